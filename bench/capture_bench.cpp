@@ -1,0 +1,255 @@
+// Capture benchmark: copies a screen area at a fixed frame rate for a fixed number of frames and reports the CPU
+// time per frame of this program and of the X server, next to ffmpeg's x11grab capturing the same area in the same
+// run. It paces itself like the viewer's capture loop (one frame per tick, never queued), so the numbers are the
+// cost of presenting, not of copying as fast as possible.
+//
+// Run it on the test display (see bench/README.md); the area must lie on the screen.
+//
+//   capture_bench [--frames N] [--fps F] [--area WxH+X+Y] [--ffmpeg PATH | --no-ffmpeg]
+#include "platform/CursorSource.h"
+#include "platform/X11ScreenCapture.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+struct Options {
+    int frames = 500;
+    int fps = 50;
+    int x = 0, y = 0, width = 1920, height = 1080;
+    std::string ffmpeg = "ffmpeg";
+    bool withFfmpeg = true;
+};
+
+struct Cost {
+    double programMs = 0;  // CPU of the capturing process, per frame
+    double serverMs = 0;   // CPU of the X server during the run, per frame
+    int frames = 0;
+    bool ok = false;
+};
+
+double Seconds(const timespec& t) { return double(t.tv_sec) + double(t.tv_nsec) / 1e9; }
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return Seconds(t);
+}
+
+// The X server's process, from the lock file of the display number in $DISPLAY (":N" or ":N.S").
+std::optional<pid_t> ServerPid() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || display[0] != ':')
+        return std::nullopt;
+    const int number = std::atoi(display + 1);
+    std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
+    long pid = 0;
+    if (!(lock >> pid) || pid <= 0)
+        return std::nullopt;
+    return pid_t(pid);
+}
+
+// User plus system CPU seconds of a process, from /proc/PID/stat.
+std::optional<double> CpuSecondsOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text))
+        return std::nullopt;
+    // Fields after the command name, which is in parentheses and may hold spaces.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    std::vector<std::string> fields;
+    while (rest >> field)
+        fields.push_back(field);
+    // state is field 3 of the file, so utime (14) and stime (15) are at 11 and 12 here.
+    if (fields.size() < 13)
+        return std::nullopt;
+    const double ticks = double(sysconf(_SC_CLK_TCK));
+    return (std::strtod(fields[11].c_str(), nullptr) + std::strtod(fields[12].c_str(), nullptr)) / ticks;
+}
+
+void SleepUntil(const timespec& t) {
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    }
+}
+
+timespec AddNs(timespec t, int64_t ns) {
+    t.tv_nsec += long(ns % 1000000000);
+    t.tv_sec += time_t(ns / 1000000000);
+    if (t.tv_nsec >= 1000000000) {
+        t.tv_nsec -= 1000000000;
+        ++t.tv_sec;
+    }
+    return t;
+}
+
+// Our capture loop: one copy per tick; with the cursor, its picture is asked for every tick as the viewer does.
+Cost RunOurs(const Options& o, std::optional<pid_t> server, bool withCursor) {
+    Cost cost;
+    std::unique_ptr<platform::X11ScreenCapture> capture = platform::X11ScreenCapture::Open();
+    std::unique_ptr<platform::CursorSource> cursor = withCursor ? platform::CursorSource::Create() : nullptr;
+    if (!capture) {
+        std::fprintf(stderr, "capture_bench: no display\n");
+        return cost;
+    }
+    const platform::Rect area(o.x, o.y, o.x + o.width, o.y + o.height);
+    // One frame before measuring: the segment is made once per area size, not per frame.
+    if (capture->Capture(area).area != area) {
+        std::fprintf(stderr, "capture_bench: the area %dx%d+%d+%d is not wholly on the screen\n", o.width, o.height,
+                     o.x, o.y);
+        return cost;
+    }
+    const int64_t periodNs = 1000000000LL / o.fps;
+    const std::optional<double> server0 = server ? CpuSecondsOf(*server) : std::nullopt;
+    const double cpu0 = ProcessCpuSeconds();
+    timespec next{};
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    uint64_t checksum = 0;
+    for (int i = 0; i < o.frames; ++i) {
+        const platform::ScreenCapture::Frame frame = capture->Capture(area);
+        if (frame.IsNull())
+            return cost;
+        checksum += frame.image.constScanLine(frame.image.height() / 2)[0];
+        if (cursor)
+            checksum += cursor->Current().handle + uint32_t(cursor->Position().value_or(platform::Point()).x);
+        next = AddNs(next, periodNs);
+        SleepUntil(next);
+    }
+    const double cpu1 = ProcessCpuSeconds();
+    const std::optional<double> server1 = server ? CpuSecondsOf(*server) : std::nullopt;
+    cost.frames = o.frames;
+    cost.programMs = (cpu1 - cpu0) * 1000.0 / o.frames;
+    cost.serverMs = server0 && server1 ? (*server1 - *server0) * 1000.0 / o.frames : -1;
+    cost.ok = checksum != 1;  // keeps the reads
+    std::fprintf(stderr, "  (%s: %s)\n", withCursor ? "with cursor" : "capture only",
+                 capture->UsesSharedMemory() ? "shared memory" : "GetImage");
+    return cost;
+}
+
+// ffmpeg's x11grab over the same area and frame count, into the null muxer (no encoding worth the name).
+Cost RunFfmpeg(const Options& o, std::optional<pid_t> server, bool drawMouse) {
+    Cost cost;
+    const char* display = std::getenv("DISPLAY");
+    const std::string input = std::string(display ? display : ":0") + "+" + std::to_string(o.x) + "," +
+                              std::to_string(o.y);
+    const std::string size = std::to_string(o.width) + "x" + std::to_string(o.height);
+    const std::string fps = std::to_string(o.fps);
+    const std::string frames = std::to_string(o.frames);
+    std::vector<std::string> args = {o.ffmpeg,   "-hide_banner", "-loglevel", "error", "-nostdin",
+                                     "-f",       "x11grab",      "-draw_mouse", drawMouse ? "1" : "0",
+                                     "-framerate", fps,          "-video_size", size,  "-i",
+                                     input,      "-frames:v",    frames,     "-f",    "null",
+                                     "-"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const std::optional<double> server0 = server ? CpuSecondsOf(*server) : std::nullopt;
+    pid_t child = 0;
+    if (posix_spawnp(&child, o.ffmpeg.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "capture_bench: cannot start %s\n", o.ffmpeg.c_str());
+        return cost;
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "capture_bench: ffmpeg failed\n");
+        return cost;
+    }
+    const std::optional<double> server1 = server ? CpuSecondsOf(*server) : std::nullopt;
+    const double cpu = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6 +
+                       double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
+    cost.frames = o.frames;
+    cost.programMs = cpu * 1000.0 / o.frames;
+    cost.serverMs = server0 && server1 ? (*server1 - *server0) * 1000.0 / o.frames : -1;
+    cost.ok = true;
+    return cost;
+}
+
+void Print(const char* name, const Cost& c) {
+    if (!c.ok) {
+        std::printf("%-34s %10s\n", name, "failed");
+        return;
+    }
+    if (c.serverMs < 0)
+        std::printf("%-34s %10.3f %12s\n", name, c.programMs, "n/a");
+    else
+        std::printf("%-34s %10.3f %12.3f %10.3f\n", name, c.programMs, c.serverMs, c.programMs + c.serverMs);
+}
+
+bool ParseArea(const char* text, Options& o) {
+    return std::sscanf(text, "%dx%d+%d+%d", &o.width, &o.height, &o.x, &o.y) == 4 && o.width > 0 && o.height > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--frames" && hasValue)
+            o.frames = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--fps" && hasValue)
+            o.fps = std::clamp(std::atoi(argv[++i]), 1, 1000);
+        else if (a == "--area" && hasValue && ParseArea(argv[i + 1], o))
+            ++i;
+        else if (a == "--ffmpeg" && hasValue)
+            o.ffmpeg = argv[++i];
+        else if (a == "--no-ffmpeg")
+            o.withFfmpeg = false;
+        else {
+            std::fprintf(stderr,
+                         "usage: %s [--frames N] [--fps F] [--area WxH+X+Y] [--ffmpeg PATH | --no-ffmpeg]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    const std::optional<pid_t> server = ServerPid();
+    std::printf("capture of %dx%d+%d+%d, %d frames at %d fps; CPU milliseconds per frame\n", o.width, o.height, o.x,
+                o.y, o.frames, o.fps);
+    if (!server)
+        std::printf("(the X server's process was not found: its CPU is not measured)\n");
+    std::printf("%-34s %10s %12s %10s\n", "", "program", "X server", "total");
+
+    const Cost ours = RunOurs(o, server, false);
+    Print("orvanta capture", ours);
+    Cost theirs;
+    if (o.withFfmpeg) {
+        theirs = RunFfmpeg(o, server, false);
+        Print("ffmpeg x11grab -draw_mouse 0", theirs);
+    }
+    Print("orvanta capture + cursor", RunOurs(o, server, true));
+    if (o.withFfmpeg)
+        Print("ffmpeg x11grab -draw_mouse 1", RunFfmpeg(o, server, true));
+
+    if (!ours.ok)
+        return 1;
+    if (o.withFfmpeg && theirs.ok)
+        std::printf("\ngoal (our capture's program CPU per frame <= ffmpeg's): %s\n",
+                    ours.programMs <= theirs.programMs ? "met" : "NOT met");
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "controller/ControllerApp.h"
+
+int main(int argc, char** argv) {
+    return RunController(argc, argv);
+}

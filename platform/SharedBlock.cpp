@@ -1,0 +1,140 @@
+#include "platform/SharedBlock.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform {
+namespace {
+
+bool ValidName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+} // namespace
+
+std::string SharedBlock::SystemName(const std::string& name) {
+    return "/" + name + "." + std::to_string(::geteuid());
+}
+
+SharedBlock::~SharedBlock() {
+    Close();
+}
+
+SharedBlock::SharedBlock(SharedBlock&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)),
+      m_systemName(std::move(other.m_systemName)), m_creator(std::exchange(other.m_creator, false)) {
+    other.m_systemName.clear();
+}
+
+SharedBlock& SharedBlock::operator=(SharedBlock&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_systemName = std::move(other.m_systemName);
+        other.m_systemName.clear();
+        m_creator = std::exchange(other.m_creator, false);
+    }
+    return *this;
+}
+
+void SharedBlock::Close() {
+    if (m_data)
+        ::munmap(m_data, m_size);
+    if (m_creator && !m_systemName.empty())
+        ::shm_unlink(m_systemName.c_str());
+    m_data = nullptr;
+    m_size = 0;
+    m_systemName.clear();
+    m_creator = false;
+}
+
+SharedBlock::Result SharedBlock::Create(const std::string& name, std::size_t size) {
+    Close();
+    const std::string systemName = SystemName(name);
+    if (!ValidName(name) || size == 0 || systemName.size() > NAME_MAX)
+        return Result::Invalid;
+
+    const int fd = ::shm_open(systemName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EEXIST ? Result::Exists : Result::Failed;
+    // From here on the name is ours: remove it again on every failure.
+    auto fail = [&] {
+        ::close(fd);
+        ::shm_unlink(systemName.c_str());
+        return Result::Failed;
+    };
+    // The umask may have taken bits from the mode; set it exactly (it has none for group or others either way).
+    if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0)
+        return fail();
+    void* view = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (view == MAP_FAILED)
+        return fail();
+    ::close(fd);
+
+    m_data = static_cast<uint8_t*>(view);
+    m_size = size;
+    m_systemName = systemName;
+    m_creator = true;
+    return Result::Ok;
+}
+
+SharedBlock::Result SharedBlock::Open(const std::string& name, std::size_t size) {
+    Close();
+    const std::string systemName = SystemName(name);
+    if (!ValidName(name) || size == 0 || systemName.size() > NAME_MAX)
+        return Result::Invalid;
+
+    const int fd = ::shm_open(systemName.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0)
+        return errno == ENOENT ? Result::NotFound : Result::Failed;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return Result::Failed;
+    }
+    // Only a block of this user, private to it, and exactly as large as asked: a shorter object would fault
+    // when the part past its end is touched, a longer one is not the block the caller expects.
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0 || st.st_size < 0 ||
+        static_cast<std::size_t>(st.st_size) != size) {
+        ::close(fd);
+        return Result::Refused;
+    }
+    void* view = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (view == MAP_FAILED)
+        return Result::Failed;
+
+    m_data = static_cast<uint8_t*>(view);
+    m_size = size;
+    m_creator = false;
+    return Result::Ok;
+}
+
+bool SharedBlock::Fits(std::size_t offset, std::size_t count) const {
+    return m_data && offset <= m_size && count <= m_size - offset;
+}
+
+bool SharedBlock::Write(std::size_t offset, const void* data, std::size_t count) {
+    if (!Fits(offset, count) || (count && !data))
+        return false;
+    if (count)
+        std::memcpy(m_data + offset, data, count);
+    return true;
+}
+
+bool SharedBlock::Read(std::size_t offset, void* out, std::size_t count) const {
+    if (!Fits(offset, count) || (count && !out))
+        return false;
+    if (count)
+        std::memcpy(out, m_data + offset, count);
+    return true;
+}
+
+} // namespace platform

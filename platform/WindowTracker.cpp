@@ -1,0 +1,35 @@
+#include "platform/WindowTracker.h"
+
+#include "platform/NullWindowTracker.h"
+#include "platform/X11WindowTracker.h"
+#include "platform/XConnection.h"
+
+#include <QFileInfo>
+
+namespace platform {
+
+MonitorHandle WindowTracker::MonitorOf(WindowId window) {
+    const std::optional<Rect> rect = WindowRect(window);
+    if (!rect)
+        return 0;
+    const std::optional<MonitorInfo> monitor = ScreenSource::Current().NearestToRect(*rect);
+    return monitor ? monitor->handle : 0;
+}
+
+QString WindowTracker::ProcessImagePath(uint32_t processId) {
+    if (processId == 0)
+        return {};
+    // The kernel's link to the program file; readable for our own user's processes.
+    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(processId)).symLinkTarget();
+}
+
+std::unique_ptr<WindowTracker> WindowTracker::Create() {
+    if (std::shared_ptr<XConnection> connection = XConnection::Open()) {
+        auto tracker = std::make_unique<X11WindowTracker>(std::move(connection));
+        if (tracker->IsUsable())
+            return tracker;
+    }
+    return std::make_unique<NullWindowTracker>();
+}
+
+}  // namespace platform

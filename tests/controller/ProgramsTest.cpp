@@ -1,0 +1,85 @@
+// Runs the built programs (beside this test program, in the build's bin/) as a person or an installation check
+// would: "--quit" starts, initialises and ends cleanly; SIGTERM ends a running program through its normal end.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <csignal>
+
+namespace {
+
+QString ProgramPath(const char* name) {
+    return QCoreApplication::applicationDirPath() + '/' + QLatin1String(name);
+}
+
+QString OptionsFile() {
+    return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Orvanta/AppOption.data";
+}
+
+void Start(QProcess& process, const char* name, const QStringList& arguments) {
+    const QString path = ProgramPath(name);
+    ASSERT_TRUE(QFileInfo(path).isExecutable()) << path.toStdString() << " is not built";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(path, arguments);
+    ASSERT_TRUE(process.waitForStarted(30000));
+}
+
+void ExpectCleanExit(QProcess& process) {
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+// Whether the process has a handler for the signal (its "SigCgt" mask in /proc), i.e. has reached its event loop's
+// set-up.
+bool CatchesSignal(qint64 pid, int signal) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            bool ok = false;
+            const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
+            return ok && (mask & (1ull << (signal - 1)));
+        }
+    }
+    return false;
+}
+
+class ProgramsTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ProgramsTest, QuitSwitchInitialisesAndEnds) {
+    QFile::remove(OptionsFile());
+    QProcess process;
+    Start(process, GetParam(), {"--quit"});
+    ExpectCleanExit(process);
+    // Only the controller writes the options file; the viewer only reads it.
+    EXPECT_EQ(QFileInfo::exists(OptionsFile()), QString(GetParam()) == "ORVControl");
+}
+
+TEST_P(ProgramsTest, TermSignalEndsTheEventLoopCleanly) {
+    QFile::remove(OptionsFile());
+    QProcess process;
+    Start(process, GetParam(), {});
+    // Bounded wait for the handler; a program that ends first fails below.
+    for (int i = 0; i < 600 && process.state() == QProcess::Running && !CatchesSignal(process.processId(), SIGTERM);
+         ++i)
+        process.waitForFinished(50);
+    ASSERT_EQ(process.state(), QProcess::Running);
+    ASSERT_TRUE(CatchesSignal(process.processId(), SIGTERM));
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ExpectCleanExit(process);
+    EXPECT_EQ(QFileInfo::exists(OptionsFile()), QString(GetParam()) == "ORVControl");
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, ProgramsTest, ::testing::Values("ORVControl", "ORVViewer"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace

@@ -1,0 +1,502 @@
+// Pixel tests of the drawing context on small images: the raster operations that must undo themselves, brush
+// colours taken from the context, pixel extents of figures, exact mapping, saved states and text layout.
+#include "platform/DeviceContext.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+constexpr COLORREF kRed = MakeRGB(255, 0, 0);
+constexpr COLORREF kBlue = MakeRGB(0, 0, 255);
+constexpr COLORREF kGrey = MakeRGB(128, 128, 128);
+
+// A picture with every pixel different, so that an operation that does not undo itself shows.
+QImage Picture(QImage::Format format, int w = 32, int h = 32) {
+    QImage image(w, h, format);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 71) & 0xFF, (x * y * 3 + 90) & 0xFF));
+    return image;
+}
+
+QImage Plain(COLORREF color, int w = 32, int h = 32) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(ToQColor(color));
+    return image;
+}
+
+// The bounding box (right/bottom exclusive) of the pixels that differ from the colour; empty when none do.
+Rect Changed(const QImage& image, COLORREF background) {
+    const QRgb bg = ToQColor(background).rgb();
+    Rect box(1 << 20, 1 << 20, -(1 << 20), -(1 << 20));
+    bool any = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != bg) {
+                any = true;
+                box = Rect(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                           std::max(box.bottom, y + 1));
+            }
+    return any ? box : Rect();
+}
+
+QRgb At(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+QRgb Rgb(COLORREF c) {
+    return ToQColor(c).rgb() & 0xFFFFFF;
+}
+
+struct Drawing {
+    const char* name;
+    std::function<void(DeviceContext&)> draw;
+};
+
+const Drawing kInvertingDrawings[] = {
+    {"line", [](DeviceContext& dc) { dc.MoveTo(1, 2), dc.LineTo(29, 23); }},
+    {"dotted polyline",
+     [](DeviceContext& dc) {
+         dc.SelectPen(Pen::Create(PS_DOT, 0, 0));
+         const Point pts[] = {{2, 2}, {20, 4}, {8, 27}, {30, 30}};
+         dc.Polyline(pts, 4);
+     }},
+    {"hollow rectangle", [](DeviceContext& dc) { dc.SelectBrush(Brush::Null()), dc.Rectangle(3, 4, 25, 20); }},
+    {"filled ellipse", [](DeviceContext& dc) { dc.SelectBrush(Brush::Solid(kRed)), dc.Ellipse(2, 2, 30, 22); }},
+    {"wide pen polygon",
+     [](DeviceContext& dc) {
+         dc.SelectPen(Pen::Create(PS_SOLID, 3, kBlue));
+         dc.SelectBrush(Brush::Hatch(HS_DIAGCROSS, kRed));
+         const Point pts[] = {{4, 4}, {28, 8}, {16, 28}};
+         dc.Polygon(pts, 3);
+     }},
+    {"bezier path",
+     [](DeviceContext& dc) {
+         dc.SelectBrush(Brush::Null());
+         dc.BeginPath();
+         const Point pts[] = {{2, 16}, {10, 0}, {22, 32}, {30, 16}};
+         dc.PolyBezier(pts, 4);
+         dc.CloseFigure();
+         dc.EndPath();
+         dc.StrokeAndFillPath();
+     }},
+};
+
+} // namespace
+
+TEST(DeviceContextTest, NotXorDrawnTwiceRestoresTheImage) {
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (const Drawing& d : kInvertingDrawings) {
+            const QImage original = Picture(format);
+            QImage image = original;
+            {
+                DeviceContext dc(&image);
+                dc.SetROP2(R2_NOTXORPEN);
+                dc.SetBkMode(TRANSPARENT);
+                d.draw(dc);
+            }
+            EXPECT_NE(image, original) << d.name << " drew nothing";
+            {
+                DeviceContext dc(&image);
+                dc.SetROP2(R2_NOTXORPEN);
+                dc.SetBkMode(TRANSPARENT);
+                d.draw(dc);
+            }
+            EXPECT_EQ(image, original) << d.name << " on format " << format;
+        }
+    }
+}
+
+TEST(DeviceContextTest, InvertingPenTouchesEveryPixelOfAnOutlineOnce) {
+    // A pixel drawn twice would be inverted back: corners and joints must come out inverted like the rest.
+    QImage image = Plain(MakeRGB(255, 255, 255), 20, 20);
+    DeviceContext dc(&image);
+    dc.SetROP2(R2_NOT);
+    dc.SelectBrush(Brush::Null());
+    dc.Rectangle(2, 2, 12, 12);
+    const Point joint[] = {{14, 1}, {18, 1}, {18, 6}, {14, 9}};
+    dc.Polyline(joint, 4);
+    for (Point p : {Point(2, 2), Point(11, 2), Point(11, 11), Point(2, 11), Point(7, 2), Point(18, 1), Point(18, 6)})
+        EXPECT_EQ(At(image, p.x, p.y), 0u) << p.x << "," << p.y;
+    EXPECT_EQ(At(image, 14, 9), 0xFFFFFFu); // the last pixel of an open figure is left out
+    EXPECT_EQ(At(image, 6, 6), 0xFFFFFFu);
+}
+
+TEST(DeviceContextTest, BlockTransfersThatUndoThemselvesOrChangeNothing) {
+    QImage white = Plain(MakeRGB(255, 255, 255));
+    QImage black = Plain(0);
+    const QImage other = Picture(QImage::Format_RGB32);
+    struct Case {
+        const char* name;
+        uint32_t rop;
+        const QImage* source;
+        int times; // applied this often, the image must be unchanged
+    } cases[] = {
+        {"SRCAND white", SRCAND, &white, 1},        {"SRCPAINT black", SRCPAINT, &black, 1},
+        {"SRCINVERT twice", SRCINVERT, &other, 2},  {"PATINVERT twice", PATINVERT, nullptr, 2},
+        {"DSTINVERT twice", DSTINVERT, nullptr, 2}, {"MERGECOPY white pattern", MERGECOPY, &other, 0},
+    };
+    for (const Case& c : cases) {
+        const QImage original = Picture(QImage::Format_RGB32);
+        QImage image = original;
+        DeviceContext dc(&image);
+        dc.SelectBrush(Brush::Hatch(HS_CROSS, kBlue));
+        dc.SetBkColor(kRed);
+        for (int i = 0; i < c.times; ++i) {
+            if (c.source)
+                EXPECT_TRUE(dc.StretchBlt(0, 0, 32, 32, *c.source, 0, 0, 32, 32, c.rop)) << c.name;
+            else
+                EXPECT_TRUE(dc.PatBlt(0, 0, 32, 32, c.rop)) << c.name;
+        }
+        if (c.times == 0) {
+            // P & S with a white brush is the source: the pixel-by-pixel path for codes without a composition mode.
+            dc.SelectBrush(Brush::Solid(MakeRGB(255, 255, 255)));
+            EXPECT_TRUE(dc.StretchBlt(0, 0, 32, 32, *c.source, 0, 0, 32, 32, c.rop));
+            EXPECT_EQ(image, other) << c.name;
+            continue;
+        }
+        EXPECT_EQ(image, original) << c.name;
+    }
+}
+
+TEST(DeviceContextTest, BitBltBetweenContextsCopiesAndMasks) {
+    DeviceContext memory(8, 8);
+    EXPECT_EQ(At(*memory.Image(), 3, 3), 0u); // a new memory context is black
+    memory.FillSolidRect(Rect(0, 0, 4, 8), kRed);
+    QImage image = Plain(kGrey, 16, 16);
+    DeviceContext dc(&image);
+    EXPECT_TRUE(dc.BitBlt(4, 4, 8, 8, memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(At(image, 4, 4), Rgb(kRed));
+    EXPECT_EQ(At(image, 11, 11), 0u);
+    EXPECT_EQ(At(image, 3, 3), Rgb(kGrey));
+    EXPECT_EQ(At(image, 12, 12), Rgb(kGrey));
+    EXPECT_TRUE(dc.BitBlt(0, 0, 16, 16, memory, 0, 0, SRCAND)); // outside the source counts as nothing copied
+    EXPECT_EQ(At(image, 0, 0), Rgb(kGrey) & Rgb(kRed));
+}
+
+TEST(DeviceContextTest, HatchAndPatternBrushesTakeTheContextColours) {
+    const std::array<uint8_t, 8> bits = Brush::HatchBits(HS_CROSS);
+    for (int mode : {OPAQUE, TRANSPARENT}) {
+        QImage image = Plain(kGrey, 16, 16);
+        DeviceContext dc(&image);
+        dc.SetBkMode(mode);
+        dc.SetBkColor(kBlue);
+        dc.SetTextColor(MakeRGB(0, 255, 0)); // not used by a hatch: the lines have the brush's colour
+        dc.FillRect(Rect(0, 0, 16, 16), Brush::Hatch(HS_CROSS, kRed));
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool line = bits[static_cast<size_t>(y % 8)] & (0x80 >> (x % 8));
+                const COLORREF want = line ? kRed : (mode == OPAQUE ? kBlue : kGrey);
+                ASSERT_EQ(At(image, x, y), Rgb(want)) << "mode " << mode << " at " << x << "," << y;
+            }
+    }
+    // A monochrome pattern: 1 bits take the background colour, 0 bits the text colour, when the brush is used.
+    QImage image = Plain(kGrey, 8, 8);
+    DeviceContext dc(&image);
+    const Brush pattern = Brush::Pattern({0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F});
+    dc.SetTextColor(kRed);
+    dc.SetBkColor(kBlue);
+    dc.SetBkMode(TRANSPARENT); // has no effect on pattern brushes
+    dc.FillRect(Rect(0, 0, 8, 8), pattern);
+    EXPECT_EQ(At(image, 0, 0), Rgb(kBlue));
+    EXPECT_EQ(At(image, 7, 0), Rgb(kRed));
+    EXPECT_EQ(At(image, 0, 7), Rgb(kRed));
+    dc.SetTextColor(0);
+    dc.FillRect(Rect(0, 0, 8, 8), pattern);
+    EXPECT_EQ(At(image, 7, 0), 0u);
+}
+
+TEST(DeviceContextTest, AnisotropicZoomTwoMapsAndInvertsExactly) {
+    QImage image = Plain(0, 4, 4);
+    DeviceContext dc(&image);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowOrg(10, -5);
+    dc.SetWindowExt(400, 300);
+    dc.SetViewportExt(800, 600);
+    dc.SetViewportOrg(7, 3);
+    const Point logical[] = {{0, 0}, {10, -5}, {1, 1}, {-1, -3}, {13, -7}, {-17, 29}, {1001, -999}};
+    for (Point lp : logical) {
+        Point p = lp;
+        dc.LPtoDP(&p);
+        EXPECT_EQ(p, Point(7 + 2 * (lp.x - 10), 3 + 2 * (lp.y + 5)));
+        dc.DPtoLP(&p);
+        EXPECT_EQ(p, lp);
+    }
+    // Device points between two logical ones: halves go away from zero (measured from the origins).
+    struct {
+        Point dp, lp;
+    } halves[] = {{{8, 4}, {11, -4}}, {{6, 2}, {9, -6}}, {{-10, -10}, {1, -12}}};
+    for (auto h : halves) {
+        Point p = h.dp;
+        dc.DPtoLP(&p);
+        EXPECT_EQ(p, h.lp) << h.dp.x << "," << h.dp.y;
+    }
+    // Zooming out by two: logical odd values fall on halves and round away from zero.
+    dc.SetWindowOrg(0, 0);
+    dc.SetViewportOrg(0, 0);
+    dc.SetWindowExt(2, 2);
+    dc.SetViewportExt(1, 1);
+    struct {
+        int lp, dp;
+    } out[] = {{3, 2}, {-3, -2}, {1, 1}, {-1, -1}, {4, 2}, {-4, -2}};
+    for (auto o : out) {
+        Point p(o.lp, o.lp);
+        dc.LPtoDP(&p);
+        EXPECT_EQ(p, Point(o.dp, o.dp)) << o.lp;
+    }
+}
+
+TEST(DeviceContextTest, ZoomedCanvasMappingIsItsOwnInverseAndPaintsWhereItMaps) {
+    // The canvas's mapping: window extent round(W / scale), viewport extent W, scroll origin.
+    for (double scale : {1.0, 1.25, 2.0, 3.5}) {
+        QImage image = Plain(kGrey, 64, 64);
+        DeviceContext dc(&image);
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(static_cast<int>(std::lround(1000 / scale)), static_cast<int>(std::lround(800 / scale)));
+        dc.SetViewportExt(1000, 800);
+        dc.SetViewportOrg(-3, -5);
+        for (int v = -40; v <= 40; ++v) {
+            Point p(v, -v * 3 + 1);
+            dc.LPtoDP(&p);
+            dc.DPtoLP(&p);
+            ASSERT_EQ(p, Point(v, -v * 3 + 1)) << "scale " << scale;
+        }
+        Rect expected(5, 6, 17, 19);
+        dc.SelectPen(Pen::Null());
+        dc.SelectBrush(Brush::Solid(kRed));
+        dc.FillRect(expected, Brush::Solid(kRed));
+        dc.LPtoDP(&expected);
+        EXPECT_EQ(Changed(image, kGrey), expected) << "scale " << scale;
+    }
+}
+
+TEST(DeviceContextTest, FiguresLeaveOutTheRightAndBottomEdge) {
+    struct Case {
+        const char* name;
+        std::function<void(DeviceContext&)> draw;
+        Rect covered;
+    } cases[] = {
+        {"Rectangle", [](DeviceContext& dc) { dc.Rectangle(2, 3, 12, 10); }, Rect(2, 3, 12, 10)},
+        {"Rectangle without pen", [](DeviceContext& dc) { dc.SelectPen(Pen::Null()), dc.Rectangle(2, 3, 12, 10); },
+         Rect(2, 3, 11, 9)},
+        {"Ellipse", [](DeviceContext& dc) { dc.Ellipse(2, 3, 12, 10); }, Rect(2, 3, 12, 10)},
+        {"RoundRect", [](DeviceContext& dc) { dc.RoundRect(2, 3, 12, 10, 4, 4); }, Rect(2, 3, 12, 10)},
+        {"FillRect", [](DeviceContext& dc) { dc.FillRect(Rect(2, 3, 12, 10), Brush::Solid(kRed)); },
+         Rect(2, 3, 12, 10)},
+        {"InvertRect", [](DeviceContext& dc) { dc.InvertRect(Rect(2, 3, 12, 10)); }, Rect(2, 3, 12, 10)},
+        {"LineTo", [](DeviceContext& dc) { dc.MoveTo(2, 3), dc.LineTo(12, 3); }, Rect(2, 3, 12, 4)},
+        {"Polygon",
+         [](DeviceContext& dc) {
+             const Point pts[] = {{2, 3}, {12, 3}, {12, 10}};
+             dc.Polygon(pts, 3);
+         },
+         Rect(2, 3, 13, 11)},
+        {"inside-frame pen",
+         [](DeviceContext& dc) {
+             dc.SelectPen(Pen::Create(PS_INSIDEFRAME, 3, 0));
+             dc.Rectangle(2, 3, 12, 10);
+         },
+         Rect(2, 3, 12, 10)},
+    };
+    for (const Case& c : cases) {
+        QImage image = Plain(kGrey, 20, 20);
+        DeviceContext dc(&image);
+        dc.SelectBrush(Brush::Solid(kRed));
+        c.draw(dc);
+        EXPECT_EQ(Changed(image, kGrey), c.covered) << c.name;
+    }
+}
+
+TEST(DeviceContextTest, NullPenAndHollowBrushDrawNothing) {
+    QImage image = Plain(kGrey, 20, 20);
+    DeviceContext dc(&image);
+    dc.SelectPen(Pen::Null());
+    dc.SelectBrush(Brush::Null());
+    dc.MoveTo(0, 0);
+    dc.LineTo(19, 19);
+    const Point pts[] = {{1, 1}, {18, 2}, {9, 18}};
+    dc.Polyline(pts, 3);
+    dc.Polygon(pts, 3);
+    dc.Rectangle(1, 1, 19, 19);
+    dc.Ellipse(1, 1, 19, 19);
+    dc.FillRect(Rect(0, 0, 20, 20), Brush::Null());
+    EXPECT_TRUE(Changed(image, kGrey).IsRectEmpty());
+    // With a pen, the hollow brush leaves the inside alone.
+    dc.SelectPen(Pen());
+    dc.Rectangle(2, 2, 18, 18);
+    EXPECT_EQ(At(image, 10, 10), Rgb(kGrey));
+    EXPECT_EQ(At(image, 2, 10), 0u);
+}
+
+TEST(DeviceContextTest, WidePenScalesWithTheMapping) {
+    QImage image = Plain(kGrey, 40, 40);
+    DeviceContext dc(&image);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1, 1);
+    dc.SetViewportExt(2, 2);
+    dc.SelectPen(Pen::CreateExt(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 3, 0));
+    dc.MoveTo(2, 10);
+    dc.LineTo(15, 10);
+    const Rect box = Changed(image, kGrey);
+    EXPECT_EQ(box.Height(), 6);
+    EXPECT_EQ(box.top, 17);
+}
+
+TEST(DeviceContextTest, RestoreDCBringsBackPenBrushMappingAndClip) {
+    QImage image = Plain(kGrey, 20, 20);
+    DeviceContext dc(&image);
+    dc.SelectPen(Pen::Create(PS_DASH, 0, kRed));
+    dc.SelectBrush(Brush::Hatch(HS_VERTICAL, kBlue));
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetViewportExt(2, 2);
+    dc.IntersectClipRect(0, 0, 5, 5);
+    dc.SetROP2(R2_NOTXORPEN);
+    EXPECT_EQ(dc.SaveDC(), 1);
+
+    dc.SelectPen(Pen::Null());
+    dc.SelectBrush(Brush::Null());
+    dc.SetMapMode(MM_TEXT);
+    dc.SelectClipRgn(nullptr);
+    dc.SetROP2(R2_COPYPEN);
+    EXPECT_EQ(dc.SaveDC(), 2);
+    dc.SetTextColor(kRed);
+    EXPECT_FALSE(dc.RestoreDC(3));
+    EXPECT_FALSE(dc.RestoreDC(-3));
+    EXPECT_EQ(dc.GetTextColor(), kRed);
+
+    EXPECT_TRUE(dc.RestoreDC(1)); // back past both saves
+    EXPECT_EQ(dc.GetPen(), Pen::Create(PS_DASH, 0, kRed));
+    EXPECT_EQ(dc.GetBrush(), Brush::Hatch(HS_VERTICAL, kBlue));
+    EXPECT_EQ(dc.GetMapMode(), MM_ANISOTROPIC);
+    EXPECT_EQ(dc.GetViewportExt(), Size(2, 2));
+    EXPECT_EQ(dc.GetROP2(), R2_NOTXORPEN);
+    EXPECT_EQ(dc.GetTextColor(), 0u);
+    Rect clip;
+    EXPECT_EQ(dc.GetClipBox(&clip), SIMPLEREGION);
+    EXPECT_EQ(clip, Rect(0, 0, 5, 5));
+    EXPECT_FALSE(dc.RestoreDC(-1)); // nothing left to pop
+
+    // The restored clip holds when drawing.
+    dc.SetROP2(R2_COPYPEN);
+    dc.FillRect(Rect(0, 0, 10, 10), Brush::Solid(kRed));
+    EXPECT_EQ(Changed(image, kGrey), Rect(0, 0, 10, 10));
+}
+
+TEST(DeviceContextTest, ClipToPathLimitsAFillAndRestores) {
+    QImage image = Plain(kGrey, 20, 20);
+    DeviceContext dc(&image);
+    dc.SaveDC();
+    dc.BeginPath();
+    const Point triangle[] = {{0, 0}, {16, 0}, {0, 16}};
+    dc.Polyline(triangle, 3);
+    dc.CloseFigure();
+    dc.EndPath();
+    EXPECT_TRUE(dc.SelectClipPath(RGN_AND));
+    dc.FillRect(Rect(0, 0, 20, 20), Brush::Solid(kRed));
+    dc.RestoreDC(-1);
+    EXPECT_EQ(At(image, 2, 2), Rgb(kRed));
+    EXPECT_EQ(At(image, 14, 14), Rgb(kGrey));
+    EXPECT_EQ(Changed(image, kGrey), Rect(0, 0, 16, 16));
+    EXPECT_EQ(dc.GetClipBox(nullptr), SIMPLEREGION);
+    Rect whole;
+    dc.GetClipBox(&whole);
+    EXPECT_EQ(whole, Rect(0, 0, 20, 20));
+
+    // GetPath gives back the recorded figure in logical units.
+    dc.BeginPath();
+    dc.Polygon(triangle, 3);
+    dc.EndPath();
+    std::vector<Point> points;
+    std::vector<uint8_t> types;
+    ASSERT_TRUE(dc.GetPath(&points, &types));
+    EXPECT_EQ(points, std::vector<Point>(triangle, triangle + 3));
+    EXPECT_EQ(types, (std::vector<uint8_t>{PT_MOVETO, PT_LINETO, uint8_t(PT_LINETO | PT_CLOSEFIGURE)}));
+}
+
+TEST(DeviceContextTest, DrawTextMeasuresTheLinesItDraws) {
+    const QString text = QStringLiteral("one two three four five six seven eight");
+    QImage image = Plain(MakeRGB(255, 255, 255), 200, 200);
+    DeviceContext dc(&image);
+    Font font;
+    font.height = -12;
+    dc.SelectFont(font);
+    dc.SetBkMode(TRANSPARENT);
+    const TextMetrics tm = dc.GetTextMetrics();
+    ASSERT_GT(tm.height, 0);
+
+    Rect calc(10, 10, 70, 10);
+    const int height = dc.DrawText(text, &calc, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_EQ(height, calc.Height());
+    EXPECT_EQ(height % tm.height, 0);
+    EXPECT_GT(height / tm.height, 2); // wrapped onto several lines
+    EXPECT_LE(calc.Width(), 60 + 1);
+    EXPECT_TRUE(Changed(image, MakeRGB(255, 255, 255)).IsRectEmpty()); // measuring draws nothing
+
+    Rect box(10, 10, 70, 190);
+    EXPECT_EQ(dc.DrawText(text, &box, DT_WORDBREAK), height);
+    const Rect inked = Changed(image, MakeRGB(255, 255, 255));
+    EXPECT_GT(inked.bottom, calc.bottom - tm.height); // the last measured line is used
+    EXPECT_LE(inked.bottom, calc.bottom);             // and nothing below it
+    EXPECT_LE(inked.right, calc.right + 1);
+
+    // End ellipsis shortens a line that does not fit; a single line is one line high.
+    Rect full(0, 0, 40, 0), cut(0, 0, 40, 0);
+    dc.DrawText(text, &full, DT_SINGLELINE | DT_CALCRECT);
+    dc.DrawText(text, &cut, DT_SINGLELINE | DT_END_ELLIPSIS | DT_CALCRECT);
+    EXPECT_GT(full.Width(), 40);
+    EXPECT_LE(cut.Width(), 40);
+    EXPECT_GT(cut.Width(), 0);
+    EXPECT_EQ(cut.Height(), tm.height);
+
+    // A positive height asks for the cell height.
+    font.height = 20;
+    dc.SelectFont(font);
+    EXPECT_NEAR(dc.GetTextMetrics().height, 20, 1);
+}
+
+TEST(DeviceContextTest, IsotropicModeKeepsUnitsSquare) {
+    QImage image = Plain(0, 4, 4);
+    DeviceContext dc(&image);
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetWindowExt(100, 100);
+    dc.SetViewportExt(400, -200);
+    EXPECT_EQ(dc.GetViewportExt(), Size(200, -200));
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 4);
+}
+
+TEST(DeviceContextTest, PieAndChordRunCounterClockwiseFromStartToEnd) {
+    for (bool pie : {true, false}) {
+        QImage image = Plain(kGrey, 24, 24);
+        DeviceContext dc(&image);
+        dc.SelectPen(Pen::Null());
+        dc.SelectBrush(Brush::Solid(kRed));
+        // From three o'clock to twelve o'clock: the upper right quarter.
+        if (pie)
+            dc.Pie(0, 0, 21, 21, 20, 10, 10, 0);
+        else
+            dc.Chord(0, 0, 21, 21, 20, 10, 10, 0);
+        EXPECT_EQ(At(image, 16, 4), Rgb(kRed)) << pie;
+        EXPECT_EQ(At(image, 4, 16), Rgb(kGrey)) << pie;
+        EXPECT_EQ(At(image, 4, 4), Rgb(kGrey)) << pie;
+        EXPECT_EQ(At(image, 12, 8), pie ? Rgb(kRed) : Rgb(kGrey)) << pie; // inside the pie, below the chord
+    }
+}
+
+TEST(DeviceContextTest, TextOutFillsTheCellInOpaqueMode) {
+    QImage image = Plain(kGrey, 100, 40);
+    DeviceContext dc(&image);
+    Font font;
+    font.height = -14;
+    dc.SelectFont(font);
+    dc.SetBkColor(kBlue);
+    dc.TextOut(5, 6, QStringLiteral("Wg"));
+    const Size extent = dc.GetTextExtent(QStringLiteral("Wg"));
+    EXPECT_EQ(Changed(image, kGrey), Rect(5, 6, 5 + extent.cx, 6 + extent.cy));
+    EXPECT_EQ(extent.cy, dc.GetTextMetrics().height);
+}

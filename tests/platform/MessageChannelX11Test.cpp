@@ -1,0 +1,239 @@
+// The message transport on the test display: registered messages as atoms, a send answered with the receiver's
+// result, a post, finding an endpoint through the selection of its class, and what happens to sends nobody answers
+// and to messages nobody registered a handler for.
+//
+// An endpoint answers only while its thread runs its event loop, so the answering peer lives in a thread of its own
+// (its own connection; to the X server it is just another client). An endpoint on the test's thread, which the test
+// does not service while it sends, is a receiver that does not answer.
+#include "platform/MessageChannel.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::Message;
+using platform::MessageEndpoint;
+using platform::MessageId;
+using platform::WindowId;
+
+// Runs the event loop of the test's thread until the condition holds or five seconds passed.
+bool WaitUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// A result that uses both halves of the 64 bits and the sign, so that a lost or swapped half shows.
+std::int64_t PeerResult(std::uint32_t wparam, std::uint32_t lparam) {
+    return static_cast<std::int64_t>(~((static_cast<std::uint64_t>(wparam) << 32) | lparam));
+}
+
+// An endpoint on a thread of its own that answers the message with PeerResult and records what it received. A slow
+// peer takes its time over the first message.
+class PeerThread : public QThread {
+public:
+    explicit PeerThread(MessageId id, std::chrono::milliseconds firstDelay = {}) : m_id(id), m_firstDelay(firstDelay) {
+        start();
+    }
+    ~PeerThread() override {
+        quit();
+        wait();
+    }
+
+    WindowId Window() {
+        std::unique_lock lock(m_mutex);
+        m_readyChanged.wait_for(lock, 5s, [this] { return m_ready; });
+        return m_window;
+    }
+    std::vector<Message> Received() {
+        std::lock_guard lock(m_mutex);
+        return m_received;
+    }
+
+protected:
+    void run() override {
+        MessageEndpoint endpoint;
+        endpoint.SetHandler(m_id, [this](const Message& message) {
+            std::lock_guard lock(m_mutex);
+            if (m_received.empty())
+                std::this_thread::sleep_for(m_firstDelay);
+            m_received.push_back(message);
+            return PeerResult(message.wparam, message.lparam);
+        });
+        {
+            std::lock_guard lock(m_mutex);
+            m_window = endpoint.IsValid() ? endpoint.Window() : 0;
+            m_ready = true;
+        }
+        m_readyChanged.notify_all();
+        exec();
+    }
+
+private:
+    const MessageId m_id;
+    const std::chrono::milliseconds m_firstDelay;
+    std::mutex m_mutex;
+    std::condition_variable m_readyChanged;
+    bool m_ready = false;
+    WindowId m_window = 0;
+    std::vector<Message> m_received;
+};
+
+class MessageChannel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_command = platform::RegisterMessage(QStringLiteral("ORVANTA_TEST_COMMAND"));
+        m_other = platform::RegisterMessage(QStringLiteral("ORVANTA_TEST_OTHER"));
+        ASSERT_NE(m_command, 0u);
+        ASSERT_NE(m_other, 0u);
+        ASSERT_TRUE(m_sender.IsValid());
+    }
+
+    MessageId m_command = 0;
+    MessageId m_other = 0;
+    MessageEndpoint m_sender;
+};
+
+TEST_F(MessageChannel, RegisteredMessagesAreTheSameAtomForEveryone) {
+    EXPECT_EQ(platform::RegisterMessage(QStringLiteral("ORVANTA_TEST_COMMAND")), m_command);
+    EXPECT_NE(m_command, m_other);
+    EXPECT_EQ(platform::RegisterMessage(QString()), 0u);
+}
+
+TEST_F(MessageChannel, SendReturnsTheReceiversResultAndPostArrives) {
+    PeerThread peer(m_command);
+    const WindowId window = peer.Window();
+    ASSERT_NE(window, 0u);
+
+    const std::pair<std::uint32_t, std::uint32_t> cases[] = {{0, 0}, {1, 2}, {0xFFFFFFFFu, 0x80000000u}};
+    for (const auto& [wparam, lparam] : cases) {
+        SCOPED_TRACE(testing::Message() << wparam << ", " << lparam);
+        const auto result = m_sender.Send(window, m_command, wparam, lparam, 5s);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(*result, PeerResult(wparam, lparam));
+    }
+    ASSERT_EQ(peer.Received().size(), 3u);
+    EXPECT_TRUE(peer.Received().back().sent);
+
+    // The handler has run before Send returns: whatever the sender keeps alive until then outlives the handling.
+    ASSERT_TRUE(m_sender.Post(window, m_command, 7, 8));
+    ASSERT_TRUE(WaitUntil([&] { return peer.Received().size() == 4; }));
+    const Message posted = peer.Received().back();
+    EXPECT_EQ(posted.id, m_command);
+    EXPECT_EQ(posted.wparam, 7u);
+    EXPECT_EQ(posted.lparam, 8u);
+    EXPECT_FALSE(posted.sent);
+}
+
+TEST_F(MessageChannel, SendNobodyAnswersTimesOut) {
+    // The receiver is on this thread, which does not run its event loop while the sender waits.
+    MessageEndpoint silent;
+    std::vector<Message> received;
+    silent.SetHandler(m_command, [&](const Message& message) {
+        received.push_back(message);
+        return std::int64_t{42};
+    });
+    EXPECT_FALSE(m_sender.Send(silent.Window(), m_command, 1, 2, 200ms).has_value());
+
+    // It handles the send later; its acknowledgement reaches nobody who waits and is dropped.
+    ASSERT_TRUE(WaitUntil([&] { return received.size() == 1; }));
+    EXPECT_TRUE(received[0].sent);
+}
+
+TEST_F(MessageChannel, LateAnswerIsNotTakenForTheNextOne) {
+    // The first answer comes only after the first send gave up, while the second send waits.
+    PeerThread peer(m_command, 400ms);
+    const WindowId window = peer.Window();
+    ASSERT_NE(window, 0u);
+    EXPECT_FALSE(m_sender.Send(window, m_command, 1, 2, 200ms).has_value());
+    const auto result = m_sender.Send(window, m_command, 3, 4, 5s);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, PeerResult(3, 4));
+    EXPECT_EQ(peer.Received().size(), 2u);
+}
+
+TEST_F(MessageChannel, NoSuchWindowFailsAtOnce) {
+    // The class selection ends with the window: once nobody owns it, the server has destroyed the window.
+    const QString cls = QStringLiteral("OrvantaTestGone");
+    auto gone = std::make_unique<MessageEndpoint>();
+    ASSERT_TRUE(gone->OwnClass(cls));
+    const WindowId window = gone->Window();
+    gone.reset();
+    ASSERT_TRUE(WaitUntil([&] { return platform::FindWindowByClass(cls) == 0; }));
+
+    EXPECT_FALSE(m_sender.Post(window, m_command, 1, 2));
+    // Fails on the server's error, not on the timeout, which is far beyond the test's patience.
+    EXPECT_FALSE(m_sender.Send(window, m_command, 1, 2, std::chrono::hours(1)).has_value());
+    EXPECT_FALSE(m_sender.Post(0, m_command, 1, 2));
+    EXPECT_FALSE(m_sender.Send(0, m_command, 1, 2, 5s).has_value());
+}
+
+TEST_F(MessageChannel, MessagesWithoutAHandlerAreIgnored) {
+    PeerThread peer(m_command);
+    const WindowId window = peer.Window();
+    ASSERT_NE(window, 0u);
+
+    // A send of a message the receiver does not know gets no answer, and the receiver goes on.
+    EXPECT_TRUE(m_sender.Post(window, m_other, 5, 6));
+    EXPECT_FALSE(m_sender.Send(window, m_other, 5, 6, 200ms).has_value());
+    ASSERT_TRUE(m_sender.Post(window, m_command, 9, 10));
+    ASSERT_TRUE(WaitUntil([&] { return !peer.Received().empty(); }));
+    const std::vector<Message> received = peer.Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].id, m_command);
+    EXPECT_EQ(received[0].wparam, 9u);
+}
+
+TEST_F(MessageChannel, MessagesWaitingDuringASendAreDeliveredAfterIt) {
+    // The sender's own endpoint gets a post while it waits on a send that nobody answers.
+    std::vector<Message> received;
+    m_sender.SetHandler(m_other, [&](const Message& message) {
+        received.push_back(message);
+        return std::int64_t{0};
+    });
+    MessageEndpoint poster;
+    MessageEndpoint silent;
+    ASSERT_TRUE(poster.Post(m_sender.Window(), m_other, 11, 12));
+    EXPECT_FALSE(m_sender.Send(silent.Window(), m_command, 0, 0, 200ms).has_value());
+    EXPECT_TRUE(received.empty()) << "nothing is dispatched inside Send";
+    ASSERT_TRUE(WaitUntil([&] { return !received.empty(); }));
+    EXPECT_EQ(received[0].wparam, 11u);
+    EXPECT_EQ(received[0].lparam, 12u);
+}
+
+TEST_F(MessageChannel, FindsTheEndpointThatOwnsTheClassSelection) {
+    const QString cls = QStringLiteral("OrvantaTestClass");
+    EXPECT_EQ(platform::FindWindowByClass(QStringLiteral("OrvantaNobodyOwnsThis")), 0u);
+
+    auto first = std::make_unique<MessageEndpoint>();
+    ASSERT_TRUE(first->OwnClass(cls));
+    EXPECT_EQ(platform::FindWindowByClass(cls), first->Window());
+
+    // A second owner takes the class over; the first one is told.
+    auto second = std::make_unique<MessageEndpoint>();
+    ASSERT_TRUE(second->OwnClass(cls));
+    EXPECT_EQ(platform::FindWindowByClass(cls), second->Window());
+    EXPECT_TRUE(WaitUntil([&] { return !first->OwnsClass(cls); }));
+    EXPECT_TRUE(second->OwnsClass(cls));
+
+    // An endpoint that is gone is not found (once the server has seen its connection close).
+    second.reset();
+    EXPECT_TRUE(WaitUntil([&] { return platform::FindWindowByClass(cls) == 0; }));
+}
+
+} // namespace

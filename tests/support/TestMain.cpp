@@ -1,0 +1,45 @@
+// Test entry point: every folder a test could write to (home, XDG config, state, data, runtime) points into a
+// fresh temporary directory, so no test touches the user's real files; then a QApplication exists for the tests
+// that need one (offscreen or on the test display, as the test's environment says).
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <sys/stat.h>
+
+int main(int argc, char** argv) {
+    QTemporaryDir root(QDir::tempPath() + "/orv-test-XXXXXX");
+    if (!root.isValid())
+        return 2;
+    auto point = [&](const char* var, const char* sub) {
+        const QString path = root.path() + "/" + sub;
+        QDir().mkpath(path);
+        ::chmod(path.toLocal8Bit().constData(), 0700);
+        ::setenv(var, path.toLocal8Bit().constData(), 1);
+    };
+    point("HOME", "home");
+    point("XDG_CONFIG_HOME", "config");
+    point("XDG_STATE_HOME", "state");
+    point("XDG_CACHE_HOME", "cache");
+    point("XDG_RUNTIME_DIR", "runtime");
+    // Under the test display the session bus was started with the harness's data folder; keep it.
+    if (!std::getenv("ORV_TEST_DISPLAY") || !std::getenv("XDG_DATA_HOME"))
+        point("XDG_DATA_HOME", "data");
+    ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    // An X test program started without a display (plain ctest outside the harness) reports itself skipped.
+    const char* qpa = std::getenv("QT_QPA_PLATFORM");
+    if (qpa && std::string_view(qpa) == "xcb" && !std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "No X display: run these tests under tests/x11/with-display.\n");
+        return 77;
+    }
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

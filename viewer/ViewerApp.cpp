@@ -1,0 +1,23 @@
+#include "viewer/ViewerApp.h"
+
+#include "platform/QuitSignals.h"
+#include "viewer/CCoreAssist.h"
+
+#include <QApplication>
+#include <QStringList>
+
+int RunViewer(int argc, char** argv) {
+    // One logical pixel is one screen pixel: the captured picture and the audience monitor are in device pixels.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+
+    CCoreAssist& core = CCoreAssist::GetInstance();
+    if (!core.bInitialize())
+        return 1;
+
+    if (QApplication::arguments().contains(QStringLiteral("--quit")))
+        return 0;
+    platform::QuitSignalWatcher quitSignals;
+    QObject::connect(&quitSignals, &platform::QuitSignalWatcher::quitRequested, &app, &QApplication::quit);
+    return QApplication::exec();
+}
