@@ -15,39 +15,12 @@ CCoreAssist& CCoreAssist::GetInstance() {
     return instance;
 }
 
-CCoreAssist::CCoreAssist() {
-    RegisterLogger();
-}
+CCoreAssist::CCoreAssist() = default;
 
 CCoreAssist::~CCoreAssist() = default;
 
-bool CCoreAssist::bInitialize() {
-    if (!CFAppAssist::bInitialize())
-        return false;
-    ORV_GUARDED("", "bInitialize", {
-        m_strModuleFolder = platform::ModuleFolder();
-        m_strHelpFilePath = platform::ResourceFolder() + QStringLiteral("help/ORVControl.html");
-        m_strDataFolder = platform::DataFolder();
-        m_Options.Load(m_strDataFolder);
-        m_bInitialized = true;
-    });
-    return true;
-}
-
-QString CCoreAssist::GetProductName() const {
-    return QStringLiteral("Orvanta");
-}
-
-bool CCoreAssist::bGetAllConfigs() {
-    m_nKindMask = 0xFFFFFFFF;
-    m_bLogging = true;
-    return true;
-}
-
-bool CCoreAssist::SaveOptions(bool bSave) {
-    if (!m_bInitialized || !bSave)
-        return true;
-    return m_Options.Save(m_strDataFolder);
+void CCoreAssist::InitializeProgram() {
+    m_strHelpFilePath = platform::ResourceFolder() + QStringLiteral("help/ORVControl.html");
 }
 
 void CCoreAssist::MakeWindowLayered(QWidget* window) {

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "support/WaitUntil.h"
+
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -20,23 +22,13 @@
 
 namespace {
 
+using test::WaitUntil;
+
 using namespace std::chrono_literals;
 using platform::Message;
 using platform::MessageEndpoint;
 using platform::MessageId;
 using platform::WindowId;
-
-// Runs the event loop of the test's thread until the condition holds or five seconds passed.
-bool WaitUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // A result that uses both halves of the 64 bits and the sign, so that a lost or swapped half shows.
 std::int64_t PeerResult(std::uint32_t wparam, std::uint32_t lparam) {

@@ -11,12 +11,16 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "support/WaitUntil.h"
+
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+using test::WaitUntil;
 
 using platform::Rect;
 
@@ -67,19 +71,6 @@ std::vector<platform::MonitorHandle> HandlesInAChildProcess() {
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {};
     return handles;
-}
-
-// Runs the event loop until the condition holds or ten seconds have passed; the condition's last answer.
-template <class Condition>
-bool WaitUntil(Condition condition) {
-    const QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
-    return true;
 }
 
 Rect RectOf(const CMonitor& m) {

@@ -15,26 +15,19 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "support/WaitUntil.h"
+
 #include <functional>
 #include <vector>
 
 namespace {
 
+using test::WaitUntil;
+
 using namespace std::chrono_literals;
 using platform::Message;
 using platform::MessageEndpoint;
 using platform::MessageId;
-
-bool WaitUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // Lets the event loop run a while, for what should not arrive.
 void Settle() {
