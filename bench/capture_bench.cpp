@@ -41,13 +41,15 @@ struct Options {
 };
 
 struct Cost {
-    double programMs = 0;  // CPU of the capturing process, per frame
-    double serverMs = 0;   // CPU of the X server during the run, per frame
+    double programMs = 0; // CPU of the capturing process, per frame
+    double serverMs = 0;  // CPU of the X server during the run, per frame
     int frames = 0;
     bool ok = false;
 };
 
-double Seconds(const timespec& t) { return double(t.tv_sec) + double(t.tv_nsec) / 1e9; }
+double Seconds(const timespec& t) {
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 double ProcessCpuSeconds() {
     timespec t{};
@@ -142,7 +144,7 @@ Cost RunOurs(const Options& o, std::optional<pid_t> server, bool withCursor) {
     cost.frames = o.frames;
     cost.programMs = (cpu1 - cpu0) * 1000.0 / o.frames;
     cost.serverMs = server0 && server1 ? (*server1 - *server0) * 1000.0 / o.frames : -1;
-    cost.ok = checksum != 1;  // keeps the reads
+    cost.ok = checksum != 1; // keeps the reads
     std::fprintf(stderr, "  (%s: %s)\n", withCursor ? "with cursor" : "capture only",
                  capture->UsesSharedMemory() ? "shared memory" : "GetImage");
     return cost;
@@ -152,16 +154,15 @@ Cost RunOurs(const Options& o, std::optional<pid_t> server, bool withCursor) {
 Cost RunFfmpeg(const Options& o, std::optional<pid_t> server, bool drawMouse) {
     Cost cost;
     const char* display = std::getenv("DISPLAY");
-    const std::string input = std::string(display ? display : ":0") + "+" + std::to_string(o.x) + "," +
-                              std::to_string(o.y);
+    const std::string input =
+        std::string(display ? display : ":0") + "+" + std::to_string(o.x) + "," + std::to_string(o.y);
     const std::string size = std::to_string(o.width) + "x" + std::to_string(o.height);
     const std::string fps = std::to_string(o.fps);
     const std::string frames = std::to_string(o.frames);
-    std::vector<std::string> args = {o.ffmpeg,   "-hide_banner", "-loglevel", "error", "-nostdin",
-                                     "-f",       "x11grab",      "-draw_mouse", drawMouse ? "1" : "0",
-                                     "-framerate", fps,          "-video_size", size,  "-i",
-                                     input,      "-frames:v",    frames,     "-f",    "null",
-                                     "-"};
+    std::vector<std::string> args = {
+        o.ffmpeg,      "-hide_banner",        "-loglevel",  "error", "-nostdin",    "-f", "x11grab",
+        "-draw_mouse", drawMouse ? "1" : "0", "-framerate", fps,     "-video_size", size, "-i",
+        input,         "-frames:v",           frames,       "-f",    "null",        "-"};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -204,7 +205,7 @@ bool ParseArea(const char* text, Options& o) {
     return std::sscanf(text, "%dx%d+%d+%d", &o.width, &o.height, &o.x, &o.y) == 4 && o.width > 0 && o.height > 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     Options o;
@@ -222,8 +223,7 @@ int main(int argc, char** argv) {
         else if (a == "--no-ffmpeg")
             o.withFfmpeg = false;
         else {
-            std::fprintf(stderr,
-                         "usage: %s [--frames N] [--fps F] [--area WxH+X+Y] [--ffmpeg PATH | --no-ffmpeg]\n",
+            std::fprintf(stderr, "usage: %s [--frames N] [--fps F] [--area WxH+X+Y] [--ffmpeg PATH | --no-ffmpeg]\n",
                          argv[0]);
             return 2;
         }

@@ -16,4 +16,4 @@ std::unique_ptr<CursorSource> CursorSource::Create() {
     return std::make_unique<NullCursorSource>();
 }
 
-}  // namespace platform
+} // namespace platform

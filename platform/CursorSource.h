@@ -18,9 +18,9 @@ namespace platform {
 class CursorSource {
 public:
     struct Cursor {
-        uint32_t handle = 0;  // 0: no cursor known
-        QImage image;         // Format_ARGB32_Premultiplied; null when no cursor is known
-        Point hotspot;        // the hot spot's offset inside the image
+        uint32_t handle = 0; // 0: no cursor known
+        QImage image;        // Format_ARGB32_Premultiplied; null when no cursor is known
+        Point hotspot;       // the hot spot's offset inside the image
 
         bool IsNull() const { return image.isNull(); }
     };
@@ -38,4 +38,4 @@ public:
     static std::unique_ptr<CursorSource> Create();
 };
 
-}  // namespace platform
+} // namespace platform

@@ -12,4 +12,4 @@ public:
     std::optional<Point> Position() override { return std::nullopt; }
 };
 
-}  // namespace platform
+} // namespace platform

@@ -11,4 +11,4 @@ public:
     Rect ScreenRect() override { return {}; }
 };
 
-}  // namespace platform
+} // namespace platform

@@ -21,4 +21,4 @@ public:
     WindowId TopLevelAt(const Point&) override { return 0; }
 };
 
-}  // namespace platform
+} // namespace platform

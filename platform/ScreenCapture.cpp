@@ -11,4 +11,4 @@ std::unique_ptr<ScreenCapture> ScreenCapture::Create() {
     return std::make_unique<NullScreenCapture>();
 }
 
-}  // namespace platform
+} // namespace platform

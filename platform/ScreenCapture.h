@@ -21,8 +21,8 @@ namespace platform {
 class ScreenCapture {
 public:
     struct Frame {
-        QImage image;  // Format_RGB32, the size of area; null when nothing was copied
-        Rect area;     // the part of the asked area that was copied, in root coordinates
+        QImage image; // Format_RGB32, the size of area; null when nothing was copied
+        Rect area;    // the part of the asked area that was copied, in root coordinates
 
         bool IsNull() const { return image.isNull(); }
     };
@@ -37,4 +37,4 @@ public:
     static std::unique_ptr<ScreenCapture> Create();
 };
 
-}  // namespace platform
+} // namespace platform

@@ -32,4 +32,4 @@ std::unique_ptr<WindowTracker> WindowTracker::Create() {
     return std::make_unique<NullWindowTracker>();
 }
 
-}  // namespace platform
+} // namespace platform

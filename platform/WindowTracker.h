@@ -57,4 +57,4 @@ public:
     static std::unique_ptr<WindowTracker> Create();
 };
 
-}  // namespace platform
+} // namespace platform

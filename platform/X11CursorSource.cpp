@@ -13,7 +13,7 @@ namespace {
 // Cursors are small; a larger picture than this from the server is refused rather than allocated.
 constexpr int kMaxCursorSide = 1024;
 
-}  // namespace
+} // namespace
 
 X11CursorSource::X11CursorSource(std::shared_ptr<XConnection> connection) : m_connection(std::move(connection)) {
     if (!m_connection || !m_connection->IsUsable())
@@ -24,23 +24,24 @@ X11CursorSource::X11CursorSource(std::shared_ptr<XConnection> connection) : m_co
         return;
     // The version must be announced before any other XFixes request.
     xcb_generic_error_t* error = nullptr;
-    XReply<xcb_xfixes_query_version_reply_t> version = TakeReply(
-        xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION,
-                                                                   XCB_XFIXES_MINOR_VERSION),
-                                       &error),
-        error);
+    XReply<xcb_xfixes_query_version_reply_t> version =
+        TakeReply(xcb_xfixes_query_version_reply(
+                      c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), &error),
+                  error);
     if (!version || version->major_version < 1)
         return;
     m_xfixes = true;
     m_cursorNotify = uint8_t(ext->first_event + XCB_XFIXES_CURSOR_NOTIFY);
-    m_events = m_connection->Check(xcb_xfixes_select_cursor_input_checked(
-        c, m_connection->Root(), XCB_XFIXES_CURSOR_NOTIFY_MASK_DISPLAY_CURSOR));
+    m_events = m_connection->Check(
+        xcb_xfixes_select_cursor_input_checked(c, m_connection->Root(), XCB_XFIXES_CURSOR_NOTIFY_MASK_DISPLAY_CURSOR));
     Fetch();
 }
 
 X11CursorSource::~X11CursorSource() = default;
 
-bool X11CursorSource::IsUsable() const { return m_xfixes && m_connection->IsUsable(); }
+bool X11CursorSource::IsUsable() const {
+    return m_xfixes && m_connection->IsUsable();
+}
 
 void X11CursorSource::ReadEvents() {
     xcb_connection_t* c = m_connection->get();
@@ -117,4 +118,4 @@ std::optional<Point> X11CursorSource::Position() {
     return Point(reply->root_x, reply->root_y);
 }
 
-}  // namespace platform
+} // namespace platform

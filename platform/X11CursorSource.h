@@ -36,10 +36,10 @@ private:
 
     std::shared_ptr<XConnection> m_connection;
     bool m_xfixes = false;
-    bool m_events = false;          // cursor-change events arrive, so the serial is known without a fetch
-    uint8_t m_cursorNotify = 0;     // event code of XFixes CursorNotify
-    uint32_t m_shownSerial = 0;     // the serial of the cursor shown, as the events last said
-    Cursor m_cached;                // the last picture fetched
+    bool m_events = false;      // cursor-change events arrive, so the serial is known without a fetch
+    uint8_t m_cursorNotify = 0; // event code of XFixes CursorNotify
+    uint32_t m_shownSerial = 0; // the serial of the cursor shown, as the events last said
+    Cursor m_cached;            // the last picture fetched
 };
 
-}  // namespace platform
+} // namespace platform

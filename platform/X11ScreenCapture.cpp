@@ -44,9 +44,13 @@ struct X11ScreenCapture::Segment {
 namespace {
 
 // Cleanup of a frame image that wraps a segment: drops the image's share of it.
-void ReleaseSegment(void* info) { delete static_cast<std::shared_ptr<void>*>(info); }
+void ReleaseSegment(void* info) {
+    delete static_cast<std::shared_ptr<void>*>(info);
+}
 // Cleanup of a frame image that wraps a GetImage reply.
-void ReleaseReply(void* reply) { std::free(reply); }
+void ReleaseReply(void* reply) {
+    std::free(reply);
+}
 
 // True when the root's pixels are 32-bit words 0x??RRGGBB in the host's byte order, which is QImage::Format_RGB32.
 bool RootIsRgb32(xcb_connection_t* c, const xcb_screen_t& screen) {
@@ -70,7 +74,7 @@ bool RootIsRgb32(xcb_connection_t* c, const xcb_screen_t& screen) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 X11ScreenCapture::X11ScreenCapture(std::shared_ptr<XConnection> connection, Transport transport)
     : m_connection(std::move(connection)) {
@@ -105,7 +109,9 @@ std::unique_ptr<X11ScreenCapture> X11ScreenCapture::Open(Transport transport) {
     return capture;
 }
 
-bool X11ScreenCapture::IsUsable() const { return m_connection && m_connection->IsUsable() && m_formatKnown; }
+bool X11ScreenCapture::IsUsable() const {
+    return m_connection && m_connection->IsUsable() && m_formatKnown;
+}
 
 Rect X11ScreenCapture::ScreenRect() {
     if (!m_connection || !m_connection->IsUsable())
@@ -172,7 +178,7 @@ std::shared_ptr<X11ScreenCapture::Segment> X11ScreenCapture::MakeFdSegment(int w
     // libxcb closes the descriptor once it is sent (also when sending fails); our mapping keeps the memory.
     if (!m_connection->Check(xcb_shm_attach_fd_checked(c, id, fd, 0))) {
         m_shmFd = false;
-        return nullptr;  // the segment's destructor unmaps
+        return nullptr; // the segment's destructor unmaps
     }
     segment->id = id;
     return segment;
@@ -244,4 +250,4 @@ ScreenCapture::Frame X11ScreenCapture::CaptureGetImage(const Rect& area) {
     return {image, area};
 }
 
-}  // namespace platform
+} // namespace platform

@@ -48,11 +48,11 @@ private:
     Frame CaptureGetImage(const Rect& area);
 
     std::shared_ptr<XConnection> m_connection;
-    bool m_formatKnown = false;  // the root's pixels are 32-bit xRGB in host order
-    bool m_shm = false;          // MIT-SHM present and wanted
-    bool m_shmFd = false;        // the server takes segments as descriptors (MIT-SHM 1.2)
+    bool m_formatKnown = false; // the root's pixels are 32-bit xRGB in host order
+    bool m_shm = false;         // MIT-SHM present and wanted
+    bool m_shmFd = false;       // the server takes segments as descriptors (MIT-SHM 1.2)
     // The segment of the current area size. Frames hold it too, so it lives until the last of them is gone.
     std::shared_ptr<Segment> m_segment;
 };
 
-}  // namespace platform
+} // namespace platform

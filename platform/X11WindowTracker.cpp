@@ -18,14 +18,24 @@ constexpr uint32_t kMaxFrameExtent = 4096;
 constexpr int kMaxChain = 64;
 
 const std::vector<std::string> kAtoms = {
-    "_NET_CLIENT_LIST",           "_NET_CLIENT_LIST_STACKING",    "_NET_ACTIVE_WINDOW",
-    "_NET_WM_PID",                "_NET_WM_NAME",                 "UTF8_STRING",
-    "_NET_WM_STATE",              "_NET_WM_STATE_HIDDEN",         "_NET_WM_STATE_MAXIMIZED_VERT",
-    "_NET_WM_STATE_MAXIMIZED_HORZ", "WM_STATE",                   "_NET_WM_WINDOW_TYPE",
-    "_NET_WM_WINDOW_TYPE_DOCK",   "_NET_WM_WINDOW_TYPE_DESKTOP",  "_NET_FRAME_EXTENTS",
+    "_NET_CLIENT_LIST",
+    "_NET_CLIENT_LIST_STACKING",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_WM_PID",
+    "_NET_WM_NAME",
+    "UTF8_STRING",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_HIDDEN",
+    "_NET_WM_STATE_MAXIMIZED_VERT",
+    "_NET_WM_STATE_MAXIMIZED_HORZ",
+    "WM_STATE",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_WM_WINDOW_TYPE_DESKTOP",
+    "_NET_FRAME_EXTENTS",
 };
 
-}  // namespace
+} // namespace
 
 X11WindowTracker::X11WindowTracker(std::shared_ptr<XConnection> connection) : m_connection(std::move(connection)) {
     if (m_connection && m_connection->IsUsable())
@@ -34,7 +44,9 @@ X11WindowTracker::X11WindowTracker(std::shared_ptr<XConnection> connection) : m_
 
 X11WindowTracker::~X11WindowTracker() = default;
 
-bool X11WindowTracker::IsUsable() const { return m_connection && m_connection->IsUsable(); }
+bool X11WindowTracker::IsUsable() const {
+    return m_connection && m_connection->IsUsable();
+}
 
 std::vector<WindowId> X11WindowTracker::ClientWindows() {
     std::vector<WindowId> windows;
@@ -120,9 +132,8 @@ bool X11WindowTracker::IsTaskBar(WindowId window) {
         x.GetProperty32(window, x.Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, kMaxAtoms);
     const xcb_atom_t dock = x.Atom("_NET_WM_WINDOW_TYPE_DOCK");
     const xcb_atom_t desktop = x.Atom("_NET_WM_WINDOW_TYPE_DESKTOP");
-    return std::any_of(types.begin(), types.end(), [&](uint32_t t) {
-        return t != XCB_ATOM_NONE && (t == dock || t == desktop);
-    });
+    return std::any_of(types.begin(), types.end(),
+                       [&](uint32_t t) { return t != XCB_ATOM_NONE && (t == dock || t == desktop); });
 }
 
 uint32_t X11WindowTracker::ProcessId(WindowId window) {
@@ -172,8 +183,7 @@ std::optional<Rect> X11WindowTracker::WindowRect(WindowId window) {
     Rect rect(origin->dst_x, origin->dst_y, int32_t(origin->dst_x) + geometry->width,
               int32_t(origin->dst_y) + geometry->height);
     // _NET_FRAME_EXTENTS: left, right, top, bottom.
-    const std::vector<uint32_t> frame =
-        x.GetProperty32(window, x.Atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+    const std::vector<uint32_t> frame = x.GetProperty32(window, x.Atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
     if (frame.size() == 4) {
         const auto extent = [](uint32_t v) { return int32_t(std::min(v, kMaxFrameExtent)); };
         rect.InflateRect(extent(frame[0]), extent(frame[2]), extent(frame[1]), extent(frame[3]));
@@ -221,4 +231,4 @@ WindowId X11WindowTracker::TopLevelAt(const Point& point) {
     return 0;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -47,4 +47,4 @@ private:
     std::shared_ptr<XConnection> m_connection;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -33,7 +33,9 @@ std::shared_ptr<XConnection> XConnection::Open(const char* displayName) {
 XConnection::XConnection(xcb_connection_t* connection, const xcb_screen_t* screen)
     : m_connection(connection), m_screen(screen), m_root(screen->root) {}
 
-XConnection::~XConnection() { xcb_disconnect(m_connection); }
+XConnection::~XConnection() {
+    xcb_disconnect(m_connection);
+}
 
 void XConnection::InternAtoms(const std::vector<std::string>& names) {
     std::vector<std::pair<std::string, xcb_intern_atom_cookie_t>> pending;
@@ -69,15 +71,15 @@ bool XConnection::Check(xcb_void_cookie_t cookie) {
     return IsUsable();
 }
 
-std::optional<XConnection::Property> XConnection::GetProperty(xcb_window_t window, xcb_atom_t property,
-                                                              xcb_atom_t type, uint8_t format, uint32_t maxBytes) {
+std::optional<XConnection::Property> XConnection::GetProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                                              uint8_t format, uint32_t maxBytes) {
     if (window == XCB_WINDOW_NONE || property == XCB_ATOM_NONE)
         return std::nullopt;
     xcb_generic_error_t* error = nullptr;
-    XReply<xcb_get_property_reply_t> reply = TakeReply(
-        xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, maxBytes / 4),
-                               &error),
-        error);
+    XReply<xcb_get_property_reply_t> reply =
+        TakeReply(xcb_get_property_reply(
+                      m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, maxBytes / 4), &error),
+                  error);
     // A property of another type comes back with its type and no value; a missing one with type None.
     if (!reply || reply->type == XCB_ATOM_NONE)
         return std::nullopt;
@@ -109,4 +111,4 @@ std::vector<uint32_t> XConnection::GetProperty32(xcb_window_t window, xcb_atom_t
     return values;
 }
 
-}  // namespace platform
+} // namespace platform

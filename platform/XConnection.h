@@ -27,12 +27,10 @@ struct XReplyFree {
     void operator()(void* p) const { std::free(p); }
 };
 // A reply (or any block libxcb allocated with malloc), freed when it goes out of scope.
-template <class T>
-using XReply = std::unique_ptr<T, XReplyFree>;
+template <class T> using XReply = std::unique_ptr<T, XReplyFree>;
 
 // The reply of a request, or null; an error that came instead is freed here.
-template <class T>
-XReply<T> TakeReply(T* reply, xcb_generic_error_t* error) {
+template <class T> XReply<T> TakeReply(T* reply, xcb_generic_error_t* error) {
     std::free(error);
     return XReply<T>(reply);
 }
@@ -66,7 +64,7 @@ public:
     // never trusted beyond these bounds.
     struct Property {
         xcb_atom_t type = XCB_ATOM_NONE;
-        uint8_t format = 0;  // 8, 16 or 32
+        uint8_t format = 0; // 8, 16 or 32
         QByteArray bytes;
     };
     std::optional<Property> GetProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, uint8_t format,
@@ -78,9 +76,9 @@ private:
     XConnection(xcb_connection_t* connection, const xcb_screen_t* screen);
 
     xcb_connection_t* m_connection;
-    const xcb_screen_t* m_screen;  // points into the connection's setup data, valid while the connection lives
+    const xcb_screen_t* m_screen; // points into the connection's setup data, valid while the connection lives
     xcb_window_t m_root;
     std::unordered_map<std::string, xcb_atom_t> m_atoms;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -76,4 +76,4 @@ TEST_F(CursorSourceX11, FollowsThePointerOntoTheSecondMonitor) {
     EXPECT_TRUE(x11test::WaitFor([&] { return m_source->Position() == Point(1280 + 512, 700); }));
 }
 
-}  // namespace
+} // namespace

@@ -18,15 +18,19 @@ using platform::X11ScreenCapture;
 using x11test::QuadrantWindow;
 
 // The colour of a frame pixel, without the unused top byte.
-QRgb Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
-QRgb Rgb(const QColor& c) { return c.rgb() & 0xFFFFFF; }
+QRgb Rgb(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+QRgb Rgb(const QColor& c) {
+    return c.rgb() & 0xFFFFFF;
+}
 
 // Points of the window (window coordinates) to compare; points next to the quadrant edges catch offsets of a pixel.
 std::vector<QPoint> SamplePoints(const QuadrantWindow& window) {
     const int w = window.width();
     const int h = window.height();
-    return {{0, 0}, {w / 2 - 1, 0}, {w / 2, 0}, {w - 1, h / 2 - 1}, {0, h / 2}, {w / 2 - 1, h - 1}, {w / 2, h / 2},
-            {w - 1, h - 1}};
+    return {{0, 0},     {w / 2 - 1, 0},     {w / 2, 0},     {w - 1, h / 2 - 1},
+            {0, h / 2}, {w / 2 - 1, h - 1}, {w / 2, h / 2}, {w - 1, h - 1}};
 }
 
 // The sample points of the window that lie in the frame, as points of the frame.
@@ -120,11 +124,11 @@ TEST_P(ScreenCaptureX11, ClipsAnAreaPartlyOutsideTheScreen) {
 
 TEST_P(ScreenCaptureX11, GivesANullFrameWhenNothingOfTheAreaIsOnTheScreen) {
     const Rect areas[] = {
-        Rect(2304, 0, 2404, 100),       // right of the screen, touching its edge
-        Rect(0, 1024, 100, 1100),       // below it
-        Rect(-100, -100, 0, 0),         // above and left of it
-        Rect(10, 10, 10, 50),           // no width
-        Rect(100, 100, 50, 150),        // inverted
+        Rect(2304, 0, 2404, 100), // right of the screen, touching its edge
+        Rect(0, 1024, 100, 1100), // below it
+        Rect(-100, -100, 0, 0),   // above and left of it
+        Rect(10, 10, 10, 50),     // no width
+        Rect(100, 100, 50, 150),  // inverted
         Rect(INT32_MIN, 0, INT32_MAX, -5),
     };
     for (const Rect& area : areas) {
@@ -143,7 +147,7 @@ TEST_P(ScreenCaptureX11, FollowsAreaSizeChangesWhileEarlierFramesLive) {
 
     const ScreenCapture::Frame first = CaptureWhenShown(*m_capture, small, *window);
     ASSERT_FALSE(first.IsNull());
-    const QImage kept = first.image;  // a frame the caller still holds while the size changes
+    const QImage kept = first.image; // a frame the caller still holds while the size changes
     const ScreenCapture::Frame second = m_capture->Capture(large);
     ASSERT_FALSE(second.IsNull());
     ExpectShowsWindow(second, *window);
@@ -164,9 +168,12 @@ INSTANTIATE_TEST_SUITE_P(Transports, ScreenCaptureX11,
                                            X11ScreenCapture::Transport::GetImage),
                          [](const auto& info) {
                              switch (info.param) {
-                             case X11ScreenCapture::Transport::Auto: return "Auto";
-                             case X11ScreenCapture::Transport::SysVSharedMemory: return "SysVSharedMemory";
-                             case X11ScreenCapture::Transport::GetImage: return "GetImage";
+                             case X11ScreenCapture::Transport::Auto:
+                                 return "Auto";
+                             case X11ScreenCapture::Transport::SysVSharedMemory:
+                                 return "SysVSharedMemory";
+                             case X11ScreenCapture::Transport::GetImage:
+                                 return "GetImage";
                              }
                              return "Other";
                          });
@@ -177,4 +184,4 @@ TEST(ScreenCaptureFactoryX11, CreatesTheX11CaptureOnADisplay) {
     EXPECT_FALSE(capture->Capture(Rect(1280, 0, 2304, 768)).IsNull());
 }
 
-}  // namespace
+} // namespace

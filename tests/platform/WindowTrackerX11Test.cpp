@@ -1,7 +1,7 @@
 // The X11 window tracker on the test display (openbox): it sees a window of ours become active, maximised,
 // minimised and closed, reads its process, title, frame rectangle and monitor, tells the task bar apart, and follows
 // owner and parent chains for "descends from".
-#include "platform/WindowTracker.h"
+#include "platform/X11WindowTracker.h"
 
 #include "X11TestWindows.h"
 
@@ -38,22 +38,25 @@ class WindowTrackerX11 : public ::testing::Test {
 protected:
     void SetUp() override {
         m_tracker = WindowTracker::Create();
-        ASSERT_NE(m_tracker->ActiveWindow(), 0u) << "no window manager (run under tests/x11/with-display)";
+        ASSERT_NE(dynamic_cast<platform::X11WindowTracker*>(m_tracker.get()), nullptr)
+            << "no display (run under tests/x11/with-display)";
     }
 
-    // Shows a widget at the geometry and waits until the window manager made it the active window.
+    // Shows a widget at the geometry and waits until the window manager shows it as the active window.
     void ShowActive(QWidget& widget, const QRect& geometry) {
         widget.setGeometry(geometry);
         widget.show();
         widget.activateWindow();
-        ASSERT_TRUE(WaitFor([&] { return m_tracker->ActiveWindow() == widget.winId(); }));
+        const WindowId id = WindowId(widget.winId());
+        ASSERT_TRUE(WaitFor([&] { return m_tracker->ActiveWindow() == id && m_tracker->IsVisible(id); }));
     }
 
     std::unique_ptr<WindowTracker> m_tracker;
 };
 
 TEST_F(WindowTrackerX11, SeesATestWindowActiveMaximisedMinimisedAndClosed) {
-    const QString title = QString::fromUtf8("Orvanta tracker \xE2\x80\x93 Pr\xC3\xBC" "fung");
+    const QString title = QString::fromUtf8("Orvanta tracker \xE2\x80\x93 Pr\xC3\xBC"
+                                            "fung");
     auto widget = std::make_unique<QWidget>();
     widget->setWindowTitle(title);
     ShowActive(*widget, QRect(1280 + 200, 150, 320, 200));
@@ -77,17 +80,21 @@ TEST_F(WindowTrackerX11, SeesATestWindowActiveMaximisedMinimisedAndClosed) {
     EXPECT_NE(MonitorAt(1280), 0u);
     EXPECT_EQ(m_tracker->TopLevelAt(rect->CenterPoint()), id);
 
+    // Each step also waits until Qt has seen the new state, so that the next request changes something.
     widget->showMaximized();
-    EXPECT_TRUE(WaitFor([&] { return m_tracker->IsMaximized(id); }));
+    EXPECT_TRUE(WaitFor([&] { return m_tracker->IsMaximized(id) && widget->isMaximized(); }));
     EXPECT_EQ(m_tracker->MonitorOf(id), MonitorAt(1280));
+    widget->showNormal();
+    EXPECT_TRUE(WaitFor([&] { return !m_tracker->IsMaximized(id) && !widget->isMaximized(); }));
 
     widget->showMinimized();
-    EXPECT_TRUE(WaitFor([&] { return m_tracker->IsMinimized(id) && m_tracker->ActiveWindow() != id; }));
+    EXPECT_TRUE(WaitFor(
+        [&] { return m_tracker->IsMinimized(id) && m_tracker->ActiveWindow() != id && widget->isMinimized(); }));
     EXPECT_TRUE(m_tracker->IsVisible(id)) << "a minimised window still counts as visible";
     EXPECT_NE(m_tracker->TopLevelAt(rect->CenterPoint()), id);
 
     widget->showNormal();
-    EXPECT_TRUE(WaitFor([&] { return !m_tracker->IsMinimized(id) && !m_tracker->IsMaximized(id); }));
+    EXPECT_TRUE(WaitFor([&] { return !m_tracker->IsMinimized(id) && m_tracker->IsVisible(id); }));
 
     widget->close();
     EXPECT_TRUE(WaitFor([&] { return !Lists(*m_tracker, id) && !m_tracker->IsVisible(id); }));
@@ -108,7 +115,7 @@ TEST_F(WindowTrackerX11, FollowsOwnerAndParentChainsForDescent) {
     child->setAttribute(Qt::WA_NativeWindow);
     child->setGeometry(10, 10, 50, 50);
     ShowActive(main, QRect(100, 100, 300, 200));
-    auto* dialog = new QDialog(&main);  // transient for main
+    auto* dialog = new QDialog(&main); // transient for main
     auto* dialogChild = new QWidget(dialog);
     dialogChild->setAttribute(Qt::WA_NativeWindow);
     dialog->setGeometry(150, 150, 200, 100);
@@ -160,10 +167,10 @@ TEST_F(WindowTrackerX11, CountsDockAndDesktopWindowsAsTheTaskBar) {
         widget.show();
         const WindowId id = WindowId(widget.winId());
         ASSERT_TRUE(WaitFor([&] { return Lists(*m_tracker, id); }));
-        ASSERT_TRUE(x11test::RunTool("xprop", {"-id", QString::number(id), "-f", "_NET_WM_WINDOW_TYPE", "32a",
-                                               "-set", "_NET_WM_WINDOW_TYPE", c.type}));
+        ASSERT_TRUE(x11test::RunTool("xprop", {"-id", QString::number(id), "-f", "_NET_WM_WINDOW_TYPE", "32a", "-set",
+                                               "_NET_WM_WINDOW_TYPE", c.type}));
         EXPECT_EQ(m_tracker->IsTaskBar(id), c.taskBar) << c.type;
     }
 }
 
-}  // namespace
+} // namespace

@@ -60,8 +60,9 @@ TEST_F(WithoutDisplay, WindowTrackerKnowsNoWindows) {
 
 TEST(ProcessImagePath, NamesOurOwnProgramAndNothingForNoProcess) {
     const QString path = WindowTracker::ProcessImagePath(uint32_t(::getpid()));
-    EXPECT_EQ(QFileInfo(path).canonicalFilePath(), QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(path).canonicalFilePath(),
+              QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
     EXPECT_TRUE(WindowTracker::ProcessImagePath(0).isEmpty());
 }
 
-}  // namespace
+} // namespace

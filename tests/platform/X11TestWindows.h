@@ -11,21 +11,15 @@
 #include <QThread>
 
 #include <functional>
+
+#include "support/WaitUntil.h"
 #include <memory>
 
 namespace x11test {
 
-// Runs the event loop until the condition holds; false when it did not within the limit.
+// Waiting with a limit: the shared helper of the X tests.
 inline bool WaitFor(const std::function<bool()>& condition, int limitMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return test::WaitUntil(condition, limitMs);
 }
 
 // A frameless window painted in four quadrants of known colours, so that a copy taken at a wrong offset shows the
@@ -73,4 +67,4 @@ inline bool RunTool(const QString& program, const QStringList& args) {
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-}  // namespace x11test
+} // namespace x11test
