@@ -6,7 +6,15 @@
 
 #include <QFileInfo>
 
+#include <atomic>
+
 namespace platform {
+
+namespace {
+
+std::atomic<WindowTracker*> g_installed{nullptr};
+
+} // namespace
 
 MonitorHandle WindowTracker::MonitorOf(WindowId window) {
     const std::optional<Rect> rect = WindowRect(window);
@@ -30,6 +38,17 @@ std::unique_ptr<WindowTracker> WindowTracker::Create() {
             return tracker;
     }
     return std::make_unique<NullWindowTracker>();
+}
+
+WindowTracker& WindowTracker::Current() {
+    if (WindowTracker* installed = g_installed.load())
+        return *installed;
+    static const std::unique_ptr<WindowTracker> made = Create();
+    return *made;
+}
+
+void WindowTracker::Install(WindowTracker* tracker) {
+    g_installed.store(tracker);
 }
 
 } // namespace platform

@@ -45,6 +45,9 @@ public:
     virtual bool DescendsFrom(WindowId window, WindowId ancestor) = 0;
     // The topmost shown client window whose rectangle holds the point; 0 when none.
     virtual WindowId TopLevelAt(const Point& point) = 0;
+    // A window without a title bar that pops up over the others (menus, tooltips, notifications, splash screens).
+    // Trackers that cannot tell answer false.
+    virtual bool IsCaptionlessPopup(WindowId) { return false; }
 
     // The monitor the window overlaps most (else the nearest), as ScreenSource::Current() sees the monitors;
     // 0 when the window is gone or there are no monitors.
@@ -55,6 +58,12 @@ public:
 
     // The tracker of this display, or one that knows no windows when there is no display.
     static std::unique_ptr<WindowTracker> Create();
+
+    // The tracker of this process: an installed one, else one made by Create() on first use and kept until exit.
+    // Install takes a tracker that outlives its installation (not owned); nullptr puts the made one back. UI thread
+    // only, like every caller.
+    static WindowTracker& Current();
+    static void Install(WindowTracker* tracker);
 };
 
 } // namespace platform

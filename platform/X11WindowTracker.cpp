@@ -32,7 +32,23 @@ const std::vector<std::string> kAtoms = {
     "_NET_WM_WINDOW_TYPE",
     "_NET_WM_WINDOW_TYPE_DOCK",
     "_NET_WM_WINDOW_TYPE_DESKTOP",
+    "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+    "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+    "_NET_WM_WINDOW_TYPE_MENU",
+    "_NET_WM_WINDOW_TYPE_TOOLTIP",
+    "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+    "_NET_WM_WINDOW_TYPE_SPLASH",
+    "_NET_WM_WINDOW_TYPE_COMBO",
+    "_NET_WM_WINDOW_TYPE_DND",
     "_NET_FRAME_EXTENTS",
+};
+
+// Window types of pop-ups without a title bar: menus, tool tips, notifications, splash screens and the like.
+// Undecorated normal windows do not count: some programs draw their own title bar.
+const char* const kPopupTypes[] = {
+    "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_MENU",
+    "_NET_WM_WINDOW_TYPE_TOOLTIP",    "_NET_WM_WINDOW_TYPE_NOTIFICATION",  "_NET_WM_WINDOW_TYPE_SPLASH",
+    "_NET_WM_WINDOW_TYPE_COMBO",      "_NET_WM_WINDOW_TYPE_DND",
 };
 
 } // namespace
@@ -134,6 +150,25 @@ bool X11WindowTracker::IsTaskBar(WindowId window) {
     const xcb_atom_t desktop = x.Atom("_NET_WM_WINDOW_TYPE_DESKTOP");
     return std::any_of(types.begin(), types.end(),
                        [&](uint32_t t) { return t != XCB_ATOM_NONE && (t == dock || t == desktop); });
+}
+
+bool X11WindowTracker::IsCaptionlessPopup(WindowId window) {
+    if (window == 0 || !IsUsable())
+        return false;
+    XConnection& x = *m_connection;
+    xcb_generic_error_t* error = nullptr;
+    const auto attributes = TakeReply(
+        xcb_get_window_attributes_reply(x.get(), xcb_get_window_attributes(x.get(), window), &error), error);
+    if (!attributes)
+        return false;
+    if (attributes->override_redirect)
+        return true;
+    const std::vector<uint32_t> types =
+        x.GetProperty32(window, x.Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, kMaxAtoms);
+    return std::any_of(std::begin(kPopupTypes), std::end(kPopupTypes), [&](const char* name) {
+        const xcb_atom_t type = x.Atom(name);
+        return type != XCB_ATOM_NONE && std::find(types.begin(), types.end(), type) != types.end();
+    });
 }
 
 uint32_t X11WindowTracker::ProcessId(WindowId window) {

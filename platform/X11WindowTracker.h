@@ -29,6 +29,7 @@ public:
     bool IsMinimized(WindowId window) override;
     bool IsMaximized(WindowId window) override;
     bool IsTaskBar(WindowId window) override;
+    bool IsCaptionlessPopup(WindowId window) override;
     uint32_t ProcessId(WindowId window) override;
     QString Title(WindowId window) override;
     std::optional<Rect> WindowRect(WindowId window) override;

@@ -173,4 +173,33 @@ TEST_F(WindowTrackerX11, CountsDockAndDesktopWindowsAsTheTaskBar) {
     }
 }
 
+TEST_F(WindowTrackerX11, TellsCaptionlessPopupsFromUndecoratedWindows) {
+    const struct {
+        const char* type;
+        bool popup;
+    } cases[] = {
+        {"_NET_WM_WINDOW_TYPE_POPUP_MENU", true},
+        {"_NET_WM_WINDOW_TYPE_TOOLTIP", true},
+        {"_NET_WM_WINDOW_TYPE_SPLASH", true},
+        {"_NET_WM_WINDOW_TYPE_NORMAL", false},
+    };
+    for (const auto& c : cases) {
+        QWidget widget(nullptr, Qt::FramelessWindowHint);
+        widget.setGeometry(300, 600, 200, 100);
+        widget.show();
+        const WindowId id = WindowId(widget.winId());
+        ASSERT_TRUE(WaitFor([&] { return Lists(*m_tracker, id); }));
+        ASSERT_TRUE(x11test::RunTool("xprop", {"-id", QString::number(id), "-f", "_NET_WM_WINDOW_TYPE", "32a", "-set",
+                                               "_NET_WM_WINDOW_TYPE", c.type}));
+        EXPECT_EQ(m_tracker->IsCaptionlessPopup(id), c.popup) << c.type;
+    }
+    // A window the window manager never sees (override-redirect) is a pop-up too.
+    QWidget menu(nullptr, Qt::Popup);
+    menu.setGeometry(300, 600, 100, 50);
+    menu.show();
+    const WindowId id = WindowId(menu.winId());
+    ASSERT_TRUE(WaitFor([&] { return m_tracker->IsWindow(id); }));
+    EXPECT_TRUE(m_tracker->IsCaptionlessPopup(id));
+}
+
 } // namespace
