@@ -21,6 +21,10 @@ public:
     // The help page of the controller.
     const QString& GetHelpFilePath() const { return m_strHelpFilePath; }
 
+    // Shows the notice in a balloon whose tail points at the screen point (x, y), closing the notice balloon still
+    // shown; unless bForce, only when the options allow the notice (CCoreAssistNotice.cpp).
+    void ShowNotice(int32_t nNoticeId, int32_t x, int32_t y, bool bForce, QWidget* pParent, uint32_t nTimeout);
+
 protected:
     CCoreAssist(); // tests derive from the core to get a fresh one
     void InitializeProgram() override;
@@ -28,3 +32,7 @@ protected:
 private:
     QString m_strHelpFilePath;
 };
+
+// The title, text and icon number of a notice (the icon number 128 is the program's icon); false for an id that has
+// no texts.
+bool GetAutoHideNoticeTexts(int32_t nNoticeId, int& nIcon, QString& strTitle, QString& strContent);

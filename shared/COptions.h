@@ -107,6 +107,12 @@ public:
     int32_t m_nZoomState;
     platform::Rect m_rcCaptureArea;
 
+    // Notices shown once (COptionsNotices.cpp): non-zero when the notice may be shown now, which counts it as shown
+    // in this run; a stored flag of 0 or below never allows it.
+    int32_t ShouldShowNotice(int32_t nNoticeId);
+    // Forbids the notice for good (saved with the next Save).
+    void SuppressNotice(int32_t nNoticeId);
+
 private:
     void SerializeFields(platform::Archive& ar);
     void ClampFramesPerSecond();

@@ -1,0 +1,108 @@
+#include "annotation/shapes/CFOBaseProperties.h"
+
+#include "annotation/shapes/FO_VALUE.h"
+
+#include "annotation/shapes/FOWaitCursor.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+ORV_IMPLEMENT_SERIAL(CFOBaseProperties, nullptr, CFOBaseProperties::Schema)
+
+void CFOBaseProperties::Serialize(platform::Archive& ar) {
+    if (ar.IsStoring()) {
+        ar << m_nId;
+    } else {
+        int32_t id = 0;
+        ar >> id;
+        m_nId = id;
+    }
+}
+
+bool CFOBaseProperties::SetValue(int, const FO_VALUE&) {
+    return false;
+}
+
+bool CFOBaseProperties::GetValue(FO_VALUE&, int) const {
+    return false;
+}
+
+bool CFOBaseProperties::IsValueAccepted(int nPropId, const FO_VALUE& value) const {
+    const std::unique_ptr<CFOBaseProperties> trial = Clone();
+    return trial && trial->SetValue(nPropId, value);
+}
+
+std::unique_ptr<CFOBaseProperties> CFOBaseProperties::Clone() const {
+    return std::make_unique<CFOBaseProperties>(*this);
+}
+
+CFOBaseProperties& CFOBaseProperties::Copy(const CFOBaseProperties& other) {
+    m_nId = other.m_nId;
+    return *this;
+}
+
+bool CFOBaseProperties::IsEqual(const CFOBaseProperties& other) const {
+    return m_nId == other.m_nId;
+}
+
+bool CFOBaseProperties::SaveToFile(const QString& path) {
+    auto* file = new QSaveFile(path);
+    if (!file->open(QIODevice::WriteOnly)) {
+        delete file;
+        return false;
+    }
+    FOWaitCursor wait;
+    try {
+        platform::Archive ar;
+        Serialize(ar);
+        if (file->write(ar.Bytes()) != ar.Bytes().size())
+            return ReleaseFile(file, true);
+    } catch (const platform::ArchiveException&) {
+        return ReleaseFile(file, true);
+    }
+    return ReleaseFile(file, false);
+}
+
+bool CFOBaseProperties::LoadFromFile(const QString& path) {
+    auto* file = new QFile(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        delete file;
+        return false;
+    }
+    const qint64 size = file->size();
+    if (size > MaxFileSize) {
+        ReleaseFile(file, true);
+        return false;
+    }
+    if (size > 0) {
+        const QByteArray data = file->readAll();
+        if (data.size() != size) {
+            ReleaseFile(file, true);
+            return false;
+        }
+        try {
+            platform::Archive ar(data);
+            Serialize(ar);
+        } catch (const platform::ArchiveException&) {
+            ReleaseFile(file, true);
+            return false;
+        }
+    }
+    return ReleaseFile(file, false);
+}
+
+bool CFOBaseProperties::ReleaseFile(QFileDevice* pFile, bool bAbort) {
+    if (!pFile)
+        return false;
+    bool ok = !bAbort;
+    if (auto* saveFile = qobject_cast<QSaveFile*>(pFile)) {
+        if (bAbort)
+            saveFile->cancelWriting();
+        else
+            ok = saveFile->commit();
+    } else {
+        pFile->close();
+    }
+    delete pFile;
+    return ok;
+}

@@ -1,0 +1,72 @@
+#include "annotation/shapes/CFOBaseShape.h"
+
+#include "annotation/shapes/CFOScaleUint.h"
+
+using platform::Rect;
+
+ORV_IMPLEMENT_SERIAL(CFOBaseShape, &FOIUnknown::classInfo, FOIUnknown::Schema)
+
+void CFOBaseShape::Create(const Rect& rect, QString) {
+    m_rcPosition = rect;
+}
+
+Rect CFOBaseShape::GetBoundRect() const {
+    Rect r = m_rcPosition;
+    r.NormalizeRect();
+    if (r.left == r.right)
+        r.right = platform::detail::Add(r.left, 1);
+    if (r.top == r.bottom)
+        r.bottom = platform::detail::Add(r.top, 1);
+    return r;
+}
+
+platform::Size CFOBaseShape::GetSize() const {
+    return m_rcPosition.GetSize();
+}
+
+double CFOBaseShape::GetWidthInUnits() const {
+    return CFOScaleUint(CFOScaleUint::UnitMillimetre).FromPixelsX(GetSize().cx);
+}
+
+double CFOBaseShape::GetHeightInUnits() const {
+    return CFOScaleUint(CFOScaleUint::UnitMillimetre).FromPixelsY(GetSize().cy);
+}
+
+double CFOBaseShape::GetRefWidthInUnits() const {
+    return CFOScaleUint(CFOScaleUint::UnitMillimetre).FromPixelsX(m_rcRef.Width());
+}
+
+double CFOBaseShape::GetRefHeightInUnits() const {
+    return CFOScaleUint(CFOScaleUint::UnitMillimetre).FromPixelsY(m_rcRef.Height());
+}
+
+void CFOBaseShape::SetRefRect(const Rect& rect) {
+    m_rcRef = rect;
+}
+
+void CFOBaseShape::SetRectAndUpdate(const Rect& rect, double, double) {
+    m_rcPosition = rect;
+    UpdateArea();
+}
+
+void CFOBaseShape::BuildArea(CFOArea& area) {
+    area.RemoveAll();
+}
+
+void CFOBaseShape::UpdateArea() {
+    m_areaSecond.RemoveAll();
+    m_areaFirst.RemoveAll();
+    BuildArea(m_areaFirst);
+    UpdateSecondArea();
+}
+
+void CFOBaseShape::UpdateSecondArea() {
+    m_areaSecond.RemoveAll();
+    m_areaSecond.Copy(m_areaFirst);
+}
+
+void CFOBaseShape::OnPortsChanged() {}
+
+platform::Point CFOBaseShape::GetCenterPoint() const {
+    return GetBoundRect().CenterPoint();
+}

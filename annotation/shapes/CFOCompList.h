@@ -1,0 +1,101 @@
+// The ordered list of shapes: the model's shapes in drawing order (bottom first), the canvas's selection and
+// clipboard contents, and the shapes of every action that concerns several of them. It lives in the shapes library
+// so that the shapes (ports of a filled shape), the model and the canvas all reach it.
+//
+// The list holds exactly one reference on every entry: inserting AddRefs the shape, removing Releases it (which
+// deletes the shape when that was its last reference). The same shape may be in many lists, each with its own
+// reference, and mechanically twice in one list. A caller that removes a shape and puts it back must hold a
+// reference of its own across the two steps, or the removal may delete it.
+//
+// A doubly linked list whose nodes come from pooled blocks (block size nodes each) and are recycled through a free
+// list; the blocks are freed whenever the list becomes empty. A position is a node; it stays valid until that node is
+// removed or the list is emptied. Declare lists as CFOTypedShapeObList<CFODrawShape*>, the typed form.
+//
+// Record: the entry count (archive count encoding), then each shape head to tail as an archived object. Reading
+// takes only objects of the list's element class (the shape root for a plain list), bounds the count by the bytes
+// left, and appends the shapes only when the whole record was read: a damaged record leaves the list as it was.
+#pragma once
+
+#include "annotation/shapes/FOIUnknown.h"
+#include "platform/Archive.h"
+
+#include <cstdint>
+#include <memory>
+
+class CFOCompList : public platform::SerializableObject {
+    ORV_DECLARE_SERIAL(CFOCompList)
+
+    struct Node {
+        Node* pNext = nullptr; // toward the tail
+        Node* pPrev = nullptr; // toward the head
+        FOIUnknown* pShape = nullptr;
+    };
+    struct Block {
+        std::unique_ptr<Node[]> nodes;
+        Block* pNext = nullptr;
+    };
+
+public:
+    static constexpr uint32_t Schema = platform::RuntimeClass::VersionableSchema | 3;
+    static constexpr int DefaultBlockSize = 10;
+
+    using POSITION = Node*;
+
+    // An empty list; a block size below 1 becomes 1.
+    explicit CFOCompList(int nBlockSize = DefaultBlockSize);
+    CFOCompList(const CFOCompList&) = delete;
+    CFOCompList& operator=(const CFOCompList&) = delete;
+    // RemoveAll.
+    ~CFOCompList() override;
+
+    int GetCount() const { return m_nCount; }
+    bool IsEmpty() const { return m_nCount == 0; }
+    POSITION GetHeadPosition() const { return m_pNodeHead; }
+    POSITION GetTailPosition() const { return m_pNodeTail; }
+    FOIUnknown* GetHead() const { return m_pNodeHead ? m_pNodeHead->pShape : nullptr; }
+    FOIUnknown* GetTail() const { return m_pNodeTail ? m_pNodeTail->pShape : nullptr; }
+    // The shape at the position, which then moves to the next (toward the tail) or the previous node.
+    FOIUnknown* GetNext(POSITION& rPosition) const;
+    FOIUnknown* GetPrev(POSITION& rPosition) const;
+    FOIUnknown* GetAt(POSITION position) const { return position ? position->pShape : nullptr; }
+
+    // Each insert takes a reference on the shape and returns the new node. A null shape is not inserted (null).
+    POSITION AddHead(FOIUnknown* pShape);
+    POSITION AddTail(FOIUnknown* pShape);
+    // AddTail of every shape of the other list, head to tail (the list itself: its entries once more).
+    void AddTailList(const CFOCompList& other);
+    // Just before / after the position; a null position inserts at the head / the tail.
+    POSITION InsertBefore(POSITION position, FOIUnknown* pShape);
+    POSITION InsertAfter(POSITION position, FOIUnknown* pShape);
+
+    // The first node holding the shape, searching from the node after startAfter (from the head when null).
+    POSITION Find(const FOIUnknown* pShape, POSITION startAfter = nullptr) const;
+
+    // Unlinks the node, returns it to the pool, then releases its shape.
+    void RemoveAt(POSITION position);
+    // Releases every shape head to tail; no nodes and no blocks are left.
+    void RemoveAll();
+
+    // Node blocks allocated now (0 for an empty list).
+    int GetBlockCount() const;
+    int GetBlockSize() const { return m_nBlockSize; }
+
+    void Serialize(platform::Archive& ar) override;
+
+protected:
+    // A list whose record reading takes only objects of elementClass (which must derive from FOIUnknown).
+    CFOCompList(int nBlockSize, const platform::RuntimeClass* elementClass);
+
+private:
+    Node* NewNode(Node* pPrev, Node* pNext);
+    void FreeNode(Node* pNode);
+    void FreeBlocks();
+
+    Node* m_pNodeHead = nullptr;
+    Node* m_pNodeTail = nullptr;
+    int32_t m_nCount = 0;
+    Node* m_pNodeFree = nullptr;
+    Block* m_pBlocks = nullptr;
+    int32_t m_nBlockSize;
+    const platform::RuntimeClass* m_pElementClass;
+};

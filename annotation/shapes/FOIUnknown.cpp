@@ -1,0 +1,121 @@
+#include "annotation/shapes/FOIUnknown.h"
+
+#include "annotation/shapes/FOWaitCursor.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <exception>
+#include <memory>
+
+ORV_IMPLEMENT_SERIAL(FOIUnknown, nullptr, FOIUnknown::Schema)
+
+int FOIUnknown::AddRef() {
+    return ++m_nRefCount;
+}
+
+int FOIUnknown::Release() {
+    if (m_nRefCount == 1) {
+        m_nRefCount = 0;
+        delete this;
+        return 0;
+    }
+    return --m_nRefCount;
+}
+
+void FOIUnknown::Serialize(platform::Archive&) {}
+
+QFileDevice* FOIUnknown::OpenMirrorFile(const QString& path, QIODevice::OpenMode mode) {
+    QFileDevice* file = nullptr;
+    if (mode & QIODevice::WriteOnly)
+        file = new QSaveFile(path);
+    else
+        file = new QFile(path);
+    if (!file->open(mode)) {
+        delete file;
+        return nullptr;
+    }
+    return file;
+}
+
+bool FOIUnknown::SaveToFile(const QString& path) {
+    QFileDevice* file = OpenMirrorFile(path, QIODevice::WriteOnly);
+    if (!file)
+        return false;
+    FOWaitCursor wait;
+    try {
+        platform::Archive ar;
+        Serialize(ar);
+        if (file->write(ar.Bytes()) != ar.Bytes().size())
+            return ReleaseFile(file, true);
+    } catch (const platform::ArchiveException&) {
+        return ReleaseFile(file, true);
+    } catch (const std::exception&) {
+        return ReleaseFile(file, true);
+    }
+    return ReleaseFile(file, false);
+}
+
+bool FOIUnknown::LoadFromFile(const QString& path) {
+    QFileDevice* file = OpenMirrorFile(path, QIODevice::ReadOnly);
+    if (!file)
+        return false;
+    FOWaitCursor wait;
+    const qint64 size = file->size();
+    if (size > MaxFileSize) {
+        ReleaseFile(file, true);
+        return false;
+    }
+    if (size == 0)
+        return ReleaseFile(file, false);
+
+    const QByteArray data = file->read(size);
+    if (data.size() != size) {
+        ReleaseFile(file, true);
+        return false;
+    }
+    try {
+        // The record is read into a fresh object of this class first: a damaged file fails there, and this object
+        // is only read into once the same bytes have been read whole.
+        const platform::RuntimeClass* cls = GetRuntimeClass();
+        if (cls->create) {
+            std::unique_ptr<platform::SerializableObject> trial(cls->create());
+            if (!trial || trial->GetRuntimeClass() != cls) {
+                ReleaseFile(file, true);
+                return false;
+            }
+            platform::Archive trialAr(data);
+            trial->Serialize(trialAr);
+        }
+        platform::Archive ar(data);
+        Serialize(ar);
+    } catch (const platform::ArchiveException&) {
+        ReleaseFile(file, true);
+        return false;
+    } catch (const std::exception&) {
+        ReleaseFile(file, true);
+        return false;
+    }
+    return ReleaseFile(file, false);
+}
+
+bool FOIUnknown::ReleaseFile(QFileDevice* pFile, bool bAbort) {
+    if (!pFile)
+        return false;
+    bool ok = !bAbort;
+    if (auto* saveFile = qobject_cast<QSaveFile*>(pFile)) {
+        if (bAbort)
+            saveFile->cancelWriting();
+        else
+            ok = saveFile->commit();
+    } else {
+        pFile->close();
+    }
+    delete pFile;
+    return ok;
+}
+
+platform::Archive& operator>>(platform::Archive& ar, FOIUnknown*& pObject) {
+    pObject = ar.ReadObjectAs<FOIUnknown>();
+    return ar;
+}
