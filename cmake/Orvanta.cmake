@@ -10,8 +10,11 @@ function(orv_add_library name dir)
     target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# orv_add_tests(NAME DIR LIBS...): every *Test.cpp in DIR becomes one test program NAME_tests (label "unit",
-# Qt offscreen); every *X11Test.cpp one program NAME_x11_tests (label "x11", needs the test display).
+# orv_add_tests(NAME DIR LIBS...): every *Test.cpp in DIR becomes one test program NAME_tests (label
+# "unit:NAME_tests", Qt offscreen); every *X11Test.cpp one program NAME_x11_tests (label "x11:NAME_x11_tests", Qt on
+# the X display; needs the test display). One label each: the test discovery passes properties without list quoting.
+# `ctest -L unit` and `ctest -L x11` select by kind, `ctest -L NAME_tests` one program. The test main chooses the Qt
+# platform from the program's name.
 function(orv_add_tests name dir)
     file(GLOB _all CONFIGURE_DEPENDS ${dir}/*Test.cpp)
     file(GLOB _x11 CONFIGURE_DEPENDS ${dir}/*X11Test.cpp)
@@ -23,12 +26,12 @@ function(orv_add_tests name dir)
         add_executable(${name}_tests ${_unit})
         target_link_libraries(${name}_tests PRIVATE orv_testmain ${ARGN})
         gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-            PROPERTIES LABELS unit ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ENABLE_HIGHDPI_SCALING=0")
+            PROPERTIES LABELS unit:${name}_tests)
     endif()
     if(_x11)
         add_executable(${name}_x11_tests ${_x11})
         target_link_libraries(${name}_x11_tests PRIVATE orv_testmain ${ARGN})
         gtest_discover_tests(${name}_x11_tests DISCOVERY_MODE PRE_TEST
-            PROPERTIES LABELS x11 RUN_SERIAL TRUE SKIP_RETURN_CODE 77 ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_ENABLE_HIGHDPI_SCALING=0")
+            PROPERTIES LABELS x11:${name}_x11_tests RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
     endif()
 endfunction()

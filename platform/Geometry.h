@@ -169,8 +169,14 @@ struct Rect {
         return true;
     }
 
-    // QRect(x, y, width, height): a rectangle of ours with right == left + w maps to QRect::width() == w.
-    QRect ToQRect() const { return QRect(left, top, Width(), Height()); }
+    // QRect(x, y, width, height): a rectangle of ours with right == left + w maps to QRect::width() == w. Edges are
+    // kept within +-2^29 first: QRect computes x + width - 1 in int, and nothing is painted that far out anyway.
+    QRect ToQRect() const {
+        constexpr int64_t kLimit = int64_t(1) << 29;
+        const auto clamp = [](int64_t v) { return v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v); };
+        const int64_t l = clamp(left), t = clamp(top), r = clamp(right), b = clamp(bottom);
+        return QRect(int(l), int(t), int(r - l), int(b - t));
+    }
     static Rect FromQRect(const QRect& r) {
         return Rect(r.x(), r.y(), detail::Wrap(int64_t(r.x()) + r.width()), detail::Wrap(int64_t(r.y()) + r.height()));
     }

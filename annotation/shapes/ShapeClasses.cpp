@@ -5,8 +5,10 @@
 #include "annotation/shapes/CFOBaseShape.h"
 #include "annotation/shapes/CFOCompList.h"
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFODrawShape.h"
 #include "annotation/shapes/CFOMatrix.h"
 #include "annotation/shapes/CFOSmallArea.h"
+#include "annotation/shapes/FOEndObjectKinds.h"
 #include "annotation/shapes/FOIUnknown.h"
 
 void RegisterShapeClasses() {
@@ -18,4 +20,6 @@ void RegisterShapeClasses() {
     platform::ClassRegistry::Register(&CFOArea::classInfo);
     platform::ClassRegistry::Register(&CFOSmallArea::classInfo);
     platform::ClassRegistry::Register(&CFOCompList::classInfo);
+    platform::ClassRegistry::Register(&CFODrawShape::classInfo);
+    RegisterEndObjectClasses();
 }

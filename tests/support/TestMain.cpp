@@ -31,12 +31,15 @@ int main(int argc, char** argv) {
         point("XDG_DATA_HOME", "data");
     ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
 
+    // Programs named *_x11_tests run on the X display, all others on Qt's offscreen platform.
+    const bool needsDisplay = argc > 0 && std::string_view(argv[0]).find("_x11_tests") != std::string_view::npos;
+    ::setenv("QT_QPA_PLATFORM", needsDisplay ? "xcb" : "offscreen", 1);
+
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     // An X test program started without a display (plain ctest outside the harness) reports itself skipped.
-    const char* qpa = std::getenv("QT_QPA_PLATFORM");
-    if (qpa && std::string_view(qpa) == "xcb" && !std::getenv("DISPLAY")) {
+    if (needsDisplay && !std::getenv("DISPLAY")) {
         std::fprintf(stderr, "No X display: run these tests under tests/x11/with-display.\n");
         return 77;
     }
