@@ -131,13 +131,16 @@ QPainterPath BuildPath(const std::vector<FigureData>& figures, double offset, bo
 // The pixels of a one-pixel pen along the figures, as the platform draws them: each segment from its start pixel up to
 // but not including its end pixel (Bresenham), a closed figure back to its first pixel, curves flattened first. The
 // dash pattern (in pixels; empty = solid) advances one step a pixel over the whole call; pixels in its gaps go to off.
-void CosmeticPixels(const std::vector<FigureData>& figures, const QList<qreal>& dashes, std::vector<QPoint>* on,
-                    std::vector<QPoint>* off) {
+// Only pixels whose major coordinate lies within bounds are produced: a segment is entered at the step where it comes
+// into bounds, with the error term it would have there, so a line with far-away ends (coordinates from a record can be
+// anywhere in the int range) costs no more than one across the device, and its visible pixels are the same.
+void CosmeticPixels(const std::vector<FigureData>& figures, const QList<qreal>& dashes, const QRect& bounds,
+                    std::vector<QPoint>* on, std::vector<QPoint>* off) {
     int total = 0;
     for (qreal d : dashes)
         total += std::max(1, int(d));
-    long step = 0;
-    auto plot = [&](int x, int y) {
+    int64_t step = 0;
+    auto plot = [&](int64_t x, int64_t y) {
         bool inDash = true;
         if (total > 0) {
             int pos = int(step % total);
@@ -151,35 +154,50 @@ void CosmeticPixels(const std::vector<FigureData>& figures, const QList<qreal>& 
             }
         }
         ++step;
-        (inDash ? on : off)->push_back(QPoint(x, y));
+        (inDash ? on : off)->push_back(QPoint(int(x), int(y)));
     };
-    auto line = [&](QPoint a, QPoint b) {
-        const int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
-        const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
-        int x = a.x(), y = a.y();
-        if (dx >= dy) {
-            int err = dx / 2;
-            for (int i = 0; i < dx; ++i) {
-                plot(x, y);
-                x += sx;
-                err -= dy;
-                if (err < 0) {
-                    y += sy;
-                    err += dx;
-                }
-            }
-        } else {
-            int err = dy / 2;
-            for (int i = 0; i < dy; ++i) {
-                plot(x, y);
-                y += sy;
-                err -= dx;
-                if (err < 0) {
-                    x += sx;
-                    err += dy;
-                }
+    // One segment along its major axis: major coordinate m from m0 in direction sm for count steps, minor coordinate
+    // n from n0 in direction sn, rising dn times over the count; lo..hi the visible range of the major coordinate.
+    auto walk = [&](int64_t m0, int64_t sm, int64_t n0, int64_t sn, int64_t count, int64_t dn, int64_t lo,
+                    int64_t hi, bool xMajor) {
+        const int64_t first = std::max<int64_t>(0, sm > 0 ? lo - m0 : m0 - hi);
+        const int64_t last = std::min<int64_t>(count - 1, sm > 0 ? hi - m0 : m0 - lo);
+        if (first > last) {
+            step += count;
+            return;
+        }
+        // The error term starts at count / 2 and loses dn a step, gaining count back whenever it goes below zero; after
+        // i steps it is (count / 2 - i * dn) mod count, and the minor coordinate has moved k times.
+        const int64_t e0 = count / 2;
+        const __int128 raw = __int128(e0) - __int128(first) * dn;
+        __int128 err = raw % count;
+        if (err < 0)
+            err += count;
+        const int64_t k = int64_t((err - raw) / count);
+        int64_t e = int64_t(err);
+        int64_t m = m0 + sm * first, n = n0 + sn * k;
+        step += first;
+        for (int64_t i = first; i <= last; ++i) {
+            if (xMajor)
+                plot(m, n);
+            else
+                plot(n, m);
+            m += sm;
+            e -= dn;
+            if (e < 0) {
+                n += sn;
+                e += count;
             }
         }
+        step += count - 1 - last;
+    };
+    auto line = [&](QPoint a, QPoint b) {
+        const int64_t dx = std::abs(int64_t(b.x()) - a.x()), dy = std::abs(int64_t(b.y()) - a.y());
+        const int64_t sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
+        if (dx >= dy)
+            walk(a.x(), sx, a.y(), sy, dx, dy, bounds.left(), bounds.right(), true);
+        else
+            walk(a.y(), sy, a.x(), sx, dy, dx, bounds.top(), bounds.bottom(), false);
     };
     for (const FigureData& f : figures) {
         if (f.segments.empty())
@@ -691,7 +709,9 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points) {
     m_painter->setCompositionMode(mode);
     if (onePixel) {
         std::vector<QPoint> on, off;
-        CosmeticPixels(figures, dashes, &on, &off);
+        const QPaintDevice* device = m_painter->device();
+        const QRect bounds = device ? QRect(-2, -2, device->width() + 4, device->height() + 4) : QRect();
+        CosmeticPixels(figures, dashes, bounds, &on, &off);
         if (!off.empty() && m_state.bkMode == OPAQUE) {
             m_painter->setPen(QPen(ToQColor(m_state.bkColor), 0));
             m_painter->drawPoints(off.data(), static_cast<int>(off.size()));
@@ -826,6 +846,23 @@ bool DeviceContext::Polygon(const Point* points, int count) {
         outline.push_back({double(MapX(points[i].x)), double(MapY(points[i].y)), i == 0 ? PT_MOVETO : PT_LINETO});
     outline.back().type |= PT_CLOSEFIGURE;
     return Figure(std::move(outline), 0, true);
+}
+
+bool DeviceContext::FillPolygonAlpha(const Point* points, int count, COLORREF color, int alpha) {
+    if (!points || count < 2 || !IsValid())
+        return false;
+    std::vector<PathPoint> outline;
+    for (int i = 0; i < count; ++i)
+        outline.push_back({double(MapX(points[i].x)), double(MapY(points[i].y)), i == 0 ? PT_MOVETO : PT_LINETO});
+    outline.back().type |= PT_CLOSEFIGURE;
+    QPainterPath fill = BuildPath(SplitFigures(outline), 0, true);
+    fill.setFillRule(Qt::OddEvenFill);
+    QColor qcolor = ToQColor(color);
+    qcolor.setAlpha(std::clamp(alpha, 0, 255));
+    PreparePainter();
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter->fillPath(fill, qcolor);
+    return true;
 }
 
 bool DeviceContext::PolyBezier(const Point* points, int count) {

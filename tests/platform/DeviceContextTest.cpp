@@ -5,6 +5,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <string>
 
@@ -125,6 +127,38 @@ TEST(DeviceContextTest, InvertingPenTouchesEveryPixelOfAnOutlineOnce) {
         EXPECT_EQ(At(image, p.x, p.y), 0u) << p.x << "," << p.y;
     EXPECT_EQ(At(image, 14, 9), 0xFFFFFFu); // the last pixel of an open figure is left out
     EXPECT_EQ(At(image, 6, 6), 0xFFFFFFu);
+}
+
+TEST(DeviceContextTest, OnePixelLinesWithFarEndsDrawTheirVisiblePixelsOnly) {
+    // The same dashed lines drawn on a large image that holds them whole and on a small one that sees a window of
+    // them: the small image must show exactly the large one's pixels there, whatever was skipped outside.
+    const struct {
+        Point a, b;
+    } lines[] = {{{-1000, -500}, {1000, 500}}, {{-1000, 700}, {900, -600}}, {{30, -1000}, {-10, 1000}},
+                 {{-997, 33}, {1000, 34}}};
+    const int ox = 1000, oy = 1000, wx = 20, wy = 30;
+    for (const auto& l : lines) {
+        QImage big = Plain(MakeRGB(255, 255, 255), 2001, 2001);
+        QImage small = Plain(MakeRGB(255, 255, 255), 100, 100);
+        for (QImage* image : {&big, &small}) {
+            DeviceContext dc(image);
+            dc.SelectPen(Pen::Create(PS_DASHDOT, 1, MakeRGB(0, 0, 0)));
+            if (image == &big)
+                dc.SetViewportOrg(ox, oy);
+            else
+                dc.SetViewportOrg(-wx, -wy);
+            dc.MoveTo(l.a.x, l.a.y);
+            dc.LineTo(l.b.x, l.b.y);
+        }
+        EXPECT_EQ(small, big.copy(ox + wx, oy + wy, 100, 100)) << l.a.x << "," << l.a.y;
+    }
+    // Ends at the limits of the coordinate range: the visible row is drawn, at once.
+    QImage image = Plain(MakeRGB(255, 255, 255), 64, 8);
+    DeviceContext dc(&image);
+    dc.MoveTo(std::numeric_limits<int>::min() + 1, 3);
+    dc.LineTo(std::numeric_limits<int>::max(), 3);
+    for (int x = 0; x < 64; ++x)
+        EXPECT_EQ(At(image, x, 3), 0u) << x;
 }
 
 TEST(DeviceContextTest, BlockTransfersThatUndoThemselvesOrChangeNothing) {
