@@ -255,6 +255,11 @@ public:
     bool FillRect(const Rect& rect, const Brush& brush);
     bool FillSolidRect(const Rect& rect, COLORREF color) { return FillRect(rect, Brush::Solid(color)); }
     bool FrameRect(const Rect& rect, const Brush& brush); // a frame one logical unit wide
+    // A polygon (logical units) filled with a solid colour of the given opacity (0 transparent .. 255 opaque, clamped)
+    // blended over what is there, by the alternate (even-odd) rule, with no outline; the way a semi-transparent
+    // highlighter is laid over a picture. The selected pen and brush, the mix mode and an open path play no part
+    // (the figure is painted at once); the clip applies. False for fewer than two points or an invalid context.
+    bool FillPolygonAlpha(const Point* points, int count, COLORREF color, int alpha);
     bool InvertRect(const Rect& rect);
 
     // Block transfers; sizes in logical units of the respective context. A source without an image draws nothing.
