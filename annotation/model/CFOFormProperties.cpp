@@ -3,10 +3,9 @@
 #include "annotation/shapes/CFOBrushCache.h"
 #include "annotation/shapes/CFOBrushObject.h"
 #include "annotation/shapes/FOGlobalData.h"
+#include "annotation/shapes/FOPropertyTable.h"
 #include "annotation/shapes/FO_VALUE.h"
-#include "platform/DeviceContext.h"
 
-#include <algorithm>
 #include <climits>
 
 ORV_IMPLEMENT_SERIAL(CFOFormProperties, &CFOBaseProperties::classInfo, CFOBaseProperties::Schema)
@@ -15,80 +14,57 @@ namespace {
 
 using platform::COLORREF;
 
-// The resolution of the screen, which a memory context compatible with it shares (its mapping is one logical unit
-// a pixel).
-constexpr int kScreenPixelsPerInch = 96;
-
-int Saturate(int64_t v) {
-    return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
-}
-
-int64_t Abs64(int64_t v) {
-    return v < 0 ? -v : v;
-}
-
 bool HasBrush(int fillType) {
     return fillType >= 0 && fillType <= FOFormPropRange::MaxFillType;
 }
 
+using R = CFOFormProperties;
+using P = FOPropertyEntry<CFOFormProperties>;
+
 } // namespace
 
 // One entry a property: its kind, member, the caches its setter drops and its range.
-#define ORV_INT(id, member, drops)                                                                                     \
-    { id, FOValueKind::Int, &CFOFormProperties::member, nullptr, nullptr, drops, false, 0, 0 }
-#define ORV_RANGED(id, member, drops, lo, hi)                                                                          \
-    { id, FOValueKind::Int, &CFOFormProperties::member, nullptr, nullptr, drops, true, lo, hi }
-#define ORV_BOOL(id, member, drops)                                                                                    \
-    { id, FOValueKind::Bool, &CFOFormProperties::member, nullptr, nullptr, drops, false, 0, 0 }
-#define ORV_COLOR(id, member, drops)                                                                                   \
-    { id, FOValueKind::Color, nullptr, &CFOFormProperties::member, nullptr, drops, false, 0, 0 }
-#define ORV_STRING(id, member, drops)                                                                                  \
-    { id, FOValueKind::String, nullptr, nullptr, &CFOFormProperties::member, drops, false, 0, 0 }
-
 const CFOFormProperties::PropertyInfo CFOFormProperties::s_properties[PropertyCount] = {
-    ORV_BOOL(FOFormProp::FrameOn, m_bFrameOn, 0),
-    ORV_BOOL(FOFormProp::CloseButton, m_bCloseButton, 0),
-    ORV_BOOL(FOFormProp::MinimizeButton, m_bMinimizeButton, 0),
-    ORV_BOOL(FOFormProp::MaximizeButton, m_bMaximizeButton, 0),
-    ORV_BOOL(FOFormProp::HelpButton, m_bHelpButton, 0),
-    ORV_BOOL(FOFormProp::CaptionIcon, m_bCaptionIcon, 0),
-    ORV_BOOL(FOFormProp::CaptionBar, m_bCaptionBar, 0),
-    ORV_BOOL(FOFormProp::MarginLines, m_bMarginLines, 0),
-    ORV_INT(FOFormProp::GridSpacingX, m_nGridSpacingX, 0),
-    ORV_INT(FOFormProp::GridSpacingY, m_nGridSpacingY, 0),
-    ORV_COLOR(FOFormProp::GridColor, m_crGrid, DropPen),
-    ORV_BOOL(FOFormProp::GridShown, m_bGridShown, 0),
-    ORV_BOOL(FOFormProp::SnapToGrid, m_bSnapToGrid, 0),
-    ORV_INT(FOFormProp::GridStyle, m_nGridStyle, 0),
-    ORV_INT(FOFormProp::MarginLeft, m_nMarginLeft, 0),
-    ORV_INT(FOFormProp::MarginTop, m_nMarginTop, 0),
-    ORV_INT(FOFormProp::MarginRight, m_nMarginRight, 0),
-    ORV_INT(FOFormProp::MarginBottom, m_nMarginBottom, 0),
-    ORV_STRING(FOFormProp::SpareText, m_strSpareText, 0),
-    ORV_STRING(FOFormProp::Caption, m_strCaption, 0),
-    ORV_INT(FOFormProp::CanvasOption, m_nCanvasOption, 0),
-    ORV_BOOL(FOFormProp::DesignMode, m_bDesignMode, 0),
-    ORV_BOOL(FOFormProp::SpareFlag, m_bSpareFlag, 0),
-    ORV_BOOL(FOFormProp::LinkMode, m_bLinkMode, 0),
-    ORV_STRING(FOFormProp::FaceName, m_strFaceName, DropFont),
-    ORV_RANGED(FOFormProp::FontPointSize, m_nPointSize, DropFont, FOFormPropRange::MinPointSize, INT_MAX),
-    ORV_INT(FOFormProp::FontHeight, m_nFontHeight, DropFont),
-    ORV_COLOR(FOFormProp::FontColor, m_crText, DropFont),
-    ORV_RANGED(FOFormProp::FontWeight, m_nWeight, DropFont, 0, FOFormPropRange::MaxFontWeight),
-    ORV_BOOL(FOFormProp::FontItalic, m_bItalic, DropFont),
-    ORV_BOOL(FOFormProp::FontUnderline, m_bUnderline, DropFont),
-    ORV_BOOL(FOFormProp::FontStrikeOut, m_bStrikeOut, DropFont),
-    ORV_COLOR(FOFormProp::BackColor, m_crBack, DropBrush),
-    ORV_COLOR(FOFormProp::AroundColor, m_crAround, 0),
-    ORV_RANGED(FOFormProp::FillType, m_nFillType, DropBrush, 0, FOFormPropRange::MaxFillType),
-    ORV_COLOR(FOFormProp::PatternColor, m_crPattern, DropBrush),
+    P::Flag(FOFormProp::FrameOn, &R::m_bFrameOn),
+    P::Flag(FOFormProp::CloseButton, &R::m_bCloseButton),
+    P::Flag(FOFormProp::MinimizeButton, &R::m_bMinimizeButton),
+    P::Flag(FOFormProp::MaximizeButton, &R::m_bMaximizeButton),
+    P::Flag(FOFormProp::HelpButton, &R::m_bHelpButton),
+    P::Flag(FOFormProp::CaptionIcon, &R::m_bCaptionIcon),
+    P::Flag(FOFormProp::CaptionBar, &R::m_bCaptionBar),
+    P::Flag(FOFormProp::MarginLines, &R::m_bMarginLines),
+    P::Int(FOFormProp::GridSpacingX, &R::m_nGridSpacingX),
+    P::Int(FOFormProp::GridSpacingY, &R::m_nGridSpacingY),
+    P::Color(FOFormProp::GridColor, &R::m_crGrid, DropPen),
+    P::Flag(FOFormProp::GridShown, &R::m_bGridShown),
+    P::Flag(FOFormProp::SnapToGrid, &R::m_bSnapToGrid),
+    P::Int(FOFormProp::GridStyle, &R::m_nGridStyle),
+    P::Int(FOFormProp::MarginLeft, &R::m_nMarginLeft),
+    P::Int(FOFormProp::MarginTop, &R::m_nMarginTop),
+    P::Int(FOFormProp::MarginRight, &R::m_nMarginRight),
+    P::Int(FOFormProp::MarginBottom, &R::m_nMarginBottom),
+    P::Text(FOFormProp::SpareText, &R::m_strSpareText),
+    P::Text(FOFormProp::Caption, &R::m_strCaption),
+    P::Int(FOFormProp::CanvasOption, &R::m_nCanvasOption),
+    P::Flag(FOFormProp::DesignMode, &R::m_bDesignMode),
+    P::Flag(FOFormProp::SpareFlag, &R::m_bSpareFlag),
+    P::Flag(FOFormProp::LinkMode, &R::m_bLinkMode),
+    P::Text(FOFormProp::FaceName, &R::m_strFaceName, DropFont),
+    P::PointSize(FOFormProp::FontPointSize, &R::m_nPointSize, &R::m_nFontHeight, DropFont,
+                 FOFormPropRange::MinPointSize),
+    P::FontHeight(FOFormProp::FontHeight, &R::m_nFontHeight, &R::m_nPointSize, DropFont),
+    P::Color(FOFormProp::FontColor, &R::m_crText, DropFont),
+    P::Ranged(FOFormProp::FontWeight, &R::m_nWeight, DropFont, 0, FOFormPropRange::MaxFontWeight),
+    P::Flag(FOFormProp::FontItalic, &R::m_bItalic, DropFont),
+    P::Flag(FOFormProp::FontUnderline, &R::m_bUnderline, DropFont),
+    P::Flag(FOFormProp::FontStrikeOut, &R::m_bStrikeOut, DropFont),
+    P::Color(FOFormProp::BackColor, &R::m_crBack, DropBrush),
+    P::Color(FOFormProp::AroundColor, &R::m_crAround),
+    P::Ranged(FOFormProp::FillType, &R::m_nFillType, DropBrush, 0, FOFormPropRange::MaxFillType),
+    P::Color(FOFormProp::PatternColor, &R::m_crPattern, DropBrush),
 };
 
-#undef ORV_INT
-#undef ORV_RANGED
-#undef ORV_BOOL
-#undef ORV_COLOR
-#undef ORV_STRING
+const FOPropertyTable<CFOFormProperties> CFOFormProperties::s_table(s_properties);
 
 COLORREF CFOFormProperties::DefaultFontColor() {
     return FOGlobalData::GetInstance().clrInactiveCaptionText;
@@ -96,18 +72,6 @@ COLORREF CFOFormProperties::DefaultFontColor() {
 
 COLORREF CFOFormProperties::DefaultAroundColor() {
     return FOGlobalData::GetInstance().clrAppWorkspace;
-}
-
-const CFOFormProperties::PropertyInfo* CFOFormProperties::FindProperty(int nPropId) {
-    for (const PropertyInfo& info : s_properties) {
-        if (info.id == nPropId)
-            return &info;
-    }
-    return nullptr;
-}
-
-bool CFOFormProperties::InRange(const PropertyInfo& info, int32_t v) {
-    return !info.ranged || (v >= info.minValue && v <= info.maxValue);
 }
 
 CFOFormProperties::CFOFormProperties(int32_t nId)
@@ -137,14 +101,7 @@ CFOFormProperties& CFOFormProperties::operator=(const CFOFormProperties& other) 
 CFOFormProperties::~CFOFormProperties() = default;
 
 void CFOFormProperties::CopyProperties(const CFOFormProperties& other) {
-    for (const PropertyInfo& info : s_properties) {
-        if (info.intMember)
-            this->*info.intMember = other.*info.intMember;
-        else if (info.colorMember)
-            this->*info.colorMember = other.*info.colorMember;
-        else
-            this->*info.stringMember = other.*info.stringMember;
-    }
+    s_table.CopyValues(*this, other);
     DropCaches(DropBrush | DropPen | DropFont);
 }
 
@@ -160,109 +117,30 @@ void CFOFormProperties::DropCaches(unsigned drops) {
 // ---- record --------------------------------------------------------------------------------------------------------
 
 void CFOFormProperties::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        CFOBaseProperties::Serialize(ar);
-        for (int id : kFormRecordFieldOrder) {
-            const PropertyInfo& info = *FindProperty(id);
-            if (info.intMember)
-                ar << this->*info.intMember;
-            else if (info.colorMember)
-                ar << this->*info.colorMember;
-            else
-                ar << this->*info.stringMember;
-        }
-        return;
-    }
-
-    // Read into a copy, so that a record that ends early or is refused by the archive leaves this one unchanged.
-    CFOFormProperties loaded(*this);
-    loaded.CFOBaseProperties::Serialize(ar);
-    for (int id : kFormRecordFieldOrder) {
-        const PropertyInfo& info = *FindProperty(id);
-        if (info.intMember)
-            ar >> loaded.*info.intMember;
-        else if (info.colorMember)
-            ar >> loaded.*info.colorMember;
-        else
-            ar >> loaded.*info.stringMember;
-    }
-    // The record is outside input: a value its setter would refuse keeps this record's value.
-    for (const PropertyInfo& info : s_properties) {
-        if (info.ranged && !InRange(info, loaded.*info.intMember))
-            loaded.*info.intMember = this->*info.intMember;
-    }
-    // The assignment drops every cache: they were made from the old values.
-    *this = loaded;
+    s_table.Serialize(ar, *this, kFormRecordFieldOrder);
 }
 
 // ---- properties by number ------------------------------------------------------------------------------------------
 
 bool CFOFormProperties::Apply(const PropertyInfo& info, const FO_VALUE& value, platform::DeviceContext* pDC) {
-    switch (info.kind) {
-    case FOValueKind::Bool:
-    case FOValueKind::Int: {
-        const int32_t v = info.kind == FOValueKind::Bool ? value.m_bValue : value.m_nValue;
-        if (!InRange(info, v))
-            return false;
-        DropCaches(info.drops);
-        if (info.id == FOFormProp::FontPointSize) {
-            m_nPointSize = v;
-            m_nFontHeight = PointsToLogical(v, pDC, true);
-        } else if (info.id == FOFormProp::FontHeight) {
-            m_nFontHeight = v;
-            m_nPointSize = LogicalToPoints(v, pDC, true);
-        } else {
-            this->*info.intMember = v;
-        }
-        return true;
-    }
-    case FOValueKind::Color:
-        DropCaches(info.drops);
-        this->*info.colorMember = value.m_crValue;
-        return true;
-    default:
-        DropCaches(info.drops);
-        this->*info.stringMember = value.m_strValue;
-        return true;
-    }
+    if (!info.Accepts(value))
+        return false;
+    DropCaches(info.drops);
+    s_table.Store(*this, info, value, pDC);
+    return true;
 }
 
 bool CFOFormProperties::SetValue(int nPropId, const FO_VALUE& value) {
-    const PropertyInfo* info = FindProperty(nPropId);
+    const PropertyInfo* info = s_table.Find(nPropId);
     return info && Apply(*info, value, nullptr);
 }
 
 bool CFOFormProperties::GetValue(FO_VALUE& value, int nPropId) const {
-    const PropertyInfo* info = FindProperty(nPropId);
-    if (!info)
-        return false;
-    value.m_nType = info->kind;
-    switch (info->kind) {
-    case FOValueKind::Bool:
-        value.m_bValue = this->*info->intMember;
-        break;
-    case FOValueKind::Int:
-        value.m_nValue = this->*info->intMember;
-        break;
-    case FOValueKind::Color:
-        value.m_crValue = this->*info->colorMember;
-        break;
-    default:
-        value.m_strValue = this->*info->stringMember;
-        break;
-    }
-    return true;
+    return s_table.Get(*this, nPropId, value);
 }
 
 bool CFOFormProperties::IsValueAccepted(int nPropId, const FO_VALUE& value) const {
-    const PropertyInfo* info = FindProperty(nPropId);
-    if (!info)
-        return false;
-    if (info->kind == FOValueKind::Bool)
-        return InRange(*info, value.m_bValue);
-    if (info->kind == FOValueKind::Int)
-        return InRange(*info, value.m_nValue);
-    return true;
+    return s_table.IsAccepted(nPropId, value);
 }
 
 std::unique_ptr<CFOBaseProperties> CFOFormProperties::Clone() const {
@@ -271,49 +149,27 @@ std::unique_ptr<CFOBaseProperties> CFOFormProperties::Clone() const {
 
 bool CFOFormProperties::IsEqual(const CFOBaseProperties& other) const {
     const auto* o = dynamic_cast<const CFOFormProperties*>(&other);
-    if (!o || m_nId != o->m_nId)
-        return false;
-    for (const PropertyInfo& info : s_properties) {
-        if (info.intMember) {
-            if (this->*info.intMember != o->*info.intMember)
-                return false;
-        } else if (info.colorMember) {
-            if (this->*info.colorMember != o->*info.colorMember)
-                return false;
-        } else if (this->*info.stringMember != o->*info.stringMember) {
-            return false;
-        }
-    }
-    return true;
+    return o && m_nId == o->m_nId && s_table.EqualValues(*this, *o);
 }
 
 // ---- named setters -------------------------------------------------------------------------------------------------
 
 bool CFOFormProperties::SetIntProperty(int nPropId, int32_t v) {
-    const PropertyInfo* info = FindProperty(nPropId);
-    if (!info || !info->intMember)
-        return false;
-    FO_VALUE value;
-    value.m_bValue = v;
-    value.m_nValue = v;
-    return Apply(*info, value, nullptr);
+    const PropertyInfo* info = s_table.Find(nPropId);
+    return info && info->intMember && Apply(*info, FOIntValue(v), nullptr);
 }
 
 int32_t CFOFormProperties::GetIntProperty(int nPropId) const {
-    const PropertyInfo* info = FindProperty(nPropId);
+    const PropertyInfo* info = s_table.Find(nPropId);
     return info && info->intMember ? this->*info->intMember : 0;
 }
 
 bool CFOFormProperties::SetColorProperty(int nPropId, COLORREF cr) {
-    FO_VALUE value;
-    value.m_crValue = cr;
-    return Apply(*FindProperty(nPropId), value, nullptr);
+    return Apply(*s_table.Find(nPropId), FOColorValue(cr), nullptr);
 }
 
 bool CFOFormProperties::SetStringProperty(int nPropId, const QString& s) {
-    FO_VALUE value;
-    value.m_strValue = s;
-    return Apply(*FindProperty(nPropId), value, nullptr);
+    return Apply(*s_table.Find(nPropId), FOStringValue(s), nullptr);
 }
 
 bool CFOFormProperties::SetFaceName(const QString& strFaceName) {
@@ -357,15 +213,11 @@ bool CFOFormProperties::SetLinkMode(bool bLink) {
 }
 
 bool CFOFormProperties::SetFontPointSize(int nSize, platform::DeviceContext* pDC) {
-    FO_VALUE value;
-    value.m_nValue = nSize;
-    return Apply(*FindProperty(FOFormProp::FontPointSize), value, pDC);
+    return Apply(*s_table.Find(FOFormProp::FontPointSize), FOIntValue(nSize), pDC);
 }
 
 bool CFOFormProperties::SetFontHeight(int nHeight, platform::DeviceContext* pDC) {
-    FO_VALUE value;
-    value.m_nValue = nHeight;
-    return Apply(*FindProperty(FOFormProp::FontHeight), value, pDC);
+    return Apply(*s_table.Find(FOFormProp::FontHeight), FOIntValue(nHeight), pDC);
 }
 
 // ---- brush, pen and font -------------------------------------------------------------------------------------------
@@ -415,15 +267,7 @@ platform::Font CFOFormProperties::CreateFont(platform::DeviceContext* pDC) const
     int height = m_nFontHeight;
     if (height < 1)
         height = PointsToLogical(m_nPointSize, pDC, true);
-    platform::Font font;
-    font.height = height == INT_MIN ? INT_MAX : -height;
-    font.weight = m_nWeight;
-    font.italic = m_bItalic != 0;
-    font.underline = m_bUnderline != 0;
-    font.strikeOut = m_bStrikeOut != 0;
-    font.faceName = m_strFaceName.left(MaxFaceNameLength);
-    font.charSet = 1;
-    return font;
+    return FOMakeLogicalFont({m_strFaceName, height, m_nWeight, m_bItalic != 0, m_bUnderline != 0, m_bStrikeOut != 0});
 }
 
 const platform::Font* CFOFormProperties::GetFont(platform::DeviceContext* pDC) {
@@ -433,27 +277,9 @@ const platform::Font* CFOFormProperties::GetFont(platform::DeviceContext* pDC) {
 }
 
 int CFOFormProperties::PointsToLogical(int nPoints, platform::DeviceContext* pDC, bool bVertical) const {
-    const int dpiX = pDC ? pDC->GetDeviceCaps(platform::LOGPIXELSX) : kScreenPixelsPerInch;
-    const int dpiY = pDC ? pDC->GetDeviceCaps(platform::LOGPIXELSY) : kScreenPixelsPerInch;
-    const int px = Saturate(int64_t(dpiX) * nPoints / 72);
-    const int py = Saturate(int64_t(dpiY) * nPoints / 72);
-    if (!pDC)
-        return Saturate(Abs64(bVertical ? py : px));
-    platform::Point pts[2] = {platform::Point(px, py), platform::Point(0, 0)};
-    pDC->DPtoLP(pts, 2);
-    return Saturate(bVertical ? Abs64(int64_t(pts[0].y) - pts[1].y) : Abs64(int64_t(pts[0].x) - pts[1].x));
+    return FOPointsToLogical(nPoints, pDC, bVertical);
 }
 
 int CFOFormProperties::LogicalToPoints(int nLogical, platform::DeviceContext* pDC, bool bVertical) const {
-    const int dpi =
-        pDC ? pDC->GetDeviceCaps(bVertical ? platform::LOGPIXELSY : platform::LOGPIXELSX) : kScreenPixelsPerInch;
-    if (dpi <= 0)
-        return 0;
-    int64_t d = Abs64(nLogical);
-    if (pDC) {
-        platform::Point pts[2] = {platform::Point(nLogical, nLogical), platform::Point(0, 0)};
-        pDC->LPtoDP(pts, 2);
-        d = bVertical ? Abs64(int64_t(pts[0].y) - pts[1].y) : Abs64(int64_t(pts[0].x) - pts[1].x);
-    }
-    return Saturate(d * 72 / dpi);
+    return FOLogicalToPoints(nLogical, pDC, bVertical);
 }

@@ -16,6 +16,7 @@
 
 #include "annotation/model/FOModelPropertyIds.h"
 #include "annotation/shapes/CFOBaseProperties.h"
+#include "annotation/shapes/FOFontUnits.h"
 #include "platform/GdiObjects.h"
 #include "platform/Geometry.h"
 
@@ -33,7 +34,7 @@ class CFOFormProperties : public CFOBaseProperties {
 
 public:
     // The longest face name a logical font holds.
-    static constexpr int MaxFaceNameLength = 31;
+    static constexpr int MaxFaceNameLength = kFOMaxFaceNameLength;
     static constexpr int PropertyCount = 36;
 
     // The defaults of the caption text colour (2036): the caption-text colour of the support data (its inactive
@@ -136,20 +137,9 @@ public:
     };
 
 private:
-    struct PropertyInfo {
-        int id;
-        int kind;                                           // FOValueKind::Bool, Int, Color or String
-        int32_t CFOFormProperties::*intMember;              // Bool and Int
-        platform::COLORREF CFOFormProperties::*colorMember; // Color
-        QString CFOFormProperties::*stringMember;           // String
-        unsigned drops;                                     // CacheDrop bits
-        bool ranged;
-        int minValue;
-        int maxValue;
-    };
+    using PropertyInfo = FOPropertyEntry<CFOFormProperties>;
     static const PropertyInfo s_properties[PropertyCount];
-    static const PropertyInfo* FindProperty(int nPropId);
-    static bool InRange(const PropertyInfo& info, int32_t v);
+    static const FOPropertyTable<CFOFormProperties> s_table;
 
     // Sets a property from a value by the property's rules; false when a rule refused it.
     bool Apply(const PropertyInfo& info, const FO_VALUE& value, platform::DeviceContext* pDC);

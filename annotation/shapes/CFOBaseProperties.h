@@ -15,6 +15,9 @@
 
 class FO_VALUE;
 class QFileDevice;
+// The table a derived record keeps its properties by (FOPropertyTable.h).
+template <class Record> struct FOPropertyEntry;
+template <class Record> class FOPropertyTable;
 
 class CFOBaseProperties : public platform::SerializableObject {
     ORV_DECLARE_SERIAL(CFOBaseProperties)

@@ -3,12 +3,10 @@
 #include "annotation/shapes/CFOBrushCache.h"
 #include "annotation/shapes/CFOPenCache.h"
 #include "annotation/shapes/FOGlobalData.h"
+#include "annotation/shapes/FOPropertyTable.h"
 #include "annotation/shapes/FO_VALUE.h"
-#include "platform/DeviceContext.h"
 
-#include <algorithm>
 #include <climits>
-#include <cstdlib>
 
 ORV_IMPLEMENT_SERIAL(CFOCompProperties, &CFOBaseProperties::classInfo, CFOBaseProperties::Schema)
 
@@ -18,103 +16,79 @@ using platform::COLORREF;
 
 CFOCompProperties::CacheLookup s_lookup = CFOCompProperties::DefaultCacheLookup();
 
-// The resolution of the screen, which a memory context compatible with it shares (its mapping is one logical unit
-// a pixel).
-constexpr int kScreenPixelsPerInch = 96;
-
-int Saturate(int64_t v) {
-    return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
-}
-
-int64_t Abs64(int64_t v) {
-    return v < 0 ? -v : v;
-}
-
 constexpr unsigned kPens = CFOCompProperties::DropPen | CFOCompProperties::DropShadowPen;
 constexpr unsigned kShadowPenBrush = CFOCompProperties::DropShadowBrush | CFOCompProperties::DropShadowPen;
+
+using R = CFOCompProperties;
+using P = FOPropertyEntry<CFOCompProperties>;
 
 } // namespace
 
 // One entry a property: its kind, member, the caches its setter drops and its range.
-#define ORV_INT(id, member, drops)                                                                                     \
-    { id, FOValueKind::Int, &CFOCompProperties::member, nullptr, nullptr, drops, false, 0, 0 }
-#define ORV_RANGED(id, member, drops, lo, hi)                                                                          \
-    { id, FOValueKind::Int, &CFOCompProperties::member, nullptr, nullptr, drops, true, lo, hi }
-#define ORV_BOOL(id, member, drops)                                                                                    \
-    { id, FOValueKind::Bool, &CFOCompProperties::member, nullptr, nullptr, drops, false, 0, 0 }
-#define ORV_COLOR(id, member, drops)                                                                                   \
-    { id, FOValueKind::Color, nullptr, &CFOCompProperties::member, nullptr, drops, false, 0, 0 }
-#define ORV_STRING(id, member, drops)                                                                                  \
-    { id, FOValueKind::String, nullptr, nullptr, &CFOCompProperties::member, drops, false, 0, 0 }
-
 const CFOCompProperties::PropertyInfo CFOCompProperties::s_properties[60] = {
-    ORV_STRING(FOProp::Caption, m_strCaption, 0),
-    ORV_INT(FOProp::HorzAlign, m_nHorzAlign, 0),
-    ORV_INT(FOProp::VertAlign, m_nVertAlign, 0),
-    ORV_BOOL(FOProp::WordWrap, m_bWordWrap, 0),
-    ORV_STRING(FOProp::ObjectName, m_strObjectName, 0),
-    ORV_INT(FOProp::ShapeType, m_nShapeType, 0),
-    ORV_BOOL(FOProp::Visible, m_bVisible, 0),
-    ORV_BOOL(FOProp::LineDialogFlag, m_bLineDialogFlag, 0),
-    ORV_INT(FOProp::TabOrder, m_nTabOrder, 0),
-    ORV_BOOL(FOProp::DrawBodyChoice, m_bDrawBodyChoice, 0),
-    ORV_BOOL(FOProp::AnchorMark, m_bAnchorMark, 0),
-    ORV_BOOL(FOProp::SpareFlag, m_bSpareFlag, 0),
-    ORV_BOOL(FOProp::SelectionFlag, m_bSelectionFlag, 0),
-    ORV_BOOL(FOProp::Locked, m_bLocked, 0),
-    ORV_BOOL(FOProp::ProtectResize, m_bProtectResize, 0),
-    ORV_BOOL(FOProp::ProtectSelect, m_bProtectSelect, 0),
-    ORV_BOOL(FOProp::ProtectMove, m_bProtectMove, 0),
-    ORV_BOOL(FOProp::ProtectRotate, m_bProtectRotate, 0),
-    ORV_BOOL(FOProp::ProtectPrint, m_bProtectPrint, 0),
-    ORV_BOOL(FOProp::ProtectCopy, m_bProtectCopy, 0),
-    ORV_BOOL(FOProp::ProtectDelete, m_bProtectDelete, 0),
-    ORV_BOOL(FOProp::KeepAspect, m_bKeepAspect, 0),
-    ORV_INT(FOProp::LineWidth, m_nPenWidth, kPens),
-    ORV_COLOR(FOProp::LineColor, m_crLine, DropPen),
-    ORV_RANGED(FOProp::LineStyle, m_nPenStyle, kPens, 0, FOPropRange::MaxLineStyle),
-    ORV_COLOR(FOProp::ShadowColor, m_crShadow, kShadowPenBrush),
-    ORV_COLOR(FOProp::ShadowPatternColor, m_crShadowPattern, kShadowPenBrush),
-    ORV_INT(FOProp::ShadowOffsetX, m_nShadowOffsetX, 0),
-    ORV_INT(FOProp::ShadowOffsetY, m_nShadowOffsetY, 0),
-    ORV_RANGED(FOProp::ShadowFillType, m_nShadowBrushType, DropShadowBrush, 0, FOPropRange::MaxFillType),
-    ORV_RANGED(FOProp::ShadowFillStyle, m_nShadowBrushStyle, DropShadowBrush, 0, FOPropRange::MaxFillStyle),
-    ORV_BOOL(FOProp::ShadowOn, m_bShadow, 0),
-    ORV_STRING(FOProp::FaceName, m_strFaceName, DropFont),
-    ORV_RANGED(FOProp::FontPointSize, m_nPointSize, DropFont, FOPropRange::MinPointSize, INT_MAX),
-    ORV_INT(FOProp::FontHeight, m_nFontHeight, DropFont),
-    ORV_COLOR(FOProp::FontColor, m_crText, DropFont),
-    ORV_RANGED(FOProp::FontWeight, m_nWeight, DropFont, 0, FOPropRange::MaxFontWeight),
-    ORV_BOOL(FOProp::FontItalic, m_bItalic, DropFont),
-    ORV_BOOL(FOProp::FontUnderline, m_bUnderline, DropFont),
-    ORV_BOOL(FOProp::FontStrikeOut, m_bStrikeOut, DropFont),
-    ORV_COLOR(FOProp::FillColor, m_crFill, DropBrush),
-    ORV_BOOL(FOProp::FillFlag, m_bFillFlag, DropBrush),
-    ORV_RANGED(FOProp::FillType, m_nBrushType, DropBrush, 0, FOPropRange::MaxFillType),
-    ORV_RANGED(FOProp::FillStyle, m_nBrushStyle, DropBrush, 0, FOPropRange::MaxFillStyle),
-    ORV_COLOR(FOProp::PatternColor, m_crPattern, DropBrush),
-    ORV_COLOR(FOProp::BulletColor, m_crBullet, 0),
-    ORV_INT(FOProp::BulletType, m_nBulletType, 0),
-    ORV_INT(FOProp::LinkAction, m_nLinkAction, 0),
-    ORV_INT(FOProp::CursorKind, m_nCursorKind, 0),
-    ORV_STRING(FOProp::LinkTarget, m_strLinkTarget, 0),
-    ORV_INT(FOProp::StartArrowKind, m_nStartArrowKind, 0),
-    ORV_INT(FOProp::EndArrowKind, m_nEndArrowKind, 0),
-    ORV_INT(FOProp::StartArrowWidth, m_nStartArrowWidth, 0),
-    ORV_INT(FOProp::EndArrowWidth, m_nEndArrowWidth, 0),
-    ORV_INT(FOProp::StartArrowLength, m_nStartArrowLength, 0),
-    ORV_INT(FOProp::EndArrowLength, m_nEndArrowLength, 0),
-    ORV_BOOL(FOProp::NoLine, m_bNoLine, kPens),
-    ORV_INT(FOProp::PortWidth, m_nPortWidth, 0),
-    ORV_INT(FOProp::PortHeight, m_nPortHeight, 0),
-    ORV_INT(FOProp::PortKind, m_nPortKind, 0),
+    P::Text(FOProp::Caption, &R::m_strCaption),
+    P::Int(FOProp::HorzAlign, &R::m_nHorzAlign),
+    P::Int(FOProp::VertAlign, &R::m_nVertAlign),
+    P::Flag(FOProp::WordWrap, &R::m_bWordWrap),
+    P::Text(FOProp::ObjectName, &R::m_strObjectName),
+    P::Int(FOProp::ShapeType, &R::m_nShapeType),
+    P::Flag(FOProp::Visible, &R::m_bVisible),
+    P::Flag(FOProp::LineDialogFlag, &R::m_bLineDialogFlag),
+    P::Int(FOProp::TabOrder, &R::m_nTabOrder),
+    P::Flag(FOProp::DrawBodyChoice, &R::m_bDrawBodyChoice),
+    P::Flag(FOProp::AnchorMark, &R::m_bAnchorMark),
+    P::Flag(FOProp::SpareFlag, &R::m_bSpareFlag),
+    P::Flag(FOProp::SelectionFlag, &R::m_bSelectionFlag),
+    P::Flag(FOProp::Locked, &R::m_bLocked),
+    P::Flag(FOProp::ProtectResize, &R::m_bProtectResize),
+    P::Flag(FOProp::ProtectSelect, &R::m_bProtectSelect),
+    P::Flag(FOProp::ProtectMove, &R::m_bProtectMove),
+    P::Flag(FOProp::ProtectRotate, &R::m_bProtectRotate),
+    P::Flag(FOProp::ProtectPrint, &R::m_bProtectPrint),
+    P::Flag(FOProp::ProtectCopy, &R::m_bProtectCopy),
+    P::Flag(FOProp::ProtectDelete, &R::m_bProtectDelete),
+    P::Flag(FOProp::KeepAspect, &R::m_bKeepAspect),
+    P::Int(FOProp::LineWidth, &R::m_nPenWidth, kPens),
+    P::Color(FOProp::LineColor, &R::m_crLine, DropPen),
+    P::Ranged(FOProp::LineStyle, &R::m_nPenStyle, kPens, 0, FOPropRange::MaxLineStyle),
+    P::Color(FOProp::ShadowColor, &R::m_crShadow, kShadowPenBrush),
+    P::Color(FOProp::ShadowPatternColor, &R::m_crShadowPattern, kShadowPenBrush),
+    P::Int(FOProp::ShadowOffsetX, &R::m_nShadowOffsetX),
+    P::Int(FOProp::ShadowOffsetY, &R::m_nShadowOffsetY),
+    P::Ranged(FOProp::ShadowFillType, &R::m_nShadowBrushType, DropShadowBrush, 0, FOPropRange::MaxFillType),
+    P::Ranged(FOProp::ShadowFillStyle, &R::m_nShadowBrushStyle, DropShadowBrush, 0, FOPropRange::MaxFillStyle),
+    P::Flag(FOProp::ShadowOn, &R::m_bShadow),
+    P::Text(FOProp::FaceName, &R::m_strFaceName, DropFont),
+    P::PointSize(FOProp::FontPointSize, &R::m_nPointSize, &R::m_nFontHeight, DropFont, FOPropRange::MinPointSize),
+    P::FontHeight(FOProp::FontHeight, &R::m_nFontHeight, &R::m_nPointSize, DropFont),
+    P::Color(FOProp::FontColor, &R::m_crText, DropFont),
+    P::Ranged(FOProp::FontWeight, &R::m_nWeight, DropFont, 0, FOPropRange::MaxFontWeight),
+    P::Flag(FOProp::FontItalic, &R::m_bItalic, DropFont),
+    P::Flag(FOProp::FontUnderline, &R::m_bUnderline, DropFont),
+    P::Flag(FOProp::FontStrikeOut, &R::m_bStrikeOut, DropFont),
+    P::Color(FOProp::FillColor, &R::m_crFill, DropBrush),
+    P::Flag(FOProp::FillFlag, &R::m_bFillFlag, DropBrush),
+    P::Ranged(FOProp::FillType, &R::m_nBrushType, DropBrush, 0, FOPropRange::MaxFillType),
+    P::Ranged(FOProp::FillStyle, &R::m_nBrushStyle, DropBrush, 0, FOPropRange::MaxFillStyle),
+    P::Color(FOProp::PatternColor, &R::m_crPattern, DropBrush),
+    P::Color(FOProp::BulletColor, &R::m_crBullet),
+    P::Int(FOProp::BulletType, &R::m_nBulletType),
+    P::Int(FOProp::LinkAction, &R::m_nLinkAction),
+    P::Int(FOProp::CursorKind, &R::m_nCursorKind),
+    P::Text(FOProp::LinkTarget, &R::m_strLinkTarget),
+    P::Int(FOProp::StartArrowKind, &R::m_nStartArrowKind),
+    P::Int(FOProp::EndArrowKind, &R::m_nEndArrowKind),
+    P::Int(FOProp::StartArrowWidth, &R::m_nStartArrowWidth),
+    P::Int(FOProp::EndArrowWidth, &R::m_nEndArrowWidth),
+    P::Int(FOProp::StartArrowLength, &R::m_nStartArrowLength),
+    P::Int(FOProp::EndArrowLength, &R::m_nEndArrowLength),
+    P::Flag(FOProp::NoLine, &R::m_bNoLine, kPens),
+    P::Int(FOProp::PortWidth, &R::m_nPortWidth),
+    P::Int(FOProp::PortHeight, &R::m_nPortHeight),
+    P::Int(FOProp::PortKind, &R::m_nPortKind),
 };
 
-#undef ORV_INT
-#undef ORV_RANGED
-#undef ORV_BOOL
-#undef ORV_COLOR
-#undef ORV_STRING
+const FOPropertyTable<CFOCompProperties> CFOCompProperties::s_table(s_properties);
 
 void CFOCompProperties::SetCacheLookup(const CacheLookup& lookup) {
     s_lookup = lookup;
@@ -139,19 +113,6 @@ COLORREF CFOCompProperties::DefaultFillColor() {
 COLORREF CFOCompProperties::DefaultShadowColor() {
     static const COLORREF atStart = FOGlobalData::GetInstance().clrBtnShadow;
     return atStart;
-}
-
-const CFOCompProperties::PropertyInfo* CFOCompProperties::FindProperty(int nPropId) {
-    // Sorted by id; a linear walk of 60 entries is cheaper than anything cleverer at this size.
-    for (const PropertyInfo& info : s_properties) {
-        if (info.id == nPropId)
-            return &info;
-    }
-    return nullptr;
-}
-
-bool CFOCompProperties::InRange(const PropertyInfo& info, int32_t v) {
-    return !info.ranged || (v >= info.minValue && v <= info.maxValue);
 }
 
 CFOCompProperties::CFOCompProperties(int32_t nId)
@@ -185,14 +146,7 @@ CFOCompProperties& CFOCompProperties::operator=(const CFOCompProperties& other) 
 CFOCompProperties::~CFOCompProperties() = default;
 
 void CFOCompProperties::CopyProperties(const CFOCompProperties& other) {
-    for (const PropertyInfo& info : s_properties) {
-        if (info.intMember)
-            this->*info.intMember = other.*info.intMember;
-        else if (info.colorMember)
-            this->*info.colorMember = other.*info.colorMember;
-        else
-            this->*info.stringMember = other.*info.stringMember;
-    }
+    s_table.CopyValues(*this, other);
     DropCaches(DropPen | DropShadowPen | DropBrush | DropShadowBrush | DropFont);
 }
 
@@ -212,108 +166,30 @@ void CFOCompProperties::DropCaches(unsigned drops) {
 // ---- record --------------------------------------------------------------------------------------------------------
 
 void CFOCompProperties::Serialize(platform::Archive& ar) {
-    if (ar.IsStoring()) {
-        CFOBaseProperties::Serialize(ar);
-        for (int id : kStyleRecordFieldOrder) {
-            const PropertyInfo& info = *FindProperty(id);
-            if (info.intMember)
-                ar << this->*info.intMember;
-            else if (info.colorMember)
-                ar << this->*info.colorMember;
-            else
-                ar << this->*info.stringMember;
-        }
-        return;
-    }
-
-    // Read into a copy, so that a record that ends early or is refused by the archive leaves this one unchanged.
-    CFOCompProperties loaded(*this);
-    loaded.CFOBaseProperties::Serialize(ar);
-    for (int id : kStyleRecordFieldOrder) {
-        const PropertyInfo& info = *FindProperty(id);
-        if (info.intMember)
-            ar >> loaded.*info.intMember;
-        else if (info.colorMember)
-            ar >> loaded.*info.colorMember;
-        else
-            ar >> loaded.*info.stringMember;
-    }
-    // The record is outside input: a value its setter would refuse keeps this record's value.
-    for (const PropertyInfo& info : s_properties) {
-        if (info.ranged && !InRange(info, loaded.*info.intMember))
-            loaded.*info.intMember = this->*info.intMember;
-    }
-    *this = loaded;
+    s_table.Serialize(ar, *this, kStyleRecordFieldOrder);
 }
 
 // ---- properties by number ------------------------------------------------------------------------------------------
 
 bool CFOCompProperties::Apply(const PropertyInfo& info, const FO_VALUE& value, platform::DeviceContext* pDC) {
-    switch (info.kind) {
-    case FOValueKind::Bool:
-    case FOValueKind::Int: {
-        const int32_t v = info.kind == FOValueKind::Bool ? value.m_bValue : value.m_nValue;
-        if (!InRange(info, v))
-            return false;
-        DropCaches(info.drops);
-        if (info.id == FOProp::FontPointSize) {
-            m_nPointSize = v;
-            m_nFontHeight = PointsToLogical(v, pDC, true);
-        } else if (info.id == FOProp::FontHeight) {
-            m_nFontHeight = v;
-            m_nPointSize = LogicalToPoints(v, pDC, true);
-        } else {
-            this->*info.intMember = v;
-        }
-        return true;
-    }
-    case FOValueKind::Color:
-        DropCaches(info.drops);
-        this->*info.colorMember = value.m_crValue;
-        return true;
-    default:
-        DropCaches(info.drops);
-        this->*info.stringMember = value.m_strValue;
-        return true;
-    }
+    if (!info.Accepts(value))
+        return false;
+    DropCaches(info.drops);
+    s_table.Store(*this, info, value, pDC);
+    return true;
 }
 
 bool CFOCompProperties::SetValue(int nPropId, const FO_VALUE& value) {
-    const PropertyInfo* info = FindProperty(nPropId);
+    const PropertyInfo* info = s_table.Find(nPropId);
     return info && Apply(*info, value, nullptr);
 }
 
 bool CFOCompProperties::GetValue(FO_VALUE& value, int nPropId) const {
-    const PropertyInfo* info = FindProperty(nPropId);
-    if (!info)
-        return false;
-    value.m_nType = info->kind;
-    switch (info->kind) {
-    case FOValueKind::Bool:
-        value.m_bValue = this->*info->intMember;
-        break;
-    case FOValueKind::Int:
-        value.m_nValue = this->*info->intMember;
-        break;
-    case FOValueKind::Color:
-        value.m_crValue = this->*info->colorMember;
-        break;
-    default:
-        value.m_strValue = this->*info->stringMember;
-        break;
-    }
-    return true;
+    return s_table.Get(*this, nPropId, value);
 }
 
 bool CFOCompProperties::IsValueAccepted(int nPropId, const FO_VALUE& value) const {
-    const PropertyInfo* info = FindProperty(nPropId);
-    if (!info)
-        return false;
-    if (info->kind == FOValueKind::Bool)
-        return InRange(*info, value.m_bValue);
-    if (info->kind == FOValueKind::Int)
-        return InRange(*info, value.m_nValue);
-    return true;
+    return s_table.IsAccepted(nPropId, value);
 }
 
 std::unique_ptr<CFOBaseProperties> CFOCompProperties::Clone() const {
@@ -322,35 +198,17 @@ std::unique_ptr<CFOBaseProperties> CFOCompProperties::Clone() const {
 
 bool CFOCompProperties::IsEqual(const CFOBaseProperties& other) const {
     const auto* o = dynamic_cast<const CFOCompProperties*>(&other);
-    if (!o || m_nId != o->m_nId)
-        return false;
-    for (const PropertyInfo& info : s_properties) {
-        if (info.intMember) {
-            if (this->*info.intMember != o->*info.intMember)
-                return false;
-        } else if (info.colorMember) {
-            if (this->*info.colorMember != o->*info.colorMember)
-                return false;
-        } else if (this->*info.stringMember != o->*info.stringMember) {
-            return false;
-        }
-    }
-    return true;
+    return o && m_nId == o->m_nId && s_table.EqualValues(*this, *o);
 }
 
 // ---- named setters -------------------------------------------------------------------------------------------------
 
 bool CFOCompProperties::SetIntProperty(int nPropId, int32_t v) {
-    FO_VALUE value;
-    value.m_bValue = v;
-    value.m_nValue = v;
-    return Apply(*FindProperty(nPropId), value, nullptr);
+    return Apply(*s_table.Find(nPropId), FOIntValue(v), nullptr);
 }
 
 bool CFOCompProperties::SetColorProperty(int nPropId, COLORREF cr) {
-    FO_VALUE value;
-    value.m_crValue = cr;
-    return Apply(*FindProperty(nPropId), value, nullptr);
+    return Apply(*s_table.Find(nPropId), FOColorValue(cr), nullptr);
 }
 
 bool CFOCompProperties::SetBrushType(int nType) {
@@ -403,21 +261,15 @@ bool CFOCompProperties::SetFontStrikeOut(bool bStrikeOut) {
 }
 
 bool CFOCompProperties::SetFaceName(const QString& strFaceName) {
-    FO_VALUE value;
-    value.m_strValue = strFaceName;
-    return Apply(*FindProperty(FOProp::FaceName), value, nullptr);
+    return Apply(*s_table.Find(FOProp::FaceName), FOStringValue(strFaceName), nullptr);
 }
 
 bool CFOCompProperties::SetFontPointSize(int nSize, platform::DeviceContext* pDC) {
-    FO_VALUE value;
-    value.m_nValue = nSize;
-    return Apply(*FindProperty(FOProp::FontPointSize), value, pDC);
+    return Apply(*s_table.Find(FOProp::FontPointSize), FOIntValue(nSize), pDC);
 }
 
 bool CFOCompProperties::SetFontHeight(int nHeight, platform::DeviceContext* pDC) {
-    FO_VALUE value;
-    value.m_nValue = nHeight;
-    return Apply(*FindProperty(FOProp::FontHeight), value, pDC);
+    return Apply(*s_table.Find(FOProp::FontHeight), FOIntValue(nHeight), pDC);
 }
 
 // ---- pens, brushes and the font ------------------------------------------------------------------------------------
@@ -493,15 +345,7 @@ platform::Font CFOCompProperties::CreateFont(platform::DeviceContext* pDC) const
     int height = m_nFontHeight;
     if (height < 1)
         height = PointsToLogical(m_nPointSize, pDC, true);
-    platform::Font font;
-    font.height = height == INT_MIN ? INT_MAX : -height;
-    font.weight = m_nWeight;
-    font.italic = m_bItalic != 0;
-    font.underline = m_bUnderline != 0;
-    font.strikeOut = m_bStrikeOut != 0;
-    font.faceName = m_strFaceName.left(MaxFaceNameLength);
-    font.charSet = 1;
-    return font;
+    return FOMakeLogicalFont({m_strFaceName, height, m_nWeight, m_bItalic != 0, m_bUnderline != 0, m_bStrikeOut != 0});
 }
 
 const platform::Font* CFOCompProperties::GetFont(platform::DeviceContext* pDC) {
@@ -511,27 +355,9 @@ const platform::Font* CFOCompProperties::GetFont(platform::DeviceContext* pDC) {
 }
 
 int CFOCompProperties::PointsToLogical(int nPoints, platform::DeviceContext* pDC, bool bVertical) const {
-    const int dpiX = pDC ? pDC->GetDeviceCaps(platform::LOGPIXELSX) : kScreenPixelsPerInch;
-    const int dpiY = pDC ? pDC->GetDeviceCaps(platform::LOGPIXELSY) : kScreenPixelsPerInch;
-    const int px = Saturate(int64_t(dpiX) * nPoints / 72);
-    const int py = Saturate(int64_t(dpiY) * nPoints / 72);
-    if (!pDC)
-        return Saturate(Abs64(bVertical ? py : px));
-    platform::Point pts[2] = {platform::Point(px, py), platform::Point(0, 0)};
-    pDC->DPtoLP(pts, 2);
-    return Saturate(bVertical ? Abs64(int64_t(pts[0].y) - pts[1].y) : Abs64(int64_t(pts[0].x) - pts[1].x));
+    return FOPointsToLogical(nPoints, pDC, bVertical);
 }
 
 int CFOCompProperties::LogicalToPoints(int nLogical, platform::DeviceContext* pDC, bool bVertical) const {
-    const int dpi =
-        pDC ? pDC->GetDeviceCaps(bVertical ? platform::LOGPIXELSY : platform::LOGPIXELSX) : kScreenPixelsPerInch;
-    if (dpi <= 0)
-        return 0;
-    int64_t d = Abs64(nLogical);
-    if (pDC) {
-        platform::Point pts[2] = {platform::Point(nLogical, nLogical), platform::Point(0, 0)};
-        pDC->LPtoDP(pts, 2);
-        d = bVertical ? Abs64(int64_t(pts[0].y) - pts[1].y) : Abs64(int64_t(pts[0].x) - pts[1].x);
-    }
-    return Saturate(d * 72 / dpi);
+    return FOLogicalToPoints(nLogical, pDC, bVertical);
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "annotation/shapes/CFOBaseProperties.h"
+#include "annotation/shapes/FOFontUnits.h"
 #include "platform/GdiObjects.h"
 #include "platform/Geometry.h"
 
@@ -36,7 +37,7 @@ public:
     static platform::COLORREF DefaultShadowColor();
     static constexpr int NoPenStyle = platform::PS_NULL;
     // The longest face name a logical font holds.
-    static constexpr int MaxFaceNameLength = 31;
+    static constexpr int MaxFaceNameLength = kFOMaxFaceNameLength;
 
     // Where pens and brushes come from: the process-wide caches and the cache's brush maker, unless a test installs
     // its own (SetCacheLookup(DefaultCacheLookup()) puts the caches back).
@@ -154,20 +155,9 @@ public:
     };
 
 private:
-    struct PropertyInfo {
-        int id;
-        int kind;                                           // FOValueKind::Bool, Int, Color or String
-        int32_t CFOCompProperties::*intMember;              // Bool and Int
-        platform::COLORREF CFOCompProperties::*colorMember; // Color
-        QString CFOCompProperties::*stringMember;           // String
-        unsigned drops;                                     // CacheDrop bits
-        bool ranged;
-        int minValue;
-        int maxValue;
-    };
+    using PropertyInfo = FOPropertyEntry<CFOCompProperties>;
     static const PropertyInfo s_properties[60];
-    static const PropertyInfo* FindProperty(int nPropId);
-    static bool InRange(const PropertyInfo& info, int32_t v);
+    static const FOPropertyTable<CFOCompProperties> s_table;
 
     // Sets a property from a value by the property's rules; false when a rule refused it.
     bool Apply(const PropertyInfo& info, const FO_VALUE& value, platform::DeviceContext* pDC);

@@ -5,9 +5,18 @@
 #include "annotation/shapes/CFOBaseShape.h"
 #include "annotation/shapes/CFOCompList.h"
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFODrawPortsShape.h"
 #include "annotation/shapes/CFODrawShape.h"
+#include "annotation/shapes/CFOEllipseShape.h"
+#include "annotation/shapes/CFOFreeLineShape.h"
+#include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOMatrix.h"
+#include "annotation/shapes/CFOPortShape.h"
+#include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/CFORoundRectShape.h"
+#include "annotation/shapes/CFOPaintLineShape.h"
 #include "annotation/shapes/CFOSmallArea.h"
+#include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FOEndObjectKinds.h"
 #include "annotation/shapes/FOIUnknown.h"
 
@@ -21,5 +30,14 @@ void RegisterShapeClasses() {
     platform::ClassRegistry::Register(&CFOSmallArea::classInfo);
     platform::ClassRegistry::Register(&CFOCompList::classInfo);
     platform::ClassRegistry::Register(&CFODrawShape::classInfo);
+    platform::ClassRegistry::Register(&CFODrawPortsShape::classInfo);
+    platform::ClassRegistry::Register(&CFOPortShape::classInfo);
+    platform::ClassRegistry::Register(&CFORectShape::classInfo);
+    platform::ClassRegistry::Register(&CFORoundRectShape::classInfo);
+    platform::ClassRegistry::Register(&CFOEllipseShape::classInfo);
+    platform::ClassRegistry::Register(&CFOLineShape::classInfo);
+    platform::ClassRegistry::Register(&CFOFreeLineShape::classInfo);
+    platform::ClassRegistry::Register(&CFOPaintLineShape::classInfo);
+    platform::ClassRegistry::Register(&CFOStaticShape::classInfo);
     RegisterEndObjectClasses();
 }

@@ -1,7 +1,7 @@
 // The canvas properties: properties by number with their kinds, defaults and range rules, the canvas brush by fill
 // type, the caches the setters drop, the caption font sizes, and the record (byte layout, round trip, damaged and
 // hostile input).
-#include "PropertyValues.h"
+#include "support/PropertyRecordTest.h"
 
 #include "annotation/model/CFOFormProperties.h"
 #include "annotation/model/ModelClasses.h"
@@ -20,12 +20,6 @@ namespace {
 using platform::Brush;
 using platform::COLORREF;
 
-FO_VALUE Get(const CFOFormProperties& record, int id) {
-    FO_VALUE value;
-    EXPECT_TRUE(record.GetValue(value, id)) << id;
-    return value;
-}
-
 // The stored field order, written out here independently of the library's table.
 const int kOrder[36] = {2019, 2020, 2021, 2022, 2023, 2050, 2051, 2033, 2034, 2036, 2035, 2037,
                         2038, 2039, 2040, 2009, 2010, 2011, 2015, 2016, 2017, 2018, 2012, 2008,
@@ -36,18 +30,7 @@ bool IsStringId(int id) {
 
 // A record body written by hand: the id, then each field in order from the maps (0 or empty where absent).
 QByteArray HandWrittenRecord(int32_t id, const std::map<int, int32_t>& ints, const std::map<int, QString>& strings) {
-    platform::Archive ar;
-    ar << id;
-    for (int field : kOrder) {
-        if (IsStringId(field)) {
-            const auto it = strings.find(field);
-            ar << (it == strings.end() ? QString() : it->second);
-        } else {
-            const auto it = ints.find(field);
-            ar << (it == ints.end() ? int32_t(0) : it->second);
-        }
-    }
-    return ar.Bytes();
+    return HandWrittenFields(kOrder, IsStringId, id, ints, strings);
 }
 
 class CanvasRecord : public ::testing::Test {
@@ -61,13 +44,7 @@ protected:
 
 TEST_F(CanvasRecord, EveryPropertyHasItsKindAndDefault) {
     const FOGlobalData& kit = FOGlobalData::GetInstance();
-    struct Case {
-        int id;
-        int kind;
-        int64_t value; // ints, BOOLs and colours
-        const char* text = nullptr;
-    };
-    const Case cases[] = {
+    const KindAndDefault cases[] = {
         {2001, 0, 0},
         {2002, 0, 0},
         {2003, 0, 0},
@@ -108,35 +85,9 @@ TEST_F(CanvasRecord, EveryPropertyHasItsKindAndDefault) {
     ASSERT_EQ(std::size(cases), size_t(CFOFormProperties::PropertyCount));
     const CFOFormProperties record;
     EXPECT_EQ(record.GetId(), 5020);
-    for (const Case& c : cases) {
-        const FO_VALUE v = Get(record, c.id);
-        EXPECT_EQ(v.m_nType, c.kind) << c.id;
-        switch (c.kind) {
-        case 0:
-            EXPECT_EQ(v.m_bValue, c.value) << c.id;
-            break;
-        case 1:
-            EXPECT_EQ(v.m_strValue, QString::fromUtf8(c.text)) << c.id;
-            break;
-        case 2:
-            EXPECT_EQ(v.m_nValue, c.value) << c.id;
-            break;
-        default:
-            EXPECT_EQ(v.m_crValue, COLORREF(c.value)) << c.id;
-            break;
-        }
-    }
+    ExpectKindsAndDefaults(record, cases);
     // Numbers that are not properties of this record: refused and the value untouched.
-    for (int unknown : {2000, 2025, 2032, 2041, 2049, 2054, 1043, 3001, 5020, -1}) {
-        FO_VALUE v = IntValue(77);
-        CFOFormProperties r;
-        EXPECT_FALSE(r.SetValue(unknown, v)) << unknown;
-        EXPECT_FALSE(r.GetValue(v, unknown)) << unknown;
-        EXPECT_FALSE(r.IsValueAccepted(unknown, v)) << unknown;
-        EXPECT_EQ(v.m_nType, FOValueKind::Int);
-        EXPECT_EQ(v.m_nValue, 77);
-        EXPECT_TRUE(r.IsEqual(CFOFormProperties())) << unknown;
-    }
+    ExpectNumbersRefused<CFOFormProperties>({2000, 2025, 2032, 2041, 2049, 2054, 1043, 3001, 5020, -1});
 
     // A record made by class name is a canvas record.
     const platform::RuntimeClass* cls = platform::ClassRegistry::Find("CFOFormProperties");
@@ -147,31 +98,17 @@ TEST_F(CanvasRecord, EveryPropertyHasItsKindAndDefault) {
 
 // A value the range rule refuses leaves the record as it was and is reported as no change; one it takes is read back.
 TEST_F(CanvasRecord, RangeRulesTakeOrRefuseAndSayWhich) {
-    struct Case {
-        int id;
-        int value;
-        bool taken;
-    };
-    const Case cases[] = {
+    const RangeCase cases[] = {
         {2052, INT_MIN, false}, {2052, -1, false},     {2052, 0, true},        {2052, 111, true},
         {2052, 112, false},     {2052, 113, false},    {2052, INT_MAX, false}, {2034, 1, false},
         {2034, INT_MIN, false}, {2034, 2, true},       {2034, 72, true},       {2037, -1, false},
         {2037, 0, true},        {2037, 1000, true},    {2037, 1001, false},    {2009, -5, true},
         {2014, 99, true},       {2021, INT_MIN, true}, {2022, 0, true},        {2035, -3, true},
     };
-    for (const Case& c : cases) {
-        CFOFormProperties record;
-        record.SetFillType(7); // a value of the fill group that a refusal must keep
-        const CFOFormProperties before(record);
-        EXPECT_EQ(record.IsValueAccepted(c.id, AnyValue(c.value)), c.taken) << c.id << " " << c.value;
-        // The base's generic answer (try it on a clone) agrees with the record's own.
-        EXPECT_EQ(record.CFOBaseProperties::IsValueAccepted(c.id, AnyValue(c.value)), c.taken) << c.id;
-        EXPECT_EQ(record.SetValue(c.id, AnyValue(c.value)), c.taken) << c.id << " " << c.value;
-        if (c.taken)
-            EXPECT_EQ(record.GetIntProperty(c.id), c.value) << c.id;
-        else
-            EXPECT_TRUE(record.IsEqual(before)) << c.id << " " << c.value;
-    }
+    CFOFormProperties start;
+    start.SetFillType(7); // a value of the fill group that a refusal must keep
+    ExpectRangeRules<CFOFormProperties>(start, cases, AnyValue,
+                                        [](const CFOFormProperties& r, int id) { return int(r.GetIntProperty(id)); });
 
     CFOFormProperties r;
     EXPECT_FALSE(r.SetFillType(112));
@@ -324,10 +261,7 @@ TEST_F(CanvasRecord, CompareCopyAndClone) {
     a.GetBrush();
     a.GetFont();
 
-    std::unique_ptr<CFOBaseProperties> clone = a.Clone();
-    ASSERT_NE(dynamic_cast<CFOFormProperties*>(clone.get()), nullptr);
-    EXPECT_TRUE(clone->IsEqual(a));
-    EXPECT_TRUE(a.IsEqual(*clone));
+    ExpectEqualClone(a);
     for (int id : {2019, 2020, 2033}) {
         std::unique_ptr<CFOBaseProperties> copy = a.Clone();
         copy->SetValue(id, StringValue("changed"));
@@ -416,22 +350,7 @@ TEST_F(CanvasRecord, RecordRoundTripsByteForByte) {
     record.SetValue(FOFormProp::MarginLeft, IntValue(INT_MIN));
     record.SetValue(FOFormProp::PatternColor, ColorValue(0xFFFFFFFF));
 
-    platform::Archive out;
-    out.WriteObject(&record);
-    platform::Archive in(out.Bytes());
-    std::unique_ptr<CFOFormProperties> read(in.ReadObjectAs<CFOFormProperties>());
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(in.Remaining(), 0);
-    EXPECT_TRUE(read->IsEqual(record));
-    platform::Archive again;
-    again.WriteObject(read.get());
-    EXPECT_EQ(again.Bytes(), out.Bytes());
-
-    // A record read as its base class is found by its class tag.
-    platform::Archive asBase(out.Bytes());
-    std::unique_ptr<CFOBaseProperties> base(asBase.ReadObjectAs<CFOBaseProperties>());
-    ASSERT_NE(dynamic_cast<CFOFormProperties*>(base.get()), nullptr);
-    EXPECT_TRUE(base->IsEqual(record));
+    ExpectRoundTripByteForByte(record);
 }
 
 // A record that ends anywhere before its last byte fails, and the record it was read into keeps every value.
@@ -439,22 +358,10 @@ TEST_F(CanvasRecord, TruncatedRecordFailsAtEveryLengthLeavingTheTargetUnchanged)
     CFOFormProperties source;
     source.SetCaption("abc");
     source.SetFillType(5);
-    platform::Archive out;
-    source.Serialize(out);
-    const QByteArray full = out.Bytes();
-
     CFOFormProperties target(9);
     target.SetGridColor(0x0000FF);
     target.SetCaption("keep");
-    const CFOFormProperties before(target);
-    for (int length = 0; length < full.size(); ++length) {
-        platform::Archive in(full.left(length));
-        EXPECT_THROW(target.Serialize(in), platform::ArchiveException) << length;
-        ASSERT_TRUE(target.IsEqual(before)) << length;
-    }
-    platform::Archive in(full);
-    target.Serialize(in);
-    EXPECT_TRUE(target.IsEqual(source));
+    ExpectTruncatedReadsLeaveTheTarget(source, target);
 }
 
 // Out-of-range values in a record are refused as their setters refuse them: the receiver keeps its value, so no fill
@@ -491,31 +398,10 @@ TEST_F(CanvasRecord, HostileValuesLoadWithinTheRanges) {
 TEST_F(CanvasRecord, HugeStringLengthsAndWrongClassesFailCleanly) {
     const QByteArray good = HandWrittenRecord(5020, {}, {});
     const int captionAt = 4 + 4; // the caption, after the id and the spare text
-    const QByteArray lengths[] = {
-        QByteArray("\xFF\xFE\xFF\xFF\xFF\xFF\xFE\xFF\xFF\x7F", 10),
-        QByteArray("\xFF\xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10),
-        QByteArray("\xFF\xFE\xFF\xFF\xFD\xFF", 6),
-        QByteArray("\xFE", 1),
-    };
-    for (const QByteArray& length : lengths) {
-        QByteArray bytes = good.left(captionAt) + length + good.mid(captionAt + 4);
-        CFOFormProperties record;
-        record.SetCaption("kept");
-        const CFOFormProperties before(record);
-        platform::Archive in(bytes);
-        EXPECT_THROW(record.Serialize(in), platform::ArchiveException) << length.toHex().constData();
-        EXPECT_TRUE(record.IsEqual(before));
-    }
+    CFOFormProperties record;
+    record.SetCaption("kept");
+    ExpectHugeStringLengthsFail(good, captionAt, record);
 
     // A style record where canvas properties are expected is refused by class.
-    CFOCompProperties style;
-    platform::Archive out;
-    out.WriteObject(&style);
-    platform::Archive in(out.Bytes());
-    try {
-        in.ReadObjectAs<CFOFormProperties>();
-        ADD_FAILURE() << "read a style record as canvas properties";
-    } catch (const platform::ArchiveException& e) {
-        EXPECT_EQ(e.cause(), platform::ArchiveException::BadClass);
-    }
+    ExpectRefusedByClass<CFOFormProperties>(CFOCompProperties());
 }

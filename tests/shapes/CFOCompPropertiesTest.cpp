@@ -1,5 +1,7 @@
 // The style record: properties by number with their kinds, defaults and range rules, the caches its setters drop,
 // its record (byte layout, round trip, damaged and hostile input) and its file form.
+#include "support/PropertyRecordTest.h"
+
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/FOGlobalData.h"
 #include "annotation/shapes/FO_VALUE.h"
@@ -20,45 +22,6 @@ namespace {
 
 using platform::COLORREF;
 
-FO_VALUE IntValue(int v) {
-    FO_VALUE value;
-    value.m_nType = FOValueKind::Int;
-    value.m_nValue = v;
-    return value;
-}
-
-FO_VALUE BoolValue(int v) {
-    FO_VALUE value;
-    value.m_nType = FOValueKind::Bool;
-    value.m_bValue = v;
-    return value;
-}
-
-FO_VALUE ColorValue(COLORREF c) {
-    FO_VALUE value;
-    value.m_nType = FOValueKind::Color;
-    value.m_crValue = c;
-    return value;
-}
-
-FO_VALUE StringValue(const QString& s) {
-    FO_VALUE value;
-    value.m_nType = FOValueKind::String;
-    value.m_strValue = s;
-    return value;
-}
-
-FO_VALUE Get(const CFOCompProperties& record, int id) {
-    FO_VALUE value;
-    EXPECT_TRUE(record.GetValue(value, id)) << id;
-    return value;
-}
-
-int GetInt(const CFOCompProperties& record, int id) {
-    const FO_VALUE v = Get(record, id);
-    return v.m_nType == FOValueKind::Bool ? v.m_bValue : v.m_nValue;
-}
-
 // The stored field order, written out here independently of the library's table.
 const int kOrder[60] = {1002, 1003, 1004, 1005, 1001, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1014, 1013, 1041,
                         1042, 1045, 1033, 1034, 1036, 1035, 1037, 1038, 1039, 1040, 1023, 1024, 1058, 1025, 1043,
@@ -70,18 +33,7 @@ bool IsStringId(int id) {
 
 // A record body written by hand: the id, then each field in order from the maps (0 or empty where absent).
 QByteArray HandWrittenRecord(int32_t id, const std::map<int, int32_t>& ints, const std::map<int, QString>& strings) {
-    platform::Archive ar;
-    ar << id;
-    for (int field : kOrder) {
-        if (IsStringId(field)) {
-            const auto it = strings.find(field);
-            ar << (it == strings.end() ? QString() : it->second);
-        } else {
-            const auto it = ints.find(field);
-            ar << (it == ints.end() ? int32_t(0) : it->second);
-        }
-    }
-    return ar.Bytes();
+    return HandWrittenFields(kOrder, IsStringId, id, ints, strings);
 }
 
 class StyleRecord : public ::testing::Test {
@@ -95,13 +47,7 @@ protected:
 
 TEST_F(StyleRecord, EveryPropertyHasItsKindAndDefault) {
     const FOGlobalData& kit = FOGlobalData::GetInstance();
-    struct Case {
-        int id;
-        int kind;
-        int64_t value; // ints, BOOLs and colours
-        const char* text = nullptr;
-    };
-    const Case cases[] = {
+    const KindAndDefault cases[] = {
         {1001, 1, 0, ""},
         {1002, 2, 1},
         {1003, 2, 1},
@@ -166,44 +112,13 @@ TEST_F(StyleRecord, EveryPropertyHasItsKindAndDefault) {
     ASSERT_EQ(std::size(cases), 60u);
     const CFOCompProperties record;
     EXPECT_EQ(record.GetId(), 5001);
-    for (const Case& c : cases) {
-        const FO_VALUE v = Get(record, c.id);
-        EXPECT_EQ(v.m_nType, c.kind) << c.id;
-        switch (c.kind) {
-        case 0:
-            EXPECT_EQ(v.m_bValue, c.value) << c.id;
-            break;
-        case 1:
-            EXPECT_EQ(v.m_strValue, QString::fromUtf8(c.text)) << c.id;
-            break;
-        case 2:
-            EXPECT_EQ(v.m_nValue, c.value) << c.id;
-            break;
-        default:
-            EXPECT_EQ(v.m_crValue, COLORREF(c.value)) << c.id;
-            break;
-        }
-    }
-    for (int unknown : {1049, 1059, 1000, 1063, 0, -1, 5001}) {
-        FO_VALUE v = IntValue(77);
-        CFOCompProperties r;
-        EXPECT_FALSE(r.SetValue(unknown, v)) << unknown;
-        EXPECT_FALSE(r.GetValue(v, unknown)) << unknown;
-        EXPECT_FALSE(r.IsValueAccepted(unknown, v)) << unknown;
-        EXPECT_EQ(v.m_nType, FOValueKind::Int);
-        EXPECT_EQ(v.m_nValue, 77);
-        EXPECT_TRUE(r.IsEqual(CFOCompProperties())) << unknown;
-    }
+    ExpectKindsAndDefaults(record, cases);
+    ExpectNumbersRefused<CFOCompProperties>({1049, 1059, 1000, 1063, 0, -1, 5001});
 }
 
 // A value the range rule refuses leaves the record as it was and is reported as no change; one it takes is read back.
 TEST_F(StyleRecord, RangeRulesTakeOrRefuseAndSayWhich) {
-    struct Case {
-        int id;
-        int value;
-        bool taken;
-    };
-    const Case cases[] = {
+    const RangeCase cases[] = {
         {1025, -1, false},      {1025, 0, true},    {1025, 4, true},       {1025, 5, false},      {1043, -1, false},
         {1043, 0, true},        {1043, 91, true},   {1043, 92, false},     {1030, -1, false},     {1030, 0, true},
         {1030, 91, true},       {1030, 92, false},  {1044, -1, false},     {1044, 0, true},       {1044, 5, true},
@@ -212,19 +127,9 @@ TEST_F(StyleRecord, RangeRulesTakeOrRefuseAndSayWhich) {
         {1037, 0, true},        {1037, 1000, true}, {1037, 1001, false},   {1023, INT_MIN, true}, {1023, -5, true},
         {1023, INT_MAX, true},  {1052, 999, true},  {1028, -100000, true},
     };
-    for (const Case& c : cases) {
-        CFOCompProperties record;
-        record.SetBrushType(7); // a cached value of the fill group that a refusal must keep
-        const CFOCompProperties before(record);
-        EXPECT_EQ(record.IsValueAccepted(c.id, IntValue(c.value)), c.taken) << c.id << " " << c.value;
-        // The base's generic answer (try it on a clone) agrees with the record's own.
-        EXPECT_EQ(record.CFOBaseProperties::IsValueAccepted(c.id, IntValue(c.value)), c.taken) << c.id;
-        EXPECT_EQ(record.SetValue(c.id, IntValue(c.value)), c.taken) << c.id << " " << c.value;
-        if (c.taken)
-            EXPECT_EQ(GetInt(record, c.id), c.value) << c.id;
-        else
-            EXPECT_TRUE(record.IsEqual(before)) << c.id << " " << c.value;
-    }
+    CFOCompProperties start;
+    start.SetBrushType(7); // a cached value of the fill group that a refusal must keep
+    ExpectRangeRules<CFOCompProperties>(start, cases, IntValue, GetInt);
 }
 
 TEST_F(StyleRecord, NamedSettersFollowTheSameRules) {
@@ -478,10 +383,7 @@ TEST_F(StyleRecord, CompareCopyAndClone) {
     a.SetValue(FOProp::Caption, StringValue("hello"));
     a.SetLineColor(0x0102FF);
 
-    std::unique_ptr<CFOBaseProperties> clone = a.Clone();
-    ASSERT_NE(dynamic_cast<CFOCompProperties*>(clone.get()), nullptr);
-    EXPECT_TRUE(clone->IsEqual(a));
-    EXPECT_TRUE(a.IsEqual(*clone));
+    std::unique_ptr<CFOBaseProperties> clone = ExpectEqualClone(a);
     clone->SetValue(FOProp::Caption, StringValue("Hello"));
     EXPECT_FALSE(clone->IsEqual(a));
     EXPECT_EQ(Get(a, FOProp::Caption).m_strValue, "hello");
@@ -566,22 +468,7 @@ TEST_F(StyleRecord, RecordRoundTripsByteForByte) {
     record.SetValue(FOProp::ShadowOffsetY, IntValue(INT_MIN));
     record.SetValue(FOProp::BulletColor, ColorValue(0xFFFFFFFF));
 
-    platform::Archive out;
-    out.WriteObject(&record);
-    platform::Archive in(out.Bytes());
-    std::unique_ptr<CFOCompProperties> read(in.ReadObjectAs<CFOCompProperties>());
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(in.Remaining(), 0);
-    EXPECT_TRUE(read->IsEqual(record));
-    platform::Archive again;
-    again.WriteObject(read.get());
-    EXPECT_EQ(again.Bytes(), out.Bytes());
-
-    // A record read as its base class is found by its class tag.
-    platform::Archive asBase(out.Bytes());
-    std::unique_ptr<CFOBaseProperties> base(asBase.ReadObjectAs<CFOBaseProperties>());
-    ASSERT_NE(dynamic_cast<CFOCompProperties*>(base.get()), nullptr);
-    EXPECT_TRUE(base->IsEqual(record));
+    ExpectRoundTripByteForByte(record);
 }
 
 // A record that ends anywhere before its last byte fails, and the record it was read into keeps every value.
@@ -589,22 +476,10 @@ TEST_F(StyleRecord, TruncatedRecordFailsAtEveryLengthLeavingTheTargetUnchanged) 
     CFOCompProperties source;
     source.SetValue(FOProp::Caption, StringValue("abc"));
     source.SetBrushType(5);
-    platform::Archive out;
-    source.Serialize(out);
-    const QByteArray full = out.Bytes();
-
     CFOCompProperties target(9);
     target.SetLineColor(0x0000FF);
     target.SetValue(FOProp::Caption, StringValue("keep"));
-    const CFOCompProperties before(target);
-    for (int length = 0; length < full.size(); ++length) {
-        platform::Archive in(full.left(length));
-        EXPECT_THROW(target.Serialize(in), platform::ArchiveException) << length;
-        ASSERT_TRUE(target.IsEqual(before)) << length;
-    }
-    platform::Archive in(full);
-    target.Serialize(in);
-    EXPECT_TRUE(target.IsEqual(source));
+    ExpectTruncatedReadsLeaveTheTarget(source, target);
 }
 
 // Out-of-range values in a record are refused as their setters refuse them: the receiver keeps its value. Values
@@ -642,37 +517,12 @@ TEST_F(StyleRecord, HostileValuesAreRefusedOnLoad) {
 TEST_F(StyleRecord, HugeStringLengthsAndWrongClassesFailCleanly) {
     const QByteArray good = HandWrittenRecord(5001, {}, {});
     const int nameAt = 4 + 3 * 4; // the object name, after the id and three ints
-    struct Case {
-        const char* name;
-        QByteArray length;
-    };
-    const Case cases[] = {
-        {"32-bit length", QByteArray("\xFF\xFE\xFF\xFF\xFF\xFF\xFE\xFF\xFF\x7F", 10)},
-        {"64-bit marker", QByteArray("\xFF\xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10)},
-        {"16-bit length", QByteArray("\xFF\xFE\xFF\xFF\xFD\xFF", 6)},
-        {"single-byte length", QByteArray("\xFE", 1)},
-    };
-    for (const Case& c : cases) {
-        QByteArray bytes = good.left(nameAt) + c.length + good.mid(nameAt + 4);
-        CFOCompProperties record;
-        record.SetValue(FOProp::ObjectName, StringValue("kept"));
-        const CFOCompProperties before(record);
-        platform::Archive in(bytes);
-        EXPECT_THROW(record.Serialize(in), platform::ArchiveException) << c.name;
-        EXPECT_TRUE(record.IsEqual(before)) << c.name;
-    }
+    CFOCompProperties record;
+    record.SetValue(FOProp::ObjectName, StringValue("kept"));
+    ExpectHugeStringLengthsFail(good, nameAt, record);
 
     // A base record where a style record is expected is refused by class.
-    CFOBaseProperties base;
-    platform::Archive out;
-    out.WriteObject(&base);
-    platform::Archive in(out.Bytes());
-    try {
-        in.ReadObjectAs<CFOCompProperties>();
-        ADD_FAILURE() << "read a base record as a style record";
-    } catch (const platform::ArchiveException& e) {
-        EXPECT_EQ(e.cause(), platform::ArchiveException::BadClass);
-    }
+    ExpectRefusedByClass<CFOCompProperties>(CFOBaseProperties());
 }
 
 // ---- files ---------------------------------------------------------------------------------------------------------

@@ -1,0 +1,156 @@
+#include "annotation/shapes/CFOPortShape.h"
+
+#include "annotation/shapes/CFOArea.h"
+#include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFODrawPortsShape.h"
+#include "annotation/shapes/FOGeometry.h"
+#include "annotation/shapes/FO_VALUE.h"
+#include "platform/DeviceContext.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+using platform::Point;
+using platform::Rect;
+
+ORV_IMPLEMENT_SERIAL(CFOPortShape, &CFODrawShape::classInfo, FOIUnknown::Schema)
+
+namespace {
+
+// The colour of button shadows: the application palette's dark colour, or the classic grey without an application.
+platform::COLORREF ButtonShadowColor() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return platform::FromQColor(QGuiApplication::palette().color(QPalette::Dark));
+    return 0x808080;
+}
+
+// The square of half side h around p, clamped to the coordinate range.
+Rect SquareAround(const Point& p, int h) {
+    const auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return Rect(clamp(int64_t(p.x) - h), clamp(int64_t(p.y) - h), clamp(int64_t(p.x) + h), clamp(int64_t(p.y) + h));
+}
+
+} // namespace
+
+CFOPortShape::CFOPortShape() {
+    SetPointCount(1);
+    ResetOriginalPoints();
+    if (CFOCompProperties* pProps = GetCompProperties()) {
+        FO_VALUE type;
+        type.m_nType = FOValueKind::Int;
+        type.m_nValue = KitType;
+        pProps->SetValue(FOProp::ShapeType, type);
+        FO_VALUE name;
+        name.m_nType = FOValueKind::String;
+        name.m_strValue = FORandomNumberText();
+        pProps->SetValue(FOProp::ObjectName, name);
+        FO_VALUE fill;
+        fill.m_nType = FOValueKind::Color;
+        fill.m_crValue = 0xFF0000;
+        pProps->SetValue(FOProp::FillColor, fill);
+        pProps->SetBrushType(1);
+        pProps->SetLineColor(ButtonShadowColor());
+        pProps->SetPenWidth(1);
+    }
+}
+
+CFOPortShape::CFOPortShape(const CFOPortShape& source)
+    : CFODrawShape(source), m_dRelX(source.m_dRelX), m_dRelY(source.m_dRelY) {
+    UpdateArea();
+    m_rcPosition = source.m_rcPosition;
+}
+
+CFOPortShape::~CFOPortShape() = default;
+
+CFODrawShape* CFOPortShape::Clone() const {
+    return new CFOPortShape(*this);
+}
+
+void CFOPortShape::Serialize(platform::Archive& ar) {
+    CFODrawPortsShape::SerializeAtomic(
+        ar, [this](platform::Archive& a) { CFODrawShape::Serialize(a); },
+        [this](platform::Archive& a) {
+            if (a.IsStoring()) {
+                a << int32_t(0) << int32_t(0) << m_dRelX << m_dRelY;
+                return;
+            }
+            int32_t ignored = 0;
+            double rx = 0;
+            double ry = 0;
+            a >> ignored >> ignored >> rx >> ry;
+            if (!std::isfinite(rx) || !std::isfinite(ry))
+                throw platform::ArchiveException(platform::ArchiveException::Generic);
+            m_dRelX = rx;
+            m_dRelY = ry;
+        });
+}
+
+void CFOPortShape::PlacePort(int x, int y, CFODrawShape* pOwner) {
+    if (GetPointCount() != 1)
+        SetPointCount(1);
+    m_points[0] = Point(x, y);
+    ResetOriginalPoints();
+    m_pOwner = pOwner;
+    UpdateArea();
+}
+
+CFODrawShape* CFOPortShape::GetOwner() const {
+    return m_pOwner;
+}
+
+void CFOPortShape::SetOwner(CFODrawShape* pOwner) {
+    m_pOwner = pOwner;
+}
+
+Point CFOPortShape::GetLinkPoint() const {
+    return GetPointCount() > 0 ? m_points[0] : Point();
+}
+
+void CFOPortShape::PlaceInRect(const Rect& rect) {
+    const int x = FORound(rect.left + (double(rect.right) - rect.left) * m_dRelX);
+    const int y = FORound(rect.top + (double(rect.bottom) - rect.top) * m_dRelY);
+    PlacePort(x, y, m_pOwner);
+}
+
+bool CFOPortShape::HitTestPort(const Point& point) const {
+    const Rect r = SquareAround(GetLinkPoint(), HalfSize);
+    return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+}
+
+void CFOPortShape::SetRelative(double rx, double ry) {
+    m_dRelX = rx;
+    m_dRelY = ry;
+}
+
+int CFOPortShape::CollectLinks(CFOCompList& list) const {
+    return CollectOutLinks(list) + CollectInLinks(list);
+}
+
+int CFOPortShape::CollectOutLinks(CFOCompList& list) const {
+    list.AddTailList(m_outLinks);
+    return m_outLinks.GetCount();
+}
+
+int CFOPortShape::CollectInLinks(CFOCompList& list) const {
+    list.AddTailList(m_inLinks);
+    return m_inLinks.GetCount();
+}
+
+void CFOPortShape::UpdateLinks() {}
+void CFOPortShape::OnLinkChanged() {}
+
+void CFOPortShape::DrawBody(platform::DeviceContext* pDC) {
+    pDC->Rectangle(SquareAround(GetLinkPoint(), HalfSize));
+}
+
+void CFOPortShape::BuildArea(CFOArea& area) {
+    const Rect r = SquareAround(GetLinkPoint(), HalfSize);
+    const Point square[4] = {Point(r.left, r.top), Point(r.right, r.top), Point(r.right, r.bottom),
+                             Point(r.left, r.bottom)};
+    area.BuildClosed(square, 4);
+    m_rcPosition = area.GetBoundRect();
+}

@@ -1,0 +1,413 @@
+#include "annotation/shapes/CFOTextEdit.h"
+
+#include "annotation/shapes/CFODrawShape.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FO_VALUE.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFormat>
+
+#include <algorithm>
+
+namespace {
+
+// The tag in the private format's name: one value for this program, as the format is meant to be.
+constexpr unsigned kProgramTag = 0x00400000u;
+
+// Text as the document holds it: one LF between lines.
+QString ToEditorBreaks(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar('\r'), QChar('\n'));
+    return text;
+}
+
+// The document's characters with its block and line separators as LF (nothing else changed).
+QString FromDocumentText(QString raw) {
+    for (QChar& c : raw) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QChar('\n');
+    }
+    raw.remove(QChar(0xFDD0));
+    raw.remove(QChar(0xFDD1));
+    return raw;
+}
+
+// The length a text will have with CR LF line breaks.
+qsizetype CommittedLength(const QString& lfText) {
+    return lfText.size() + lfText.count(QChar('\n'));
+}
+
+bool IsCtrl(const QKeyEvent& e) {
+    return e.modifiers() & Qt::ControlModifier;
+}
+
+} // namespace
+
+CFOTextEdit::CFOTextEdit(CFODrawShape* pOwner, QWidget* pParent) : QTextEdit(pParent), m_pOwner(pOwner) {
+    setObjectName(QStringLiteral("CFOTextEdit"));
+    setAcceptRichText(false);
+    setFrameStyle(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(false);
+    setUndoRedoEnabled(true);
+    document()->setDocumentMargin(0);
+    // The background is the shape's fill (set by the shape); none by default, so the view shows through.
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    setPalette(pal);
+    SetEditStyle(m_nStyle);
+}
+
+CFOTextEdit::~CFOTextEdit() = default;
+
+QString CFOTextEdit::PrivateFormat() {
+    return QString::asprintf("Labedit %08x", kProgramTag);
+}
+
+void CFOTextEdit::Detach() {
+    m_pOwner = nullptr;
+    m_bActive = false;
+    hide();
+}
+
+void CFOTextEdit::SetEditStyle(int nStyle) {
+    m_nStyle = nStyle;
+    Qt::Alignment align = Qt::AlignLeft;
+    if (nStyle & ES_RIGHT)
+        align = Qt::AlignRight;
+    else if (nStyle & ES_CENTER)
+        align = Qt::AlignHCenter;
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(align);
+    document()->setDefaultTextOption(option);
+    // Blocks that carry an alignment of their own take the new one too.
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setAlignment(align);
+    all.mergeBlockFormat(format);
+    if (nStyle & ES_AUTOHSCROLL) {
+        setLineWrapMode(QTextEdit::NoWrap);
+    } else {
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+}
+
+void CFOTextEdit::SetWindowText(const QString& text) {
+    m_strGiven = text;
+    setPlainText(ToEditorBreaks(text));
+    // New blocks keep the editor's alignment.
+    SetEditStyle(m_nStyle);
+}
+
+QString CFOTextEdit::GetWindowText() const {
+    const QString shown = FromDocumentText(document()->toRawText());
+    if (shown == ToEditorBreaks(m_strGiven))
+        return m_strGiven;
+    QString text = shown;
+    text.replace(QChar('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+void CFOTextEdit::SetStartText(const QString& text) {
+    m_strStart = text;
+    SetWindowText(text);
+}
+
+void CFOTextEdit::SetSel(int nStart, int nEnd) {
+    QTextCursor cursor = textCursor();
+    const int last = cursor.document()->characterCount() - 1;
+    cursor.setPosition(std::clamp(nStart, 0, std::max(0, last)));
+    cursor.setPosition(std::clamp(nEnd, 0, std::max(0, last)), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void CFOTextEdit::GetSel(int& nStart, int& nEnd) const {
+    const QTextCursor cursor = textCursor();
+    nStart = cursor.selectionStart();
+    nEnd = cursor.selectionEnd();
+}
+
+QString CFOTextEdit::GetSelText() const {
+    return FromDocumentText(textCursor().selectedText());
+}
+
+void CFOTextEdit::ReplaceSel(const QString& text) {
+    QTextCursor cursor = textCursor();
+    cursor.insertText(ToEditorBreaks(text));
+    setTextCursor(cursor);
+}
+
+bool CFOTextEdit::SetActive(bool bActive) {
+    m_bActive = bActive;
+    return m_bActive;
+}
+
+bool CFOTextEdit::Copy() {
+    if (!IsActive())
+        return false;
+    const QString selected = GetSelText();
+    if (selected.isEmpty())
+        return false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    auto* data = new QMimeData;
+    data->setText(selected);
+    clipboard->setMimeData(data);
+    return true;
+}
+
+bool CFOTextEdit::Cut() {
+    if (!IsActive() || !Copy())
+        return false;
+    textCursor().removeSelectedText();
+    return true;
+}
+
+bool CFOTextEdit::Paste() {
+    if (!IsActive())
+        return false;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || data->hasFormat(PrivateFormat()) || !data->hasText())
+        return false;
+    const QString text = data->text();
+    if (CanInsertText(text))
+        InsertLimited(text);
+    return true;
+}
+
+bool CFOTextEdit::CanPaste() const {
+    if (!IsEditable() || !IsActive())
+        return false;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    return data && !data->hasFormat(PrivateFormat()) && data->hasText();
+}
+
+bool CFOTextEdit::CanInsertText(const QString&) const {
+    return true;
+}
+
+void CFOTextEdit::DeleteSelection() {
+    textCursor().removeSelectedText();
+}
+
+bool CFOTextEdit::Refresh() {
+    if (m_bRefreshing)
+        return false;
+    m_bRefreshing = true;
+    viewport()->update();
+    ensureCursorVisible();
+    m_bRefreshing = false;
+    return true;
+}
+
+bool CFOTextEdit::InsertLimited(const QString& text) {
+    QString insert = ToEditorBreaks(text);
+    const QString current = FromDocumentText(document()->toRawText());
+    const qsizetype kept = CommittedLength(current) - CommittedLength(GetSelText());
+    qsizetype room = TextLimit - kept;
+    if (room <= 0)
+        return false;
+    // Shorten a longer text to what fits (a line break takes two characters of the limit).
+    qsizetype n = 0;
+    while (n < insert.size()) {
+        const qsizetype need = insert[n] == QChar('\n') ? 2 : 1;
+        if (need > room)
+            break;
+        room -= need;
+        ++n;
+    }
+    if (n < insert.size() && n > 0 && insert[n - 1].isHighSurrogate())
+        --n;
+    insert.truncate(n);
+    if (insert.isEmpty())
+        return false;
+    m_bInserting = true;
+    QTextCursor cursor = textCursor();
+    cursor.insertText(insert);
+    setTextCursor(cursor);
+    m_bInserting = false;
+    ensureCursorVisible();
+    return true;
+}
+
+bool CFOTextEdit::OwnerWraps() const {
+    FO_VALUE value;
+    if (!m_pOwner || !m_pOwner->GetPropValue(value, FOProp::WordWrap))
+        return false;
+    return value.m_nType == FOValueKind::Bool ? value.m_bValue != 0 : value.m_nValue != 0;
+}
+
+bool CFOTextEdit::EndsEdit(const QKeyEvent& event) const {
+    switch (event.key()) {
+    case Qt::Key_Escape:
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return !(OwnerWraps() && (event.modifiers() & Qt::ShiftModifier));
+    default:
+        return false;
+    }
+}
+
+void CFOTextEdit::NotifyEnd() {
+    // The view may end the edit during this call (detaching this editor and letting the shape go): nothing after
+    // it may use the owner.
+    emit EditNotify(ControlId, EndEditCode);
+}
+
+bool CFOTextEdit::FilterChar(const QKeyEvent& event) {
+    if (!IsEditable() || !IsActive()) {
+        m_strPending.clear();
+        return false;
+    }
+    if (!m_bInserting)
+        m_strPending.clear();
+    const QString text = event.text();
+    if (text.isEmpty())
+        return true;
+    const char16_t ch = text.at(0).unicode();
+    if (IsCtrl(event)) {
+        if (ch == '\r') {
+            if (m_nStyle & ES_WANTRETURN)
+                m_strPending = QStringLiteral("\r\n");
+            return false;
+        }
+        return true;
+    }
+    if (ch <= 31 || ch == 127)
+        return true;
+    m_strPending = text;
+    const QString current = FromDocumentText(document()->toRawText());
+    if (CommittedLength(current) - CommittedLength(GetSelText()) + CommittedLength(text) > TextLimit)
+        m_strPending.clear();
+    return false;
+}
+
+bool CFOTextEdit::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride) {
+        // Keys the editor uses itself never reach the frame's shortcuts while it has the focus.
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        bool mine = mods == Qt::NoModifier;
+        if (mods == Qt::ControlModifier) {
+            switch (key->key()) {
+            case Qt::Key_A:
+            case Qt::Key_C:
+            case Qt::Key_J:
+            case Qt::Key_V:
+            case Qt::Key_X:
+            case Qt::Key_Y:
+            case Qt::Key_Z:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_Backspace:
+            case Qt::Key_Delete:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                mine = true;
+                break;
+            default:
+                break;
+            }
+        }
+        if (mine) {
+            e->accept();
+            return true;
+        }
+    }
+    return QTextEdit::event(e);
+}
+
+void CFOTextEdit::keyPressEvent(QKeyEvent* e) {
+    if (EndsEdit(*e)) {
+        e->accept();
+        if (e->key() == Qt::Key_Escape)
+            SetWindowText(m_strStart); // the edit is dropped: the view finds the text unchanged
+        NotifyEnd();
+        return; // this editor may be detached now; its owner may be gone
+    }
+    if (!IsActive()) {
+        QTextEdit::keyPressEvent(e);
+        return;
+    }
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const int key = e->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Shift+Enter in a wrapping text: a line break.
+        InsertLimited(QStringLiteral("\n"));
+        e->accept();
+        return;
+    }
+    if (mods == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_C:
+            Copy();
+            e->accept();
+            return;
+        case Qt::Key_V:
+            Paste();
+            e->accept();
+            return;
+        case Qt::Key_X:
+            Cut();
+            e->accept();
+            return;
+        case Qt::Key_J:
+            InsertLimited(QStringLiteral("\r\n"));
+            e->accept();
+            return;
+        default:
+            QTextEdit::keyPressEvent(e);
+            return;
+        }
+    }
+    if (mods == Qt::ShiftModifier && key == Qt::Key_Insert) {
+        Paste();
+        e->accept();
+        return;
+    }
+    if (mods == Qt::ShiftModifier && key == Qt::Key_Delete && textCursor().hasSelection()) {
+        Cut();
+        e->accept();
+        return;
+    }
+    if (!FilterChar(*e)) {
+        if (!m_strPending.isEmpty())
+            InsertLimited(m_strPending);
+        e->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(e);
+}
+
+bool CFOTextEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return source && !source->hasFormat(PrivateFormat()) && source->hasText();
+}
+
+void CFOTextEdit::insertFromMimeData(const QMimeData* source) {
+    if (IsActive() && canInsertFromMimeData(source) && CanInsertText(source->text()))
+        InsertLimited(source->text());
+}
+
+QMimeData* CFOTextEdit::createMimeDataFromSelection() const {
+    auto* data = new QMimeData;
+    data->setText(GetSelText());
+    return data;
+}

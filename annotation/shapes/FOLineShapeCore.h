@@ -1,0 +1,108 @@
+// What the straight line (CFOLineShape) and the pen stroke (CFOFreeLineShape) share: an open polyline through the
+// current points drawn with the shape's pen, an optional line end at the first and at the last point, the
+// right-angle mode with its routing and point-move rules, and their common record. The two shape classes stay apart
+// (neither derives from the other, and both name CFODrawShape as the base of their run-time class); this class only
+// holds the code they have in common and is never created or archived by itself.
+//
+// Ownership: the line ends are reference counted (CFOBaseEndObject::Assign): the shape holds one reference to each,
+// so that replacing an end by itself keeps it alive and a record that names one end twice leaves it shared.
+//
+// Outside input: the record is read completely before anything is kept; when any part fails, the shape is put back
+// as it was before the read (from its own record, taken first) and the archive's exception passes on.
+//
+// Lines with fewer than two points have no direction: their line ends are neither drawn, nor added to the hit area,
+// nor shown while tracking, although the end objects are kept.
+#pragma once
+
+#include "annotation/shapes/CFODrawShape.h"
+
+#include <cstdint>
+
+class CFOBaseEndObject;
+
+class FOLineShapeCore : public CFODrawShape {
+public:
+    FOLineShapeCore(const FOLineShapeCore&) = delete;
+    FOLineShapeCore& operator=(const FOLineShapeCore&) = delete;
+    // Lets go of both line ends.
+    ~FOLineShapeCore() override;
+
+    // The draw-shape record, the right-angle flag (int32), the start and the end line end as archived objects.
+    void Serialize(platform::Archive& ar) override;
+
+    // One piece per segment, then the outlines of the line ends; the position rectangle becomes the area's bounds.
+    void BuildArea(CFOArea& area) override;
+
+    // The kind becomes property 1052 (1053) whatever its value; a kind from 1 to 39 gets a new line end of its class.
+    void SetStartArrowKind(int nKind) override;
+    void SetEndArrowKind(int nKind) override;
+
+    // The right-angle rules when the flag is set (a neighbour keeps the axis it shares with the first or last point).
+    // False for an index outside the points, or when the transform cannot be inverted; nothing changes then.
+    bool MovePoint(int nIndex, int dx, int dy) override;
+    // The same on the tracking points (through a copy of the transform); the shape itself does not change.
+    bool TrackMovePoint(int nIndex, int dx, int dy) override;
+
+    // The cursor as the draw shape picks it; then, with a style record, the no-line flag for solid pens and both
+    // line ends rebuilt from the style (kinds, sizes grown by the line width, colours, pen).
+    void UpdateCursorAndEnds() override;
+
+    void DrawTrackOutline(platform::DeviceContext* pDC) override;
+    void PrepareShadowDC(platform::DeviceContext* pDC) override;
+    void DrawShadow(platform::DeviceContext* pDC) override;
+    void DrawBodyAlt(platform::DeviceContext* pDC) override;
+    void DrawBody(platform::DeviceContext* pDC) override;
+
+    // ---- Line ends and right angles ----
+    // The shape takes the line end (one reference); the one held before is let go, unless it is the same object.
+    // Null removes the end and sets its kind to 0.
+    virtual void SetStartEndObject(CFOBaseEndObject* pObject);
+    virtual CFOBaseEndObject* GetStartEndObject() const;
+    virtual void SetEndEndObject(CFOBaseEndObject* pObject);
+    virtual CFOBaseEndObject* GetEndEndObject() const;
+    // When there is an end object: it is let go and its kind becomes 0; otherwise nothing changes.
+    virtual void DeleteEndEndObject();
+    virtual void DeleteStartEndObject();
+    virtual bool IsRightAngle() const;
+    // Stores the flag; the points are not changed.
+    virtual void SetRightAngle(bool bRightAngle);
+    // Every point shares its x or its y with the point before it (true for no point or one point).
+    virtual bool IsAxisParallel() const;
+    // Replaces the points by the right-angle route from the first to the last point (at most four points).
+    virtual void RouteRightAngle();
+    // A point of the rectangle by handle number (0 top-left, clockwise to 7 left-middle; 8 and any other value the
+    // centre, halves truncated); written to the out point and returned.
+    virtual platform::Point GetRectHandlePoint(platform::Point& ptOut, const platform::Rect& rect, int nHandle) const;
+
+protected:
+    // The draw shape's construction, then the settings every line shape makes (kit type, fill, flags, default
+    // style).
+    explicit FOLineShapeCore(int nShapeType);
+    // The draw shape's copy of the source (view and flags included), the free-transform flag set, then CopyLine.
+    FOLineShapeCore(const FOLineShapeCore& source, int);
+    // The line part of a copy: the right-angle flag, and line ends made anew from the source's kinds. Where the
+    // source holds a line end of its own, the new end takes over its values (size, pen, colours), so that a copy
+    // looks like its source at once.
+    void CopyLine(const FOLineShapeCore& source);
+
+    // The record's fields after the line's own (none here); called inside the atomic read and on storing.
+    virtual void SerializeExtra(platform::Archive& ar);
+
+    // A polyline through the points, each present line end placed on the first two or last two of them and drawn
+    // with the context's pen and brush (bOwnStyle false) or with its own (true).
+    void DrawLineFigure(platform::DeviceContext* pDC, const platform::Point* points, int nCount, bool bOwnStyle);
+
+    // A new line end of the kind, sized and coloured by the style record (UpdateCursorAndEnds, step for one end).
+    void StyleEnd(CFOBaseEndObject* pEnd, int nWidthProp, int nLengthProp);
+
+    // The point move of MovePoint and TrackMovePoint in display coordinates: pts holds the transformed originals;
+    // the point and the neighbours the rules move are moved in place. Returns which of them the rules touched:
+    // MovedPrev, MovedNext (the point itself always is).
+    static constexpr unsigned MovedPrev = 1;
+    static constexpr unsigned MovedNext = 2;
+    unsigned MovePointIn(PointArray& pts, int nIndex, int dx, int dy) const;
+
+    CFOBaseEndObject* m_pStartEnd = nullptr; // one reference held
+    CFOBaseEndObject* m_pEndEnd = nullptr;   // one reference held
+    int32_t m_bRightAngle = 0;
+};

@@ -1,0 +1,252 @@
+// The in-place text editor over a text shape, on Qt's offscreen platform: it opens over the shape in the view's
+// window, takes typed text, commits on Enter and cancels on Esc through the view, breaks lines where it should, copies
+// and cuts the selection (and leaves the clipboard alone without one), refuses to paste over the private format,
+// keeps to its text limit, and survives the edit being ended from inside its own key handler.
+#include "annotation/shapes/CFOTextEdit.h"
+#include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFOStaticShape.h"
+#include "shapes/TextViewDouble.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using platform::Rect;
+
+namespace {
+
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    // The editor may have been detached by the press; the release goes nowhere then.
+    if (QPointer<QWidget> alive = w; alive && alive->isVisible()) {
+        QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void Type(QWidget* w, const QString& text) {
+    for (QChar c : text)
+        Key(w, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+}
+
+void SetClipboardText(const QString& text) {
+    QApplication::clipboard()->setText(text);
+}
+
+// A text shape being edited in a view, the view holding the only reference.
+class TextEditFixture : public ::testing::Test {
+protected:
+    void SetUp() override { Open(QStringLiteral("Hello"), true); }
+    void TearDown() override {
+        view.EndTextEdit();
+        TextViewDouble::Settle();
+    }
+
+    void Open(const QString& text, bool wrap) {
+        shape = new CFOStaticShape;
+        shape->GetCompProperties()->SetFaceName(QStringLiteral("DejaVu Sans"));
+        shape->GetCompProperties()->SetValue(FOProp::WordWrap, FOIntValue(wrap ? 1 : 0));
+        shape->Create(Rect(20, 30, 220, 80), text);
+        ASSERT_TRUE(view.BeginEdit(shape));
+        editor = shape->GetEditor();
+        ASSERT_NE(editor, nullptr);
+    }
+
+    TextViewDouble view;
+    CFOStaticShape* shape = nullptr;
+    QPointer<CFOTextEdit> editor;
+};
+
+} // namespace
+
+TEST_F(TextEditFixture, OpensOverTheShapeTakesTypingAndCommitsOnEnter) {
+    EXPECT_EQ(editor->parentWidget(), view.GetViewWindow());
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("Hello"));
+    EXPECT_TRUE(editor->textCursor().hasSelection()); // the whole text selected
+
+    view.Paint(shape);
+    const QRect placed = editor->geometry();
+    EXPECT_NEAR(placed.left(), 20 + 1, 4); // the box's left, past the line width and the left margin
+    EXPECT_NEAR(placed.top(), 30 + 1, 4);
+    EXPECT_GE(placed.width(), 200);
+    EXPECT_TRUE(editor->isVisible());
+
+    Type(editor, QStringLiteral("World"));
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("World"));
+    EXPECT_EQ(shape->GetCaption(), QStringLiteral("Hello")); // nothing stored while typing
+
+    Key(editor, Qt::Key_Return);
+    TextViewDouble::Settle(); // the view hears of it after the key handler returned
+    EXPECT_EQ(view.endCalls, 1);
+    ASSERT_EQ(view.committed.size(), 1u);
+    EXPECT_EQ(view.committed[0], QStringLiteral("World"));
+    EXPECT_EQ(view.Editing(), nullptr);
+    EXPECT_TRUE(editor.isNull()); // deleted once control returned to the event loop
+}
+
+TEST_F(TextEditFixture, EscCancelsTheEdit) {
+    auto* kept = shape;
+    kept->AddRef();
+    Type(editor, QStringLiteral("xyz"));
+    Key(editor, Qt::Key_Escape);
+    TextViewDouble::Settle();
+    EXPECT_EQ(view.Editing(), nullptr);
+    EXPECT_TRUE(view.committed.empty());
+    EXPECT_EQ(kept->GetCaption(), QStringLiteral("Hello"));
+    EXPECT_FALSE(kept->IsEditing());
+    kept->Release();
+}
+
+TEST_F(TextEditFixture, EnterEndsTheEditUnlessShiftBreaksAWrappedLine) {
+    struct Row {
+        bool wrap;
+        Qt::KeyboardModifiers mods;
+        bool ends;
+    };
+    const Row rows[] = {{true, Qt::NoModifier, true},
+                        {true, Qt::ShiftModifier, false},
+                        {false, Qt::ShiftModifier, true},
+                        {true, Qt::ControlModifier, true}};
+    for (const Row& row : rows) {
+        view.EndTextEdit();
+        TextViewDouble::Settle();
+        Open(QStringLiteral("ab"), row.wrap);
+        editor->SetSel(1, 1);
+        Key(editor, Qt::Key_Return, row.mods);
+        TextViewDouble::Settle();
+        EXPECT_EQ(view.Editing() == nullptr, row.ends) << row.wrap << " " << int(row.mods);
+        if (!row.ends) {
+            EXPECT_EQ(editor->GetWindowText(), QStringLiteral("a\r\nb"));
+        }
+    }
+}
+
+TEST_F(TextEditFixture, CtrlJBreaksTheLineAndCommitsPlainText) {
+    view.EndTextEdit();
+    TextViewDouble::Settle();
+    // A long wrapped text: soft wraps never become part of the committed text.
+    Open(QStringLiteral("one two three four five six seven eight nine ten eleven twelve"), true);
+    view.Paint(shape);
+    editor->SetSel(7, 7);
+    Key(editor, Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(editor->GetWindowText(),
+              QStringLiteral("one two\r\n three four five six seven eight nine ten eleven twelve"));
+    Key(editor, Qt::Key_Return);
+    TextViewDouble::Settle();
+    ASSERT_EQ(view.committed.size(), 1u);
+    EXPECT_EQ(view.committed[0], QStringLiteral("one two\r\n three four five six seven eight nine ten eleven twelve"));
+}
+
+TEST_F(TextEditFixture, CopyAndCutTakeTheSelection) {
+    editor->SetWindowText(QStringLiteral("alpha beta gamma"));
+    editor->SetSel(6, 10);
+    Key(editor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("beta"));
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("alpha beta gamma"));
+
+    SetClipboardText(QStringLiteral("other"));
+    Key(editor, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("beta"));
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("alpha  gamma"));
+
+    // Shift+Delete cuts a selection too.
+    editor->SetSel(0, 5);
+    Key(editor, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("alpha"));
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("  gamma"));
+}
+
+TEST_F(TextEditFixture, NothingSelectedLeavesTheClipboardAlone) {
+    editor->SetWindowText(QStringLiteral("alpha beta"));
+    editor->SetSel(3, 3);
+    SetClipboardText(QStringLiteral("keep me"));
+    Key(editor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("keep me"));
+    Key(editor, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("keep me"));
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("alpha beta"));
+    EXPECT_FALSE(editor->Copy());
+    EXPECT_FALSE(editor->Cut());
+}
+
+TEST_F(TextEditFixture, PastesPlainTextButNotOverThePrivateFormat) {
+    editor->SetWindowText(QStringLiteral("ab"));
+    editor->SetSel(1, 1);
+    SetClipboardText(QStringLiteral("X\r\nY"));
+    Key(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("aX\r\nYb"));
+
+    auto* data = new QMimeData;
+    data->setText(QStringLiteral("never"));
+    data->setData(CFOTextEdit::PrivateFormat(), QByteArray("shapes"));
+    QApplication::clipboard()->setMimeData(data);
+    EXPECT_FALSE(editor->CanPaste());
+    Key(editor, Qt::Key_V, Qt::ControlModifier);
+    Key(editor, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_FALSE(editor->Paste());
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("aX\r\nYb"));
+    EXPECT_EQ(CFOTextEdit::PrivateFormat().left(8), QStringLiteral("Labedit "));
+}
+
+TEST_F(TextEditFixture, KeepsToItsTextLimit) {
+    editor->SetWindowText(QString(CFOTextEdit::TextLimit - 1, QChar('x')));
+    editor->SetSel(0, 0);
+    Type(editor, QStringLiteral("ab"));
+    EXPECT_EQ(editor->GetWindowText().size(), CFOTextEdit::TextLimit);
+    EXPECT_TRUE(editor->GetWindowText().startsWith(QStringLiteral("ax")));
+
+    // A pasted text is shortened to what fits; a line break takes two characters.
+    editor->SetWindowText(QString(CFOTextEdit::TextLimit - 3, QChar('x')));
+    editor->SetSel(0, 0);
+    SetClipboardText(QStringLiteral("a\nbcdef"));
+    Key(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->GetWindowText().size(), CFOTextEdit::TextLimit);
+    EXPECT_TRUE(editor->GetWindowText().startsWith(QStringLiteral("a\r\nx")));
+}
+
+TEST_F(TextEditFixture, KeysItUsesNeverReachTheFrameShortcuts) {
+    for (int key : {int(Qt::Key_Left), int(Qt::Key_Up), int(Qt::Key_L), int(Qt::Key_Delete)}) {
+        QKeyEvent probe(QEvent::ShortcutOverride, key, Qt::NoModifier);
+        probe.ignore();
+        QApplication::sendEvent(editor, &probe);
+        EXPECT_TRUE(probe.isAccepted()) << key;
+    }
+    QKeyEvent ctrlC(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    ctrlC.ignore();
+    QApplication::sendEvent(editor, &ctrlC);
+    EXPECT_TRUE(ctrlC.isAccepted());
+
+    editor->SetWindowText(QStringLiteral("abc"));
+    editor->SetSel(3, 3);
+    Key(editor, Qt::Key_Left);
+    int start = 0;
+    int end = 0;
+    editor->GetSel(start, end);
+    EXPECT_EQ(start, 2);
+}
+
+// The view ends the edit synchronously from the editor's notification, inside the editor's key handler, and drops
+// the last reference to the shape there: neither the shape nor the editor may be used afterwards (run under the
+// sanitised build as well).
+TEST_F(TextEditFixture, EndingTheEditFromTheKeyHandlerIsSafe) {
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+        view.EndTextEdit();
+        TextViewDouble::Settle();
+        Open(QStringLiteral("direct"), true);
+        QObject::connect(editor, &CFOTextEdit::EditNotify, [this](int, int) { view.EndTextEdit(); });
+        Type(editor, QStringLiteral("typed"));
+        Key(editor, key);
+        EXPECT_EQ(view.Editing(), nullptr);
+        EXPECT_FALSE(editor.isNull()); // still there: deleted later, not under its own feet
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(editor->GetOwner(), nullptr);
+        TextViewDouble::Settle(); // the queued notification finds no edit open
+        EXPECT_TRUE(editor.isNull());
+        EXPECT_EQ(view.committed.size(), key == Qt::Key_Return ? 1u : 0u);
+        view.committed.clear();
+    }
+}
