@@ -1,0 +1,13 @@
+#include "annotation/model/CFOActionMacro.h"
+
+#include "annotation/model/CFODataModel.h"
+#include "annotation/shapes/FOGeometry.h"
+
+ORV_IMPLEMENT_ABSTRACT(CFOActionMacro, &CFOBaseActionMacro::classInfo, 0)
+
+CFOActionMacro::CFOActionMacro(CFODataModel* pModel) : m_pModel(pModel) {}
+
+void CFOActionMacro::SetInvalidRect(const platform::Rect& rect) {
+    const platform::Rect rcLinks = m_pModel ? m_pModel->GetLinksBoundRect() : platform::Rect();
+    m_rcInvalid = FOUnionRect(rcLinks, rect);
+}

@@ -1,0 +1,127 @@
+#include "annotation/model/CFODataModel.h"
+
+#include "annotation/model/CFODirectActionMacro.h"
+#include "annotation/model/CFOFormProperties.h"
+#include "annotation/model/CFORemoveCompsAction.h"
+#include "annotation/shapes/CFOObserver.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FO_VALUE.h"
+
+#include <algorithm>
+#include <memory>
+
+ORV_IMPLEMENT_SERIAL(CFODataModel, nullptr, CFODataModel::Schema)
+
+namespace {
+// The default font of a new model: 10 points on the screen (96 dots an inch, 72 points an inch).
+constexpr int kDefaultFontPoints = 10;
+constexpr int kScreenDotsPerInch = 96;
+} // namespace
+
+CFODataModel::CFODataModel() : m_strFontFace(QStringLiteral("Times New Roman")) {
+    m_nFontHeight = kDefaultFontPoints * kScreenDotsPerInch / 72;
+    // The canvas properties. A new model has nothing to save, so this does not mark it modified.
+    m_properties.push_back(std::make_unique<CFOFormProperties>(FORecordId::Canvas));
+    m_pFormShape = new CFODrawShape;
+    m_pFormShape->AddRef();
+    m_pFormShape->SetPointCount(4);
+    m_pFormShape->UpdateArea();
+    // Not virtual at this point: the model's own canvas defaults.
+    Initialize();
+}
+
+CFODataModel::~CFODataModel() {
+    // The observers let go first, while the shapes and the property objects still exist.
+    NotifyObservers(FOHint::LeaveModel, nullptr);
+    m_observers.clear();
+    m_pBackShape.reset();
+    if (m_pFormShape) {
+        m_pFormShape->Release();
+        m_pFormShape = nullptr;
+    }
+    RemoveAllProperties();
+    m_shapes.RemoveAll();
+    // The undo core (a base) deletes the recorded actions after this, releasing the shapes they still hold.
+}
+
+void CFODataModel::Initialize() {
+    InitModel();
+}
+
+// ---- Observers ----
+
+void CFODataModel::AddObserver(CFOObserver* pObserver) {
+    if (!pObserver || HasObserver(pObserver))
+        return;
+    m_observers.push_back(pObserver);
+}
+
+void CFODataModel::RemoveObserver(CFOObserver* pObserver) {
+    const auto it = std::find(m_observers.begin(), m_observers.end(), pObserver);
+    if (it != m_observers.end())
+        m_observers.erase(it);
+}
+
+void CFODataModel::NotifyObservers(int nHint, void* pParam) {
+    // Over a copy: an observer may leave (and may make others leave) while it is told. One that has left is not
+    // called any more; it may already be gone.
+    const std::vector<CFOObserver*> observers = m_observers;
+    for (CFOObserver* pObserver : observers) {
+        if (HasObserver(pObserver))
+            pObserver->OnObserverUpdate(this, nHint, pParam);
+    }
+}
+
+bool CFODataModel::HasObserver(CFOObserver* pObserver) const {
+    return std::find(m_observers.begin(), m_observers.end(), pObserver) != m_observers.end();
+}
+
+void CFODataModel::RemoveAllObservers() {
+    m_observers.clear();
+}
+
+// ---- Title, undo hooks ----
+
+void CFODataModel::OnUndoChanged() {}
+
+bool CFODataModel::UpdateDocumentTitle(QString& strDocumentTitle) {
+    if (m_strTitle.isEmpty() && !strDocumentTitle.isEmpty())
+        m_strTitle = strDocumentTitle;
+    if (m_strTitle.isEmpty())
+        return false;
+    QString text = m_strTitle;
+    if (CanUndo() && !m_strTitle.contains(QLatin1Char('*')))
+        text += QStringLiteral(" *");
+    if (text == strDocumentTitle)
+        return false;
+    strDocumentTitle = text;
+    return true;
+}
+
+void CFODataModel::ActionDone(CFOBaseAction* pAction) {
+    NotifyObservers(FOHint::ActionDone, pAction);
+}
+
+// ---- Reset and clear ----
+
+void CFODataModel::ResetContent() {
+    ClearUndoRedo();
+    m_shapes.RemoveAll();
+    NotifyObservers(FOHint::RepaintAll, nullptr);
+}
+
+bool CFODataModel::ClearAll() {
+    if (m_shapes.IsEmpty())
+        return false;
+    ShapeList deletable;
+    GetDeletableShapes(deletable);
+    if (deletable.IsEmpty())
+        return false;
+    // This system has no link shapes, so the macro holds the one removal of the deletable shapes.
+    auto pMacro = std::make_unique<CFODirectActionMacro>(this);
+    pMacro->AddAction(new CFORemoveCompsAction(this, deletable));
+    if (!Execute(pMacro.get(), true))
+        return false;
+    pMacro.release(); // the undo core's now
+    return true;
+}

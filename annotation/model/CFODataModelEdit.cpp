@@ -1,0 +1,706 @@
+// The model's edit primitives (the steps the move, resize and point-edit actions run), the direct shape-value access,
+// the unique names and captions of new shapes, the model's default font, the paste offset and the port and link
+// fix-up.
+//
+// The primitives guard their body: an exception raised by a shape operation ends the primitive with false (0); the
+// steps that already ran stay done, as with any failed edit step.
+#include "annotation/model/CFODataModel.h"
+
+#include "annotation/model/CFOFormProperties.h"
+#include "annotation/model/CFOMultiModelPropAction.h"
+#include "annotation/model/CFOMultiShapePropAction.h"
+#include "annotation/model/FOModelPropertyIds.h"
+#include "annotation/shapes/CFOArea.h"
+#include "annotation/shapes/CFODrawPortsShape.h"
+#include "annotation/shapes/CFOPortShape.h"
+#include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/FOFontUnits.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FO_VALUE.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <memory>
+
+using platform::Point;
+using platform::Rect;
+
+namespace {
+// A text shape re-places what is attached to it after a geometric change.
+void UpdateAttachedText(CFODrawShape* pShape) {
+    if (auto* pText = dynamic_cast<CFOStaticShape*>(pShape))
+        pText->UpdateAttached();
+}
+
+// The body of a guarded primitive: false when a shape operation failed with an exception.
+template <class Body> bool Guarded(Body body) {
+    try {
+        return body();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+FO_VALUE ColorValue(platform::COLORREF cr) {
+    FO_VALUE value;
+    value.m_nType = FOValueKind::Color;
+    value.m_crValue = cr;
+    return value;
+}
+
+QString ShapeString(const CFODrawShape* pShape, int nPropId) {
+    FO_VALUE value;
+    return pShape->GetPropValue(value, nPropId) ? value.m_strValue : QString();
+}
+} // namespace
+
+// ---- Edit primitives ----
+
+bool CFODataModel::OffsetShape(CFODrawShape* pShape, int dx, int dy) {
+    if (!pShape || !m_shapes.Find(pShape))
+        return false;
+    return Guarded([&] {
+        pShape->Offset(dx, dy);
+        pShape->UpdateArea();
+        UpdateAttachedText(pShape);
+        pShape->SetRefRect(pShape->GetBoundRect());
+        pShape->BeginTracking();
+        SetModifiedFlag(true);
+        return true;
+    });
+}
+
+int CFODataModel::OffsetShapes(const CFOCompList& list, int dx, int dy) {
+    if (dx == 0 && dy == 0)
+        return 0;
+    int nCount = 0;
+    try {
+        CFOCompList::POSITION pos = list.GetHeadPosition();
+        while (pos) {
+            auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos));
+            if (!pShape)
+                continue;
+            Rect rect = pShape->GetBoundRect();
+            rect.OffsetRect(dx, dy);
+            pShape->Offset(dx, dy);
+            UpdateAttachedText(pShape);
+            pShape->SetRefRect(rect);
+            pShape->BeginTracking();
+            ++nCount;
+        }
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (nCount > 0)
+        SetModifiedFlag(true);
+    return nCount;
+}
+
+bool CFODataModel::MoveShapePoint(CFODrawShape* pShape, int nIndex, int dx, int dy) {
+    if (!pShape || !m_shapes.Find(pShape))
+        return false;
+    return Guarded([&] {
+        if (!pShape->MovePoint(nIndex, dx, dy))
+            return false;
+        pShape->BeginTracking();
+        SetModifiedFlag(true);
+        return true;
+    });
+}
+
+namespace {
+// One control-handle move of a listed shape: the shape's handle k, then its tracking copies.
+template <class Model> bool OffsetHandleOf(Model& model, CFODrawShape* pShape, int k, int dx, int dy) {
+    if (!pShape || !model.GetShapes().Find(pShape))
+        return false;
+    return Guarded([&] {
+        bool bDone = false;
+        switch (k) {
+        case 1:
+            bDone = pShape->OffsetHandle1(dx, dy);
+            break;
+        case 2:
+            bDone = pShape->OffsetHandle2(dx, dy);
+            break;
+        case 3:
+            bDone = pShape->OffsetHandle3(dx, dy);
+            break;
+        case 4:
+            bDone = pShape->OffsetHandle4(dx, dy);
+            break;
+        default:
+            bDone = pShape->OffsetHandle5(dx, dy);
+            break;
+        }
+        (void)bDone; // the shape's own answer does not decide: the handle step ran
+        pShape->BeginTracking();
+        model.SetModifiedFlag(true);
+        return true;
+    });
+}
+} // namespace
+
+bool CFODataModel::OffsetShapeHandle1(CFODrawShape* pShape, int dx, int dy) {
+    return OffsetHandleOf(*this, pShape, 1, dx, dy);
+}
+
+bool CFODataModel::OffsetShapeHandle2(CFODrawShape* pShape, int dx, int dy) {
+    return OffsetHandleOf(*this, pShape, 2, dx, dy);
+}
+
+bool CFODataModel::OffsetShapeHandle3(CFODrawShape* pShape, int dx, int dy) {
+    return OffsetHandleOf(*this, pShape, 3, dx, dy);
+}
+
+bool CFODataModel::OffsetShapeHandle5(CFODrawShape* pShape, int dx, int dy) {
+    return OffsetHandleOf(*this, pShape, 5, dx, dy);
+}
+
+bool CFODataModel::OffsetShapeHandle4(CFODrawShape* pShape, int dx, int dy) {
+    return OffsetHandleOf(*this, pShape, 4, dx, dy);
+}
+
+Point CFODataModel::AnchorOfRect(const Rect& rect, unsigned nAnchor) {
+    const int cx = static_cast<int>((int64_t(rect.left) + rect.right) / 2);
+    const int cy = static_cast<int>((int64_t(rect.top) + rect.bottom) / 2);
+    switch (nAnchor) {
+    case 0:
+        return Point(rect.left, rect.top);
+    case 1:
+        return Point(cx, rect.top);
+    case 2:
+        return Point(rect.right, rect.top);
+    case 3:
+        return Point(rect.right, cy);
+    case 4:
+        return Point(rect.right, rect.bottom);
+    case 5:
+        return Point(cx, rect.bottom);
+    case 6:
+        return Point(rect.left, rect.bottom);
+    case 7:
+        return Point(rect.left, cy);
+    default:
+        return Point(cx, cy);
+    }
+}
+
+namespace {
+void ScaleOne(CFODrawShape* pShape, double sx, double sy, unsigned nAnchor) {
+    const Point anchor = CFODataModel::AnchorOfRect(pShape->GetBoundRect(), nAnchor);
+    pShape->Scale(sx, sy, anchor.x, anchor.y);
+    UpdateAttachedText(pShape);
+}
+} // namespace
+
+bool CFODataModel::ScaleShapes(const CFOCompList& list, double sx, double sy, unsigned nAnchor) {
+    if (sx == 1.0 && sy == 1.0)
+        return false;
+    return Guarded([&] {
+        CFOCompList::POSITION pos = list.GetHeadPosition();
+        while (pos) {
+            if (auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos)))
+                ScaleOne(pShape, sx, sy, nAnchor);
+        }
+        SetModifiedFlag(true);
+        return true;
+    });
+}
+
+bool CFODataModel::ScaleShape(CFODrawShape* pShape, double sx, double sy, unsigned nAnchor) {
+    if (!pShape || (sx == 1.0 && sy == 1.0))
+        return false;
+    return Guarded([&] {
+        ScaleOne(pShape, sx, sy, nAnchor);
+        SetModifiedFlag(true);
+        return true;
+    });
+}
+
+bool CFODataModel::RotateShapes(const CFOCompList& list, int nAngle) {
+    if (nAngle == 0)
+        return false;
+    return Guarded([&] {
+        CFOCompList::POSITION pos = list.GetHeadPosition();
+        while (pos) {
+            auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos));
+            if (!pShape)
+                continue;
+            const Point c = pShape->GetArea(0).GetBoundRect().CenterPoint();
+            pShape->Rotate(nAngle, c.x, c.y);
+            const Point c2 = pShape->GetArea(0).GetBoundRect().CenterPoint();
+            pShape->Offset(c.x - c2.x, c.y - c2.y);
+        }
+        SetModifiedFlag(true);
+        return true;
+    });
+}
+
+bool CFODataModel::RotateShape(CFODrawShape* pShape, double x, double y, int nAngle) {
+    if (!pShape || nAngle == 0)
+        return false;
+    return Guarded([&] {
+        // No bezier shapes exist in this system, so the centre is always put back.
+        const Point c = pShape->GetCenterPoint();
+        pShape->Rotate(nAngle, x, y);
+        const Point c2 = pShape->GetCenterPoint();
+        pShape->Offset(c.x - c2.x, c.y - c2.y);
+        SetModifiedFlag(true);
+        return true;
+    });
+}
+
+bool CFODataModel::SetShapeRefRect(CFODrawShape* pShape, const Rect& rect, double a, double b) {
+    if (!pShape || !m_shapes.Find(pShape))
+        return false;
+    return Guarded([&] {
+        pShape->SetRectAndUpdate(rect, a, b);
+        pShape->SetRefRect(rect);
+        pShape->BeginTracking();
+        SetModifiedFlag(true);
+        return true;
+    });
+}
+
+namespace {
+// The outline's four points follow the canvas corners.
+void FitFormOutline(CFODrawShape* pOutline, const Rect& rc) {
+    if (!pOutline)
+        return;
+    if (pOutline->GetPointCount() < 4)
+        pOutline->SetPointCount(4);
+    pOutline->SetPoint(0, Point(rc.left, rc.top));
+    pOutline->SetPoint(1, Point(rc.right, rc.top));
+    pOutline->SetPoint(2, Point(rc.right, rc.bottom));
+    pOutline->SetPoint(3, Point(rc.left, rc.bottom));
+    pOutline->UpdateArea();
+}
+} // namespace
+
+bool CFODataModel::ResizeForm(CFODrawShape* pShape, const Rect& rect) {
+    return Guarded([&] {
+        if (pShape)
+            pShape->SetRefRect(pShape->GetBoundRect());
+        ResizeCanvas(rect);
+        FitFormOutline(m_pFormShape, GetFormRect());
+        SetModifiedFlag(true);
+        return true;
+    });
+}
+
+bool CFODataModel::ResizeFormAndCaption(CFODrawShape* pShape, const QString& strCaption, const Rect& rect) {
+    return Guarded([&] {
+        if (pShape)
+            pShape->SetRefRect(pShape->GetBoundRect());
+        SetFormRectAndCaption(rect, strCaption);
+        FitFormOutline(m_pFormShape, GetFormRect());
+        SetModifiedFlag(true);
+        return true;
+    });
+}
+
+bool CFODataModel::SetShapeAndCanvasColours(CFODrawShape* pShape, platform::COLORREF crFill,
+                                            platform::COLORREF crText) {
+    // The records' setters drop the cached brushes that depend on the colours.
+    if (pShape) {
+        pShape->SetPropValue(FOProp::FontColor, ColorValue(crText));
+        pShape->SetPropValue(FOProp::FillColor, ColorValue(crFill));
+    }
+    SetPropertyValue(FOFormProp::FontColor, ColorValue(crText));
+    SetPropertyValue(FOFormProp::BackColor, ColorValue(crFill));
+    SetModifiedFlag(true);
+    return true;
+}
+
+// ---- Property changes with undo ----
+
+CFOMultiShapePropAction* CFODataModel::CreatePropertyAction() {
+    return new CFOMultiShapePropAction(this);
+}
+
+CFOMultiShapePropAction* CFODataModel::SetShapesPropertyWithUndo(const CFOCompList& list, const FO_VALUE& value,
+                                                                 int nPropId) {
+    std::unique_ptr<CFOMultiShapePropAction> pAction(CreatePropertyAction());
+    pAction->AddShapesProperty(list, value, nPropId);
+    // Nothing to change, or refused: nothing is recorded and the action is dropped here.
+    if (!Execute(pAction.get(), true))
+        return nullptr;
+    SetModifiedFlag(true);
+    return pAction.release(); // the undo core's
+}
+
+namespace {
+FO_VALUE MakeValue(int nKind) {
+    FO_VALUE value;
+    value.m_nType = nKind;
+    return value;
+}
+} // namespace
+
+CFOMultiShapePropAction* CFODataModel::SetShapesBoolProperty(const CFOCompList& list, bool bValue, int nPropId) {
+    FO_VALUE value = MakeValue(FOValueKind::Bool);
+    value.m_bValue = bValue ? 1 : 0;
+    return SetShapesPropertyWithUndo(list, value, nPropId);
+}
+
+CFOMultiShapePropAction* CFODataModel::SetShapesStringProperty(const CFOCompList& list, const QString& strValue,
+                                                               int nPropId) {
+    FO_VALUE value = MakeValue(FOValueKind::String);
+    value.m_strValue = strValue;
+    return SetShapesPropertyWithUndo(list, value, nPropId);
+}
+
+CFOMultiShapePropAction* CFODataModel::SetShapesIntProperty(const CFOCompList& list, int32_t nValue, int nPropId) {
+    FO_VALUE value = MakeValue(FOValueKind::Int);
+    value.m_nValue = nValue;
+    return SetShapesPropertyWithUndo(list, value, nPropId);
+}
+
+CFOMultiShapePropAction* CFODataModel::SetShapesIntProperty2(const CFOCompList& list, int32_t nValue, int nPropId) {
+    return SetShapesIntProperty(list, nValue, nPropId);
+}
+
+CFOMultiShapePropAction* CFODataModel::SetShapesFloatProperty(const CFOCompList& list, float fValue, int nPropId) {
+    FO_VALUE value = MakeValue(FOValueKind::Float);
+    value.m_fValue = fValue;
+    return SetShapesPropertyWithUndo(list, value, nPropId);
+}
+
+CFOMultiShapePropAction* CFODataModel::SetShapesDoubleProperty(const CFOCompList& list, double dValue, int nPropId) {
+    FO_VALUE value = MakeValue(FOValueKind::Double);
+    value.m_dValue = dValue;
+    return SetShapesPropertyWithUndo(list, value, nPropId);
+}
+
+CFOMultiShapePropAction* CFODataModel::SetShapesDateTimeProperty(const CFOCompList& list, const FODateTime& dtValue,
+                                                                 int nPropId) {
+    FO_VALUE value = MakeValue(FOValueKind::DateTime);
+    value.m_dtValue = dtValue;
+    return SetShapesPropertyWithUndo(list, value, nPropId);
+}
+
+CFOMultiShapePropAction* CFODataModel::SetShapesColorProperty(const CFOCompList& list, platform::COLORREF crValue,
+                                                              int nPropId) {
+    FO_VALUE value = MakeValue(FOValueKind::Color);
+    value.m_crValue = crValue;
+    return SetShapesPropertyWithUndo(list, value, nPropId);
+}
+
+CFOMultiShapePropAction* CFODataModel::SetShapesDWordProperty(const CFOCompList& list, uint32_t dwValue, int nPropId) {
+    FO_VALUE value = MakeValue(FOValueKind::DWord);
+    value.m_dwValue = dwValue;
+    return SetShapesPropertyWithUndo(list, value, nPropId);
+}
+
+CFOMultiModelPropAction* CFODataModel::SetModelIntProperty2(int32_t nValue, int nPropId) {
+    return SetModelIntProperty(nValue, nPropId);
+}
+
+CFOMultiModelPropAction* CFODataModel::SetModelFloatProperty(float fValue, int nPropId) {
+    FO_VALUE value = MakeValue(FOValueKind::Float);
+    value.m_fValue = fValue;
+    return SetModelPropertyWithUndo(value, nPropId);
+}
+
+CFOMultiModelPropAction* CFODataModel::SetModelDoubleProperty(double dValue, int nPropId) {
+    FO_VALUE value = MakeValue(FOValueKind::Double);
+    value.m_dValue = dValue;
+    return SetModelPropertyWithUndo(value, nPropId);
+}
+
+CFOMultiModelPropAction* CFODataModel::SetModelDateTimeProperty(const FODateTime& dtValue, int nPropId) {
+    FO_VALUE value = MakeValue(FOValueKind::DateTime);
+    value.m_dtValue = dtValue;
+    return SetModelPropertyWithUndo(value, nPropId);
+}
+
+CFOMultiModelPropAction* CFODataModel::SetModelDWordProperty(uint32_t dwValue, int nPropId) {
+    FO_VALUE value = MakeValue(FOValueKind::DWord);
+    value.m_dwValue = dwValue;
+    return SetModelPropertyWithUndo(value, nPropId);
+}
+
+// ---- Direct shape values ----
+
+void CFODataModel::SetShapeValueDirect(CFODrawShape* pShape, int nPropId, const FO_VALUE& value) {
+    if (!pShape)
+        return;
+    pShape->SetPropValue(nPropId, value);
+    pShape->UpdateCursorAndEnds();
+}
+
+FO_VALUE CFODataModel::GetShapeValue(CFODrawShape* pShape, int nPropId) {
+    FO_VALUE value;
+    if (!pShape)
+        return value;
+    pShape->BeforeGetPropValue();
+    if (!pShape->GetPropValue(value, nPropId))
+        value = FO_VALUE();
+    return value;
+}
+
+void CFODataModel::SetDesignMode(bool bDesign) {
+    // Window-control shapes are never made in this system, so only the canvas property changes.
+    FO_VALUE value;
+    value.m_nType = FOValueKind::Bool;
+    value.m_bValue = bDesign ? 1 : 0;
+    SetPropertyValue(FOFormProp::DesignMode, value);
+}
+
+// ---- Names and captions ----
+
+namespace {
+// "<stem><n>" with the smallest n from 1 that no shape uses for the property; the walk restarts at the head after
+// every clash, so numbers freed below the largest are taken again.
+QString NumberedText(const CFODataModel::ShapeList& shapes, const QString& strStem, int nPropId) {
+    unsigned n = 1;
+    QString candidate = strStem + QString::number(n);
+    CFOCompList::POSITION pos = shapes.GetHeadPosition();
+    while (pos) {
+        auto* pShape = static_cast<CFODrawShape*>(shapes.GetNext(pos));
+        if (pShape && ShapeString(pShape, nPropId) == candidate) {
+            ++n;
+            candidate = strStem + QString::number(n);
+            pos = shapes.GetHeadPosition();
+        }
+    }
+    return candidate;
+}
+} // namespace
+
+QString CFODataModel::GetUniqueName(int nType) {
+    const QString strPrefix = GetTypeNamePrefix(nType);
+    if (!IsNameNumbering())
+        return strPrefix;
+    return NumberedText(m_shapes, strPrefix, FOProp::ObjectName);
+}
+
+QString CFODataModel::GetUniqueCaption(int nType) {
+    const QString strCaption = GetTypeCaption(nType);
+    if (!IsCaptionNumbering() || nType == 7)
+        return strCaption;
+    return NumberedText(m_shapes, strCaption, FOProp::Caption);
+}
+
+// ---- Default font ----
+
+const platform::Font& CFODataModel::GetFont(platform::DeviceContext* pDC) {
+    if (!m_pFont)
+        m_pFont = std::make_unique<platform::Font>(CreateFont(pDC));
+    return *m_pFont;
+}
+
+platform::Font CFODataModel::CreateFont(platform::DeviceContext* pDC) const {
+    FOFontSpec spec;
+    spec.faceName = m_strFontFace;
+    spec.height = m_nFontHeight >= 1 ? m_nFontHeight : FOPointsToLogical(m_nFontPointSize, pDC, true);
+    spec.weight = m_nFontWeight;
+    spec.italic = m_bFontItalic != 0;
+    spec.underline = m_bFontUnderline != 0;
+    spec.strikeOut = m_bFontStrikeOut != 0;
+    return FOMakeLogicalFont(spec);
+}
+
+void CFODataModel::ReleaseFont() {
+    m_pFont.reset();
+}
+
+void CFODataModel::SetFontFace(const QString* pFace) {
+    ReleaseFont();
+    if (pFace)
+        m_strFontFace = *pFace;
+}
+
+void CFODataModel::SetFontPointSize(int nPoints, platform::DeviceContext* pDC) {
+    ReleaseFont();
+    if (nPoints < 2)
+        return;
+    m_nFontPointSize = nPoints;
+    m_nFontHeight = FOPointsToLogical(nPoints, pDC, true);
+}
+
+void CFODataModel::SetFontHeight(int nHeight, platform::DeviceContext* pDC) {
+    ReleaseFont();
+    m_nFontHeight = nHeight;
+    m_nFontPointSize = FOLogicalToPoints(nHeight, pDC, true);
+}
+
+void CFODataModel::SetFontWeight(int nWeight) {
+    ReleaseFont();
+    if (nWeight >= 0 && nWeight <= 1000)
+        m_nFontWeight = nWeight;
+}
+
+void CFODataModel::SetFontColor(platform::COLORREF crColor) {
+    ReleaseFont();
+    m_crFont = crColor;
+}
+
+void CFODataModel::SetFontItalic(bool bOn) {
+    ReleaseFont();
+    m_bFontItalic = bOn ? 1 : 0;
+}
+
+void CFODataModel::SetFontUnderline(bool bOn) {
+    ReleaseFont();
+    m_bFontUnderline = bOn ? 1 : 0;
+}
+
+void CFODataModel::SetFontStrikeOut(bool bOn) {
+    ReleaseFont();
+    m_bFontStrikeOut = bOn ? 1 : 0;
+}
+
+// ---- Paste offset ----
+
+bool CFODataModel::AdjustPasteOffset(const CFOCompList& list, int& dx, int& dy) {
+    if (IsFormMode() || !IsKeepInside())
+        return true;
+    const Rect rcForm = GetFormRect();
+    const int64_t W = rcForm.Width();
+    const int64_t H = rcForm.Height();
+
+    // U: the union of the shapes' bounds moved by the offset, normalised; 64-bit so that no sum overflows.
+    bool bAny = false;
+    int64_t left = 0, top = 0, right = 0, bottom = 0;
+    CFOCompList::POSITION pos = list.GetHeadPosition();
+    while (pos) {
+        auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos));
+        if (!pShape)
+            continue;
+        const Rect r = pShape->GetBoundRect();
+        const int64_t l = int64_t(std::min(r.left, r.right)) + dx, rr = int64_t(std::max(r.left, r.right)) + dx;
+        const int64_t t = int64_t(std::min(r.top, r.bottom)) + dy, b = int64_t(std::max(r.top, r.bottom)) + dy;
+        if (!bAny) {
+            left = l, top = t, right = rr, bottom = b;
+            bAny = true;
+        } else {
+            left = std::min(left, l), top = std::min(top, t), right = std::max(right, rr), bottom = std::max(bottom, b);
+        }
+    }
+    const auto clampInt = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    int64_t ndx = dx, ndy = dy;
+    const bool bWider = right - left > W;
+    const bool bHigher = bottom - top > H;
+    bool bResult = true;
+    if (bWider && bHigher) {
+        const int64_t oldDy = ndy;
+        if (top != 0)
+            ndy -= top;
+        if (left != 0) {
+            ndx -= left;
+            bResult = true;
+        } else {
+            bResult = ndy != oldDy;
+        }
+    } else if (bHigher) {
+        if (top == 0)
+            return false;
+        ndy -= top;
+        if (right > W)
+            ndx += W - right;
+        if (left < 0)
+            ndx -= left;
+    } else if (bWider) {
+        if (left == 0)
+            return false;
+        ndx -= left;
+        if (bottom > H)
+            ndy += H - bottom;
+        if (top < 0)
+            ndy -= top;
+    } else {
+        if (!bAny)
+            return true;
+        if (right > W)
+            ndx += W - right;
+        if (bottom > H)
+            ndy += H - bottom;
+        if (left < 0)
+            ndx -= left;
+        if (top < 0)
+            ndy -= top;
+    }
+    dx = clampInt(ndx);
+    dy = clampInt(ndy);
+    return bResult;
+}
+
+// ---- Ports and links ----
+
+namespace {
+template <class Fn> void ForEachPort(const CFOCompList& shapes, Fn fn) {
+    CFOCompList::POSITION pos = shapes.GetHeadPosition();
+    while (pos) {
+        auto* pPorts = dynamic_cast<CFODrawPortsShape*>(static_cast<CFODrawShape*>(shapes.GetNext(pos)));
+        if (!pPorts)
+            continue;
+        const int nCount = pPorts->GetPortCount();
+        for (int i = 0; i < nCount; ++i) {
+            if (CFOPortShape* pPort = pPorts->GetPortAt(i))
+                fn(pPort);
+        }
+    }
+}
+} // namespace
+
+void CFODataModel::CollectPorts(CFOCompList& target, const CFOCompList& shapes) {
+    ForEachPort(shapes, [&](CFOPortShape* pPort) { target.AddTail(pPort); });
+}
+
+void CFODataModel::CollectPortsOfList(const CFOCompList& shapes, CFOCompList& target) {
+    target.RemoveAll();
+    if (shapes.IsEmpty())
+        return;
+    ForEachPort(shapes, [&](CFOPortShape* pPort) {
+        pPort->UpdateLinks();
+        target.AddTail(pPort);
+    });
+}
+
+CFOPortShape* CFODataModel::FindPortByName(const CFOCompList& ports, const QString& strName) {
+    CFOCompList::POSITION pos = ports.GetHeadPosition();
+    while (pos) {
+        auto* pPort = dynamic_cast<CFOPortShape*>(static_cast<CFODrawShape*>(ports.GetNext(pos)));
+        if (pPort && ShapeString(pPort, FOProp::ObjectName) == strName) {
+            pPort->BeginTracking();
+            pPort->UpdateArea();
+            return pPort;
+        }
+    }
+    return nullptr;
+}
+
+CFOPortShape* CFODataModel::FindPortAtPoint(const Point& point) {
+    CFOPortShape* pFound = nullptr;
+    ForEachPort(m_shapes, [&](CFOPortShape* pPort) {
+        if (!pFound && pPort->GetLinkPoint() == point)
+            pFound = pPort;
+    });
+    return pFound;
+}
+
+void CFODataModel::FixupLinks(const CFOCompList& list) {
+    if (list.IsEmpty())
+        return;
+    // The ports are gathered (refreshing their links); there are no link shapes in this system to connect to them.
+    ShapeList ports;
+    CollectPortsOfList(list, ports);
+    ports.RemoveAll();
+}
+
+void CFODataModel::RelinkToShape(CFOPortShape* pPort) {
+    if (!pPort)
+        return;
+    // No link shapes exist here, so only the port's own links are refreshed.
+    pPort->UpdateLinks();
+}
+
+void CFODataModel::NotifyPortsChanged(const CFOCompList& list) {
+    CFOCompList::POSITION pos = list.GetHeadPosition();
+    while (pos) {
+        if (auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos)))
+            pShape->OnPortsChanged();
+    }
+}

@@ -1,0 +1,301 @@
+// The shape collection of the model: adding and removing with tab numbers, drawing order, and the queries over it.
+#include "annotation/model/CFOAddCompAction.h"
+#include "annotation/model/CFODataModel.h"
+#include "annotation/shapes/FOGeometry.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FO_VALUE.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace {
+FO_VALUE ShapeValue(const CFODrawShape* pShape, int nPropId) {
+    FO_VALUE value;
+    if (!pShape->GetPropValue(value, nPropId))
+        value = FO_VALUE();
+    return value;
+}
+
+bool ShapeFlag(const CFODrawShape* pShape, int nPropId) {
+    FO_VALUE value;
+    return pShape->GetPropValue(value, nPropId) && value.m_bValue != 0;
+}
+
+void SetShapeFlag(CFODrawShape* pShape, int nPropId, bool bFlag) {
+    FO_VALUE value;
+    value.m_nType = FOValueKind::Bool;
+    value.m_bValue = bFlag ? 1 : 0;
+    pShape->SetPropValue(nPropId, value);
+}
+} // namespace
+
+int CFODataModel::GetTabOrderOf(const CFODrawShape* pShape) const {
+    FO_VALUE value;
+    return pShape->GetPropValue(value, FOProp::TabOrder) ? value.m_nValue : 0;
+}
+
+void CFODataModel::SetTabOrderOf(CFODrawShape* pShape, int nNumber) {
+    FO_VALUE value;
+    value.m_nType = FOValueKind::Int;
+    value.m_nValue = nNumber;
+    pShape->SetPropValue(FOProp::TabOrder, value);
+}
+
+// ---- Adding and removing ----
+
+bool CFODataModel::AddShape(CFODrawShape* pShape) {
+    // A shape is listed once: a second entry would make a later removal leave the shape behind.
+    if (!pShape || m_shapes.Find(pShape))
+        return false;
+    try {
+        SetTabOrderOf(pShape, GetMaxTabOrder() + 1);
+        pShape->UpdateArea();
+        m_shapes.AddTail(pShape);
+        pShape->OnPortsChanged();
+        RecordLinkPortNames(m_shapes);
+        SetModifiedFlag(true);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+int CFODataModel::AddShapes(const CFOCompList& list) {
+    int nAdded = 0;
+    CFOCompList::POSITION pos = list.GetHeadPosition();
+    while (pos) {
+        auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos));
+        if (pShape && !m_shapes.Find(pShape) && AddShape(pShape))
+            ++nAdded;
+    }
+    return nAdded;
+}
+
+bool CFODataModel::AddShapeWithUndo(CFODrawShape* pShape) {
+    if (!pShape)
+        return false;
+    SetTabOrderOf(pShape, GetMaxTabOrder() + 1);
+    auto pAction = std::make_unique<CFOAddCompAction>(this, pShape);
+    if (!Execute(pAction.get(), true))
+        return false;  // the refused action is deleted here
+    pAction.release(); // the undo core's now
+    SetModifiedFlag(true);
+    return true;
+}
+
+bool CFODataModel::RemoveShape(CFODrawShape* pShape) {
+    CFOCompList::POSITION pos = pShape ? m_shapes.Find(pShape) : nullptr;
+    if (!pos)
+        return false;
+    try {
+        const int nTab = GetTabOrderOf(pShape);
+        m_shapes.RemoveAt(pos); // may delete the shape: it is not used after this
+        RenumberTabOrder(nTab);
+        SetModifiedFlag(true);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+int CFODataModel::RemoveShapes(const CFOCompList& list) {
+    int nRemoved = 0;
+    CFOCompList::POSITION pos = list.GetHeadPosition();
+    while (pos) {
+        auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos));
+        if (RemoveShape(pShape))
+            ++nRemoved;
+    }
+    SetModifiedFlag(true);
+    return nRemoved;
+}
+
+void CFODataModel::AttachShape(CFODrawShape* pShape) {
+    if (pShape)
+        pShape->SetModel(this);
+}
+
+// ---- Tab numbers ----
+
+void CFODataModel::RenumberTabOrder(int n) {
+    CFOCompList::POSITION pos = m_shapes.GetHeadPosition();
+    while (pos) {
+        CFODrawShape* pShape = m_shapes.GetNext(pos);
+        const int nTab = GetTabOrderOf(pShape);
+        if (nTab > n)
+            SetTabOrderOf(pShape, nTab - 1);
+    }
+    SetModifiedFlag(true);
+}
+
+int CFODataModel::GetMaxTabOrder() const {
+    int nMax = 0;
+    CFOCompList::POSITION pos = m_shapes.GetHeadPosition();
+    while (pos)
+        nMax = std::max(nMax, GetTabOrderOf(m_shapes.GetNext(pos)));
+    return nMax;
+}
+
+CFODrawShape* CFODataModel::SetTabOrder(int nNumber, CFODrawShape* pShape) {
+    if (!pShape)
+        return nullptr;
+    CFOCompList::POSITION pos = m_shapes.GetHeadPosition();
+    while (pos) {
+        CFODrawShape* pOther = m_shapes.GetNext(pos);
+        if (pOther != pShape && GetTabOrderOf(pOther) == nNumber) {
+            SetTabOrderOf(pOther, GetTabOrderOf(pShape));
+            SetTabOrderOf(pShape, nNumber);
+            return pOther;
+        }
+    }
+    SetModifiedFlag(true);
+    return nullptr;
+}
+
+// ---- Drawing order ----
+
+template <class Insert> bool CFODataModel::MoveShapeNode(CFODrawShape* pShape, Insert insert) {
+    CFOCompList::POSITION pos = pShape ? m_shapes.Find(pShape) : nullptr;
+    if (!pos)
+        return false;
+    // Removing the node releases the list's reference, which may be the last one: hold the shape meanwhile.
+    pShape->AddRef();
+    insert(pos);
+    pShape->Release();
+    return true;
+}
+
+bool CFODataModel::SendToBack(CFODrawShape* pShape) {
+    return MoveShapeNode(pShape, [&](CFOCompList::POSITION pos) {
+        if (pos == m_shapes.GetHeadPosition())
+            return;
+        m_shapes.RemoveAt(pos);
+        m_shapes.AddHead(pShape);
+    });
+}
+
+bool CFODataModel::BringToFront(CFODrawShape* pShape) {
+    return MoveShapeNode(pShape, [&](CFOCompList::POSITION pos) {
+        if (pos == m_shapes.GetTailPosition())
+            return;
+        m_shapes.RemoveAt(pos);
+        m_shapes.AddTail(pShape);
+    });
+}
+
+bool CFODataModel::BringForward(CFODrawShape* pShape) {
+    return MoveShapeNode(pShape, [&](CFOCompList::POSITION pos) {
+        CFOCompList::POSITION next = pos;
+        m_shapes.GetNext(next);
+        if (!next)
+            return; // already on top
+        m_shapes.RemoveAt(pos);
+        m_shapes.InsertAfter(next, pShape);
+    });
+}
+
+bool CFODataModel::SendBackward(CFODrawShape* pShape) {
+    return MoveShapeNode(pShape, [&](CFOCompList::POSITION pos) {
+        CFOCompList::POSITION prev = pos;
+        m_shapes.GetPrev(prev);
+        if (!prev)
+            return; // already at the bottom
+        m_shapes.RemoveAt(pos);
+        m_shapes.InsertBefore(prev, pShape);
+    });
+}
+
+// ---- Queries ----
+
+void CFODataModel::GetDeletableShapes(CFOCompList& list) const {
+    CFOCompList::POSITION pos = m_shapes.GetHeadPosition();
+    while (pos) {
+        CFODrawShape* pShape = m_shapes.GetNext(pos);
+        if (!ShapeFlag(pShape, FOProp::ProtectDelete))
+            list.AddTail(pShape);
+    }
+}
+
+void CFODataModel::GetPrintableShapes(CFOCompList& list) const {
+    CFOCompList::POSITION pos = m_shapes.GetHeadPosition();
+    while (pos) {
+        CFODrawShape* pShape = m_shapes.GetNext(pos);
+        if (!ShapeFlag(pShape, FOProp::ProtectPrint))
+            list.AddTail(pShape);
+    }
+}
+
+CFODrawShape* CFODataModel::SetMarkedShape(const CFOCompList& list, CFODrawShape* pShape) {
+    CFOCompList::POSITION pos = list.GetHeadPosition();
+    while (pos) {
+        if (auto* pListed = static_cast<CFODrawShape*>(list.GetNext(pos)))
+            SetShapeFlag(pListed, FOProp::AnchorMark, false);
+    }
+    if (pShape)
+        SetShapeFlag(pShape, FOProp::AnchorMark, true);
+    return static_cast<CFODrawShape*>(list.GetHead());
+}
+
+int CFODataModel::GetShapeIndex(const CFODrawShape* pShape) const {
+    int nIndex = 0;
+    CFOCompList::POSITION pos = m_shapes.GetHeadPosition();
+    while (pos) {
+        if (m_shapes.GetNext(pos) == pShape)
+            return nIndex;
+        ++nIndex;
+    }
+    return -1;
+}
+
+int CFODataModel::GetSelectableShapeCount() const {
+    int nCount = 0;
+    CFOCompList::POSITION pos = m_shapes.GetHeadPosition();
+    while (pos) {
+        if (ShapeFlag(m_shapes.GetNext(pos), FOProp::Visible))
+            ++nCount;
+    }
+    return nCount;
+}
+
+platform::Rect CFODataModel::GetLinksBoundRect() const {
+    return platform::Rect();
+}
+
+platform::Rect CFODataModel::GetListBoundRect(const CFOCompList& list) const {
+    platform::Rect rect;
+    CFOCompList::POSITION pos = list.GetHeadPosition();
+    while (pos) {
+        if (auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos)))
+            rect = FOUnionRect(rect, pShape->GetPointsBoundRect());
+    }
+    return rect;
+}
+
+void CFODataModel::RecordLinkPortNames(const CFOCompList&) {}
+
+bool CFODataModel::IsCaptionUsed(const QString& text) const {
+    CFOCompList::POSITION pos = m_shapes.GetHeadPosition();
+    while (pos) {
+        if (m_shapes.GetNext(pos)->GetCaption() == text)
+            return true;
+    }
+    return false;
+}
+
+bool CFODataModel::IsNameUsed(const QString& text) const {
+    CFOCompList::POSITION pos = m_shapes.GetHeadPosition();
+    while (pos) {
+        if (ShapeValue(m_shapes.GetNext(pos), FOProp::ObjectName).m_strValue == text)
+            return true;
+    }
+    return false;
+}
+
+platform::Point CFODataModel::GetShapesExtent() const {
+    platform::Rect rect;
+    CFOCompList::POSITION pos = m_shapes.GetTailPosition();
+    while (pos)
+        rect = FOUnionRect(rect, m_shapes.GetPrev(pos)->GetBoundRect());
+    return platform::Point(rect.right, rect.bottom);
+}

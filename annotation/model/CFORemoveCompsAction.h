@@ -1,0 +1,27 @@
+// Removes a list of shapes from the model (type 4, "Remove Shape"); undone by adding them back, each at the drawing
+// position and under the tab number it had.
+#pragma once
+
+#include "annotation/model/CFOInsertCompsAction.h"
+#include "annotation/model/CFOShapeListAction.h"
+
+#include <vector>
+
+class CFORemoveCompsAction : public CFOShapeListAction {
+    ORV_DECLARE_ABSTRACT(CFORemoveCompsAction)
+
+public:
+    // Copies the list (one reference per shape).
+    CFORemoveCompsAction(CFODataModel* pModel, const CFOCompList& shapes) : CFOShapeListAction(pModel, shapes) {}
+
+    int GetType() const override { return FOActionType::RemoveComps; }
+    // The invalid rectangle covers the shapes where they are; false when none of them is in the model.
+    bool Execute() override;
+    CFOBaseAction* GetUndoAction() const override;
+    CFOBaseAction* GetRedoAction() const override;
+    void Sprint(QString& text) const override;
+
+private:
+    // The drawing position and tab number of each listed shape before Execute removed it.
+    std::vector<CFOInsertCompsAction::Place> m_formerPlaces;
+};

@@ -1,0 +1,89 @@
+#include "annotation/model/CFOShapePropAction.h"
+
+#include "annotation/model/CFODataModel.h"
+#include "annotation/shapes/CFOBaseProperties.h"
+#include "annotation/shapes/CFODrawShape.h"
+
+ORV_IMPLEMENT_ABSTRACT(CFOShapePropAction, &CFOShapeAction::classInfo, 0)
+
+CFOShapePropAction::CFOShapePropAction(CFODataModel* pModel, CFODrawShape* pShape, int nTag, const FO_VALUE& initial)
+    : CFOShapeAction(pModel, pShape), m_nTag(nTag), m_newValue(initial), m_oldValue(initial) {
+    m_newValue.m_nType = nTag;
+    m_oldValue.m_nType = nTag;
+}
+
+void CFOShapePropAction::SetNewPropValue(const FO_VALUE& value) {
+    CopyMember(m_newValue, value, m_nTag);
+}
+
+void CFOShapePropAction::CopyMember(FO_VALUE& target, const FO_VALUE& source, int nTag) {
+    switch (nTag) {
+    case FOValueKind::Bool:
+        target.m_bValue = source.m_bValue;
+        break;
+    case FOValueKind::String:
+        target.m_strValue = source.m_strValue;
+        break;
+    case FOValueKind::Int:
+        target.m_nValue = source.m_nValue;
+        break;
+    case FOValueKind::Float:
+        target.m_fValue = source.m_fValue;
+        break;
+    case FOValueKind::Double:
+        target.m_dValue = source.m_dValue;
+        break;
+    case FOValueKind::DWord:
+        target.m_dwValue = source.m_dwValue;
+        break;
+    case FOValueKind::DateTime:
+        target.m_dtValue = source.m_dtValue;
+        break;
+    case FOValueKind::Color:
+        target.m_crValue = source.m_crValue;
+        break;
+    default:
+        break;
+    }
+}
+
+bool CFOShapePropAction::IsAcceptedByShape(const CFODrawShape& shape, int nPropId, const FO_VALUE& value) {
+    // The shape gives a value to the first of its property objects that takes it.
+    for (int i = 0; i < shape.GetPropertiesCount(); ++i) {
+        const CFOBaseProperties* pProps = shape.GetPropertiesAt(i);
+        if (pProps && pProps->IsValueAccepted(nPropId, value))
+            return true;
+    }
+    return false;
+}
+
+bool CFOShapePropAction::Execute() {
+    if (!m_pModel || !m_pShape)
+        return false;
+    FO_VALUE value = m_pModel->GetShapeValue(m_pShape, m_nPropId);
+    FO_VALUE old = value;
+    old.m_nType = m_nTag;
+    // The shape's value with this action's member replaced, under this action's tag; the property objects read the
+    // member of the property's own kind, which the other members keep as it was.
+    CopyMember(value, m_newValue, m_nTag);
+    value.m_nType = m_nTag;
+    if (!IsAcceptedByShape(*m_pShape, m_nPropId, value))
+        return false;
+    m_oldValue = old;
+    m_pModel->SetShapeValueDirect(m_pShape, m_nPropId, value);
+    return true;
+}
+
+CFOBaseAction* CFOShapePropAction::GetUndoAction() const {
+    CFOShapePropAction* pAction = NewAction();
+    pAction->SetPropId(m_nPropId);
+    pAction->SetNewPropValue(m_oldValue);
+    return pAction;
+}
+
+CFOBaseAction* CFOShapePropAction::GetRedoAction() const {
+    CFOShapePropAction* pAction = NewAction();
+    pAction->SetPropId(m_nPropId);
+    pAction->SetNewPropValue(m_newValue);
+    return pAction;
+}

@@ -1,0 +1,47 @@
+// What the eight single property actions share: a change of one property of one shape's property objects (the style
+// record), carried as an FO_VALUE under the tag of the concrete class. Execute reads the shape's value through the
+// model, keeps it as the old value and sets the new one; the inverse sets the old value again, the copy the new one.
+// The concrete classes differ only in the kind of value they carry (their tag), their type number and their text.
+#pragma once
+
+#include "annotation/model/CFOShapeAction.h"
+#include "annotation/shapes/FO_VALUE.h"
+
+class CFOShapePropAction : public CFOShapeAction {
+    ORV_DECLARE_ABSTRACT(CFOShapePropAction)
+
+public:
+    // The new and old values start as the given value, under the tag.
+    CFOShapePropAction(CFODataModel* pModel, CFODrawShape* pShape, int nTag, const FO_VALUE& initial);
+
+    // False when there is no model or shape, or when none of the shape's property objects holds the property or takes
+    // the value (a range rule refused it): then nothing changed and nothing may be recorded. Otherwise the old value
+    // is kept, the model's SetShapeValueDirect sets the new one, and true.
+    bool Execute() override;
+    // The same class, shape and property with the old value read by Execute.
+    CFOBaseAction* GetUndoAction() const override;
+    // The same class, shape, property and new value.
+    CFOBaseAction* GetRedoAction() const override;
+
+    void SetPropId(int nPropId) { m_nPropId = nPropId; }
+    int GetPropId() const { return m_nPropId; }
+    int GetTag() const { return m_nTag; }
+    // The value to set: its member of this class's kind is taken, under this class's tag.
+    void SetNewPropValue(const FO_VALUE& value);
+    const FO_VALUE& GetNewPropValue() const { return m_newValue; }
+    const FO_VALUE& GetOldPropValue() const { return m_oldValue; }
+
+    // The member that the tag names, copied from the source (the other members and the tag stay).
+    static void CopyMember(FO_VALUE& target, const FO_VALUE& source, int nTag);
+    // Whether one of the shape's property objects would take the value for the property.
+    static bool IsAcceptedByShape(const CFODrawShape& shape, int nPropId, const FO_VALUE& value);
+
+protected:
+    // A new action of the concrete class on the same model and shape.
+    virtual CFOShapePropAction* NewAction() const = 0;
+
+    int32_t m_nTag;
+    FO_VALUE m_newValue;
+    FO_VALUE m_oldValue;
+    int32_t m_nPropId = -1;
+};

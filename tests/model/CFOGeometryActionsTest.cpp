@@ -1,0 +1,240 @@
+// Move, resize, point and control-handle actions: each one runs through the undo core, undoes back to the state it
+// started from and redoes; the offsets, factors and anchors of their inverses; what they refuse (a move that ends
+// where it started, factors of 1, a factor of 0, a point that is not there, a shape that left the model).
+#include "ActionTestSupport.h"
+
+#include "annotation/model/CFOAddSpotAction.h"
+#include "annotation/model/CFOMoveAnchorAction.h"
+#include "annotation/model/CFOMoveCompAction.h"
+#include "annotation/model/CFOMoveCompsAction.h"
+#include "annotation/model/CFOMoveExtAnchorAction.h"
+#include "annotation/model/CFOMoveFiveAnchorAction.h"
+#include "annotation/model/CFOMoveFourAnchorAction.h"
+#include "annotation/model/CFOMoveThirdAnchorAction.h"
+#include "annotation/model/CFORemoveSpotAction.h"
+#include "annotation/model/CFOScaleAction.h"
+#include "annotation/model/CFOScaleExtendAction.h"
+#include "annotation/model/CFOSizeSpotAction.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+
+class GeometryActions : public ActionTest {};
+
+TEST_F(GeometryActions, MovingThreeShapesUndoesAndRedoes) {
+    TestShape* a = Add(Rect(0, 0, 10, 10));
+    TestShape* b = Add(Rect(20, 20, 40, 30));
+    TestShape* c = Add(Rect(50, 0, 60, 5));
+    CFOCompList selection;
+    for (TestShape* p : {a, b, c})
+        selection.AddTail(p);
+
+    auto* pMove = new CFOMoveCompsAction(model.get(), selection, 15, -4);
+    ExpectUndoableStep(pMove);
+    EXPECT_EQ(b->GetPointsBoundRect(), Rect(35, 16, 55, 26));
+    const int m = a->GetExtraMargin();                                // the line width
+    EXPECT_EQ(pMove->GetInvalidRect(), Rect(-m, -m, 60 + m, 30 + m)); // where the shapes were
+    EXPECT_EQ(pMove->GetDescription(), "Move Shape");
+    std::unique_ptr<CFOBaseAction> pInverse(pMove->GetUndoAction());
+    auto* pBack = dynamic_cast<CFOMoveCompsAction*>(pInverse.get());
+    ASSERT_TRUE(pBack);
+    EXPECT_EQ(pBack->GetOffsetX(), -15);
+    EXPECT_EQ(pBack->GetOffsetY(), 4);
+
+    // A drag that ends where it started records nothing.
+    ExpectRefused(new CFOMoveCompsAction(model.get(), selection, 0, 0));
+    // One shape: the model moves only a shape it holds.
+    ExpectUndoableStep(new CFOMoveCompAction(model.get(), c, -5, 7));
+    EXPECT_EQ(c->GetPointsBoundRect(), Rect(60, 3, 70, 8));
+    auto* pOutside = new TestShape(Rect(0, 0, 5, 5));
+    pOutside->AddRef();
+    ExpectRefused(new CFOMoveCompAction(model.get(), pOutside, 1, 1));
+    pOutside->Release();
+}
+
+TEST_F(GeometryActions, ResizingOneShapeAndAListUndoesToTheSameGeometry) {
+    TestShape* a = Add(Rect(10, 10, 30, 50));
+    TestShape* b = Add(Rect(100, 100, 140, 120));
+    auto* pScale = new CFOScaleExtendAction(model.get(), a, 2.0, 0.5, 4);
+    ExpectUndoableStep(pScale);
+    EXPECT_EQ(a->GetPointsBoundRect(), Rect(-10, 30, 30, 50)); // the bottom-right corner stayed
+    EXPECT_EQ(pScale->GetDescription(), "Resize Shape");
+
+    CFOCompList both;
+    both.AddTail(a);
+    both.AddTail(b);
+    auto* pMacro = new CFOScaleAction(model.get());
+    pMacro->AddShapes(both, -1.0, 2.0, 0);
+    ExpectUndoableStep(pMacro);
+    EXPECT_EQ(pMacro->GetMacroInvalidRect(), Rect(-10, 30, 140, 120));
+    EXPECT_EQ(pMacro->GetActions().size(), 2u);
+    EXPECT_EQ(pMacro->GetShapes().GetCount(), 2);
+}
+
+TEST_F(GeometryActions, ScaleOfZeroOrOneIsRefusedAndNeverInverted) {
+    TestShape* a = Add(Rect(10, 10, 30, 50));
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        double sx, sy;
+    } cases[] = {{1.0, 1.0}, {0.0, 1.0}, {2.0, 0.0}, {0.0, 0.0}, {kNaN, 1.0}, {1.0, kInf}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sx << " x " << c.sy);
+        ExpectRefused(new CFOScaleExtendAction(model.get(), a, c.sx, c.sy, 0));
+        CFOScaleExtendAction unrun(model.get(), a, c.sx, c.sy, 0);
+        if (!CFOScaleExtendAction::IsInvertible(c.sx, c.sy)) {
+            EXPECT_EQ(std::unique_ptr<CFOBaseAction>(unrun.GetUndoAction()), nullptr);
+        }
+        // A list resize with such a factor is refused whole.
+        CFOCompList list;
+        list.AddTail(a);
+        auto* pMacro = new CFOScaleAction(model.get());
+        pMacro->AddShapes(list, c.sx, c.sy, 8);
+        ExpectRefused(pMacro);
+    }
+    // An empty resize records nothing either.
+    ExpectRefused(new CFOScaleAction(model.get()));
+}
+
+// The inverse of a resize: reciprocal factors, the anchor mirrored across each flipped axis.
+struct ScaleInverse {
+    double sx, sy;
+    unsigned anchor;
+    double inverseSx, inverseSy;
+    unsigned inverseAnchor;
+};
+
+void PrintTo(const ScaleInverse& t, std::ostream* os) {
+    *os << t.sx << " x " << t.sy << " about " << t.anchor;
+}
+
+class ScaleInverses : public GeometryActions, public ::testing::WithParamInterface<ScaleInverse> {};
+
+TEST_P(ScaleInverses, UndoRestoresTheShape) {
+    const ScaleInverse& t = GetParam();
+    TestShape* a = Add(Rect(10, 20, 50, 40));
+    auto* pScale = new CFOScaleExtendAction(model.get(), a, t.sx, t.sy, t.anchor);
+    ExpectUndoableStep(pScale);
+    std::unique_ptr<CFOBaseAction> pInverse(pScale->GetUndoAction());
+    auto* pBack = dynamic_cast<CFOScaleExtendAction*>(pInverse.get());
+    ASSERT_TRUE(pBack);
+    EXPECT_DOUBLE_EQ(pBack->GetScaleX(), t.inverseSx);
+    EXPECT_DOUBLE_EQ(pBack->GetScaleY(), t.inverseSy);
+    EXPECT_EQ(pBack->GetAnchor(), t.inverseAnchor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anchors, ScaleInverses,
+    ::testing::Values(ScaleInverse{2.0, 0.5, 4, 0.5, 2.0, 4},   // plain resize
+                      ScaleInverse{-1.0, 1.0, 0, -1.0, 1.0, 2}, // horizontal flip
+                      ScaleInverse{-1.0, 1.0, 3, -1.0, 1.0, 7}, ScaleInverse{-1.0, 1.0, 1, -1.0, 1.0, 1},
+                      ScaleInverse{1.0, -2.0, 0, 1.0, -0.5, 6}, // vertical flip
+                      ScaleInverse{1.0, -1.0, 1, 1.0, -1.0, 5}, ScaleInverse{1.0, -1.0, 3, 1.0, -1.0, 3},
+                      ScaleInverse{-1.0, -1.0, 0, -1.0, -1.0, 4}, // both
+                      ScaleInverse{-1.0, -1.0, 2, -1.0, -1.0, 6},
+                      // an edge midpoint flipped both ways lands on the opposite edge
+                      ScaleInverse{-1.0, -1.0, 1, -1.0, -1.0, 5}, ScaleInverse{-2.0, -0.5, 7, -0.5, -2.0, 3},
+                      ScaleInverse{-1.0, -1.0, 8, -1.0, -1.0, 8})); // the centre
+
+TEST_F(GeometryActions, PointEditsUndoToThePointsTheShapeHad) {
+    TestShape* a = Add(Rect(0, 0, 40, 40));
+    const std::vector<Point> four = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+
+    auto* pInsert = new CFOAddSpotAction(model.get(), a);
+    pInsert->SetIndex(2);
+    pInsert->SetPoint(Point(60, 20));
+    ExpectUndoableStep(pInsert);
+    EXPECT_EQ(StateOf(a).points, (std::vector<Point>{{0, 0}, {40, 0}, {60, 20}, {40, 40}, {0, 40}}));
+    EXPECT_EQ(pInsert->GetDescription(), "Add New Spot");
+    model->Undo();
+    EXPECT_EQ(StateOf(a).points, four);
+
+    auto* pRemove = new CFORemoveSpotAction(model.get(), a);
+    pRemove->SetIndex(1);
+    ExpectUndoableStep(pRemove);
+    EXPECT_EQ(pRemove->GetPoint(), Point(40, 0));
+    EXPECT_EQ(pRemove->GetDescription(), "Remove Spot");
+    model->Undo();
+    EXPECT_EQ(StateOf(a).points, four);
+
+    auto* pMovePoint = new CFOSizeSpotAction(model.get(), a, 3, 5, -6);
+    ExpectUndoableStep(pMovePoint);
+    EXPECT_EQ(StateOf(a).points[3], Point(5, 34));
+    EXPECT_EQ(pMovePoint->GetDescription(), "Move Handle Size");
+}
+
+TEST_F(GeometryActions, PointEditsOfAPointThatIsNotThereAreRefused) {
+    TestShape* a = Add(Rect(0, 0, 40, 40));
+    for (int index : {-1, 5}) {
+        SCOPED_TRACE(index);
+        auto* pInsert = new CFOAddSpotAction(model.get(), a);
+        pInsert->SetIndex(index);
+        ExpectRefused(pInsert);
+        auto* pRemove = new CFORemoveSpotAction(model.get(), a);
+        pRemove->SetIndex(index == 5 ? 4 : index);
+        ExpectRefused(pRemove);
+        ExpectRefused(new CFOSizeSpotAction(model.get(), a, index, 1, 1));
+    }
+    // A shape that has left the model.
+    a->AddRef();
+    ASSERT_TRUE(model->RemoveShape(a));
+    ExpectRefused(new CFOSizeSpotAction(model.get(), a, 0, 1, 1));
+    ExpectRefused(new CFOMoveAnchorAction(model.get(), a, 1, 1));
+    a->Release();
+}
+
+// Each handle action moves its control handle (the fourth and fifth cross over) and undoes by the negated offset.
+struct HandleCase {
+    const char* name;
+    std::function<CFOBaseAction*(CFODataModel*, CFODrawShape*, int, int)> make;
+    int type;
+    int handle; // 0-based index of the handle that moves
+};
+
+void PrintTo(const HandleCase& t, std::ostream* os) {
+    *os << t.name;
+}
+
+class HandleActions : public GeometryActions, public ::testing::WithParamInterface<HandleCase> {};
+
+TEST_P(HandleActions, MoveTheirHandleAndBack) {
+    const HandleCase& t = GetParam();
+    TestShape* a = Add(Rect(0, 0, 100, 100));
+    a->SetHandle1(Point(10, 10));
+    a->SetHandle2(Point(20, 20));
+    a->SetHandle3(Point(30, 30));
+    a->SetHandle4(Point(40, 40));
+    a->SetHandle5(Point(50, 50));
+    const std::vector<Point> handles = StateOf(a).handles;
+
+    CFOBaseAction* pAction = t.make(model.get(), a, 1, 2);
+    EXPECT_EQ(pAction->GetType(), t.type);
+    EXPECT_EQ(pAction->GetDescription(), "Move Handle Size");
+    ExpectUndoableStep(pAction);
+    std::vector<Point> moved = handles;
+    moved[static_cast<size_t>(t.handle)] += Point(1, 2);
+    EXPECT_EQ(StateOf(a).handles, moved);
+    std::unique_ptr<CFOBaseAction> pInverse(pAction->GetUndoAction());
+    EXPECT_EQ(pInverse->GetType(), t.type);
+}
+
+template <class T> CFOBaseAction* Make(CFODataModel* m, CFODrawShape* s, int dx, int dy) {
+    return new T(m, s, dx, dy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, HandleActions,
+                         ::testing::Values(HandleCase{"first", Make<CFOMoveAnchorAction>, 36, 0},
+                                           HandleCase{"second", Make<CFOMoveExtAnchorAction>, 37, 1},
+                                           HandleCase{"third", Make<CFOMoveThirdAnchorAction>, 47, 2},
+                                           HandleCase{"fourth", Make<CFOMoveFourAnchorAction>, 48, 4},
+                                           HandleCase{"fifth", Make<CFOMoveFiveAnchorAction>, 49, 3}),
+                         [](const ::testing::TestParamInfo<HandleCase>& info) { return std::string(info.param.name); });
+
+} // namespace

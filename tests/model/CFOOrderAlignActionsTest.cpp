@@ -1,0 +1,236 @@
+// Drawing-order and align actions, and the drawing order after undoing a delete: every undo puts the shapes back
+// where they were in the drawing order (a highlighter under a text stays under it), redo repeats the step; the align
+// offsets by kind; the texts by kind.
+#include "ActionTestSupport.h"
+
+#include "annotation/model/CFOAlignAction.h"
+#include "annotation/model/CFODirectActionMacro.h"
+#include "annotation/model/CFOOrderAction.h"
+#include "annotation/model/CFOOrderSingleAction.h"
+#include "annotation/model/CFORemoveCompAction.h"
+#include "annotation/model/CFORemoveCompsAction.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using platform::Rect;
+
+class OrderActions : public ActionTest {
+protected:
+    // Five shapes bottom to top: a highlighter stroke, the text it marks, and three others.
+    void SetUp() override {
+        highlighter = Add(Rect(0, 0, 50, 10));
+        text = Add(Rect(0, 0, 50, 10));
+        c = Add(Rect(10, 10, 20, 20));
+        d = Add(Rect(30, 30, 40, 40));
+        e = Add(Rect(50, 50, 60, 60));
+    }
+    CFOOrderAction* MakeOrder(std::initializer_list<CFODrawShape*> shapes, int nKind) {
+        auto* pMacro = new CFOOrderAction(model.get());
+        for (CFODrawShape* p : shapes)
+            pMacro->AddShape(p, nKind);
+        return pMacro;
+    }
+
+    // Tab numbers in drawing order.
+    std::vector<int> Tabs() const {
+        std::vector<int> tabs;
+        for (CFODrawShape* p : Order())
+            tabs.push_back(static_cast<TestShape*>(p)->TabOrder());
+        return tabs;
+    }
+
+    TestShape* highlighter = nullptr;
+    TestShape* text = nullptr;
+    TestShape* c = nullptr;
+    TestShape* d = nullptr;
+    TestShape* e = nullptr;
+};
+
+TEST_F(OrderActions, UndoPutsEveryShapeBackWhereItWas) {
+    const std::vector<CFODrawShape*> start = Order();
+    const struct {
+        std::vector<CFODrawShape*> shapes;
+        int kind;
+    } steps[] = {
+        {{highlighter}, CFOOrderSingleAction::BringToFront},
+        {{text}, CFOOrderSingleAction::BringToFront},
+        {{d}, CFOOrderSingleAction::SendToBack},
+        {{c}, CFOOrderSingleAction::BringForward},
+        {{d}, CFOOrderSingleAction::SendBackward},
+        {{highlighter, d}, CFOOrderSingleAction::BringToFront},
+        {{e}, CFOOrderSingleAction::BringForward},           // already on top: nothing moves
+        {{highlighter}, CFOOrderSingleAction::SendBackward}, // already at the bottom
+    };
+    const std::vector<std::vector<CFODrawShape*>> expected = {
+        {text, c, d, e, highlighter},
+        {highlighter, c, d, e, text},
+        {d, highlighter, text, c, e},
+        {highlighter, text, d, c, e},
+        {highlighter, text, d, c, e},
+        {text, c, e, highlighter, d},
+        start,
+        start,
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        auto* pMacro = new CFOOrderAction(model.get());
+        for (CFODrawShape* p : steps[i].shapes)
+            pMacro->AddShape(p, steps[i].kind);
+        ASSERT_TRUE(model->Execute(pMacro));
+        EXPECT_EQ(Order(), expected[i]);
+        ASSERT_TRUE(model->Undo());
+        EXPECT_EQ(Order(), start);
+        ASSERT_TRUE(model->Redo());
+        EXPECT_EQ(Order(), expected[i]);
+        ASSERT_TRUE(model->Undo());
+    }
+}
+
+TEST_F(OrderActions, KindTurnsIntoItsOppositeAndNamesIt) {
+    CFOOrderSingleAction single(model.get(), text);
+    single.SetKind(CFOOrderSingleAction::BringToFront);
+    EXPECT_EQ(single.GetDescription(), "Bring Shape To Front");
+    ASSERT_TRUE(single.Execute());
+    EXPECT_EQ(single.GetDescription(), "Send Shapeto Back");
+    EXPECT_EQ(single.GetKind(), CFOOrderSingleAction::SendToBack);
+    EXPECT_EQ(single.GetExecutedKind(), CFOOrderSingleAction::BringToFront);
+
+    const struct {
+        int kind;
+        int opposite;
+        const char* text;
+    } kinds[] = {{0, 0, "None action"},         {1, 2, "Bring Shape To Front"}, {2, 1, "Send Shapeto Back"},
+                 {3, 4, "Bring Shape Forward"}, {4, 3, "Send Shape Backward"},  {9, 0, "*Unknown Action"}};
+    for (const auto& k : kinds) {
+        CFOOrderSingleAction action(model.get(), c);
+        action.SetKind(k.kind);
+        EXPECT_EQ(action.GetDescription(), k.text);
+        ASSERT_TRUE(action.Execute());
+        EXPECT_EQ(action.GetKind(), k.opposite);
+    }
+    // An order macro without children is refused; one step holds its shape while the model moves it.
+    ExpectRefused(new CFOOrderAction(model.get()));
+    auto* pMacro = MakeOrder({text}, 1);
+    EXPECT_EQ(pMacro->GetDescription(), "Order Shape");
+    pMacro->AddShape(text, 1); // a shape already listed is ignored
+    pMacro->AddShape(nullptr, 1);
+    EXPECT_EQ(pMacro->GetActions().size(), 1u);
+    delete pMacro;
+}
+
+TEST_F(OrderActions, UndoingADeleteRestoresTheDrawingOrderAndTheTabNumbers) {
+    const std::vector<CFODrawShape*> start = Order();
+    // Tab numbers apart from the drawing order, so that their restoration is seen on its own.
+    ASSERT_EQ(model->SetTabOrder(5, highlighter), e);
+    const std::vector<int> tabs = Tabs();
+    ASSERT_EQ(tabs, (std::vector<int>{5, 2, 3, 4, 1}));
+
+    // One shape: the highlighter at the bottom must not come back over the text.
+    auto* pOne = new CFORemoveCompAction(model.get(), highlighter);
+    ASSERT_TRUE(model->Execute(pOne));
+    ASSERT_TRUE(model->Undo());
+    EXPECT_EQ(Order(), start);
+    EXPECT_EQ(Tabs(), tabs);
+    ASSERT_TRUE(model->Redo());
+    EXPECT_EQ(Order(), (std::vector<CFODrawShape*>{text, c, d, e}));
+    ASSERT_TRUE(model->Undo());
+
+    // Lists in any order and spread, inside the direct macro the canvas's delete command records.
+    const std::vector<std::vector<CFODrawShape*>> deletes = {
+        {highlighter, d}, {e, text, highlighter}, {d, c}, {highlighter, text, c, d, e}, {c}};
+    for (const auto& list : deletes) {
+        SCOPED_TRACE(list.size());
+        CFOCompList selection;
+        for (CFODrawShape* p : list)
+            selection.AddTail(p);
+        auto* pMacro = new CFODirectActionMacro(model.get());
+        pMacro->AddAction(new CFORemoveCompsAction(model.get(), selection));
+        ASSERT_TRUE(model->Execute(pMacro));
+        EXPECT_EQ(model->GetShapeCount(), 5 - static_cast<int>(list.size()));
+        ASSERT_TRUE(model->Undo());
+        EXPECT_EQ(Order(), start);
+        EXPECT_EQ(Tabs(), tabs);
+        ASSERT_TRUE(model->Redo());
+        ASSERT_TRUE(model->Undo());
+        EXPECT_EQ(Order(), start);
+        EXPECT_EQ(Tabs(), tabs);
+    }
+}
+
+class AlignActions : public ActionTest {};
+
+// Three shapes aligned to the reference (the second): the offset each gets by kind.
+struct AlignCase {
+    int kind;
+    const char* text;
+    std::vector<platform::Point> offsets;
+};
+
+void PrintTo(const AlignCase& t, std::ostream* os) {
+    *os << t.text;
+}
+
+class AlignKinds : public AlignActions, public ::testing::WithParamInterface<AlignCase> {};
+
+TEST_P(AlignKinds, LineTheShapesUpAndUndoBack) {
+    const AlignCase& t = GetParam();
+    TestShape* a = Add(Rect(10, 0, 20, 9));
+    TestShape* ref = Add(Rect(40, 10, 60, 30));
+    TestShape* b = Add(Rect(25, 35, 35, 55));
+    const std::vector<Rect> before = {a->GetBoundRect(), ref->GetBoundRect(), b->GetBoundRect()};
+    CFOCompList selection;
+    for (TestShape* p : {a, ref, b})
+        selection.AddTail(p);
+    auto* pAlign = new CFOAlignAction(model.get());
+    pAlign->SetAlignKind(t.kind);
+    pAlign->SetShapes(selection);
+    pAlign->SetAnchorShape(ref);
+    EXPECT_EQ(pAlign->GetDescription(), t.text);
+    ExpectUndoableStep(pAlign);
+    const TestShape* shapes[] = {a, ref, b};
+    for (size_t i = 0; i < 3; ++i) {
+        Rect moved = before[i];
+        moved.OffsetRect(t.offsets[i].x, t.offsets[i].y);
+        EXPECT_EQ(shapes[i]->GetBoundRect(), moved) << i;
+    }
+    // The inverse and the copy replay their offsets and have no kind of their own.
+    std::unique_ptr<CFOBaseAction> pInverse(pAlign->GetUndoAction());
+    EXPECT_EQ(pInverse->GetDescription(), "*Unknown Action");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AlignKinds,
+                         ::testing::Values(AlignCase{1, "Align Top", {{0, 10}, {0, 0}, {0, -25}}},
+                                           // ref centre 20; centres 4 and 45
+                                           AlignCase{2, "Align Middle", {{0, 16}, {0, 0}, {0, -25}}},
+                                           AlignCase{3, "Align Bottom", {{0, 21}, {0, 0}, {0, -25}}},
+                                           AlignCase{4, "Align Left", {{30, 0}, {0, 0}, {15, 0}}},
+                                           AlignCase{5, "Align Center", {{35, 0}, {0, 0}, {20, 0}}},
+                                           AlignCase{6, "Align Right", {{40, 0}, {0, 0}, {25, 0}}}));
+
+TEST_F(AlignActions, RefusesWhatItCannotAlign) {
+    TestShape* a = Add(Rect(10, 0, 20, 9));
+    // No shapes; a measuring kind without a reference shape.
+    auto* pEmpty = new CFOAlignAction(model.get());
+    pEmpty->SetAlignKind(CFOAlignAction::Left);
+    ExpectRefused(pEmpty);
+    auto* pNoRef = new CFOAlignAction(model.get());
+    pNoRef->SetAlignKind(CFOAlignAction::Left);
+    pNoRef->AddShape(a);
+    ExpectRefused(pNoRef);
+    // A listed shape that has left the model: nothing moves, not even the others.
+    TestShape* gone = Add(Rect(50, 50, 60, 60));
+    auto* pAlign = new CFOAlignAction(model.get());
+    pAlign->SetAlignKind(CFOAlignAction::Left);
+    pAlign->AddShape(a);
+    pAlign->AddShape(gone);
+    pAlign->AddShape(a); // listed once
+    pAlign->SetReferenceShape(a);
+    EXPECT_EQ(pAlign->GetShapes().GetCount(), 2);
+    ASSERT_TRUE(model->RemoveShape(gone)); // the action's reference keeps it
+    ExpectRefused(pAlign);
+}
+
+} // namespace
