@@ -492,14 +492,14 @@ const platform::Font& CFODataModel::GetFont(platform::DeviceContext* pDC) {
 }
 
 platform::Font CFODataModel::CreateFont(platform::DeviceContext* pDC) const {
-    FOFontSpec spec;
-    spec.faceName = m_strFontFace;
-    spec.height = m_nFontHeight >= 1 ? m_nFontHeight : FOPointsToLogical(m_nFontPointSize, pDC, true);
-    spec.weight = m_nFontWeight;
-    spec.italic = m_bFontItalic != 0;
-    spec.underline = m_bFontUnderline != 0;
-    spec.strikeOut = m_bFontStrikeOut != 0;
-    return FOMakeLogicalFont(spec);
+    FOFontSpec fontSpec;
+    fontSpec.faceName = m_strFontFace;
+    fontSpec.height = m_nFontHeight >= 1 ? m_nFontHeight : FOPointsToLogical(m_nFontPointSize, pDC, true);
+    fontSpec.weight = m_nFontWeight;
+    fontSpec.italic = m_bFontItalic != 0;
+    fontSpec.underline = m_bFontUnderline != 0;
+    fontSpec.strikeOut = m_bFontStrikeOut != 0;
+    return FOMakeLogicalFont(fontSpec);
 }
 
 void CFODataModel::ReleaseFont() {

@@ -48,14 +48,14 @@ int FOLogicalToPoints(int nLogical, platform::DeviceContext* pDC, bool bVertical
     return Saturate(d * 72 / dpi);
 }
 
-platform::Font FOMakeLogicalFont(const FOFontSpec& spec) {
+platform::Font FOMakeLogicalFont(const FOFontSpec& fontSpec) {
     platform::Font font;
-    font.height = spec.height == INT_MIN ? INT_MAX : -spec.height;
-    font.weight = spec.weight;
-    font.italic = spec.italic;
-    font.underline = spec.underline;
-    font.strikeOut = spec.strikeOut;
-    font.faceName = spec.faceName.left(kFOMaxFaceNameLength);
+    font.height = fontSpec.height == INT_MIN ? INT_MAX : -fontSpec.height;
+    font.weight = fontSpec.weight;
+    font.italic = fontSpec.italic;
+    font.underline = fontSpec.underline;
+    font.strikeOut = fontSpec.strikeOut;
+    font.faceName = fontSpec.faceName.left(kFOMaxFaceNameLength);
     font.charSet = 1;
     return font;
 }

@@ -30,6 +30,6 @@ struct FOFontSpec {
     bool strikeOut = false;
 };
 
-// The logical font: height -(spec height) (character height, INT_MIN kept in range), the face name cut to
+// The logical font: height -(fontSpec height) (character height, INT_MIN kept in range), the face name cut to
 // kFOMaxFaceNameLength, the default character set.
-platform::Font FOMakeLogicalFont(const FOFontSpec& spec);
+platform::Font FOMakeLogicalFont(const FOFontSpec& fontSpec);
