@@ -1,8 +1,9 @@
 #include "shared/COptions.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 ORV_IMPLEMENT_SERIAL(COptions, nullptr, COptions::Schema)
@@ -202,17 +203,7 @@ bool COptions::Save(const QString& folder) {
     } catch (const platform::ArchiveException&) {
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray& bytes = ar.Bytes();
-    // commit() flushes the write buffer but does not look at the result of that flush (a disk filling up part-way
-    // would still be renamed over the old file), so flush and check here first.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::WriteFileAtomically(path, ar.Bytes());
 }
 
 void COptions::UnregisterHotKeys() {

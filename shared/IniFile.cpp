@@ -1,10 +1,10 @@
 #include "shared/IniFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <vector>
@@ -288,11 +288,5 @@ bool IniFile::WriteString(const QString& path, const QString& section, const QSt
     QString out;
     for (const QString& line : lines)
         out += line + eol;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray encoded = Encode(out, encoding);
-    if (file.write(encoded) != encoded.size())
-        return false;
-    return file.commit();
+    return platform::WriteFileAtomically(path, Encode(out, encoding));
 }

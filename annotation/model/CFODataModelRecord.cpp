@@ -12,9 +12,9 @@
 #include "annotation/shapes/CFOBaseProperties.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FOWaitCursor.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -371,27 +371,20 @@ void CFODataModel::CopyFrom(const CFODataModel& source) {
 // ---- Files ----
 
 bool CFODataModel::SaveToFile(const QString& strFileName) {
-    QSaveFile file(strFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    m_strFilePath = strFileName;
     FOWaitCursor wait;
+    Archive ar;
     try {
-        Archive ar;
         Serialize(ar);
-        if (file.write(ar.Bytes()) != ar.Bytes().size()) {
-            file.cancelWriting();
-            return false;
-        }
     } catch (const ArchiveException&) {
-        file.cancelWriting();
         return false;
     } catch (const std::exception&) {
-        file.cancelWriting();
         return false;
     }
-    // The target is replaced only now, when everything was written.
-    return file.commit();
+    // The target is replaced only when everything was written; the model keeps its file path until then.
+    if (!platform::WriteFileAtomically(strFileName, ar.Bytes()))
+        return false;
+    m_strFilePath = strFileName;
+    return true;
 }
 
 bool CFODataModel::LoadFromFile(const QString& strFileName) {

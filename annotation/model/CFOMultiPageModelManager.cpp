@@ -3,6 +3,7 @@
 #include "annotation/model/FOPageTexts.h"
 #include "annotation/shapes/CFOObserver.h"
 #include "annotation/shapes/FOWaitCursor.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -361,19 +362,7 @@ bool CFOMultiPageModelManager::LoadFromFile(const QString& strPath) {
 }
 
 bool CFOMultiPageModelManager::ReleaseFile(QFileDevice* pFile, bool bAbort) {
-    if (!pFile)
-        return false;
-    bool bClosed = true;
-    if (auto* pSaveFile = qobject_cast<QSaveFile*>(pFile)) {
-        if (bAbort)
-            pSaveFile->cancelWriting();
-        else
-            bClosed = pSaveFile->commit();
-    } else {
-        pFile->close();
-    }
-    delete pFile;
-    return bClosed;
+    return platform::FinishFile(pFile, bAbort);
 }
 
 // ---- Access ----

@@ -1,8 +1,8 @@
 #include "annotation/shapes/CFOBaseProperties.h"
 
-#include "annotation/shapes/FO_VALUE.h"
-
 #include "annotation/shapes/FOWaitCursor.h"
+#include "annotation/shapes/FO_VALUE.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -92,17 +92,5 @@ bool CFOBaseProperties::LoadFromFile(const QString& path) {
 }
 
 bool CFOBaseProperties::ReleaseFile(QFileDevice* pFile, bool bAbort) {
-    if (!pFile)
-        return false;
-    bool ok = !bAbort;
-    if (auto* saveFile = qobject_cast<QSaveFile*>(pFile)) {
-        if (bAbort)
-            saveFile->cancelWriting();
-        else
-            ok = saveFile->commit();
-    } else {
-        pFile->close();
-    }
-    delete pFile;
-    return ok;
+    return platform::FinishFile(pFile, bAbort);
 }

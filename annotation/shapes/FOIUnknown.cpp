@@ -1,6 +1,7 @@
 #include "annotation/shapes/FOIUnknown.h"
 
 #include "annotation/shapes/FOWaitCursor.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -100,19 +101,7 @@ bool FOIUnknown::LoadFromFile(const QString& path) {
 }
 
 bool FOIUnknown::ReleaseFile(QFileDevice* pFile, bool bAbort) {
-    if (!pFile)
-        return false;
-    bool ok = !bAbort;
-    if (auto* saveFile = qobject_cast<QSaveFile*>(pFile)) {
-        if (bAbort)
-            saveFile->cancelWriting();
-        else
-            ok = saveFile->commit();
-    } else {
-        pFile->close();
-    }
-    delete pFile;
-    return ok;
+    return platform::FinishFile(pFile, bAbort);
 }
 
 platform::Archive& operator>>(platform::Archive& ar, FOIUnknown*& pObject) {
