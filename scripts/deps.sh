@@ -6,10 +6,10 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6dbus6 libqt6printsupport6
     libxcb1-dev libxcb-randr0-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-keysyms1-dev
     libxcb-xinput-dev libx11-dev libx11-xcb-dev libgif-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
 )
 if [[ "${1:-}" == "--tests" ]]; then
-    PACKAGES+=(xserver-xorg-core xserver-xorg-video-dummy openbox dbus dbus-x11 xdotool x11-xserver-utils x11-utils)
+    PACKAGES+=(xserver-xorg-core xserver-xorg-video-dummy xfonts-base openbox dbus dbus-x11 xdotool x11-xserver-utils x11-utils)
 fi
 missing=()
 for p in "${PACKAGES[@]}"; do
