@@ -5,7 +5,6 @@
 #include "platform/AtomicFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 ORV_IMPLEMENT_SERIAL(CFOBaseProperties, nullptr, CFOBaseProperties::Schema)
 
@@ -46,21 +45,14 @@ bool CFOBaseProperties::IsEqual(const CFOBaseProperties& other) const {
 }
 
 bool CFOBaseProperties::SaveToFile(const QString& path) {
-    auto* file = new QSaveFile(path);
-    if (!file->open(QIODevice::WriteOnly)) {
-        delete file;
+    FOWaitCursor wait;
+    platform::Archive ar;
+    try {
+        Serialize(ar);
+    } catch (const platform::ArchiveException&) {
         return false;
     }
-    FOWaitCursor wait;
-    try {
-        platform::Archive ar;
-        Serialize(ar);
-        if (file->write(ar.Bytes()) != ar.Bytes().size())
-            return ReleaseFile(file, true);
-    } catch (const platform::ArchiveException&) {
-        return ReleaseFile(file, true);
-    }
-    return ReleaseFile(file, false);
+    return platform::WriteFileAtomically(path, ar.Bytes());
 }
 
 bool CFOBaseProperties::LoadFromFile(const QString& path) {

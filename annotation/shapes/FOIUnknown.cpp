@@ -40,21 +40,16 @@ QFileDevice* FOIUnknown::OpenMirrorFile(const QString& path, QIODevice::OpenMode
 }
 
 bool FOIUnknown::SaveToFile(const QString& path) {
-    QFileDevice* file = OpenMirrorFile(path, QIODevice::WriteOnly);
-    if (!file)
-        return false;
     FOWaitCursor wait;
+    platform::Archive ar;
     try {
-        platform::Archive ar;
         Serialize(ar);
-        if (file->write(ar.Bytes()) != ar.Bytes().size())
-            return ReleaseFile(file, true);
     } catch (const platform::ArchiveException&) {
-        return ReleaseFile(file, true);
+        return false;
     } catch (const std::exception&) {
-        return ReleaseFile(file, true);
+        return false;
     }
-    return ReleaseFile(file, false);
+    return platform::WriteFileAtomically(path, ar.Bytes());
 }
 
 bool FOIUnknown::LoadFromFile(const QString& path) {
