@@ -1,7 +1,7 @@
 #include "viewer/ViewerApp.h"
 
 #include "platform/QuitSignals.h"
-#include "viewer/CCoreAssist.h"
+#include "viewer/CZephraApp.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -10,14 +10,17 @@ int RunViewer(int argc, char** argv) {
     // One logical pixel is one screen pixel: the captured picture and the audience monitor are in device pixels.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
+    // The frame is hidden most of the time; the program ends on Exit or a signal, not with its last window.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    CCoreAssist& core = CCoreAssist::GetInstance();
-    if (!core.bInitialize())
-        return 1;
+    CZephraApp viewer;
+    if (!viewer.InitInstance(QApplication::arguments().mid(1)))
+        return viewer.ExitInstance();
+    if (viewer.GetCommandLine().bQuit)
+        return viewer.ExitInstance();
 
-    if (QApplication::arguments().contains(QStringLiteral("--quit")))
-        return 0;
     platform::QuitSignalWatcher quitSignals;
     QObject::connect(&quitSignals, &platform::QuitSignalWatcher::quitRequested, &app, &QApplication::quit);
-    return QApplication::exec();
+    QApplication::exec();
+    return viewer.ExitInstance();
 }

@@ -1,6 +1,6 @@
 // The viewer program: start-up, the event loop and the end.
 #pragma once
 
-// Runs ORVViewer. "--quit" initialises and ends at once (exit code 0), for tests and for checking an installation.
-// SIGINT and SIGTERM end the event loop cleanly.
+// Runs ORVViewer (CZephraApp). "--quit" initialises and ends at once (exit code 0), for tests and for checking an
+// installation. SIGINT and SIGTERM end the event loop cleanly.
 int RunViewer(int argc, char** argv);

@@ -1,0 +1,247 @@
+// The viewer's page model and its manager: creation by type with the viewer's click boxes, unique names compared
+// without regard to case, the line with arrow ends from its style, adding and removing lists (locked shapes stay),
+// shapes told the active view, a new page's canvas, clones, and records that read back byte for byte.
+#include "annotation/model/CFOFormProperties.h"
+#include "annotation/model/FOShapeTypes.h"
+#include "annotation/shapes/CFOCompList.h"
+#include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/CFOViewServices.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FOPropertyTable.h"
+#include "platform/Archive.h"
+#include "viewer/CCoreAssist.h"
+#include "viewer/CExtDataManager.h"
+#include "viewer/CExtDataModel.h"
+#include "viewer/OBackShape.h"
+#include "viewer/ViewerClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using platform::Rect;
+
+namespace {
+
+class ViewDouble : public CFOViewServices {
+public:
+    QWidget* GetViewWindow() const override { return nullptr; }
+    void InvalidateView(bool) override {}
+    void InvalidateLogicalRect(const Rect&, bool) override {}
+    double GetZoomScale() const override { return 1.0; }
+    void EndTextEdit() override {}
+    void ShowShapeCursor(const QCursor&) override {}
+};
+
+QString StringOf(CFODrawShape* pShape, int nPropId) {
+    FO_VALUE value;
+    return pShape->GetPropValue(value, nPropId) ? value.m_strValue : QString();
+}
+
+int IntOf(CFODrawShape* pShape, int nPropId) {
+    FO_VALUE value;
+    return pShape->GetPropValue(value, nPropId) ? value.m_nValue : -1;
+}
+
+// Drops the creation reference of a shape made by type.
+struct Released {
+    void operator()(CFODrawShape* p) const { p->Release(); }
+};
+using ShapeRef = std::unique_ptr<CFODrawShape, Released>;
+
+class ViewerModel : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterViewerClasses(); }
+    void SetUp() override { page = manager.AddFirstModel(); }
+    CExtDataModel& Model() { return *static_cast<CExtDataModel*>(page); }
+
+    // A shape of the type created and added as the rectangle tool adds it.
+    CFODrawShape* Add(int nType, const Rect& rect) {
+        EXPECT_TRUE(Model().CreateShape(nType, rect, QString()));
+        return Model().GetShapes().GetTail();
+    }
+
+    CExtDataManager manager;
+    CFOMultiPageModel* page = nullptr;
+};
+
+TEST_F(ViewerModel, ManagerMakesViewerPagesWithTheViewersCanvas) {
+    ASSERT_NE(dynamic_cast<CExtDataModel*>(page), nullptr);
+    EXPECT_EQ(page->GetPageProperties()->GetPageNumber(), 1000);
+    EXPECT_EQ(page->GetFormRect(), Rect(0, 0, 400, 400));
+    CFOFormProperties* pProps = page->GetFormProperties();
+    ASSERT_NE(pProps, nullptr);
+    EXPECT_FALSE(pProps->IsMarginLines());
+    EXPECT_EQ(pProps->GetBackColor(), 0xFFFFFFu);
+    EXPECT_EQ(pProps->GetAroundColor(), CCoreAssist::GetInstance().GetOptions().m_crViewBackground);
+    EXPECT_FALSE(page->IsPageShadow());
+    EXPECT_FALSE(page->IsTabOrderMarks());
+    EXPECT_NE(dynamic_cast<OBackShape*>(page->GetBackShape()), nullptr);
+}
+
+TEST_F(ViewerModel, TextClickGetsTheViewersBoxAroundTheClick) {
+    struct Case {
+        Rect rect;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {Rect(100, 50, 100, 50), Rect(75, 40, 125, 61)},   // a plain click
+        {Rect(100, 50, 110, 69), Rect(75, 40, 125, 61)},   // 10 by 19 still counts as a click
+        {Rect(110, 69, 100, 50), Rect(85, 59, 135, 80)},   // drawn backwards: the given left and top anchor it
+        {Rect(100, 50, 111, 55), Rect(100, 50, 111, 55)},  // 11 by 5 keeps the dragged rectangle
+        {Rect(100, 50, 105, 70), Rect(100, 50, 105, 70)},  // 20 high keeps it too
+    };
+    for (const Case& c : cases) {
+        ShapeRef shape(Model().DoCreateShapeByType(FOShapeType::Static, c.rect, QString("ignored"), nullptr));
+        ASSERT_TRUE(shape);
+        EXPECT_NE(dynamic_cast<CFOStaticShape*>(shape.get()), nullptr);
+        EXPECT_EQ(shape->GetRefCount(), 1);
+        // An empty text keeps the box as it is when the box fits it.
+        EXPECT_EQ(shape->GetBoundRect(), c.expected) << c.rect.left << "," << c.rect.top;
+    }
+}
+
+TEST_F(ViewerModel, TypeZeroAndMarkersWithoutTheirClassesMakeNothing) {
+    EXPECT_EQ(Model().DoCreateShapeByType(0, Rect(0, 0, 50, 50), QString(), nullptr), nullptr);
+    CCoreAssist& core = CCoreAssist::GetInstance();
+    core.ResetMarkerCounters();
+    for (int nType : {CExtDataModel::RectNumberType, CExtDataModel::EllipseNumberType})
+        EXPECT_EQ(Model().DoCreateShapeByType(nType, Rect(10, 10, 10, 10), QString(), nullptr), nullptr);
+    EXPECT_EQ(core.GetNumberCounter(), 0);
+    EXPECT_EQ(core.GetLetterCounter(), 0);
+}
+
+TEST_F(ViewerModel, KitTypesKeepTheRectangleAsGiven) {
+    CFODrawShape* pRect = Add(FOShapeType::Rect, Rect(10, 20, 110, 80));
+    EXPECT_EQ(pRect->GetBoundRect(), Rect(10, 20, 110, 80));
+    EXPECT_EQ(IntOf(pRect, FOProp::ShapeType), FOShapeType::Rect);
+}
+
+TEST_F(ViewerModel, UniqueNamesIgnoreCaseAndCountOn) {
+    EXPECT_EQ(Model().GetTypeNamePrefix(CExtDataModel::RectNumberType), "numbers");
+    EXPECT_EQ(Model().GetTypeCaption(CExtDataModel::EllipseNumberType), "numbers");
+    EXPECT_EQ(Model().GetUniqueName(CExtDataModel::RectNumberType), "numbers");
+
+    CFODrawShape* pFirst = Add(FOShapeType::Rect, Rect(0, 0, 40, 40));
+    pFirst->SetPropValue(FOProp::ObjectName, FOStringValue("Numbers"));
+    EXPECT_EQ(Model().GetUniqueName(CExtDataModel::RectNumberType), "numbers1");
+    CFODrawShape* pSecond = Add(FOShapeType::Rect, Rect(0, 0, 40, 40));
+    pSecond->SetPropValue(FOProp::ObjectName, FOStringValue("NUMBERS1"));
+    EXPECT_EQ(Model().GetUniqueName(CExtDataModel::EllipseNumberType), "numbers2");
+    EXPECT_EQ(Model().GetUniqueCaption(CExtDataModel::EllipseNumberType), "numbers2");
+
+    // Kit types follow the same rule on their own prefix: the first is the bare prefix, then 1, 2, ...
+    const QString strPrefix = Model().GetTypeNamePrefix(FOShapeType::Ellipse);
+    CFODrawShape* pEllipse = Add(FOShapeType::Ellipse, Rect(0, 0, 30, 30));
+    EXPECT_EQ(StringOf(pEllipse, FOProp::ObjectName), strPrefix);
+    CFODrawShape* pEllipse2 = Add(FOShapeType::Ellipse, Rect(0, 0, 30, 30));
+    EXPECT_EQ(StringOf(pEllipse2, FOProp::ObjectName), strPrefix + "1");
+}
+
+TEST_F(ViewerModel, LineTakesItsEndsFromItsStyleAndNeedsTwoPoints) {
+    const platform::Point points[2] = {{10, 10}, {120, 60}};
+    ASSERT_TRUE(Model().CreateLine(FOShapeType::ArrowLine, points, 2, true));
+    CFODrawShape* pLine = Model().GetShapes().GetTail();
+    // The arrow kinds are the style's (the view sets them); the kit's fixed arrow head is not forced on.
+    EXPECT_EQ(IntOf(pLine, FOProp::EndArrowKind), 0);
+    EXPECT_EQ(IntOf(pLine, FOProp::TabOrder), 1);
+    EXPECT_TRUE(Model().CanUndo());
+
+    const int nCount = Model().GetShapeCount();
+    EXPECT_FALSE(Model().CreateLine(FOShapeType::Line, points, 1, false));
+    EXPECT_FALSE(Model().CreateLine(FOShapeType::Line, nullptr, 2, false));
+    EXPECT_FALSE(Model().CreateLine(FOShapeType::Line, points, -3, false));
+    EXPECT_EQ(Model().GetShapeCount(), nCount);
+}
+
+TEST_F(ViewerModel, AddedShapesKnowTheActiveViewButNotTheModel) {
+    ViewDouble view;
+    CExtDataModel::SetActiveView(&view);
+    CFODrawShape* pShape = Add(FOShapeType::Rect, Rect(0, 0, 10, 10));
+    EXPECT_EQ(pShape->GetView(), &view);
+    EXPECT_EQ(pShape->GetModel(), nullptr);
+    CExtDataModel::SetActiveView(nullptr);
+}
+
+TEST_F(ViewerModel, AddShapesNamesNewShapesAndRepaintsEverything) {
+    CFODrawShape* pIn = Add(FOShapeType::Rect, Rect(0, 0, 10, 10));
+    ShapeRef pNew(Model().DoCreateShapeByType(FOShapeType::Rect, Rect(5, 5, 50, 50), QString(), nullptr));
+    pNew->SetPropValue(FOProp::ObjectName, FOStringValue(StringOf(pIn, FOProp::ObjectName)));
+    CFOCompList list;
+    list.AddTail(pIn);
+    list.AddTail(pNew.get());
+    Model().SetModifiedFlag(false);
+    EXPECT_EQ(Model().AddShapes(list), 1);
+    EXPECT_EQ(Model().GetShapeCount(), 2);
+    EXPECT_EQ(Model().GetShapes().GetTail(), pNew.get());
+    // The pasted copy no longer has the name of the shape it was copied from.
+    EXPECT_NE(StringOf(pNew.get(), FOProp::ObjectName).toLower(), StringOf(pIn, FOProp::ObjectName).toLower());
+    EXPECT_TRUE(Model().IsModified());
+}
+
+TEST_F(ViewerModel, RemoveShapesLeavesLockedShapes) {
+    CFODrawShape* pA = Add(FOShapeType::Rect, Rect(0, 0, 10, 10));
+    CFODrawShape* pLocked = Add(FOShapeType::Rect, Rect(0, 0, 20, 20));
+    CFODrawShape* pC = Add(FOShapeType::Ellipse, Rect(0, 0, 30, 30));
+    pLocked->SetPropValue(FOProp::Locked, FOIntValue(1));
+    CFOCompList list;
+    list.AddTail(pA);
+    list.AddTail(pLocked);
+    list.AddTail(pC);
+    EXPECT_EQ(Model().RemoveShapes(list), 2);
+    ASSERT_EQ(Model().GetShapeCount(), 1);
+    EXPECT_EQ(Model().GetShapes().GetHead(), pLocked);
+    EXPECT_EQ(IntOf(pLocked, FOProp::TabOrder), 1);
+}
+
+TEST_F(ViewerModel, CloneIsAViewerPageWithItsOwnBackgroundAndCopiedShapes) {
+    Add(FOShapeType::Rect, Rect(0, 0, 10, 10));
+    Add(FOShapeType::Static, Rect(30, 30, 30, 30));
+    std::unique_ptr<CExtDataModel> pClone(Model().Clone());
+    ASSERT_TRUE(pClone);
+    EXPECT_EQ(pClone->GetShapeCount(), 2);
+    EXPECT_NE(pClone->GetShapes().GetHead(), Model().GetShapes().GetHead());
+    EXPECT_NE(dynamic_cast<OBackShape*>(pClone->GetBackShape()), nullptr);
+    EXPECT_NE(pClone->GetBackShape(), Model().GetBackShape());
+}
+
+TEST_F(ViewerModel, ManagerRecordReadsBackByteForByte) {
+    Add(FOShapeType::Rect, Rect(10, 20, 110, 80));
+    Add(FOShapeType::Static, Rect(50, 50, 50, 50));
+    const platform::Point points[2] = {{0, 0}, {40, 30}};
+    Model().CreateLine(FOShapeType::Line, points, 2, false);
+
+    platform::Archive store;
+    store.WriteObject(&manager);
+    platform::Archive load(store.Bytes());
+    std::unique_ptr<CExtDataManager> pLoaded(load.ReadObjectAs<CExtDataManager>());
+    ASSERT_TRUE(pLoaded);
+    ASSERT_EQ(pLoaded->GetModelCount(), 1);
+    auto* pPage = dynamic_cast<CExtDataModel*>(pLoaded->GetModelAt(0));
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_EQ(pPage->GetShapeCount(), 3);
+    EXPECT_NE(dynamic_cast<OBackShape*>(pPage->GetBackShape()), nullptr);
+
+    platform::Archive again;
+    again.WriteObject(pLoaded.get());
+    EXPECT_EQ(again.Bytes(), store.Bytes());
+}
+
+TEST(OBackShapeRecord, IsTheClassTagAloneAndReadsBack) {
+    RegisterViewerClasses();
+    OBackShape back;
+    platform::Archive store;
+    store.WriteObject(&back);
+    // The new-class tag, schema 3, the name; no body.
+    EXPECT_EQ(store.Bytes(), QByteArray::fromHex("ffff03000a00") + "OBackShape");
+
+    platform::Archive load(store.Bytes());
+    std::unique_ptr<platform::SerializableObject> pRead(load.ReadObject(&CFOBackShape::classInfo));
+    ASSERT_NE(dynamic_cast<OBackShape*>(pRead.get()), nullptr);
+    EXPECT_EQ(load.Remaining(), 0);
+    platform::Archive again;
+    again.WriteObject(pRead.get());
+    EXPECT_EQ(again.Bytes(), store.Bytes());
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+// The viewer application: start-up and end of ORVViewer, in the order the program has always started.
+//
+// InitInstance:
+// 1. the command line (CViewerCommandLine);
+// 2. "Unregister": the server's files removed, end; otherwise they are written again for this program (errors
+//    ignored), so that the session bus starts the program that ran last; "Register" ends here;
+// 3. the drawing kit's resources, the organisation name "Orvanta";
+// 4. the single-instance lock: when another viewer of this user and display holds it (or no lock can be had), end
+//    silently;
+// 5. the core (folders, tablet flag, options) and the language module ("Language" folder, the data folder's
+//    Config.ini, English built in); a core that fails to start ends the program;
+// 6. the one document, always new and empty (file names on the command line open nothing).
+// The remote-control object, the command channel, the main frame and the view join the start-up with their own
+// work; until then the viewer waits without a window.
+//
+// ExitInstance undoes the start-up in reverse order: the document, then the lock. The exit code is 0 for the normal
+// end and the silent ends (a switch that ends, a second instance), 1 when the core or the document failed.
+//
+// One object per process, on the user-interface thread, constructed after the QApplication.
+#pragma once
+
+#include "viewer/CViewerCommandLine.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+
+class CInstanceLock;
+class CZephraDoc;
+
+class CZephraApp {
+public:
+    CZephraApp();
+    ~CZephraApp();
+    CZephraApp(const CZephraApp&) = delete;
+    CZephraApp& operator=(const CZephraApp&) = delete;
+
+    // The arguments after the program name. False: the program ends (ExitInstance gives the exit code).
+    bool InitInstance(const QStringList& arguments);
+    // Undoes what InitInstance did; the exit code.
+    int ExitInstance();
+
+    const CViewerCommandLine& GetCommandLine() const { return m_commandLine; }
+    CZephraDoc* GetDocument() const { return m_pDocument.get(); }
+
+    // Taken around the document's new-document step.
+    static std::mutex& AppLock();
+
+private:
+    CViewerCommandLine m_commandLine;
+    std::unique_ptr<CInstanceLock> m_pInstanceLock;
+    std::unique_ptr<CZephraDoc> m_pDocument;
+    int m_nExitCode = 0;
+};
