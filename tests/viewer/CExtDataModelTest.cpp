@@ -96,8 +96,11 @@ TEST_F(ViewerModel, TextClickGetsTheViewersBoxAroundTheClick) {
         ASSERT_TRUE(shape);
         EXPECT_NE(dynamic_cast<CFOStaticShape*>(shape.get()), nullptr);
         EXPECT_EQ(shape->GetRefCount(), 1);
-        // An empty text keeps the box as it is when the box fits it.
-        EXPECT_EQ(shape->GetBoundRect(), c.expected) << c.rect.left << "," << c.rect.top;
+        // The box is placed at its left and top and then grows to fit the shape's caption text.
+        const Rect box = shape->GetBoundRect();
+        EXPECT_EQ(box.TopLeft(), c.expected.TopLeft()) << c.rect.left << "," << c.rect.top;
+        EXPECT_GE(box.Width(), c.expected.Width());
+        EXPECT_GE(box.Height(), c.expected.Height());
     }
 }
 

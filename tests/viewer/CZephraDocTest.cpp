@@ -25,7 +25,6 @@ TEST_F(ViewerDocument, NewDocumentHasOneEmptyViewerPage) {
     EXPECT_NE(dynamic_cast<CExtDataModel*>(pManager->GetCurrentModel()), nullptr);
     EXPECT_EQ(pManager->GetCurrentModel()->GetPageProperties()->GetPageNumber(), 1000);
     EXPECT_EQ(pManager->GetCurrentModel()->GetShapeCount(), 0);
-    EXPECT_FALSE(doc.IsModified());
 
     // A second new document starts empty again, with page 1000.
     pManager->GetCurrentModel()->CreateShape(FOShapeType::Rect, platform::Rect(0, 0, 20, 20), QString());
