@@ -18,23 +18,21 @@ public:
         if (!m_connection->IsUsable())
             return false;
         // The server answers XInput2 requests only to a client that announced the version it speaks.
-        const auto version = TakeReply(
-            xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 0), nullptr), nullptr);
+        const auto version =
+            TakeReply(xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 0), nullptr), nullptr);
         if (!version || version->major_version < 2)
             return false;
         const auto devices = TakeReply(
-            xcb_input_xi_query_device_reply(c, xcb_input_xi_query_device(c, XCB_INPUT_DEVICE_ALL), nullptr),
-            nullptr);
+            xcb_input_xi_query_device_reply(c, xcb_input_xi_query_device(c, XCB_INPUT_DEVICE_ALL), nullptr), nullptr);
         if (!devices)
             return false;
         for (auto it = xcb_input_xi_query_device_infos_iterator(devices.get()); it.rem;
              xcb_input_xi_device_info_next(&it)) {
             const xcb_input_xi_device_info_t* info = it.data;
-            if (info->type != XCB_INPUT_DEVICE_TYPE_SLAVE_POINTER &&
-                info->type != XCB_INPUT_DEVICE_TYPE_FLOATING_SLAVE)
+            if (info->type != XCB_INPUT_DEVICE_TYPE_SLAVE_POINTER && info->type != XCB_INPUT_DEVICE_TYPE_FLOATING_SLAVE)
                 continue;
-            const QString name = QString::fromUtf8(xcb_input_xi_device_info_name(info),
-                                                   xcb_input_xi_device_info_name_length(info));
+            const QString name =
+                QString::fromUtf8(xcb_input_xi_device_info_name(info), xcb_input_xi_device_info_name_length(info));
             if (IsStylusDevice(name, ValuatorLabels(info)))
                 return true;
         }

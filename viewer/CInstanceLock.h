@@ -13,9 +13,9 @@
 class CInstanceLock {
 public:
     enum Result {
-        Acquired,     // this object holds the lock
+        Acquired,      // this object holds the lock
         HeldElsewhere, // another process holds it
-        Failed,       // no lock file could be opened (no private folder, access refused)
+        Failed,        // no lock file could be opened (no private folder, access refused)
     };
 
     // The lock for the name (nothing is opened yet).

@@ -1,10 +1,10 @@
 // The viewer's core: the numbered-marker labels (1..99 and A..Z, each from its own counter, a preview never moving
 // them), the label font height, the tablet flag from the stylus devices, and an options file that the viewer never
 // writes.
+#include "viewer/CCoreAssist.h"
 #include "platform/DeviceContext.h"
 #include "platform/Geometry.h"
 #include "platform/StylusDevices.h"
-#include "viewer/CCoreAssist.h"
 
 #include <QFileInfo>
 #include <QImage>

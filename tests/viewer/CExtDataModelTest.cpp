@@ -1,6 +1,7 @@
 // The viewer's page model and its manager: creation by type with the viewer's click boxes, unique names compared
 // without regard to case, the line with arrow ends from its style, adding and removing lists (locked shapes stay),
 // shapes told the active view, a new page's canvas, clones, and records that read back byte for byte.
+#include "viewer/CExtDataModel.h"
 #include "annotation/model/CFOFormProperties.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/shapes/CFOCompList.h"
@@ -11,7 +12,6 @@
 #include "platform/Archive.h"
 #include "viewer/CCoreAssist.h"
 #include "viewer/CExtDataManager.h"
-#include "viewer/CExtDataModel.h"
 #include "viewer/OBackShape.h"
 #include "viewer/ViewerClasses.h"
 
@@ -85,11 +85,11 @@ TEST_F(ViewerModel, TextClickGetsTheViewersBoxAroundTheClick) {
         Rect expected;
     };
     const Case cases[] = {
-        {Rect(100, 50, 100, 50), Rect(75, 40, 125, 61)},   // a plain click
-        {Rect(100, 50, 110, 69), Rect(75, 40, 125, 61)},   // 10 by 19 still counts as a click
-        {Rect(110, 69, 100, 50), Rect(85, 59, 135, 80)},   // drawn backwards: the given left and top anchor it
-        {Rect(100, 50, 111, 55), Rect(100, 50, 111, 55)},  // 11 by 5 keeps the dragged rectangle
-        {Rect(100, 50, 105, 70), Rect(100, 50, 105, 70)},  // 20 high keeps it too
+        {Rect(100, 50, 100, 50), Rect(75, 40, 125, 61)},  // a plain click
+        {Rect(100, 50, 110, 69), Rect(75, 40, 125, 61)},  // 10 by 19 still counts as a click
+        {Rect(110, 69, 100, 50), Rect(85, 59, 135, 80)},  // drawn backwards: the given left and top anchor it
+        {Rect(100, 50, 111, 55), Rect(100, 50, 111, 55)}, // 11 by 5 keeps the dragged rectangle
+        {Rect(100, 50, 105, 70), Rect(100, 50, 105, 70)}, // 20 high keeps it too
     };
     for (const Case& c : cases) {
         ShapeRef shape(Model().DoCreateShapeByType(FOShapeType::Static, c.rect, QString("ignored"), nullptr));

@@ -32,8 +32,8 @@ TEST(CInstanceLock, LivesInThePrivateRuntimeFolder) {
     CInstanceLock lock("orv-test-place");
     EXPECT_EQ(lock.Path(), runtime + "/orv-test-place.lock");
     ASSERT_EQ(lock.TryAcquire(), CInstanceLock::Acquired);
-    EXPECT_EQ(QFileInfo(lock.Path()).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup |
-                                                      QFile::WriteGroup),
+    EXPECT_EQ(QFileInfo(lock.Path()).permissions() &
+                  (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
               QFile::Permissions());
 }
 

@@ -42,8 +42,8 @@ TEST(CServerRegistration, ServiceFileNamesTheBusNameAndStartsTheProgramForActiva
 
 TEST(CServerRegistration, ExecLineGivesBackAnyPrintablePath) {
     const QString paths[] = {
-        "/home/a b/Orvanta Viewer/ORVViewer",       "/tmp/it's here/ORVViewer",   "/tmp/\"quoted\"/ORV$HOME`x`",
-        "/tmp/back\\slash/;&|<>*?#~/ORVViewer",     "/tmp/Ünïcödé/ORVViewer",     "/tmp/''/ORVViewer",
+        "/home/a b/Orvanta Viewer/ORVViewer",   "/tmp/it's here/ORVViewer", "/tmp/\"quoted\"/ORV$HOME`x`",
+        "/tmp/back\\slash/;&|<>*?#~/ORVViewer", "/tmp/Ünïcödé/ORVViewer",   "/tmp/''/ORVViewer",
     };
     for (const QString& path : paths) {
         const std::optional<QByteArray> content = CServerRegistration::ServiceFileContent(path);
@@ -53,8 +53,13 @@ TEST(CServerRegistration, ExecLineGivesBackAnyPrintablePath) {
 }
 
 TEST(CServerRegistration, RefusesPathsThatCannotBeWrittenIntoTheFile) {
-    const QString paths[] = {"ORVViewer", "bin/ORVViewer", "", "/tmp/line\nbreak/ORVViewer", "/tmp/cr\r/ORVViewer",
-                             QString("/tmp/nul") + QChar(0) + "/ORVViewer", "/tmp/tab\t/ORVViewer"};
+    const QString paths[] = {"ORVViewer",
+                             "bin/ORVViewer",
+                             "",
+                             "/tmp/line\nbreak/ORVViewer",
+                             "/tmp/cr\r/ORVViewer",
+                             QString("/tmp/nul") + QChar(0) + "/ORVViewer",
+                             "/tmp/tab\t/ORVViewer"};
     for (const QString& path : paths)
         EXPECT_FALSE(CServerRegistration::ServiceFileContent(path)) << path.toStdString();
 }

@@ -24,16 +24,14 @@ TEST_P(SwitchTable, RecognisesTheSwitches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Viewer, SwitchTable,
-    ::testing::Values(Case{{}, false, false, false, false, false},
-                      Case{{"/Register"}, true, false, false, false, false},
-                      Case{{"-regserver"}, true, false, false, false, false},
-                      Case{{"/UNREGISTER"}, false, true, false, false, false},
-                      Case{{"-Unregserver"}, false, true, false, false, false},
-                      Case{{"-Embedding"}, false, false, true, false, false},
-                      Case{{"/automation", "-embedding"}, false, false, true, true, false},
-                      Case{{"--quit"}, false, false, false, false, true},
-                      // Not switches: no prefix, a lone prefix, a longer word, a file name.
-                      Case{{"Register", "/", "-", "/Registered", "--register", "file.orv"}, false, false, false,
-                           false, false}));
+    ::testing::Values(
+        Case{{}, false, false, false, false, false}, Case{{"/Register"}, true, false, false, false, false},
+        Case{{"-regserver"}, true, false, false, false, false}, Case{{"/UNREGISTER"}, false, true, false, false, false},
+        Case{{"-Unregserver"}, false, true, false, false, false},
+        Case{{"-Embedding"}, false, false, true, false, false},
+        Case{{"/automation", "-embedding"}, false, false, true, true, false},
+        Case{{"--quit"}, false, false, false, false, true},
+        // Not switches: no prefix, a lone prefix, a longer word, a file name.
+        Case{{"Register", "/", "-", "/Registered", "--register", "file.orv"}, false, false, false, false, false}));
 
 } // namespace

@@ -1,11 +1,11 @@
 // The viewer's document: a new document holds one empty page (1000) in its own manager, the modified flag is the
 // manager's, deleting the contents removes the pages, and the document record (format number, then the manager)
 // reads back byte for byte; a damaged record fails as a value and leaves the pages as they were.
+#include "viewer/CZephraDoc.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "platform/Archive.h"
 #include "viewer/CExtDataManager.h"
 #include "viewer/CExtDataModel.h"
-#include "viewer/CZephraDoc.h"
 #include "viewer/ViewerClasses.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +53,7 @@ TEST_F(ViewerDocument, DeleteContentsRemovesEveryPage) {
 
 TEST_F(ViewerDocument, RecordReadsBackByteForByteAndTheFormatNumberReturnsTo1) {
     doc.OnNewDocument();
-    doc.GetDataManager()->GetCurrentModel()->CreateShape(FOShapeType::Ellipse, platform::Rect(5, 5, 60, 40),
-                                                         QString());
+    doc.GetDataManager()->GetCurrentModel()->CreateShape(FOShapeType::Ellipse, platform::Rect(5, 5, 60, 40), QString());
     platform::Archive store;
     ASSERT_TRUE(doc.Serialize(store));
     EXPECT_EQ(store.Bytes().left(4), QByteArray::fromHex("01000000"));
