@@ -18,13 +18,16 @@ QString DataHome() {
     return QDir::homePath() + QStringLiteral("/.local/share");
 }
 
-// The argument in single quotes for the bus's shell-like command-line parser: inside single quotes nothing is
-// special, and a single quote itself is closed, escaped and reopened ('\'').
+// The argument as the Exec value gives it to the bus's command-line parser. Two layers: the parser's shell-like
+// quoting (in single quotes nothing is special; a single quote itself is closed, escaped and reopened as '\''), then
+// the service file's own escapes, in which a backslash is written twice.
 QByteArray Quoted(const QByteArray& argument) {
     QByteArray quoted = "'";
     for (char c : argument) {
         if (c == '\'')
-            quoted += "'\\''";
+            quoted += "'\\\\''";
+        else if (c == '\\')
+            quoted += "\\\\";
         else
             quoted += c;
     }

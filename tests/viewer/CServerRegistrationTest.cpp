@@ -3,22 +3,24 @@
 // refused. Register writes the service file and the interface description into $XDG_DATA_HOME/dbus-1, Unregister
 // removes both.
 #include "viewer/CServerRegistration.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The Exec line's value.
+// The Exec line's value, with the service file's escapes undone (a doubled backslash stands for one).
 QByteArray ExecLine(const QByteArray& content) {
     for (const QByteArray& line : content.split('\n')) {
         if (line.startsWith("Exec="))
-            return line.mid(5);
+            return line.mid(5).replace("\\\\", "\\");
     }
     return {};
 }
@@ -50,6 +52,60 @@ TEST(CServerRegistration, ExecLineGivesBackAnyPrintablePath) {
         ASSERT_TRUE(content) << path.toStdString();
         EXPECT_EQ(ShellWords(ExecLine(*content)), QStringList({path, "-Embedding"})) << path.toStdString();
     }
+}
+
+// The bus itself starts the program of the service file: a private session bus reads the file from
+// $XDG_DATA_HOME/dbus-1/services, and a call to the name starts a stand-in program whose path needs quoting; the
+// stand-in writes down the arguments it was given.
+TEST(CServerRegistration, SessionBusStartsTheProgramOfTheServiceFile) {
+    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty() ||
+        QStandardPaths::findExecutable("dbus-send").isEmpty())
+        GTEST_SKIP() << "no dbus-daemon";
+    QTemporaryDir root;
+    const QString folder = root.path() + "/it's a \"folder\" $HOME \\s\\";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString program = folder + "/ORV Viewer";
+    const QString record = root.path() + "/arguments";
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + record.toUtf8() + "'\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+
+    const std::optional<QByteArray> content = CServerRegistration::ServiceFileContent(program);
+    ASSERT_TRUE(content);
+    const QString services = root.path() + "/data/dbus-1/services";
+    ASSERT_TRUE(QDir().mkpath(services));
+    QFile service(services + "/ORVViewer.ORVVControl.service");
+    ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+    service.write(*content);
+    service.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", root.path() + "/data");
+    QProcess daemon;
+    daemon.setProcessEnvironment(env);
+    daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
+    ASSERT_TRUE(daemon.waitForStarted(30000));
+    for (int i = 0; i < 600 && !daemon.canReadLine(); ++i)
+        daemon.waitForReadyRead(50);
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    ASSERT_FALSE(address.isEmpty());
+
+    // The stand-in never takes the name, so the call itself fails once the program has ended.
+    QProcess call;
+    env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    call.setProcessEnvironment(env);
+    call.start("dbus-send", {"--session", "--print-reply", "--reply-timeout=2000", "--dest=ORVViewer.ORVVControl", "/",
+                             "org.freedesktop.DBus.Peer.Ping"});
+    EXPECT_TRUE(call.waitForFinished(60000));
+    test::WaitUntil([&] { return QFileInfo::exists(record); }, 30000);
+    daemon.terminate();
+    daemon.waitForFinished(30000);
+
+    QFile written(record);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), program + "\n-Embedding\n");
 }
 
 TEST(CServerRegistration, RefusesPathsThatCannotBeWrittenIntoTheFile) {
