@@ -6,7 +6,9 @@
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FO_VALUE.h"
+#include "platform/Folders.h"
 
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,6 +88,9 @@ TEST(Cursors, NoneBeforeOneIsChosen) {
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(CFODrawView::HandleCursorId(i), expected[i]);
     EXPECT_EQ(CFODrawView::HandleCursorId(8), 0);
+    // Every canvas cursor has its own picture in the resource folder.
+    for (int id : {28177, 28178, 28225, 28230, 28251, 28285, 28313, 28356, 28357, 29000})
+        EXPECT_FALSE(QPixmap(platform::ResourceFolder() + QStringLiteral("cursors/%1.png").arg(id)).isNull()) << id;
 }
 
 TEST(HoverCursor, HandleLineAndShapeInThatOrder) {
