@@ -316,8 +316,7 @@ bool CFODrawView::UpdateHoverCursor(uint32_t nFlags, const Point& client) {
 }
 
 bool CFODrawView::SetHandleHoverCursor(uint32_t nFlags, int x, int y) {
-    if (!IsDesignMode() || (m_dragState != FODragState::Select && !IsShapeToolReady()) ||
-        m_selection.GetCount() != 1)
+    if (!IsDesignMode() || (m_dragState != FODragState::Select && !IsShapeToolReady()) || m_selection.GetCount() != 1)
         return false;
     int index = -1;
     if (CFODrawShape* anchor = HitTestAnchors(x, y, index)) {

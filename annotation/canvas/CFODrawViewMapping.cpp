@@ -28,8 +28,8 @@ namespace {
 int TruncToInt(double v) {
     if (!(v == v))
         return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), double(std::numeric_limits<int>::min()),
-                                       double(std::numeric_limits<int>::max())));
+    return static_cast<int>(
+        std::clamp(std::trunc(v), double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 // A window extent: FORound(total / scale), never 0 (the context refuses a zero extent) and inside the int range.

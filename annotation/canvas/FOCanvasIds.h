@@ -32,7 +32,7 @@ constexpr int SizeNS = 32645;
 } // namespace FOCursorId
 
 namespace FOTimerId {
-constexpr int AutoPan = 3092;       // started by the pointer tool near the edges during drags
+constexpr int AutoPan = 3092; // started by the pointer tool near the edges during drags
 constexpr int AutoPanPeriodMs = 80;
 } // namespace FOTimerId
 

@@ -183,7 +183,7 @@ TEST(Scroll, ScrollByStopsAtTheLimitsAndNeedsABar) {
     f.view->repaints.clear();
     EXPECT_TRUE(f.view->OnScrollBy(Size(100000, 20), true));
     EXPECT_EQ(f.view->GetBarPosition(), Point(maxX, 20));
-    EXPECT_FALSE(f.view->repaints.empty()); // the view repaints instead of moving pixels
+    EXPECT_FALSE(f.view->repaints.empty());              // the view repaints instead of moving pixels
     EXPECT_FALSE(f.view->OnScrollBy(Size(10, 0), true)); // already at the end
 
     f.view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // no bar on that axis
