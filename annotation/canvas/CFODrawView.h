@@ -1,0 +1,347 @@
+// The drawing view of the annotation canvas: a scrolling window that shows one page model at a zoom scale, observes
+// the model (CFOObserver) and is the view the shapes know (CFOViewServices).
+//
+// The source is split by concern: CFODrawView.cpp (construction, model link, observer, activation, cursors and hover
+// cursors, conversions, constraints, helpers), CFODrawViewMapping.cpp (mapping, scroll sizes, zoom, scrolling,
+// auto-pan and timers), CFODrawViewPaint.cpp (the paint buffer, the front image and repaint requests) and
+// CFODrawViewTextEdit.cpp (everything about the in-place text editor).
+//
+// Design notes:
+// - The window's pixels never scroll by themselves. The Qt scroll bars hold the scroll position; scrollContentsBy is
+//   overridden to repaint from the paint buffer instead of moving pixels.
+// - The screen is modelled by a client-sized front image. Drawing outside painting (CFOWndDC) goes into it and is
+//   shown at the next paint; the view keeps its own invalid region, and a paint first copies the paint buffer into
+//   the front image for that region only, then shows the front image. So an outline drawn with NOTXOR "on the screen"
+//   stays until the next paint of its area, exactly as on a window that is painted over.
+// - Mapping is the anisotropic mapping of platform::DeviceContext (window extent FORound(W / scale), viewport extent
+//   W), with its integer rounding: every conversion goes through a DeviceContext prepared by OnPrepareDC, so
+//   conversions are the exact inverses of painting.
+// - The timers of the view (auto-pan 3092, and any the viewer adds) run through a timer map; OnTimer receives each.
+// - Commands reach the view through its command router (GetCommandRouter); the zoom commands are registered there.
+//
+// Ownership: the view does not own its model or manager; it holds one reference on each selected shape and on the
+// shape whose editor is open. User-interface thread only.
+#pragma once
+
+#include "annotation/canvas/CFOCommandRouter.h"
+#include "annotation/canvas/FOCanvasIds.h"
+#include "annotation/canvas/FOTimerMap.h"
+#include "annotation/shapes/CFODrawShape.h"
+#include "annotation/shapes/CFOObserver.h"
+#include "annotation/shapes/CFOTypedShapeObList.h"
+#include "annotation/shapes/CFOViewServices.h"
+#include "platform/DeviceContext.h"
+#include "platform/Geometry.h"
+
+#include <QAbstractScrollArea>
+#include <QCursor>
+#include <QImage>
+#include <QRegion>
+#include <QString>
+
+#include <optional>
+
+class CFODataModel;
+class CFOStaticShape;
+
+class CFODrawView : public QAbstractScrollArea, public CFOObserver, public CFOViewServices {
+    Q_OBJECT
+
+public:
+    using ShapeList = CFOTypedShapeObList<CFODrawShape*>;
+
+    explicit CFODrawView(QWidget* pParent = nullptr);
+    // Leaves the model's observers, releases the edited and selected shapes, drops the paint buffer.
+    ~CFODrawView() override;
+
+    // ---- Model ----
+    CFODataModel* GetCurrentModel() const { return m_currentModel; }
+    // Null changes nothing. Otherwise leaves the old model, observes the new one, gives the model's canvas shape the
+    // canvas corners and calls OnModelChanged.
+    virtual void SetCurrentModel(CFODataModel* pModel);
+    // The model's canvas rectangle (logical); empty without a model.
+    platform::Rect GetFormRect() const;
+    // Hook after the view switched to another model (empty).
+    virtual void OnModelChanged(CFODataModel* pModel);
+    // Whether the model is in design (editing) mode; false without a model.
+    bool IsDesignMode() const;
+
+    // ---- Observer ----
+    int OnObserverUpdate(platform::SerializableObject* pSource, int nHint, void* pParam) override;
+    // The view's own update after a model report (sender null from the observer). With an action the area it touched
+    // is repainted.
+    virtual void OnUpdate(void* pSender, int nHint, void* pParam);
+
+    // ---- Window life ----
+    // First layout of the view (after the model is attached).
+    virtual void OnInitialUpdate();
+    // The model's measurement mode becomes 4.
+    virtual void ApplyUnitMode();
+    // Repaint when the activation state changes.
+    virtual void OnActivateView(bool bActivate);
+    virtual void OnSysColorChange();
+
+    // ---- Cursors ----
+    // The cursor over the client area: false (nothing set) before any cursor was chosen.
+    virtual bool OnSetCursor();
+    // The canvas cursor picture of the id (FOCursorId); a Qt cursor of the same role when the picture is missing.
+    static QCursor LoadCursorPicture(int nId);
+    // A system cursor by its id (arrow 32512, resize cursors 32642-32645); the arrow for any other id.
+    static QCursor SystemCursor(int nId);
+    // The resize cursor id of a bound handle 0-7; 0 for any other index.
+    static int HandleCursorId(int nHandle);
+    virtual void SetCursorFromResource(int nId);
+    virtual void SetSystemCursor(int nId);
+    // Stores the id as the drawing cursor and shows it.
+    virtual void SetToolCursor(int nId);
+    int GetDrawingCursor() const { return m_drawingCursor; }
+    // The id of the cursor last chosen (0 none).
+    int GetCursorId() const { return m_cursorId; }
+    // Hook called whenever the view shows its cursor (empty).
+    virtual void OnCursorShown();
+
+    // Hover cursors: client point (UpdateHoverCursor) or logical point (the others). True when one applied.
+    virtual bool UpdateHoverCursor(uint32_t nFlags, const platform::Point& client);
+    virtual bool SetHandleHoverCursor(uint32_t nFlags, int x, int y);
+    virtual bool SetLineHoverCursor(uint32_t nFlags, int x, int y);
+    virtual bool SetShapeHoverCursor(uint32_t nFlags, int x, int y);
+    // The selected shape whose handle (anchor) lies under the logical point, with the index; null and -1 when none.
+    virtual CFODrawShape* HitTestHandles(int x, int y, int& nIndex);
+    virtual CFODrawShape* HitTestAnchors(int x, int y, int& nIndex);
+
+    // ---- Conversions (through a DC prepared with OnPrepareDC) ----
+    void ClientToLogical(platform::Point* points, int nCount) const;
+    void LogicalToClient(platform::Point* points, int nCount) const;
+    virtual platform::Point DeviceToLogical(const platform::Point& point) const;
+    virtual platform::Point LogicalToDevice(const platform::Point& point) const;
+    // Both corners, not normalised.
+    virtual platform::Rect DeviceToLogicalRect(const platform::Rect& rect) const;
+    // Both corners, normalised.
+    virtual platform::Rect LogicalToDeviceRect(const platform::Rect& rect) const;
+    virtual void ResetScrollPosition();
+
+    // ---- Point constraints ----
+    virtual bool ClampPointsToCanvas(platform::DeviceContext* pDC, platform::Point* points, int nCount);
+    virtual bool ClampPointsToForm(platform::DeviceContext* pDC, platform::Point* points, int nCount);
+    virtual bool SnapPointsToPorts(const platform::Point& anchor, platform::Point& point, bool bFlag);
+    // Against m_pressPoint: the larger component's size on both axes (a zero component counts as negative).
+    virtual void ConstrainToDiagonal(platform::Point& point) const;
+    // Horizontal or vertical line from the anchor; equal distances give the vertical.
+    virtual void ConstrainToAxis(const platform::Point& anchor, platform::Point& point) const;
+
+    // ---- Helpers ----
+    virtual bool CaptureMouse();
+    virtual bool ReleaseMouse();
+    bool HasCapture() const;
+    bool IsShapeToolReady() const;
+    platform::Rect GetHandleRect(const platform::Point& point, bool bDouble) const;
+    virtual bool IsLineLikeShape(const CFODrawShape* pShape) const;
+    int GetSelectedNonLinkCount() const;
+    // A factor that is not finite becomes 1.0; one strictly between -0.002 and 0.002 the last resize drag's factor.
+    virtual void NormalizeScaleFactors(double& sx, double& sy) const;
+    virtual void HideHandles();
+    virtual void ShowHandles();
+
+    // ---- Selection (the part the core needs) ----
+    const ShapeList& GetSelection() const { return m_selection; }
+    // Adds a visible, selectable shape not yet selected (one reference); false otherwise.
+    virtual bool AddToSelection(CFODrawShape* pShape);
+    // Empties the selection, releasing its references.
+    virtual void ClearSelection();
+
+    // ---- Mapping, scroll sizes (CFODrawViewMapping.cpp) ----
+    // The mode argument is ignored (anisotropic); 0 x 0 becomes 1 x 1. The zoom is not applied (ApplyScale does).
+    virtual void SetScrollSizes(int nMapMode, const platform::Size& total, const platform::Size& page,
+                                const platform::Size& line);
+    virtual void UpdateBarSizes();
+    virtual void ApplyScale();
+    virtual void UpdateScrollSizesFromModel();
+    // Hook after the scroll sizes changed (empty).
+    virtual void OnScrollSizesChanged();
+    virtual void OnPrepareDC(platform::DeviceContext* pDC) const;
+    // Scales the extents for a device of another resolution; the screen never needs it (identity here).
+    virtual bool MatchDeviceResolution(platform::DeviceContext* pDC, platform::Size& size) const;
+    // Centring rule: a component becomes 0 when the client extent plus 2 holds the canvas on that axis.
+    virtual void AdjustScrollPosition(platform::Point& position) const;
+    virtual void ScrollToDevicePosition(const platform::Point& position, bool bUpdateNow);
+    // Scrolls the bars without moving pixels; false when neither position changes.
+    virtual bool OnScrollBy(const platform::Size& delta, bool bDoScroll);
+    // The scroll position: the bars' device position, or on a centred axis the negative centring offset.
+    platform::Point GetScrollPosition() const;
+    // The positions of the two scroll bars.
+    platform::Point GetBarPosition() const;
+    platform::Size GetTotalLogicalSize() const { return m_totalLog; }
+    platform::Size GetTotalDeviceSize() const { return m_totalDev; }
+    platform::Size GetPageDeviceSize() const { return m_pageDev; }
+    platform::Size GetLineDeviceSize() const { return m_lineDev; }
+    platform::Size GetBaseSize() const { return m_baseSize; }
+    bool IsCentring() const { return m_center; }
+    void SetCentring(bool bOn) { m_center = bOn; }
+    // The client area (the viewport) and the true client size (the viewport plus the shown scroll bars).
+    platform::Size GetClientSize() const;
+    platform::Size GetTrueClientSize() const;
+
+    // ---- Zoom ----
+    double GetZoomScale() const override { return m_zoomScale; }
+    virtual void ZoomIn();
+    virtual void ZoomOut();
+    // Clamped into [FOZoom::Min, FOZoom::Max]; with bKeepPointer the canvas point under the pointer stays there.
+    virtual void ZoomTo(double dPercent, bool bKeepPointer);
+    // Fits the whole canvas into the client area, keeping its aspect; nothing with an empty client.
+    virtual void ZoomToFitPage();
+    // Hook: 1 after a fit, 2 after any other zoom (empty).
+    virtual void OnZoomChanged(int nKind);
+    // The pointer's position in client coordinates (the zoom anchor).
+    virtual platform::Point GetPointerPosition() const;
+
+    // ---- Auto-pan and timers ----
+    // Scrolls one auto-pan step when the client point lies within the margin of an edge; the unscaled step out.
+    // True when the visible part of the canvas changed.
+    virtual bool AutoScrollStep(const platform::Point& point, platform::Size& step);
+    // Every timer of the view arrives here (auto-pan 3092 handled by the view).
+    virtual void OnTimer(int nId);
+    bool SetViewTimer(int nId, int nPeriodMs) { return m_timers.Start(nId, nPeriodMs); }
+    bool KillViewTimer(int nId) { return m_timers.Kill(nId); }
+    bool IsViewTimerRunning(int nId) const { return m_timers.IsRunning(nId); }
+    // Erases the drag outlines from the screen (the tracking of the selection drags).
+    virtual void EraseTracking(platform::DeviceContext* pDC);
+
+    // ---- Commands ----
+    CFOCommandRouter& GetCommandRouter() { return m_router; }
+    virtual void OnZoom100();
+    virtual void OnZoomOut();
+    virtual void OnZoomIn();
+    virtual void OnZoomWholePage();
+    virtual void OnUpdateZoom100(CFOCmdUI& ui) const;
+    virtual void OnUpdateZoomOut(CFOCmdUI& ui) const;
+    virtual void OnUpdateZoomIn(CFOCmdUI& ui) const;
+
+    // ---- Painting (CFODrawViewPaint.cpp) ----
+    void SetDoubleBuffer(bool bOn) { m_doubleBuffer = bOn; }
+    bool CreatePaintBuffer();
+    // The view's invalid region's bounds united with the pending rectangle; false when nothing is invalid.
+    bool GetUpdateRectWithPending(platform::Rect* pRect) const;
+    virtual platform::Size RebuildPaintBuffer(int cx, int cy);
+    void ReleasePaintBuffer();
+    bool HasPaintBuffer() const { return !m_buffer.isNull(); }
+    const QImage& GetPaintBuffer() const { return m_buffer; }
+    // Redraws the pending part of the paint buffer.
+    virtual void UpdateBackBuffer();
+    // The drawing entry of a paint: copies the buffer (or draws the contents without one) into the DC.
+    virtual void OnDrawBody(platform::DeviceContext* pDC);
+    virtual void FillBackground(platform::DeviceContext* pDC, const platform::Rect& rect);
+    virtual void DrawBackground(platform::DeviceContext* pDC, const platform::Rect& rect);
+    virtual void DrawContents(platform::DeviceContext* pDC);
+    // Selection handles; drawn by the painting layer of the view (empty here).
+    virtual void DrawTrackHandles(platform::DeviceContext* pDC, const platform::Rect& clip);
+    virtual void InvalidateAll(bool bErase, bool bUpdateNow);
+    virtual void InvalidateDeviceRect(const platform::Rect& rect, bool bErase, bool bUpdateNow);
+    virtual void RepaintRect(platform::Rect rect);
+    virtual void RepaintShape(CFODrawShape* pShape);
+    virtual void RepaintShapes(const CFOCompList* pList);
+    // The image that stands for the screen (client-sized), and the part of it waiting for the next paint.
+    QImage* GetFrontImage() { return &m_front; }
+    const QRegion& GetInvalidRegion() const { return m_invalid; }
+
+    // ---- In-place text editor (CFODrawViewTextEdit.cpp) ----
+    CFODrawShape* GetEditShape() const { return m_editShape; }
+    // Closes any open editor and opens one on the text shape at the logical point; false when it did not open.
+    virtual bool StartTextEdit(CFOStaticShape* pShape, const platform::Point& logical);
+    // Closes the in-place editor, storing a changed text as one undoable step; nothing while none is open.
+    virtual void EndTextEdit(int nCode, int nArg2, int nArg3);
+    virtual void OnEditorEndNotify();
+    virtual void OnEditorChange();
+
+    // ---- What the shapes use of the view ----
+    QWidget* GetViewWindow() const override;
+    void InvalidateView(bool bErase) override;
+    void InvalidateLogicalRect(const platform::Rect& rect, bool bErase) override;
+    void EndTextEdit() override { OnEditorEndNotify(); }
+    void ShowShapeCursor(const QCursor& cursor) override;
+
+    // State the other canvas parts share.
+    int m_dragState = FODragState::Select;
+    int m_shapeType = 0;
+    bool m_constrain = false;
+    bool m_editPoints = false;
+    bool m_tabOrderMode = false;
+    int m_tabOrderCount = 0;
+    bool m_inkStroking = false;
+    bool m_liveBackground = false;
+    platform::Point m_pasteOffset{12, 12};
+    platform::Point m_trackOffset;
+    platform::Point m_pressPoint;   // device
+    platform::Point m_pressLogical; // logical
+    platform::Point m_lastMousePoint;
+    CFODrawShape* m_hitShape = nullptr; // not owned
+    int m_hitHandle = -1;
+    int m_hoverHandle = -1;
+    platform::Size m_handleHalfSize{3, 3};
+    double m_resizeScaleX = 1.0;
+    double m_resizeScaleY = 1.0;
+    QString m_undoText;
+    QString m_redoText;
+
+protected:
+    // Qt events mapped to the view's handlers.
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+    // The client area's new size (WM_SIZE's post-processing).
+    virtual void OnSize(int cx, int cy);
+    // A prepared mapping-only context (no device) for conversions.
+    void PrepareMapping(platform::DeviceContext& dc) const;
+    // The zoom operations' common part: the scale clamped, the pointer's canvas point kept when asked.
+    void ZoomToScale(double dScale, bool bKeepPointer);
+
+    ShapeList m_selection;
+    CFODataModel* m_currentModel = nullptr; // not owned
+    CFODrawShape* m_editShape = nullptr;    // one reference
+    platform::Size m_lastClientSize;
+    bool m_lastActive = false;
+
+private:
+    void RegisterCommands();
+    // Sets the bars without the scroll notification's repaint.
+    void SetBarPositions(const platform::Point& position);
+    void UpdateFrontImageSize();
+    double ClampScale(double s) const;
+
+    // Cursor.
+    std::optional<QCursor> m_cursor;
+    int m_cursorId = 0;
+    int m_drawingCursor = FOCursorId::Drawing;
+
+    // Mapping.
+    int m_mapMode = platform::MM_ANISOTROPIC;
+    platform::Size m_totalLog{1, 1};
+    platform::Size m_totalDev{1, 1};
+    platform::Size m_pageDev;
+    platform::Size m_lineDev;
+    bool m_center = true;
+    platform::Size m_baseSize{1, 1};
+    platform::Size m_pageSizeLog;
+    platform::Size m_lineSizeLog;
+    double m_zoomScale = 1.0;
+    int m_ownScroll = 0; // > 0 while the view itself sets the bars
+
+    // Painting.
+    bool m_doubleBuffer = true;
+    QImage m_buffer; // null: no paint buffer
+    QImage m_front;
+    QRegion m_invalid;
+    platform::Rect m_pendingRect;
+
+    FOTimerMap m_timers;
+    CFOCommandRouter m_router;
+};
+
+// The active drawing view (the frame's, or the view last activated); null when none.
+CFODrawView* FOGetActiveView();
+// The frame names its active view; a destroyed view is forgotten by itself.
+void FOSetActiveView(CFODrawView* pView);

@@ -1,0 +1,388 @@
+// Mapping, scroll sizes, zoom, scrolling and auto-pan of the drawing view.
+//
+// The scroll position is the device position of the two Qt scroll bars (on a centred axis, the negative centring
+// offset), so that client point + scroll position is the canvas pixel under the point. The bars' ranges are the zoomed
+// canvas size minus the client size; Qt shows a bar while its range is not empty.
+#include "annotation/canvas/CFODrawView.h"
+
+#include "annotation/canvas/CFOWndDC.h"
+#include "annotation/model/CFODataModel.h"
+#include "annotation/shapes/FOGeometry.h"
+
+#include <QCursor>
+#include <QScrollBar>
+#include <QTimerEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using platform::DeviceContext;
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+namespace {
+
+int TruncToInt(double v) {
+    if (!(v == v))
+        return 0;
+    return static_cast<int>(
+        std::clamp(std::trunc(v), double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+// A window extent: FORound(total / scale), never 0 (the context refuses a zero extent) and inside the int range.
+int WindowExtent(int total, double scale) {
+    const double v = double(total) / scale;
+    if (!(v >= 1.0))
+        return 1;
+    if (v >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return std::max(1, FORound(v));
+}
+
+// Whether the view may scroll on that axis: a bar that is allowed and has a range.
+bool BarUsable(const QScrollBar* bar, Qt::ScrollBarPolicy policy) {
+    return policy != Qt::ScrollBarAlwaysOff && bar->isEnabled() && bar->maximum() > bar->minimum();
+}
+
+} // namespace
+
+// ---- Scroll sizes ----
+
+void CFODrawView::SetScrollSizes(int, const Size& total, const Size& page, const Size& line) {
+    m_mapMode = platform::MM_ANISOTROPIC;
+    const Size t = (total.cx == 0 && total.cy == 0) ? Size(1, 1) : total;
+    m_totalLog = t;
+    m_totalDev = t;
+    m_baseSize = t;
+    m_pageSizeLog = page;
+    m_lineSizeLog = line;
+    if (!(t == Size(1, 1))) {
+        UpdateBarSizes();
+        OnScrollSizesChanged();
+    }
+}
+
+void CFODrawView::UpdateBarSizes() {
+    m_pageDev = Size(m_pageSizeLog.cx, std::abs(m_pageSizeLog.cy));
+    m_lineDev = Size(m_lineSizeLog.cx, std::abs(m_lineSizeLog.cy));
+    if (m_totalDev.cx < 0 || m_totalDev.cy < 0)
+        return;
+    if (m_pageDev.cx == 0)
+        m_pageDev.cx = m_totalDev.cx / 10;
+    if (m_pageDev.cy == 0)
+        m_pageDev.cy = m_totalDev.cy / 10;
+    if (m_lineDev.cx == 0)
+        m_lineDev.cx = m_pageDev.cx / 10;
+    if (m_lineDev.cy == 0)
+        m_lineDev.cy = m_pageDev.cy / 10;
+
+    const Size client = GetClientSize();
+    ++m_ownScroll;
+    horizontalScrollBar()->setRange(0, std::max(0, m_totalDev.cx - client.cx));
+    horizontalScrollBar()->setPageStep(std::max(1, m_pageDev.cx));
+    horizontalScrollBar()->setSingleStep(std::max(1, m_lineDev.cx));
+    verticalScrollBar()->setRange(0, std::max(0, m_totalDev.cy - client.cy));
+    verticalScrollBar()->setPageStep(std::max(1, m_pageDev.cy));
+    verticalScrollBar()->setSingleStep(std::max(1, m_lineDev.cy));
+    --m_ownScroll;
+}
+
+void CFODrawView::ApplyScale() {
+    m_totalDev = Size(TruncToInt(m_baseSize.cx * m_zoomScale), TruncToInt(m_baseSize.cy * m_zoomScale));
+    UpdateBarSizes();
+    OnScrollSizesChanged();
+}
+
+void CFODrawView::UpdateScrollSizesFromModel() {
+    const Rect form = GetFormRect();
+    SetScrollSizes(platform::MM_ANISOTROPIC, Size(form.Width(), form.Height()), GetClientSize(), Size(10, 10));
+    InvalidateAll(false, false);
+}
+
+void CFODrawView::OnScrollSizesChanged() {}
+
+Size CFODrawView::GetClientSize() const {
+    return Size(viewport()->width(), viewport()->height());
+}
+
+Size CFODrawView::GetTrueClientSize() const {
+    Size s = GetClientSize();
+    if (verticalScrollBar()->isVisible())
+        s.cx += verticalScrollBar()->width();
+    if (horizontalScrollBar()->isVisible())
+        s.cy += horizontalScrollBar()->height();
+    return s;
+}
+
+// ---- Mapping ----
+
+void CFODrawView::OnPrepareDC(DeviceContext* pDC) const {
+    if (!pDC)
+        return;
+    pDC->SetMapMode(m_mapMode);
+    const Point bar = GetBarPosition();
+    const Size client = GetClientSize();
+    Point origin(-bar.x, -bar.y);
+    if (m_center && m_totalDev.cx < client.cx)
+        origin.x = (client.cx - m_totalDev.cx) / 2;
+    if (m_center && m_totalDev.cy < client.cy)
+        origin.y = (client.cy - m_totalDev.cy) / 2;
+    pDC->SetViewportOrg(origin.x, origin.y);
+    pDC->SetWindowOrg(0, 0);
+    const Size total(std::max(1, m_totalLog.cx), std::max(1, m_totalLog.cy));
+    pDC->SetWindowExt(WindowExtent(total.cx, m_zoomScale), WindowExtent(total.cy, m_zoomScale));
+    Size viewportExt = total;
+    MatchDeviceResolution(pDC, viewportExt);
+    pDC->SetViewportExt(viewportExt.cx, viewportExt.cy);
+}
+
+bool CFODrawView::MatchDeviceResolution(DeviceContext*, Size&) const {
+    return false; // screen against screen: the extents stay
+}
+
+// ---- Scroll positions ----
+
+Point CFODrawView::GetBarPosition() const {
+    return Point(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+Point CFODrawView::GetScrollPosition() const {
+    Point p = GetBarPosition();
+    const Size client = GetClientSize();
+    if (m_center && m_totalDev.cx < client.cx)
+        p.x = -((client.cx - m_totalDev.cx) / 2);
+    if (m_center && m_totalDev.cy < client.cy)
+        p.y = -((client.cy - m_totalDev.cy) / 2);
+    return p;
+}
+
+void CFODrawView::SetBarPositions(const Point& position) {
+    ++m_ownScroll;
+    horizontalScrollBar()->setValue(position.x);
+    verticalScrollBar()->setValue(position.y);
+    --m_ownScroll;
+}
+
+void CFODrawView::AdjustScrollPosition(Point& position) const {
+    if ((m_currentModel && m_currentModel->IsFormMode()) || !m_center)
+        return;
+    const Size client = GetClientSize();
+    if (int64_t(client.cx) + FOZoom::CentringTolerance >= m_totalDev.cx)
+        position.x = 0;
+    if (int64_t(client.cy) + FOZoom::CentringTolerance >= m_totalDev.cy)
+        position.y = 0;
+}
+
+void CFODrawView::ScrollToDevicePosition(const Point& position, bool bUpdateNow) {
+    SetBarPositions(position);
+    InvalidateAll(false, bUpdateNow);
+}
+
+bool CFODrawView::OnScrollBy(const Size& delta, bool bDoScroll) {
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    const Point current = GetBarPosition();
+    Point next = current;
+    if (delta.cx != 0 && BarUsable(h, horizontalScrollBarPolicy()))
+        next.x = static_cast<int>(std::clamp<int64_t>(int64_t(current.x) + delta.cx, 0, h->maximum()));
+    if (delta.cy != 0 && BarUsable(v, verticalScrollBarPolicy()))
+        next.y = static_cast<int>(std::clamp<int64_t>(int64_t(current.y) + delta.cy, 0, v->maximum()));
+    if (next == current)
+        return false;
+    if (!bDoScroll)
+        return true;
+    // Set as a scroll-bar move: scrollContentsBy repaints.
+    h->setValue(next.x);
+    v->setValue(next.y);
+    return true;
+}
+
+void CFODrawView::scrollContentsBy(int, int) {
+    // The pixels never move: a scroll-bar move repaints the view from the paint buffer.
+    if (m_ownScroll)
+        return;
+    if (m_editShape)
+        EndTextEdit(0, 0, 0);
+    const Size client = GetClientSize();
+    InvalidateDeviceRect(Rect(0, 0, client.cx, client.cy), true, false);
+}
+
+void CFODrawView::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    const Size client = GetClientSize();
+    OnSize(client.cx, client.cy);
+}
+
+void CFODrawView::OnSize(int cx, int cy) {
+    if (m_editShape)
+        EndTextEdit(0, 0, 0);
+    m_lastClientSize = Size(cx, cy);
+    UpdateFrontImageSize();
+    RebuildPaintBuffer(cx, cy);
+    UpdateBarSizes();
+    SetBarPositions(GetBarPosition());
+    InvalidateAll(false, false);
+}
+
+void CFODrawView::wheelEvent(QWheelEvent* e) {
+    QAbstractScrollArea::wheelEvent(e);
+    if (m_editShape)
+        EndTextEdit(0, 0, 0);
+    ScrollToDevicePosition(GetBarPosition(), false);
+}
+
+// ---- Zoom ----
+
+double CFODrawView::ClampScale(double s) const {
+    return std::clamp(s, FOZoom::Min, FOZoom::Max);
+}
+
+Point CFODrawView::GetPointerPosition() const {
+    const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+    return Point(p.x(), p.y());
+}
+
+void CFODrawView::ZoomIn() {
+    ZoomToScale(m_zoomScale * FOZoom::Step, true);
+}
+
+void CFODrawView::ZoomOut() {
+    ZoomToScale(m_zoomScale / FOZoom::Step, true);
+}
+
+void CFODrawView::ZoomTo(double dPercent, bool bKeepPointer) {
+    ZoomToScale(dPercent / 100.0, bKeepPointer);
+}
+
+void CFODrawView::ZoomToScale(double dScale, bool bKeepPointer) {
+    EndTextEdit(0, 0, 0);
+    if (std::isnan(dScale))
+        return;
+    const double scale = ClampScale(dScale);
+    const Point pointer = GetPointerPosition();
+    const Point scroll = GetScrollPosition();
+    const double old = m_zoomScale;
+    const double ax = (double(pointer.x) + scroll.x) / old;
+    const double ay = (double(pointer.y) + scroll.y) / old;
+
+    m_zoomScale = scale;
+    ApplyScale();
+    Point next = scroll;
+    if (bKeepPointer)
+        next = Point(TruncToInt(ax * scale - pointer.x), TruncToInt(ay * scale - pointer.y));
+    AdjustScrollPosition(next);
+    ScrollToDevicePosition(next, false);
+    OnZoomChanged(2);
+}
+
+void CFODrawView::ZoomToFitPage() {
+    EndTextEdit(0, 0, 0);
+    const Size client = GetTrueClientSize();
+    // Nothing to fit into (a hidden or minimised frame): the scale stays.
+    if (client.cx <= 0 || client.cy <= 0)
+        return;
+    Size device = client;
+    const double d = double(std::max(1, m_totalLog.cx)) / std::max(1, m_totalLog.cy);
+    const double c = double(client.cx) / client.cy;
+    if (c < d)
+        device.cy = TruncToInt(client.cx / d);
+    else if (c > d)
+        device.cx = TruncToInt(client.cy * d);
+    m_totalDev = device;
+    m_zoomScale = ClampScale(double(device.cx) / std::max(1, m_baseSize.cx));
+    ApplyScale();
+    OnZoomChanged(1);
+    InvalidateAll(false, false);
+}
+
+void CFODrawView::OnZoomChanged(int) {}
+
+// ---- Zoom commands ----
+
+void CFODrawView::OnZoom100() {
+    ZoomTo(100, true);
+}
+void CFODrawView::OnZoomOut() {
+    ZoomOut();
+}
+void CFODrawView::OnZoomIn() {
+    ZoomIn();
+}
+void CFODrawView::OnZoomWholePage() {
+    ZoomToFitPage();
+}
+
+void CFODrawView::OnUpdateZoom100(CFOCmdUI& ui) const {
+    ui.SetCheck(TruncToInt(m_zoomScale * 100) == 100);
+}
+
+void CFODrawView::OnUpdateZoomOut(CFOCmdUI& ui) const {
+    const double s = m_zoomScale / FOZoom::Step;
+    ui.Enable(s >= FOZoom::Min && s <= FOZoom::Max);
+}
+
+void CFODrawView::OnUpdateZoomIn(CFOCmdUI& ui) const {
+    const double s = m_zoomScale * FOZoom::Step;
+    ui.Enable(s >= FOZoom::Min && s <= FOZoom::Max);
+}
+
+// ---- Auto-pan and timers ----
+
+bool CFODrawView::AutoScrollStep(const Point& point, Size& step) {
+    step = Size(0, 0);
+    const Size client = GetClientSize();
+    const Rect rc(0, 0, client.cx, client.cy);
+    if (!rc.PtInRect(point))
+        return false;
+    if (point.x <= rc.left + FOZoom::AutoPanMargin)
+        step.cx = -FOZoom::AutoPanStep;
+    else if (point.x >= rc.right - FOZoom::AutoPanMargin)
+        step.cx = FOZoom::AutoPanStep;
+    if (point.y <= rc.top + FOZoom::AutoPanMargin)
+        step.cy = -FOZoom::AutoPanStep;
+    else if (point.y >= rc.bottom - FOZoom::AutoPanMargin)
+        step.cy = FOZoom::AutoPanStep;
+    if (step.cx == 0 && step.cy == 0)
+        return false;
+    const Point before = GetScrollPosition();
+    Point next(TruncToInt(before.x + step.cx * m_zoomScale), TruncToInt(before.y + step.cy * m_zoomScale));
+    AdjustScrollPosition(next);
+    ScrollToDevicePosition(next, true);
+    return !(GetScrollPosition() == before);
+}
+
+void CFODrawView::EraseTracking(DeviceContext*) {}
+
+void CFODrawView::OnTimer(int nId) {
+    // One tick at a time, process-wide (the system has one view).
+    static bool s_busy = false;
+    if (s_busy)
+        return;
+    s_busy = true;
+    if (nId == FOTimerId::AutoPan) {
+        Size step;
+        if (AutoScrollStep(m_lastMousePoint, step)) {
+            {
+                CFOWndDC dc(this, true);
+                EraseTracking(&dc);
+            }
+            DeviceContext mapping(static_cast<QImage*>(nullptr));
+            PrepareMapping(mapping);
+            const Size logical = mapping.DPtoLPSize(step);
+            m_pressPoint = LogicalToDevice(m_pressLogical);
+            m_trackOffset.Offset(logical.cx, logical.cy);
+            InvalidateAll(true, false);
+        }
+    }
+    s_busy = false;
+}
+
+void CFODrawView::timerEvent(QTimerEvent* e) {
+    if (const std::optional<int> id = m_timers.Find(e->timerId()))
+        OnTimer(*id);
+    else
+        QAbstractScrollArea::timerEvent(e);
+}

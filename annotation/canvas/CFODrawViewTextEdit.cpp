@@ -1,0 +1,87 @@
+// Everything the drawing view does for the in-place text editor, in one place.
+//
+// The text shape opens its editor (CFOTextEdit) itself, as a child of the view's window (GetViewWindow, the viewport,
+// so that the editor's geometry is in client coordinates), places it over itself whenever it is drawn, and asks the
+// view to end the edit (CFOViewServices::EndTextEdit) when Enter or Esc is pressed. The view holds one reference on
+// the shape while the editor is open, stores a changed text as one undoable step and closes the editor.
+#include "annotation/canvas/CFODrawView.h"
+
+#include "annotation/canvas/CFOWndDC.h"
+#include "annotation/model/CFODataModel.h"
+#include "annotation/model/CFOMultiShapePropAction.h"
+#include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/CFOTextEdit.h"
+#include "annotation/shapes/FOGeometry.h"
+#include "annotation/shapes/FOPropertyIds.h"
+
+using platform::Point;
+using platform::Rect;
+
+QWidget* CFODrawView::GetViewWindow() const {
+    return viewport();
+}
+
+bool CFODrawView::StartTextEdit(CFOStaticShape* pShape, const Point& logical) {
+    if (!pShape || pShape == m_editShape)
+        return false;
+    EndTextEdit(0, 0, 0);
+    pShape->AddRef();
+    m_editShape = pShape;
+    if (!pShape->StartEdit(this, logical.x, logical.y)) {
+        // No editor: the view does not keep the shape as edited (a later end would read a missing editor).
+        m_editShape = nullptr;
+        pShape->Release();
+        return false;
+    }
+    if (CFOTextEdit* editor = pShape->GetEditor())
+        connect(editor, &QTextEdit::textChanged, this, [this]() { OnEditorChange(); });
+    RepaintShape(pShape);
+    return true;
+}
+
+void CFODrawView::EndTextEdit(int, int, int) {
+    auto* shape = dynamic_cast<CFOStaticShape*>(m_editShape);
+    if (!m_editShape)
+        return;
+    const Rect before = m_editShape->GetBoundRect();
+    CFOTextEdit* editor = shape ? shape->GetEditor() : nullptr;
+    if (editor && m_currentModel) {
+        const QString text = editor->GetWindowText();
+        if (text != shape->GetCaption()) {
+            CFOMultiShapePropAction* action = m_currentModel->CreatePropertyAction();
+            if (action && action->AddStringChange(shape, text, FOProp::Caption) && m_currentModel->Execute(action))
+                m_currentModel->SetModifiedFlag(true);
+            else
+                delete action;
+        }
+    }
+    if (shape) {
+        CFOWndDC dc(this, true);
+        shape->AutoSize(&dc);
+        shape->EndEdit();
+    }
+    CFODrawShape* ended = std::exchange(m_editShape, nullptr);
+    const Rect after = ended->GetBoundRect();
+    ended->Release();
+    m_constrain = false;
+    m_shapeType = 0;
+    m_dragState = FODragState::Select;
+    SetSystemCursor(FOCursorId::Arrow);
+    RepaintRect(FOUnionRect(before, after));
+}
+
+void CFODrawView::OnEditorEndNotify() {
+    EndTextEdit(0, 0, 0);
+    ShowHandles();
+}
+
+void CFODrawView::OnEditorChange() {
+    auto* shape = dynamic_cast<CFOStaticShape*>(m_editShape);
+    if (!shape)
+        return;
+    {
+        CFOWndDC dc(this, true);
+        shape->AutoSize(&dc);
+    }
+    RepaintShape(shape);
+}

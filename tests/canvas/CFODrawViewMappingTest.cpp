@@ -1,0 +1,237 @@
+// Mapping, zoom, scrolling and auto-pan of the drawing view.
+#include "ViewTestSupport.h"
+
+#include "annotation/canvas/CFOWndDC.h"
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+
+#include <tuple>
+
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+namespace {
+
+// Conversions at zooms from 0.1 to 15 and at scroll offsets: at a zoom of 1 or more every canvas unit has pixels of
+// its own, so logical -> device -> logical gives the point back; at a zoom of 1 or less every pixel has a canvas
+// unit, so device -> logical -> device does. Painting maps through the same context, so both agree with it.
+class RoundTripTest : public ::testing::TestWithParam<std::tuple<double, Point>> {};
+
+TEST_P(RoundTripTest, ConversionsAreExactInverses) {
+    const auto [zoom, scroll] = GetParam();
+    ViewFixture f(400, 300);
+    f.view->ZoomTo(zoom * 100, false);
+    f.view->ScrollToDevicePosition(scroll, false);
+    const Point bar = f.view->GetBarPosition();
+    ASSERT_EQ(bar, Point(std::min(scroll.x, f.view->horizontalScrollBar()->maximum()),
+                         std::min(scroll.y, f.view->verticalScrollBar()->maximum())));
+
+    if (zoom >= 1.0) {
+        for (int x = -50; x <= 1650; x += 7) {
+            const Point p(x, (x * 13) % 951 - 25);
+            EXPECT_EQ(f.view->DeviceToLogical(f.view->LogicalToDevice(p)), p) << "zoom " << zoom;
+        }
+    }
+    if (zoom <= 1.0) {
+        for (int x = -20; x <= 420; ++x) {
+            const Point d(x, (x * 7) % 320 - 10);
+            EXPECT_EQ(f.view->LogicalToDevice(f.view->DeviceToLogical(d)), d) << "zoom " << zoom;
+        }
+    }
+    // The origin of the canvas sits at minus the scroll position (centred when the canvas is narrower).
+    const Point origin = f.view->LogicalToDevice(Point(0, 0));
+    const Point s = f.view->GetScrollPosition();
+    EXPECT_EQ(origin, Point(-s.x, -s.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, RoundTripTest,
+                         ::testing::Combine(::testing::Values(0.1, 0.125, 0.3, 0.625, 1.0, 1.25, 2.0, 3.3, 7.5, 15.0),
+                                            ::testing::Values(Point(0, 0), Point(37, 11), Point(1000, 600),
+                                                              Point(123456, 99999))));
+
+TEST(Zoom, StepsAndLimits) {
+    ViewFixture f;
+    f.view->ZoomTo(12, false);
+    EXPECT_DOUBLE_EQ(f.view->GetZoomScale(), 0.12);
+    f.view->ZoomOut();
+    // The lower limit is the single-precision 0.1, not 0.096.
+    EXPECT_EQ(f.view->GetZoomScale(), 0.10000000149011612);
+
+    f.view->ZoomTo(100, false);
+    f.view->ZoomIn();
+    EXPECT_DOUBLE_EQ(f.view->GetZoomScale(), 1.25);
+    f.view->ZoomTo(1500, false);
+    f.view->zoomHooks.clear();
+    f.view->ZoomIn();
+    EXPECT_EQ(f.view->GetZoomScale(), 15.0);
+    EXPECT_EQ(f.view->zoomHooks, std::vector<int>{2}); // laid out again and the hook called at the limit
+    EXPECT_EQ(f.view->GetTotalDeviceSize(), Size(24000, 13500));
+
+    // At the limit the zoom-in command is disabled: from a key it is dropped, a direct call still runs.
+    CFOCommandRouter& router = f.view->GetCommandRouter();
+    EXPECT_FALSE(router.Query(FOCommand::ZoomIn).enabled);
+    EXPECT_TRUE(router.Query(FOCommand::ZoomOut).enabled);
+    f.view->zoomHooks.clear();
+    EXPECT_FALSE(router.Dispatch(FOCommand::ZoomIn));
+    EXPECT_TRUE(f.view->zoomHooks.empty());
+    EXPECT_TRUE(router.Execute(FOCommand::ZoomIn));
+    EXPECT_EQ(f.view->zoomHooks, std::vector<int>{2});
+
+    f.view->ZoomTo(100, false);
+    EXPECT_TRUE(router.Query(FOCommand::Zoom100).checked);
+    f.view->ZoomTo(0.0 / 0.0 * 100, false); // not a number: nothing changes
+    EXPECT_EQ(f.view->GetZoomScale(), 1.0);
+    f.view->ZoomTo(-5, false);
+    EXPECT_EQ(f.view->GetZoomScale(), 0.10000000149011612);
+    EXPECT_FALSE(router.Query(FOCommand::ZoomOut).enabled);
+    EXPECT_FALSE(router.Query(FOCommand::Zoom100).checked);
+}
+
+TEST(Zoom, KeepsTheCanvasPointUnderThePointer) {
+    ViewFixture f(400, 300);
+    f.view->ZoomTo(200, false);
+    f.view->ScrollToDevicePosition(Point(0, 0), false);
+    // At 2.0 with the pointer at (200, 100): anchor (100, 50); at 1.0 the position would be (-100, -50), which the
+    // bars hold at 0.
+    f.view->pointer = Point(200, 100);
+    f.view->ZoomTo(100, true);
+    EXPECT_EQ(f.view->GetBarPosition(), Point(0, 0));
+
+    // Where the bars allow it, the canvas point under the pointer stays there.
+    f.view->ScrollToDevicePosition(Point(300, 200), false);
+    const Point under = f.view->DeviceToLogical(f.view->pointer);
+    f.view->ZoomIn();
+    EXPECT_EQ(f.view->DeviceToLogical(f.view->pointer), under);
+    f.view->ZoomOut();
+    EXPECT_EQ(f.view->DeviceToLogical(f.view->pointer), under);
+}
+
+TEST(Zoom, FitsThePageKeepingItsAspect) {
+    ViewFixture f(1000, 1000);
+    f.view->ZoomToFitPage();
+    EXPECT_EQ(f.view->GetZoomScale(), 0.625);
+    EXPECT_EQ(f.view->GetTotalDeviceSize(), Size(1000, 562));
+    EXPECT_EQ(f.view->zoomHooks.back(), 1);
+
+    // A tall canvas fits by its height.
+    ViewFixture tall(1000, 500, 400, 1000);
+    tall.view->ZoomToFitPage();
+    EXPECT_EQ(tall.view->GetZoomScale(), 0.5);
+    EXPECT_EQ(tall.view->GetTotalDeviceSize(), Size(200, 500));
+}
+
+TEST(Zoom, FitWithoutAClientAreaOrOfATinyCanvasStaysInRange) {
+    ViewFixture f(400, 300);
+    f.view->resize(400, 0); // the frame minimised
+    ViewFixture::Settle();
+    f.view->zoomHooks.clear();
+    f.view->ZoomToFitPage();
+    EXPECT_EQ(f.view->GetZoomScale(), 1.0);
+    EXPECT_TRUE(f.view->zoomHooks.empty());
+
+    // A 1 x 1 canvas would need a scale of 400: the fit stops at the upper limit, and the mapping stays usable.
+    ViewFixture tiny(400, 300, 1, 1);
+    tiny.view->SetScrollSizes(0, Size(1, 1), Size(0, 0), Size(0, 0));
+    tiny.view->ZoomToFitPage();
+    EXPECT_EQ(tiny.view->GetZoomScale(), 15.0);
+    platform::DeviceContext dc(static_cast<QImage*>(nullptr));
+    tiny.view->OnPrepareDC(&dc);
+    EXPECT_GE(dc.GetWindowExt().cx, 1);
+    EXPECT_GE(dc.GetWindowExt().cy, 1);
+    // A 3 x 3 canvas at 15: W / s = 0.2 would round to an extent of 0.
+    ViewFixture small(400, 300, 3, 3);
+    small.view->ZoomTo(1500, false);
+    small.view->OnPrepareDC(&dc);
+    EXPECT_EQ(dc.GetWindowExt(), Size(1, 1));
+    EXPECT_EQ(small.view->LogicalToDevice(Point(0, 0)).x, (400 - 45) / 2);
+}
+
+TEST(Scroll, CentringForcesThePositionWithinTwoPixels) {
+    struct Case {
+        int canvasWidth;
+        bool forced;
+    };
+    for (const Case c : {Case{300, true}, Case{400, true}, Case{401, true}, Case{402, true}, Case{403, false}}) {
+        ViewFixture f(400, 300, c.canvasWidth, 200);
+        Point p(1, 1);
+        f.view->AdjustScrollPosition(p);
+        EXPECT_EQ(p.x, c.forced ? 0 : 1) << c.canvasWidth;
+        EXPECT_EQ(p.y, 0) << c.canvasWidth;
+        // A narrower canvas is centred: its origin is at (client - canvas) / 2.
+        if (c.canvasWidth < 400) {
+            EXPECT_EQ(f.view->LogicalToDevice(Point(0, 0)), Point((400 - c.canvasWidth) / 2, (300 - 200) / 2));
+        }
+    }
+    ViewFixture off(400, 300, 300, 200);
+    off.view->SetCentring(false);
+    off.view->InvalidateAll(false, false);
+    EXPECT_EQ(off.view->LogicalToDevice(Point(0, 0)), Point(0, 0));
+}
+
+TEST(Scroll, ScrollByStopsAtTheLimitsAndNeedsABar) {
+    ViewFixture f(400, 300);
+    f.view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    f.view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ViewFixture::Settle();
+    const int maxX = f.view->horizontalScrollBar()->maximum();
+    ASSERT_GT(maxX, 0);
+    EXPECT_TRUE(f.view->OnScrollBy(Size(50, 0), false)); // would scroll, nothing moved
+    EXPECT_EQ(f.view->GetBarPosition(), Point(0, 0));
+    f.view->repaints.clear();
+    EXPECT_TRUE(f.view->OnScrollBy(Size(100000, 20), true));
+    EXPECT_EQ(f.view->GetBarPosition(), Point(maxX, 20));
+    EXPECT_FALSE(f.view->repaints.empty());              // the view repaints instead of moving pixels
+    EXPECT_FALSE(f.view->OnScrollBy(Size(10, 0), true)); // already at the end
+
+    f.view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // no bar on that axis
+    EXPECT_FALSE(f.view->OnScrollBy(Size(-10, 0), true));
+    EXPECT_EQ(f.view->GetBarPosition().x, maxX);
+}
+
+TEST(AutoPan, StepsOnlyNearAnEdgeInsideTheClient) {
+    ViewFixture f(400, 300);
+    f.view->ScrollToDevicePosition(Point(500, 300), false);
+    Size step;
+    EXPECT_FALSE(f.view->AutoScrollStep(Point(200, 150), step)); // in the middle
+    EXPECT_EQ(step, Size(0, 0));
+    EXPECT_FALSE(f.view->AutoScrollStep(Point(-5, 150), step)); // dragged past the window edge
+    EXPECT_FALSE(f.view->AutoScrollStep(Point(400, 150), step));
+    EXPECT_EQ(f.view->GetBarPosition(), Point(500, 300));
+
+    EXPECT_TRUE(f.view->AutoScrollStep(Point(40, 150), step)); // 40 pixels inside the left edge
+    EXPECT_EQ(step, Size(-40, 0));
+    EXPECT_EQ(f.view->GetBarPosition(), Point(460, 300));
+    EXPECT_TRUE(f.view->AutoScrollStep(Point(399, 299), step));
+    EXPECT_EQ(step, Size(40, 40));
+    EXPECT_EQ(f.view->GetBarPosition(), Point(500, 340));
+
+    f.view->ZoomTo(200, false);
+    f.view->ScrollToDevicePosition(Point(500, 300), false);
+    EXPECT_TRUE(f.view->AutoScrollStep(Point(370, 10), step));
+    EXPECT_EQ(f.view->GetBarPosition(), Point(580, 220)); // 80 pixels a tick at 200 %
+
+    f.view->ScrollToDevicePosition(Point(0, 0), false);
+    EXPECT_FALSE(f.view->AutoScrollStep(Point(10, 10), step)); // at the start nothing more to see
+}
+
+TEST(AutoPan, TimerTickScrollsAndMovesTheTrackingOffset) {
+    ViewFixture f(400, 300);
+    f.view->ScrollToDevicePosition(Point(500, 300), false);
+    f.view->m_lastMousePoint = Point(395, 150);
+    f.view->m_pressLogical = Point(700, 400);
+    ASSERT_TRUE(f.view->SetViewTimer(FOTimerId::AutoPan, 1));
+    EXPECT_TRUE(f.view->IsViewTimerRunning(FOTimerId::AutoPan));
+    // The Qt timer event reaches OnTimer under the view's own id.
+    EXPECT_TRUE(test::WaitUntil([&]() { return f.view->GetBarPosition().x != 500; }));
+    EXPECT_TRUE(f.view->KillViewTimer(FOTimerId::AutoPan));
+    const int ticks = (f.view->GetBarPosition().x - 500) / 40;
+    ASSERT_GE(ticks, 1);
+    EXPECT_EQ(f.view->m_trackOffset, Point(40 * ticks, 0));
+    EXPECT_EQ(f.view->m_pressPoint, f.view->LogicalToDevice(Point(700, 400)));
+    EXPECT_FALSE(f.view->KillViewTimer(FOTimerId::AutoPan));
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// What the canvas tests share: a page model with a 1600 x 900 canvas in design mode, and a drawing view on Qt's
+// offscreen platform whose client area is exactly the size asked for (no scroll bars take room), whose pointer
+// position the test sets, and which counts its zoom-changed hooks and repaint requests.
+#pragma once
+
+#include "annotation/canvas/CFODrawView.h"
+#include "annotation/model/CFODataModel.h"
+#include "annotation/model/ModelClasses.h"
+#include "support/WaitUntil.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWindow>
+
+#include <memory>
+#include <vector>
+
+class TestView : public CFODrawView {
+public:
+    platform::Point GetPointerPosition() const override { return pointer; }
+    void OnZoomChanged(int nKind) override { zoomHooks.push_back(nKind); }
+    void InvalidateDeviceRect(const platform::Rect& rect, bool bErase, bool bUpdateNow) override {
+        repaints.push_back(rect);
+        CFODrawView::InvalidateDeviceRect(rect, bErase, bUpdateNow);
+    }
+
+    // Paints the view at once, as the window system's paint would.
+    void PaintNow() {
+        const int before = paints;
+        viewport()->repaint();
+        if (paints == before) // not exposed yet: wait for the window system
+            test::WaitUntil([&]() {
+                viewport()->repaint();
+                return paints != before;
+            });
+    }
+
+    platform::Point pointer;
+    int paints = 0;
+    std::vector<int> zoomHooks;
+    std::vector<platform::Rect> repaints;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        ++paints;
+        CFODrawView::paintEvent(e);
+    }
+};
+
+class ViewFixture {
+public:
+    explicit ViewFixture(int clientWidth = 400, int clientHeight = 300, int canvasWidth = 1600,
+                         int canvasHeight = 900) {
+        RegisterModelClasses();
+        model = std::make_unique<CFODataModel>();
+        model->SetFormRect(platform::Rect(0, 0, canvasWidth, canvasHeight));
+        model->SetDesignMode(true);
+        view = std::make_unique<TestView>();
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->resize(clientWidth, clientHeight);
+        view->show();
+        test::WaitUntil([&]() { return view->windowHandle() && view->windowHandle()->isExposed(); });
+        Settle();
+        view->SetCurrentModel(model.get());
+        view->OnInitialUpdate();
+        view->ApplyScale();
+        Settle();
+    }
+    ~ViewFixture() {
+        view.reset();
+        model.reset();
+        Settle();
+    }
+
+    // Runs what was posted: layouts, queued notifications, then the deletions they caused.
+    static void Settle() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::unique_ptr<CFODataModel> model;
+    std::unique_ptr<TestView> view;
+};
