@@ -6,7 +6,7 @@
 #include "controller/CCoreAssist.h"
 
 #include "platform/Folders.h"
-#include "shared/CBalloonHelp.h"
+#include "controller/CBalloonHelp.h"
 #include "shared/Language.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "viewer/ViewerApp.h"
 
+#include "annotation/canvas/FOQtPrintSystem.h"
 #include "platform/QuitSignals.h"
 #include "viewer/CCoreAssist.h"
 
@@ -10,6 +11,12 @@ int RunViewer(int argc, char** argv) {
     // One logical pixel is one screen pixel: the captured picture and the audience monitor are in device pixels.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
+    // The models read the system's printers through the canvas's print system.
+    FOQtPrintSystem printSystem;
+    FOAppPrinter::SetPrintSystem(&printSystem);
+    struct PrintSystemReset {
+        ~PrintSystemReset() { FOAppPrinter::SetPrintSystem(nullptr); }
+    } printSystemReset;
 
     CCoreAssist& core = CCoreAssist::GetInstance();
     if (!core.bInitialize())

@@ -7,7 +7,7 @@
 #include "annotation/shapes/FO_VALUE.h"
 #include "platform/DeviceContext.h"
 #include "platform/Folders.h"
-#include "shared/Language.h"
+#include "text/StringTable.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "shared/CHotKey.h"
 
 #include "platform/Archive.h"
-#include "platform/FakeHotKeyRegistrar.h"
+#include "support/FakeHotKeyRegistrar.h"
 #include "platform/HotKeyRegistrar.h"
 #include "platform/VirtualKeys.h"
 

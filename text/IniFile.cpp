@@ -1,4 +1,4 @@
-#include "shared/IniFile.h"
+#include "text/IniFile.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Windows1252.h"
