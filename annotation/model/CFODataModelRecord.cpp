@@ -14,7 +14,6 @@
 #include "annotation/shapes/FOWaitCursor.h"
 #include "platform/AtomicFile.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -388,22 +387,16 @@ bool CFODataModel::SaveToFile(const QString& strFileName) {
 }
 
 bool CFODataModel::LoadFromFile(const QString& strFileName) {
-    QFile file(strFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const platform::BoundedFile file = platform::ReadFileBounded(strFileName, kMaxModelFileSize);
+    if (!file.ok())
         return false;
-    FOWaitCursor wait;
-    const qint64 size = file.size();
-    if (size > kMaxModelFileSize)
-        return false;
-    if (size == 0) {
+    if (file.bytes.isEmpty()) {
         m_strFilePath = strFileName;
         return true;
     }
-    const QByteArray data = file.read(size);
-    if (data.size() != size)
-        return false;
+    FOWaitCursor wait;
     try {
-        Archive ar(data);
+        Archive ar(file.bytes);
         Serialize(ar);
     } catch (const ArchiveException&) {
         return false;
