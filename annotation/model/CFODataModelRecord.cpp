@@ -14,7 +14,6 @@
 #include "annotation/shapes/FOWaitCursor.h"
 #include "platform/AtomicFile.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <exception>

@@ -3,7 +3,6 @@
 #include "annotation/model/FOPageSetup.h"
 #include "platform/DeviceContext.h"
 
-
 namespace {
 
 struct AppPrinter {

@@ -4,7 +4,6 @@
 #include "annotation/shapes/FO_VALUE.h"
 #include "platform/AtomicFile.h"
 
-
 ORV_IMPLEMENT_SERIAL(CFOBaseProperties, nullptr, CFOBaseProperties::Schema)
 
 void CFOBaseProperties::Serialize(platform::Archive& ar) {

@@ -1,8 +1,8 @@
 // The annotation text box: a rectangle whose text (property 1001) is laid out in lines, word-wrapped to the box,
 // drawn in the style's font, text colour and alignment, and turned with the shape when it is rotated. It is edited in
-// place by an editor that the shape asks the view to open over it (StartEdit), keeps placed and sized while the presenter
-// types (DrawTextBody, OnEditChanged) and closes again (EndEdit); with its auto-size flag set the box grows to fit its
-// text. The viewer's text shape derives from it and extends StartEdit and EndEdit.
+// place by an editor that the shape asks the view to open over it (StartEdit), keeps placed and sized while the
+// presenter types (DrawTextBody, OnEditChanged) and closes again (EndEdit); with its auto-size flag set the box grows
+// to fit its text. The viewer's text shape derives from it and extends StartEdit and EndEdit.
 //
 // Design notes:
 // - One layout for drawing and measuring: SplitText breaks the lines for DrawText, GetTextSize and AutoSize alike, and

@@ -2,9 +2,9 @@
 // with a background style in its own colour, and a background fill over the skin.
 #include "controller/CSkinDialog.h"
 
-#include "text/IniFile.h"
 #include "platform/Folders.h"
 #include "support/WaitUntil.h"
+#include "text/IniFile.h"
 
 #include <QLabel>
 #include <QPixmap>
