@@ -5,8 +5,8 @@
 // this file's holder, which deletes it when the application quits.
 #include "controller/CCoreAssist.h"
 
+#include "controller/CBalloonHelp.h"
 #include "platform/Folders.h"
-#include "shared/CBalloonHelp.h"
 #include "shared/Language.h"
 
 #include <QApplication>

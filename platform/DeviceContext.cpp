@@ -981,31 +981,26 @@ bool ArcOutline(const Rect& d, const Point& start, const Point& end, ArcKind kin
 
 } // namespace
 
-bool DeviceContext::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
-    Rect d = ToDevice(Rect(left, top, right, bottom));
+bool DeviceContext::ArcFigure(int kind, const Rect& rect, const Point& start, const Point& end) {
+    Rect d = ToDevice(rect);
     d.NormalizeRect();
+    const auto arcKind = static_cast<ArcKind>(kind);
     std::vector<PathPoint> outline;
-    if (!ArcOutline(d, ToDevice(xStart, yStart), ToDevice(xEnd, yEnd), ArcKind::Arc, &outline))
+    if (!ArcOutline(d, ToDevice(start.x, start.y), ToDevice(end.x, end.y), arcKind, &outline))
         return false;
-    return Figure(std::move(outline), 0.5, false);
+    return Figure(std::move(outline), 0.5, arcKind != ArcKind::Arc);
+}
+
+bool DeviceContext::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
+    return ArcFigure(int(ArcKind::Arc), Rect(left, top, right, bottom), Point(xStart, yStart), Point(xEnd, yEnd));
 }
 
 bool DeviceContext::Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
-    Rect d = ToDevice(Rect(left, top, right, bottom));
-    d.NormalizeRect();
-    std::vector<PathPoint> outline;
-    if (!ArcOutline(d, ToDevice(xStart, yStart), ToDevice(xEnd, yEnd), ArcKind::Pie, &outline))
-        return false;
-    return Figure(std::move(outline), 0.5, true);
+    return ArcFigure(int(ArcKind::Pie), Rect(left, top, right, bottom), Point(xStart, yStart), Point(xEnd, yEnd));
 }
 
 bool DeviceContext::Chord(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
-    Rect d = ToDevice(Rect(left, top, right, bottom));
-    d.NormalizeRect();
-    std::vector<PathPoint> outline;
-    if (!ArcOutline(d, ToDevice(xStart, yStart), ToDevice(xEnd, yEnd), ArcKind::Chord, &outline))
-        return false;
-    return Figure(std::move(outline), 0.5, true);
+    return ArcFigure(int(ArcKind::Chord), Rect(left, top, right, bottom), Point(xStart, yStart), Point(xEnd, yEnd));
 }
 
 // ---- rectangles and block transfers --------------------------------------------------------------------------------

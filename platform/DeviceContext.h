@@ -329,6 +329,9 @@ private:
     };
 
     void Init();
+    // The one body of Arc, Pie and Chord (kind 0, 1, 2): the part of the rectangle's ellipse between the radials to
+    // the two points (logical units), stroked, and filled for Pie and Chord.
+    bool ArcFigure(int kind, const Rect& rect, const Point& start, const Point& end);
     int MapX(int x) const;
     int MapY(int y) const;
     int UnmapX(int x) const;

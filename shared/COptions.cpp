@@ -2,8 +2,6 @@
 
 #include "platform/AtomicFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 ORV_IMPLEMENT_SERIAL(COptions, nullptr, COptions::Schema)
@@ -163,32 +161,20 @@ void COptions::Load(const QString& folder) {
     const QString path = FilePath(folder);
     if (path.isEmpty())
         return;
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    if (file.size() > MaxFileSize) {
+    const platform::BoundedFile file = platform::ReadFileBounded(path, MaxFileSize);
+    if (file.status == platform::BoundedFile::TooLarge) {
         SetDefaults();
         ClampFramesPerSecond();
         return;
     }
-    // One byte more than the limit tells a file that grew after the size check.
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
+    if (!file.ok())
         return;
-    if (bytes.size() > MaxFileSize) {
-        SetDefaults();
-        ClampFramesPerSecond();
-        return;
-    }
 
     // Fields that an older file does not hold keep this record's values; a damaged file turns the copy into the
     // defaults (Serialize), which this record then takes over as well.
     COptions loaded;
     loaded = *this;
-    platform::Archive ar(bytes);
+    platform::Archive ar(file.bytes);
     loaded.Serialize(ar);
     *this = loaded;
 }

@@ -1,7 +1,7 @@
 #include "shared/Language.h"
 
 #include "platform/Folders.h"
-#include "shared/IniFile.h"
+#include "text/IniFile.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kMaxPathLength = 259; // longest path of a language file
 constexpr int kMaxFaceNameLength = 31;
 constexpr int kMaxLanguageFiles = 50; // items of the language menu besides the built-in one
 constexpr unsigned kMaxFontPoints = 144;
@@ -37,11 +36,8 @@ struct LanguageState {
     QString folderName = QStringLiteral("Language");
     QString extension = QStringLiteral(".lng");
     QString configPath;
-    QString currentFile;
-    std::optional<IniFile> currentIni; // the current file as read when it became current
     std::optional<QFont> font;
     std::map<unsigned, QString> menuFiles; // language-menu command number -> language file
-    std::map<unsigned, QString> stringTable;
 };
 
 LanguageState& State() {
@@ -60,7 +56,7 @@ QStringList LanguageFiles() {
     QStringList files;
     const auto entries = folder.entryInfoList({u'*' + State().extension}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo& info : entries)
-        if (info.absoluteFilePath().size() <= kMaxPathLength)
+        if (info.absoluteFilePath().size() <= MaxLanguagePathLength)
             files << info.absoluteFilePath();
     return files;
 }
@@ -75,37 +71,18 @@ unsigned RememberedLanguageId(unsigned defaultId) {
     return ini ? ini->UInt(QStringLiteral("Main"), QStringLiteral("Language"), defaultId) : defaultId;
 }
 
-void SetCurrentFile(const QString& path) {
-    LanguageState& s = State();
-    s.currentIni.reset();
-    s.currentFile = path.size() <= kMaxPathLength ? path : QString();
-    if (!s.currentFile.isEmpty())
-        s.currentIni = IniFile::Load(s.currentFile);
-}
-
-// A text of the current language file; an empty value counts as missing, so a blank entry never blanks a text.
-std::optional<QString> LookUp(const QString& section, const QString& key) {
-    const LanguageState& s = State();
-    if (s.currentFile.isEmpty() || !s.currentIni)
-        return std::nullopt;
-    auto value = s.currentIni->Value(section, key);
-    if (!value || value->isEmpty())
-        return std::nullopt;
-    return value;
-}
-
 void MakeLanguageFont() {
     LanguageState& s = State();
     s.font.reset();
-    if (s.currentFile.isEmpty() || !s.currentIni)
+    const IniFile* ini = CurrentLanguageIni();
+    if (!ini)
         return;
-    const QString face = s.currentIni->Value(QStringLiteral("Language"), QStringLiteral("FontName"))
-                             .value_or(QString())
-                             .left(kMaxFaceNameLength);
+    const QString face =
+        ini->Value(QStringLiteral("Language"), QStringLiteral("FontName")).value_or(QString()).left(kMaxFaceNameLength);
     if (face.isEmpty())
         return;
     QFont font(face);
-    const unsigned points = s.currentIni->UInt(QStringLiteral("Language"), QStringLiteral("FontSize"), 0);
+    const unsigned points = ini->UInt(QStringLiteral("Language"), QStringLiteral("FontSize"), 0);
     if (points > 0 && points <= kMaxFontPoints)
         font.setPixelSize(int((points * kDotsPerInch + 36) / 72));
     s.font = font;
@@ -157,7 +134,7 @@ void LocalizeMenuLevel(QWidget* menu, const QString& section, const QString& par
                 continue;
             key = QString::number(command);
         }
-        if (const auto text = LookUp(section, key))
+        if (const auto text = LookUpLanguageText(section, key))
             SetMenuItemText(menu, unsigned(position), *text, true);
         if (popup)
             LocalizeMenuLevel(popup, section, key, depth + 1);
@@ -208,7 +185,7 @@ void LocalizeControl(QWidget* w, const QString& section, bool isDialog) {
             control = 0;
         }
         if (ok) {
-            if (const auto text = LookUp(section, QString::number(unsigned(control))))
+            if (const auto text = LookUpLanguageText(section, QString::number(unsigned(control))))
                 SetWidgetText(w, *text, isDialog);
         }
     }
@@ -228,33 +205,11 @@ void LocalizeChildren(QWidget* parent, const QString& section) {
 }
 
 void LocalizeDialogSection(QWidget* dialog, const QString& section) {
-    if (!dialog || State().currentFile.isEmpty())
+    if (!dialog || CurrentLanguageFile().isEmpty())
         return;
     LocalizeControl(dialog, section, true);
     LocalizeChildren(dialog, section);
 }
-
-struct LanguageIdEntry {
-    QLocale::Language language;
-    QLocale::Territory territory;
-    unsigned id;
-};
-
-// The first entry of a language is its main country.
-constexpr LanguageIdEntry kLanguageIds[] = {
-    {QLocale::English, QLocale::UnitedStates, 1033}, {QLocale::English, QLocale::UnitedKingdom, 2057},
-    {QLocale::German, QLocale::Germany, 1031},       {QLocale::German, QLocale::Austria, 3079},
-    {QLocale::German, QLocale::Switzerland, 2055},   {QLocale::French, QLocale::France, 1036},
-    {QLocale::French, QLocale::Canada, 3084},        {QLocale::Spanish, QLocale::Spain, 3082},
-    {QLocale::Spanish, QLocale::Mexico, 2058},       {QLocale::Italian, QLocale::Italy, 1040},
-    {QLocale::Dutch, QLocale::Netherlands, 1043},    {QLocale::Portuguese, QLocale::Brazil, 1046},
-    {QLocale::Portuguese, QLocale::Portugal, 2070},  {QLocale::Russian, QLocale::Russia, 1049},
-    {QLocale::Polish, QLocale::Poland, 1045},        {QLocale::Japanese, QLocale::Japan, 1041},
-    {QLocale::Korean, QLocale::SouthKorea, 1042},    {QLocale::Chinese, QLocale::China, 2052},
-    {QLocale::Chinese, QLocale::Taiwan, 1028},       {QLocale::Swedish, QLocale::Sweden, 1053},
-    {QLocale::Danish, QLocale::Denmark, 1030},       {QLocale::Czech, QLocale::CzechRepublic, 1029},
-    {QLocale::Turkish, QLocale::Turkey, 1055},
-};
 
 } // namespace
 
@@ -270,7 +225,7 @@ unsigned InitLanguage(unsigned firstCommand, unsigned spareCommand, const QStrin
     s.configPath = configFolder.isEmpty() ? platform::DataFolder() + QStringLiteral("Config.ini")
                                           : QDir(configFolder).filePath(QStringLiteral("Config.ini"));
     s.menuFiles.clear();
-    SetCurrentFile({});
+    SetCurrentLanguageFile({});
     s.font.reset();
 
     const unsigned id = RememberedLanguageId(UserDefaultLanguageId());
@@ -278,7 +233,7 @@ unsigned InitLanguage(unsigned firstCommand, unsigned spareCommand, const QStrin
         return 0;
     for (const QString& file : LanguageFiles()) {
         if (FileLanguageId(file) == id) {
-            SetCurrentFile(file);
+            SetCurrentLanguageFile(file);
             SelectLanguage(nullptr, id);
             return id & 0xFFFF;
         }
@@ -302,10 +257,10 @@ bool SelectLanguage(QMenu* menu, unsigned commandOrLanguageId) {
         // A file that is gone or no longer names a language selects the built-in texts, so the remembered id and
         // the texts in use always agree.
         if (id == 0) {
-            SetCurrentFile({});
+            SetCurrentLanguageFile({});
             s.checkedCommand = s.firstCommand;
         } else {
-            SetCurrentFile(file);
+            SetCurrentLanguageFile(file);
             s.checkedCommand = command;
         }
         CheckRadio(menu, s.firstCommand, s.lastCommand, s.checkedCommand);
@@ -364,54 +319,12 @@ unsigned BuildLanguageMenu(QMenu* menu) {
     return s.checkedCommand;
 }
 
-QString GetText(const QString& key, const QString& defaultText) {
-    return LookUp(QStringLiteral("Text"), key).value_or(defaultText);
-}
-
-QString GetMultiLineText(const QString& key, const QString& defaultText) {
-    auto value = LookUp(QStringLiteral("Text"), key);
-    if (!value)
-        return defaultText;
-    QString text = *value;
-    text.replace(u'~', u'\n');
-    if (const qsizetype grave = text.indexOf(u'`'); grave >= 0)
-        text.truncate(grave);
-    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-    text.replace(QStringLiteral("\\t"), QStringLiteral("\t"));
-    return text;
-}
-
-QString GetString(unsigned number) {
-    QString text;
-    if (const auto value = LookUp(QStringLiteral("String"), QString::number(number))) {
-        text = *value;
-    } else {
-        const auto& table = State().stringTable;
-        if (const auto it = table.find(number); it != table.end())
-            text = it->second;
-    }
-    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-    return text;
-}
-
-void LoadTwoPartString(unsigned number, QString& firstPart, QString& secondPart) {
-    const QString text = GetString(number);
-    if (text.isEmpty())
-        return;
-    firstPart = text.section(u'\n', 0, 0);
-    secondPart = text.section(u'\n', 1, 1);
-}
-
-QString GetControlText(unsigned dialogNumber, unsigned controlNumber) {
-    return LookUp(QString::number(dialogNumber), QString::number(controlNumber)).value_or(QString());
-}
-
 void LocalizeMenu(QWidget* menu, unsigned menuNumber) {
     LocalizeMenu(menu, QString::number(menuNumber));
 }
 
 void LocalizeMenu(QWidget* menu, const QString& menuName) {
-    if (!menu || State().currentFile.isEmpty())
+    if (!menu || CurrentLanguageFile().isEmpty())
         return;
     LocalizeMenuItems(menu, menuName, QString());
 }
@@ -451,74 +364,6 @@ bool LocalizeControlProc(QWidget* window, const QString& section) {
     if (window)
         LocalizeControl(window, section, false);
     return true;
-}
-
-void RegisterStringTable(const std::map<unsigned, QString>& table) {
-    for (const auto& [number, text] : table)
-        State().stringTable[number] = text;
-}
-
-QString FormatText(const QString& text, const QStringList& args) {
-    static const QString kConversions = QStringLiteral("diouxXeEfFgGaAcCsSp");
-    QString out;
-    out.reserve(text.size());
-    qsizetype next = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] != u'%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 1 < n && text[i + 1] == u'%') {
-            out += u'%';
-            ++i;
-            continue;
-        }
-        qsizetype j = i + 1;
-        while (j < n && QStringView(u"-+ #0'").contains(text[j]))
-            ++j;
-        while (j < n && (text[j].isDigit() || text[j] == u'*'))
-            ++j;
-        if (j < n && text[j] == u'.') {
-            ++j;
-            while (j < n && (text[j].isDigit() || text[j] == u'*'))
-                ++j;
-        }
-        if (QStringView(text).mid(j).startsWith(u"I64") || QStringView(text).mid(j).startsWith(u"I32"))
-            j += 3;
-        while (j < n && QStringView(u"hlLqjztIw").contains(text[j]))
-            ++j;
-        if (j < n && kConversions.contains(text[j])) {
-            if (next < args.size())
-                out += args[next++];
-            i = j;
-        } else if (j < n && text[j] == u'n') {
-            i = j;
-        } else {
-            out += u'%'; // not a conversion: the text stays as it is
-        }
-    }
-    return out;
-}
-
-unsigned LanguageIdFromLocale(const QLocale& locale) {
-    const QLocale::Language language = locale.language();
-    const QLocale::Territory territory = locale.territory();
-    for (const LanguageIdEntry& entry : kLanguageIds)
-        if (entry.language == language && entry.territory == territory)
-            return entry.id;
-    for (const LanguageIdEntry& entry : kLanguageIds)
-        if (entry.language == language)
-            return entry.id;
-    return 1033;
-}
-
-unsigned UserDefaultLanguageId() {
-    return LanguageIdFromLocale(QLocale::system());
-}
-
-QString CurrentLanguageFile() {
-    return State().currentFile;
 }
 
 QString ConfigurationPath() {

@@ -1,4 +1,6 @@
-// Language texts and localisation of menus and dialogs.
+// The language module's menu and dialog half: choosing the language (InitLanguage, the language menu) and
+// localising menus and dialogs. The texts themselves are the string table's (text/StringTable.h), which the
+// annotation libraries use without this half.
 //
 // The built-in texts are English; a language file ("*.lng", an INI file) in the "Language" folder of the resource
 // folder supplies another language: [Language] Language (its language id), FontName, FontSize; [Text] texts by key;
@@ -17,12 +19,10 @@
 // "ctrlId", 0 when it has none.
 #pragma once
 
-#include <QFont>
-#include <QLocale>
-#include <QString>
-#include <QStringList>
+#include "text/StringTable.h"
 
-#include <map>
+#include <QFont>
+#include <QString>
 
 class QMenu;
 class QWidget;
@@ -42,12 +42,6 @@ bool SelectLanguage(QMenu* menu, unsigned commandOrLanguageId);
 // command number.
 unsigned BuildLanguageMenu(QMenu* menu);
 
-QString GetText(const QString& key, const QString& defaultText);
-QString GetMultiLineText(const QString& key, const QString& defaultText);
-QString GetString(unsigned number);
-void LoadTwoPartString(unsigned number, QString& firstPart, QString& secondPart);
-QString GetControlText(unsigned dialogNumber, unsigned controlNumber);
-
 // menu: a QMenu or QMenuBar.
 void LocalizeMenu(QWidget* menu, unsigned menuNumber);
 void LocalizeMenu(QWidget* menu, const QString& menuName);
@@ -59,22 +53,7 @@ void LocalizeDialog(QWidget* dialog, unsigned dialogNumber);
 void LocalizeDialog(QWidget* dialog, const QString& dialogName);
 bool LocalizeControlProc(QWidget* window, const QString& section);
 
-// The program's own string table (text number -> English text), the fallback of GetString. Entries are added;
-// a number registered again takes the new text.
-void RegisterStringTable(const std::map<unsigned, QString>& table);
-
-// The text with its printf-style conversions (%s, %d, %u, %i, %x, %c, %f ..., with any flags, width, precision and
-// length letters) replaced in order by the arguments, already formatted by the caller; "%%" gives "%". A conversion
-// without an argument left and "%n" give nothing; an unknown conversion stays as it is.
-QString FormatText(const QString& text, const QStringList& args);
-
-// The Windows language id of a locale (language and country; the language's main country when the country is not
-// in the table), 1033 for a language the table does not know.
-unsigned LanguageIdFromLocale(const QLocale& locale);
-unsigned UserDefaultLanguageId();
-
 // State of the module.
-QString CurrentLanguageFile(); // empty: built-in texts
 QString ConfigurationPath();
 unsigned FirstCommand();
 unsigned LastCommand();

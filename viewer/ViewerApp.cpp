@@ -1,5 +1,6 @@
 #include "viewer/ViewerApp.h"
 
+#include "annotation/canvas/FOQtPrintSystem.h"
 #include "platform/QuitSignals.h"
 #include "viewer/CZephraApp.h"
 
@@ -12,6 +13,12 @@ int RunViewer(int argc, char** argv) {
     QApplication app(argc, argv);
     // The frame is hidden most of the time; the program ends on Exit or a signal, not with its last window.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The models read the system's printers through the canvas's print system.
+    FOQtPrintSystem printSystem;
+    FOAppPrinter::SetPrintSystem(&printSystem);
+    struct PrintSystemReset {
+        ~PrintSystemReset() { FOAppPrinter::SetPrintSystem(nullptr); }
+    } printSystemReset;
 
     CZephraApp viewer;
     if (!viewer.InitInstance(QApplication::arguments().mid(1)))

@@ -36,6 +36,7 @@
 #include <QAbstractScrollArea>
 #include <QCursor>
 #include <QImage>
+#include <QPointer>
 #include <QRegion>
 #include <QString>
 
@@ -43,6 +44,7 @@
 
 class CFODataModel;
 class CFOStaticShape;
+class CFOTextEdit;
 
 class CFODrawView : public QAbstractScrollArea, public CFOObserver, public CFOViewServices {
     Q_OBJECT
@@ -252,12 +254,19 @@ public:
     virtual void OnEditorEndNotify();
     virtual void OnEditorChange();
 
+    // The window the in-place editor opens in (the viewport: its geometry is in client coordinates); null while the
+    // view has no window.
+    virtual QWidget* GetViewWindow() const;
+
     // ---- What the shapes use of the view ----
-    QWidget* GetViewWindow() const override;
     void InvalidateView(bool bErase) override;
     void InvalidateLogicalRect(const platform::Rect& rect, bool bErase) override;
     void EndTextEdit() override { OnEditorEndNotify(); }
     void ShowShapeCursor(const QCursor& cursor) override;
+    FOTextEditor* OpenTextEditor(CFODrawShape* pOwner, const platform::Rect& rect,
+                                 const FOTextEditorLook& look) override;
+    void CloseTextEditor(FOTextEditor* pEditor) override;
+    void ShowMessage(const QString& text) override;
 
     // State the other canvas parts share.
     int m_dragState = FODragState::Select;
@@ -302,6 +311,7 @@ protected:
     ShapeList m_selection;
     CFODataModel* m_currentModel = nullptr; // not owned
     CFODrawShape* m_editShape = nullptr;    // one reference
+    QPointer<CFOTextEdit> m_editor;         // the open editor, a child of the viewport
     platform::Size m_lastClientSize;
     bool m_lastActive = false;
 

@@ -1,8 +1,9 @@
 // Everything the drawing view does for the in-place text editor, in one place.
 //
-// The text shape opens its editor (CFOTextEdit) itself, as a child of the view's window (GetViewWindow, the viewport,
-// so that the editor's geometry is in client coordinates), places it over itself whenever it is drawn, and asks the
-// view to end the edit (CFOViewServices::EndTextEdit) when Enter or Esc is pressed. The view holds one reference on
+// The text shape asks the view for its editor (OpenTextEditor: a CFOTextEdit, child of the view's window, the viewport,
+// so that the editor's geometry is in client coordinates), places it over itself whenever it is drawn, hands it back
+// (CloseTextEditor) when its edit ends, and asks the view to end the edit (CFOViewServices::EndTextEdit) when Enter or
+// Esc is pressed. The view holds one reference on
 // the shape while the editor is open, stores a changed text as one undoable step and closes the editor.
 #include "annotation/canvas/CFODrawView.h"
 
@@ -10,15 +11,37 @@
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOMultiShapePropAction.h"
 #include "annotation/shapes/CFOStaticShape.h"
-#include "annotation/shapes/CFOTextEdit.h"
+#include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/shapes/FOGeometry.h"
 #include "annotation/shapes/FOPropertyIds.h"
+
+#include <QApplication>
+#include <QMessageBox>
 
 using platform::Point;
 using platform::Rect;
 
 QWidget* CFODrawView::GetViewWindow() const {
     return viewport();
+}
+
+FOTextEditor* CFODrawView::OpenTextEditor(CFODrawShape* pOwner, const Rect& rect, const FOTextEditorLook& look) {
+    QWidget* window = GetViewWindow();
+    if (!window)
+        return nullptr;
+    if (m_editor)
+        m_editor->Close();
+    m_editor = CFOTextEdit::Open(pOwner, window, rect, look);
+    return m_editor.data();
+}
+
+void CFODrawView::CloseTextEditor(FOTextEditor* pEditor) {
+    if (CFOTextEdit* editor = m_editor.data(); editor && editor == pEditor)
+        editor->Close();
+}
+
+void CFODrawView::ShowMessage(const QString& text) {
+    QMessageBox::information(this, QApplication::applicationDisplayName(), text);
 }
 
 bool CFODrawView::StartTextEdit(CFOStaticShape* pShape, const Point& logical) {
@@ -33,8 +56,8 @@ bool CFODrawView::StartTextEdit(CFOStaticShape* pShape, const Point& logical) {
         pShape->Release();
         return false;
     }
-    if (CFOTextEdit* editor = pShape->GetEditor())
-        connect(editor, &QTextEdit::textChanged, this, [this]() { OnEditorChange(); });
+    if (m_editor)
+        connect(m_editor.data(), &QTextEdit::textChanged, this, [this]() { OnEditorChange(); });
     RepaintShape(pShape);
     return true;
 }
@@ -44,7 +67,7 @@ void CFODrawView::EndTextEdit(int, int, int) {
     if (!m_editShape)
         return;
     const Rect before = m_editShape->GetBoundRect();
-    CFOTextEdit* editor = shape ? shape->GetEditor() : nullptr;
+    FOTextEditor* editor = shape ? shape->GetEditor() : nullptr;
     if (editor && m_currentModel) {
         const QString text = editor->GetWindowText();
         if (text != shape->GetCaption()) {

@@ -1,7 +1,7 @@
 #include "annotation/model/CFOCustomDataModel.h"
 
 #include "annotation/model/CFOBaseAction.h"
-#include "shared/Language.h"
+#include "text/StringTable.h"
 
 #include <utility>
 

@@ -526,4 +526,7 @@ protected:
     // Takes the record's contents from a model that has just read one: settings, property objects, page setup, and
     // its shapes appended after this model's own.
     void TakeLoadedRecord(CFODataModel& loaded);
+    // The fields the model record stores (version, options, texts, form, font, switches), copied as they are; the
+    // one copy of them that loading and CopyFrom share, so a new field is added in one place.
+    void CopyRecordFields(const CFODataModel& source);
 };

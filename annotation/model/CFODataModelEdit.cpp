@@ -9,6 +9,7 @@
 #include "annotation/model/CFOFormProperties.h"
 #include "annotation/model/CFOMultiModelPropAction.h"
 #include "annotation/model/CFOMultiShapePropAction.h"
+#include "annotation/model/CFOShapeValueAction.h"
 #include "annotation/model/FOModelPropertyIds.h"
 #include "annotation/shapes/CFOArea.h"
 #include "annotation/shapes/CFODrawPortsShape.h"
@@ -330,31 +331,17 @@ CFOMultiShapePropAction* CFODataModel::SetShapesPropertyWithUndo(const CFOCompLi
     return pAction.release(); // the undo core's
 }
 
-namespace {
-FO_VALUE MakeValue(int nKind) {
-    FO_VALUE value;
-    value.m_nType = nKind;
-    return value;
-}
-} // namespace
-
 CFOMultiShapePropAction* CFODataModel::SetShapesBoolProperty(const CFOCompList& list, bool bValue, int nPropId) {
-    FO_VALUE value = MakeValue(FOValueKind::Bool);
-    value.m_bValue = bValue ? 1 : 0;
-    return SetShapesPropertyWithUndo(list, value, nPropId);
+    return SetShapesPropertyWithUndo(list, FOMakeValue<FOBoolKind>(bValue), nPropId);
 }
 
 CFOMultiShapePropAction* CFODataModel::SetShapesStringProperty(const CFOCompList& list, const QString& strValue,
                                                                int nPropId) {
-    FO_VALUE value = MakeValue(FOValueKind::String);
-    value.m_strValue = strValue;
-    return SetShapesPropertyWithUndo(list, value, nPropId);
+    return SetShapesPropertyWithUndo(list, FOMakeValue<FOStringKind>(strValue), nPropId);
 }
 
 CFOMultiShapePropAction* CFODataModel::SetShapesIntProperty(const CFOCompList& list, int32_t nValue, int nPropId) {
-    FO_VALUE value = MakeValue(FOValueKind::Int);
-    value.m_nValue = nValue;
-    return SetShapesPropertyWithUndo(list, value, nPropId);
+    return SetShapesPropertyWithUndo(list, FOMakeValue<FOIntKind>(nValue), nPropId);
 }
 
 CFOMultiShapePropAction* CFODataModel::SetShapesIntProperty2(const CFOCompList& list, int32_t nValue, int nPropId) {
@@ -362,35 +349,25 @@ CFOMultiShapePropAction* CFODataModel::SetShapesIntProperty2(const CFOCompList& 
 }
 
 CFOMultiShapePropAction* CFODataModel::SetShapesFloatProperty(const CFOCompList& list, float fValue, int nPropId) {
-    FO_VALUE value = MakeValue(FOValueKind::Float);
-    value.m_fValue = fValue;
-    return SetShapesPropertyWithUndo(list, value, nPropId);
+    return SetShapesPropertyWithUndo(list, FOMakeValue<FOFloatKind>(fValue), nPropId);
 }
 
 CFOMultiShapePropAction* CFODataModel::SetShapesDoubleProperty(const CFOCompList& list, double dValue, int nPropId) {
-    FO_VALUE value = MakeValue(FOValueKind::Double);
-    value.m_dValue = dValue;
-    return SetShapesPropertyWithUndo(list, value, nPropId);
+    return SetShapesPropertyWithUndo(list, FOMakeValue<FODoubleKind>(dValue), nPropId);
 }
 
 CFOMultiShapePropAction* CFODataModel::SetShapesDateTimeProperty(const CFOCompList& list, const FODateTime& dtValue,
                                                                  int nPropId) {
-    FO_VALUE value = MakeValue(FOValueKind::DateTime);
-    value.m_dtValue = dtValue;
-    return SetShapesPropertyWithUndo(list, value, nPropId);
+    return SetShapesPropertyWithUndo(list, FOMakeValue<FODateTimeKind>(dtValue), nPropId);
 }
 
 CFOMultiShapePropAction* CFODataModel::SetShapesColorProperty(const CFOCompList& list, platform::COLORREF crValue,
                                                               int nPropId) {
-    FO_VALUE value = MakeValue(FOValueKind::Color);
-    value.m_crValue = crValue;
-    return SetShapesPropertyWithUndo(list, value, nPropId);
+    return SetShapesPropertyWithUndo(list, FOMakeValue<FOColorKind>(crValue), nPropId);
 }
 
 CFOMultiShapePropAction* CFODataModel::SetShapesDWordProperty(const CFOCompList& list, uint32_t dwValue, int nPropId) {
-    FO_VALUE value = MakeValue(FOValueKind::DWord);
-    value.m_dwValue = dwValue;
-    return SetShapesPropertyWithUndo(list, value, nPropId);
+    return SetShapesPropertyWithUndo(list, FOMakeValue<FODWordKind>(dwValue), nPropId);
 }
 
 CFOMultiModelPropAction* CFODataModel::SetModelIntProperty2(int32_t nValue, int nPropId) {
@@ -398,27 +375,19 @@ CFOMultiModelPropAction* CFODataModel::SetModelIntProperty2(int32_t nValue, int 
 }
 
 CFOMultiModelPropAction* CFODataModel::SetModelFloatProperty(float fValue, int nPropId) {
-    FO_VALUE value = MakeValue(FOValueKind::Float);
-    value.m_fValue = fValue;
-    return SetModelPropertyWithUndo(value, nPropId);
+    return SetModelPropertyWithUndo(FOMakeValue<FOFloatKind>(fValue), nPropId);
 }
 
 CFOMultiModelPropAction* CFODataModel::SetModelDoubleProperty(double dValue, int nPropId) {
-    FO_VALUE value = MakeValue(FOValueKind::Double);
-    value.m_dValue = dValue;
-    return SetModelPropertyWithUndo(value, nPropId);
+    return SetModelPropertyWithUndo(FOMakeValue<FODoubleKind>(dValue), nPropId);
 }
 
 CFOMultiModelPropAction* CFODataModel::SetModelDateTimeProperty(const FODateTime& dtValue, int nPropId) {
-    FO_VALUE value = MakeValue(FOValueKind::DateTime);
-    value.m_dtValue = dtValue;
-    return SetModelPropertyWithUndo(value, nPropId);
+    return SetModelPropertyWithUndo(FOMakeValue<FODateTimeKind>(dtValue), nPropId);
 }
 
 CFOMultiModelPropAction* CFODataModel::SetModelDWordProperty(uint32_t dwValue, int nPropId) {
-    FO_VALUE value = MakeValue(FOValueKind::DWord);
-    value.m_dwValue = dwValue;
-    return SetModelPropertyWithUndo(value, nPropId);
+    return SetModelPropertyWithUndo(FOMakeValue<FODWordKind>(dwValue), nPropId);
 }
 
 // ---- Direct shape values ----

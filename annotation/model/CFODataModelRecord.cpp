@@ -14,8 +14,6 @@
 #include "annotation/shapes/FOWaitCursor.h"
 #include "platform/AtomicFile.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -212,29 +210,33 @@ void CFODataModel::ReadRecordIntoFresh(Archive& ar) {
     duplicates.clear();
 }
 
-void CFODataModel::TakeLoadedRecord(CFODataModel& loaded) {
-    m_version = loaded.m_version;
-    m_nOptionA = loaded.m_nOptionA;
-    m_bCanvasFont = loaded.m_bCanvasFont;
+void CFODataModel::CopyRecordFields(const CFODataModel& source) {
+    m_version = source.m_version;
+    m_nOptionA = source.m_nOptionA;
+    m_bCanvasFont = source.m_bCanvasFont;
     for (int i = 0; i < 6; ++i)
-        m_strTexts[i] = loaded.m_strTexts[i];
-    m_nFormMode = loaded.m_nFormMode;
-    m_bFormFrame = loaded.m_bFormFrame;
-    m_rcForm = loaded.m_rcForm;
+        m_strTexts[i] = source.m_strTexts[i];
+    m_nFormMode = source.m_nFormMode;
+    m_bFormFrame = source.m_bFormFrame;
+    m_rcForm = source.m_rcForm;
+    ReleaseFont();
+    m_strFontFace = source.m_strFontFace;
+    m_nFontPointSize = source.m_nFontPointSize;
+    m_crFont = source.m_crFont;
+    m_nFontHeight = source.m_nFontHeight;
+    m_nFontWeight = source.m_nFontWeight;
+    m_bFontItalic = source.m_bFontItalic;
+    m_bFontUnderline = source.m_bFontUnderline;
+    m_bFontStrikeOut = source.m_bFontStrikeOut;
+    m_bTabOrderMarks = source.m_bTabOrderMarks;
+    m_bPageCountMode = source.m_bPageCountMode;
+    m_bPageShadow = source.m_bPageShadow;
+}
+
+void CFODataModel::TakeLoadedRecord(CFODataModel& loaded) {
+    CopyRecordFields(loaded);
     m_nPagesAcross = loaded.m_nPagesAcross;
     m_nPagesDown = loaded.m_nPagesDown;
-    ReleaseFont();
-    m_strFontFace = loaded.m_strFontFace;
-    m_nFontPointSize = loaded.m_nFontPointSize;
-    m_crFont = loaded.m_crFont;
-    m_nFontHeight = loaded.m_nFontHeight;
-    m_nFontWeight = loaded.m_nFontWeight;
-    m_bFontItalic = loaded.m_bFontItalic;
-    m_bFontUnderline = loaded.m_bFontUnderline;
-    m_bFontStrikeOut = loaded.m_bFontStrikeOut;
-    m_bTabOrderMarks = loaded.m_bTabOrderMarks;
-    m_bPageCountMode = loaded.m_bPageCountMode;
-    m_bPageShadow = loaded.m_bPageShadow;
     m_properties = std::move(loaded.m_properties);
     loaded.m_properties.clear();
 
@@ -308,29 +310,16 @@ void CFODataModel::CopyFrom(const CFODataModel& source) {
     // The source's link shapes note their end-port names (nothing to do without link shapes, but kept in step).
     const_cast<CFODataModel&>(source).RecordLinkPortNames(const_cast<CFODataModel&>(source).m_shapes);
 
+    CopyRecordFields(source);
+    // A copy takes the switches as the source reports them, and the settings that are not part of the record.
     m_nFormMode = source.IsFormMode() ? 1 : 0;
     m_bFormFrame = source.IsFormFrame() ? 1 : 0;
     m_bTabOrderMarks = source.IsTabOrderMarks() ? 1 : 0;
     m_bPageCountMode = source.IsPageCountMode() ? 1 : 0;
-    for (int i = 0; i < 6; ++i)
-        m_strTexts[i] = source.m_strTexts[i];
-    m_nOptionA = source.m_nOptionA;
-    m_bCanvasFont = source.m_bCanvasFont;
-    m_bPageShadow = source.m_bPageShadow;
+    m_rcForm = source.GetFormRect();
     m_bCaptionNumbering = source.m_bCaptionNumbering;
     m_bNameNumbering = source.m_bNameNumbering;
     m_bKeepInside = source.m_bKeepInside;
-    ReleaseFont();
-    m_strFontFace = source.m_strFontFace;
-    m_nFontPointSize = source.m_nFontPointSize;
-    m_nFontHeight = source.m_nFontHeight;
-    m_crFont = source.m_crFont;
-    m_nFontWeight = source.m_nFontWeight;
-    m_bFontItalic = source.m_bFontItalic;
-    m_bFontUnderline = source.m_bFontUnderline;
-    m_bFontStrikeOut = source.m_bFontStrikeOut;
-    m_rcForm = source.GetFormRect();
-    m_version = source.m_version;
 
     // Whole pages of this model's page; a page without width or height counts as one page.
     const auto pages = [](int32_t canvas, int32_t page) {
@@ -388,22 +377,16 @@ bool CFODataModel::SaveToFile(const QString& strFileName) {
 }
 
 bool CFODataModel::LoadFromFile(const QString& strFileName) {
-    QFile file(strFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const platform::BoundedFile file = platform::ReadFileBounded(strFileName, kMaxModelFileSize);
+    if (!file.ok())
         return false;
-    FOWaitCursor wait;
-    const qint64 size = file.size();
-    if (size > kMaxModelFileSize)
-        return false;
-    if (size == 0) {
+    if (file.bytes.isEmpty()) {
         m_strFilePath = strFileName;
         return true;
     }
-    const QByteArray data = file.read(size);
-    if (data.size() != size)
-        return false;
+    FOWaitCursor wait;
     try {
-        Archive ar(data);
+        Archive ar(file.bytes);
         Serialize(ar);
     } catch (const ArchiveException&) {
         return false;

@@ -5,7 +5,6 @@
 #include "annotation/shapes/FOWaitCursor.h"
 #include "platform/AtomicFile.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -335,24 +334,13 @@ bool CFOMultiPageModelManager::SaveToFile(const QString& strPath) {
 }
 
 bool CFOMultiPageModelManager::LoadFromFile(const QString& strPath) {
-    auto pFile = std::make_unique<QFile>(strPath);
-    if (!pFile->open(QIODevice::ReadOnly))
+    const platform::BoundedFile file = platform::ReadFileBounded(strPath, MaxFileSize);
+    if (!file.ok())
         return false;
-    const qint64 nSize = pFile->size();
-    if (nSize > MaxFileSize) {
-        ReleaseFile(pFile.release(), true);
-        return false;
-    }
-    const QByteArray data = pFile->readAll();
-    if (data.size() != nSize) {
-        ReleaseFile(pFile.release(), true);
-        return false;
-    }
-    ReleaseFile(pFile.release(), false);
-    if (data.isEmpty())
+    if (file.bytes.isEmpty())
         return true;
     try {
-        platform::Archive ar(data);
+        platform::Archive ar(file.bytes);
         FOWaitCursor wait;
         Serialize(ar);
         return true;

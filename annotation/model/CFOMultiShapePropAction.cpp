@@ -1,49 +1,18 @@
 #include "annotation/model/CFOMultiShapePropAction.h"
 
-#include "annotation/model/CFOShapeBoolAction.h"
-#include "annotation/model/CFOShapeColorAction.h"
-#include "annotation/model/CFOShapeDWordAction.h"
-#include "annotation/model/CFOShapeDateTimeAction.h"
-#include "annotation/model/CFOShapeDoubleAction.h"
-#include "annotation/model/CFOShapeFloatAction.h"
-#include "annotation/model/CFOShapeIntAction.h"
-#include "annotation/model/CFOShapeStringAction.h"
+#include "annotation/model/CFOShapeValueAction.h"
+
 #include "annotation/model/FOActionTexts.h"
 #include "annotation/shapes/FO_VALUE.h"
 
 ORV_IMPLEMENT_ABSTRACT(CFOMultiShapePropAction, &CFOShapeListMacro::classInfo, 0)
 
 namespace {
-// The value under the tag, in the member of that tag.
-template <class T> FO_VALUE Tagged(int nType, T FO_VALUE::*member, T v) {
-    FO_VALUE value;
-    value.m_nType = nType;
-    value.*member = v;
-    return value;
-}
-
 // A new, empty single property action of the tag; null for a tag outside 0..7.
 CFOShapePropAction* NewPropAction(int nTag, CFODataModel* pModel, CFODrawShape* pShape) {
-    switch (nTag) {
-    case FOValueKind::Bool:
-        return new CFOShapeBoolAction(pModel, pShape);
-    case FOValueKind::String:
-        return new CFOShapeStringAction(pModel, pShape);
-    case FOValueKind::Int:
-        return new CFOShapeIntAction(pModel, pShape);
-    case FOValueKind::Float:
-        return new CFOShapeFloatAction(pModel, pShape);
-    case FOValueKind::Double:
-        return new CFOShapeDoubleAction(pModel, pShape);
-    case FOValueKind::DWord:
-        return new CFOShapeDWordAction(pModel, pShape);
-    case FOValueKind::DateTime:
-        return new CFOShapeDateTimeAction(pModel, pShape);
-    case FOValueKind::Color:
-        return new CFOShapeColorAction(pModel, pShape);
-    default:
-        return nullptr;
-    }
+    CFOShapePropAction* pAction = nullptr;
+    FOForValueKind(nTag, [&](auto kind) { pAction = new CFOShapeValueAction<decltype(kind)>(pModel, pShape); });
+    return pAction;
 }
 } // namespace
 
@@ -88,11 +57,11 @@ bool CFOMultiShapePropAction::AddShapeProperty(CFODrawShape* pShape, const FO_VA
 }
 
 bool CFOMultiShapePropAction::AddShapeBoolProperty(CFODrawShape* pShape, bool bValue, int nPropId) {
-    return AddShapeProperty(pShape, Tagged<int32_t>(FOValueKind::Bool, &FO_VALUE::m_bValue, bValue ? 1 : 0), nPropId);
+    return AddShapeProperty(pShape, FOMakeValue<FOBoolKind>(bValue), nPropId);
 }
 
 bool CFOMultiShapePropAction::AddShapeIntProperty(CFODrawShape* pShape, int32_t nValue, int nPropId) {
-    return AddShapeProperty(pShape, Tagged(FOValueKind::Int, &FO_VALUE::m_nValue, nValue), nPropId);
+    return AddShapeProperty(pShape, FOMakeValue<FOIntKind>(nValue), nPropId);
 }
 
 bool CFOMultiShapePropAction::AddShapeIntProperty2(CFODrawShape* pShape, int32_t nValue, int nPropId) {
@@ -100,27 +69,27 @@ bool CFOMultiShapePropAction::AddShapeIntProperty2(CFODrawShape* pShape, int32_t
 }
 
 bool CFOMultiShapePropAction::AddShapeStringProperty(CFODrawShape* pShape, const QString& strValue, int nPropId) {
-    return AddShapeProperty(pShape, Tagged(FOValueKind::String, &FO_VALUE::m_strValue, strValue), nPropId);
+    return AddShapeProperty(pShape, FOMakeValue<FOStringKind>(strValue), nPropId);
 }
 
 bool CFOMultiShapePropAction::AddShapeFloatProperty(CFODrawShape* pShape, float fValue, int nPropId) {
-    return AddShapeProperty(pShape, Tagged(FOValueKind::Float, &FO_VALUE::m_fValue, fValue), nPropId);
+    return AddShapeProperty(pShape, FOMakeValue<FOFloatKind>(fValue), nPropId);
 }
 
 bool CFOMultiShapePropAction::AddShapeDoubleProperty(CFODrawShape* pShape, double dValue, int nPropId) {
-    return AddShapeProperty(pShape, Tagged(FOValueKind::Double, &FO_VALUE::m_dValue, dValue), nPropId);
+    return AddShapeProperty(pShape, FOMakeValue<FODoubleKind>(dValue), nPropId);
 }
 
 bool CFOMultiShapePropAction::AddShapeDWordProperty(CFODrawShape* pShape, uint32_t dwValue, int nPropId) {
-    return AddShapeProperty(pShape, Tagged(FOValueKind::DWord, &FO_VALUE::m_dwValue, dwValue), nPropId);
+    return AddShapeProperty(pShape, FOMakeValue<FODWordKind>(dwValue), nPropId);
 }
 
 bool CFOMultiShapePropAction::AddShapeDateTimeProperty(CFODrawShape* pShape, const FODateTime& dtValue, int nPropId) {
-    return AddShapeProperty(pShape, Tagged(FOValueKind::DateTime, &FO_VALUE::m_dtValue, dtValue), nPropId);
+    return AddShapeProperty(pShape, FOMakeValue<FODateTimeKind>(dtValue), nPropId);
 }
 
 bool CFOMultiShapePropAction::AddShapeColorProperty(CFODrawShape* pShape, platform::COLORREF crValue, int nPropId) {
-    return AddShapeProperty(pShape, Tagged(FOValueKind::Color, &FO_VALUE::m_crValue, crValue), nPropId);
+    return AddShapeProperty(pShape, FOMakeValue<FOColorKind>(crValue), nPropId);
 }
 
 int CFOMultiShapePropAction::AddShapesProperty(const CFOCompList& shapes, const FO_VALUE& value, int nPropId) {
@@ -135,11 +104,11 @@ int CFOMultiShapePropAction::AddShapesProperty(const CFOCompList& shapes, const 
 }
 
 int CFOMultiShapePropAction::AddShapesBoolProperty(const CFOCompList& shapes, bool bValue, int nPropId) {
-    return AddShapesProperty(shapes, Tagged<int32_t>(FOValueKind::Bool, &FO_VALUE::m_bValue, bValue ? 1 : 0), nPropId);
+    return AddShapesProperty(shapes, FOMakeValue<FOBoolKind>(bValue), nPropId);
 }
 
 int CFOMultiShapePropAction::AddShapesIntProperty(const CFOCompList& shapes, int32_t nValue, int nPropId) {
-    return AddShapesProperty(shapes, Tagged(FOValueKind::Int, &FO_VALUE::m_nValue, nValue), nPropId);
+    return AddShapesProperty(shapes, FOMakeValue<FOIntKind>(nValue), nPropId);
 }
 
 int CFOMultiShapePropAction::AddShapesIntProperty2(const CFOCompList& shapes, int32_t nValue, int nPropId) {
@@ -147,27 +116,27 @@ int CFOMultiShapePropAction::AddShapesIntProperty2(const CFOCompList& shapes, in
 }
 
 int CFOMultiShapePropAction::AddShapesStringProperty(const CFOCompList& shapes, const QString& strValue, int nPropId) {
-    return AddShapesProperty(shapes, Tagged(FOValueKind::String, &FO_VALUE::m_strValue, strValue), nPropId);
+    return AddShapesProperty(shapes, FOMakeValue<FOStringKind>(strValue), nPropId);
 }
 
 int CFOMultiShapePropAction::AddShapesFloatProperty(const CFOCompList& shapes, float fValue, int nPropId) {
-    return AddShapesProperty(shapes, Tagged(FOValueKind::Float, &FO_VALUE::m_fValue, fValue), nPropId);
+    return AddShapesProperty(shapes, FOMakeValue<FOFloatKind>(fValue), nPropId);
 }
 
 int CFOMultiShapePropAction::AddShapesDoubleProperty(const CFOCompList& shapes, double dValue, int nPropId) {
-    return AddShapesProperty(shapes, Tagged(FOValueKind::Double, &FO_VALUE::m_dValue, dValue), nPropId);
+    return AddShapesProperty(shapes, FOMakeValue<FODoubleKind>(dValue), nPropId);
 }
 
 int CFOMultiShapePropAction::AddShapesDWordProperty(const CFOCompList& shapes, uint32_t dwValue, int nPropId) {
-    return AddShapesProperty(shapes, Tagged(FOValueKind::DWord, &FO_VALUE::m_dwValue, dwValue), nPropId);
+    return AddShapesProperty(shapes, FOMakeValue<FODWordKind>(dwValue), nPropId);
 }
 
 int CFOMultiShapePropAction::AddShapesDateTimeProperty(const CFOCompList& shapes, const FODateTime& dtValue,
                                                        int nPropId) {
-    return AddShapesProperty(shapes, Tagged(FOValueKind::DateTime, &FO_VALUE::m_dtValue, dtValue), nPropId);
+    return AddShapesProperty(shapes, FOMakeValue<FODateTimeKind>(dtValue), nPropId);
 }
 
 int CFOMultiShapePropAction::AddShapesColorProperty(const CFOCompList& shapes, platform::COLORREF crValue,
                                                     int nPropId) {
-    return AddShapesProperty(shapes, Tagged(FOValueKind::Color, &FO_VALUE::m_crValue, crValue), nPropId);
+    return AddShapesProperty(shapes, FOMakeValue<FOColorKind>(crValue), nPropId);
 }

@@ -1,6 +1,6 @@
 #include "annotation/model/FOActionTexts.h"
 
-#include "shared/Language.h"
+#include "text/StringTable.h"
 
 #include <map>
 

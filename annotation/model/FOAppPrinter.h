@@ -1,21 +1,41 @@
 // The application's printer as the models see it: the printer settings and names blocks that new models start from
-// (seeded once from the system's default printer through Qt PrintSupport), and the printer facilities the page setup
-// needs: whether a named printer exists, its unprintable margins and its current settings, and the screen's
-// resolution.
+// (seeded once from the system's default printer), and the printer facilities the page setup needs: whether a named
+// printer exists, its unprintable margins and its current settings, and the screen's resolution.
 //
-// Without a default printer (as on a machine with no print system) there are no application settings: new models then
-// get the default page. Tests choose the application's printer with SelectPrinter / ClearPrinter.
+// The system's printers come from the print system the program installs (SetPrintSystem; the canvas's
+// FOQtPrintSystem reads them through Qt PrintSupport), so that the model itself links no widget code. Without a print
+// system or without a default printer there are no application settings: new models then get the default page.
+// Tests choose the application's printer with SelectPrinter / ClearPrinter.
 //
 // User-interface thread only.
 #pragma once
 
 #include "platform/Geometry.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <vector>
 
+// The system's printers, by name.
+class FOPrintSystem {
+public:
+    virtual ~FOPrintSystem() = default;
+    // The default printer's name; empty when there is none.
+    virtual QString DefaultPrinterName() const = 0;
+    virtual bool PrinterExists(const QString& name) const = 0;
+    // A settings block of the printer's current settings; empty when it is not installed.
+    virtual std::vector<uint8_t> CurrentSettings(const QString& name) const = 0;
+    // The printer's unprintable margins (left, top, right, bottom as positive distances) for the paper of the
+    // settings block, in the unit mode (4 thousandths of an inch, 8 hundredths of a millimetre, else printer pixels).
+    virtual platform::Rect PrinterMargins(const QString& name, const std::vector<uint8_t>& devMode,
+                                          int unitMode) const = 0;
+};
+
 class FOAppPrinter {
 public:
+    // The print system printers are read from (not owned; it must outlive its use); null: none.
+    static void SetPrintSystem(const FOPrintSystem* system);
     // Whether the application holds printer settings (and names).
     static bool HasDefaultSettings();
     // Copies of the application's blocks; empty without settings.

@@ -1,6 +1,6 @@
 #include "annotation/model/FOPageTexts.h"
 
-#include "shared/Language.h"
+#include "text/StringTable.h"
 
 void RegisterPageTexts() {
     using namespace FOPageText;

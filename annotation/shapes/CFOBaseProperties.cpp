@@ -4,8 +4,6 @@
 #include "annotation/shapes/FO_VALUE.h"
 #include "platform/AtomicFile.h"
 
-#include <QFile>
-
 ORV_IMPLEMENT_SERIAL(CFOBaseProperties, nullptr, CFOBaseProperties::Schema)
 
 void CFOBaseProperties::Serialize(platform::Archive& ar) {
@@ -56,31 +54,18 @@ bool CFOBaseProperties::SaveToFile(const QString& path) {
 }
 
 bool CFOBaseProperties::LoadFromFile(const QString& path) {
-    auto* file = new QFile(path);
-    if (!file->open(QIODevice::ReadOnly)) {
-        delete file;
+    const platform::BoundedFile file = platform::ReadFileBounded(path, MaxFileSize);
+    if (!file.ok())
         return false;
-    }
-    const qint64 size = file->size();
-    if (size > MaxFileSize) {
-        ReleaseFile(file, true);
-        return false;
-    }
-    if (size > 0) {
-        const QByteArray data = file->readAll();
-        if (data.size() != size) {
-            ReleaseFile(file, true);
-            return false;
-        }
+    if (!file.bytes.isEmpty()) {
         try {
-            platform::Archive ar(data);
+            platform::Archive ar(file.bytes);
             Serialize(ar);
         } catch (const platform::ArchiveException&) {
-            ReleaseFile(file, true);
             return false;
         }
     }
-    return ReleaseFile(file, false);
+    return true;
 }
 
 bool CFOBaseProperties::ReleaseFile(QFileDevice* pFile, bool bAbort) {

@@ -7,12 +7,10 @@
 #include "annotation/shapes/FO_VALUE.h"
 #include "platform/DeviceContext.h"
 #include "platform/Folders.h"
-#include "shared/Language.h"
+#include "text/StringTable.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QPixmap>
 
 #include <algorithm>
@@ -506,13 +504,12 @@ int CFODrawShape::GetHandleSize() const {
 }
 
 void CFODrawShape::ShowCustomProperties() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!m_pView)
         return;
     QString text = GetString(kNoCustomPropertyText);
     if (text.isEmpty())
         text = QStringLiteral("Sorry! No custom property.");
-    QMessageBox::information(m_pView ? m_pView->GetViewWindow() : nullptr, QApplication::applicationDisplayName(),
-                             text);
+    m_pView->ShowMessage(text);
 }
 
 platform::Archive& operator>>(platform::Archive& ar, CFODrawShape*& pShape) {

@@ -195,7 +195,7 @@ public:
     virtual void Hook80();
     virtual void Hook81();
     virtual void Hook82();
-    // Tells the user that the shape has no custom properties.
+    // Tells the user that the shape has no custom properties: the view shows the message (nothing without a view).
     virtual void ShowCustomProperties();
 
     // ---- Drawing (CFODrawShapeDraw.cpp) ----

@@ -11,8 +11,7 @@
 
 #include "annotation/shapes/CFOArea.h"
 #include "annotation/shapes/FOGeometry.h"
-
-#include <QFile>
+#include "platform/AtomicFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +28,20 @@ constexpr qint64 kMaxImportFileSize = 16 * 1024 * 1024;
 Point Mapped(const CFOMatrix& m, Point p) {
     m.TransformPoint(p);
     return p;
+}
+
+// Moves a stored (untransformed) point so that its transformed place moves by (dx, dy); false, the point unchanged,
+// when the matrix cannot be inverted.
+bool OffsetOriginal(const CFOMatrix* m, Point& original, int dx, int dy) {
+    if (m) {
+        Point q = Mapped(*m, original) + Point(dx, dy);
+        if (!m->InverseTransformPoint(q))
+            return false;
+        original = q;
+    } else {
+        original += Point(dx, dy);
+    }
+    return true;
 }
 
 // Leading blanks, an optional sign and decimal digits; 0 when no digit follows; clamped to the int range.
@@ -167,14 +180,11 @@ bool CFODrawShape::RemovePoint(int nIndex) {
 }
 
 bool CFODrawShape::ImportPoints(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const platform::BoundedFile file = platform::ReadFileBounded(path, kMaxImportFileSize);
+    if (!file.ok())
         return false;
-    if (file.size() > kMaxImportFileSize)
-        return false;
-    const QByteArray data = file.readAll();
-    file.close();
-    QList<QByteArray> lines = data.split('\n');
+    // A CR before a line's LF ends the numbers as any other letter does.
+    QList<QByteArray> lines = file.bytes.split('\n');
     if (lines.isEmpty())
         lines.append(QByteArray());
     // The declared count is bounded by the lines that follow it: a file cannot ask for more points than it could
@@ -368,15 +378,8 @@ void CFODrawShape::ResizeAnchored(const platform::Size& size, int nHandle) {
 bool CFODrawShape::MovePoint(int nIndex, int dx, int dy) {
     if (nIndex < 0 || nIndex >= m_nPointCount)
         return false;
-    Point& original = m_originalPoints[nIndex];
-    if (m_pMatrix) {
-        Point q = Mapped(*m_pMatrix, original) + Point(dx, dy);
-        if (!m_pMatrix->InverseTransformPoint(q))
-            return false;
-        original = q;
-    } else {
-        original += Point(dx, dy);
-    }
+    if (!OffsetOriginal(m_pMatrix.get(), m_originalPoints[nIndex], dx, dy))
+        return false;
     ApplyMatrix();
     UpdateArea();
     return true;
@@ -400,15 +403,8 @@ void CFODrawShape::SetHandleAt(int k, const Point& point) {
 }
 
 bool CFODrawShape::OffsetHandleAt(int k, int dx, int dy) {
-    Point& original = m_handles[k].original;
-    if (m_pMatrix) {
-        Point q = Mapped(*m_pMatrix, original) + Point(dx, dy);
-        if (!m_pMatrix->InverseTransformPoint(q))
-            return false;
-        original = q;
-    } else {
-        original += Point(dx, dy);
-    }
+    if (!OffsetOriginal(m_pMatrix.get(), m_handles[k].original, dx, dy))
+        return false;
     ApplyMatrix();
     return true;
 }
@@ -439,71 +435,23 @@ void CFODrawShape::OnHandleChangedAt(int k, const Point& point) {
     }
 }
 
-Point CFODrawShape::GetHandle1() {
-    return GetHandleAt(0);
-}
-void CFODrawShape::SetHandle1(const Point& point) {
-    SetHandleAt(0, point);
-}
-bool CFODrawShape::OffsetHandle1(int dx, int dy) {
-    return OffsetHandleAt(0, dx, dy);
-}
-bool CFODrawShape::TrackHandle1(int dx, int dy) {
-    return TrackHandleAt(0, dx, dy);
-}
-void CFODrawShape::OnHandle1Changed(const Point&) {}
-Point CFODrawShape::GetHandle2() {
-    return GetHandleAt(1);
-}
-void CFODrawShape::SetHandle2(const Point& point) {
-    SetHandleAt(1, point);
-}
-bool CFODrawShape::OffsetHandle2(int dx, int dy) {
-    return OffsetHandleAt(1, dx, dy);
-}
-bool CFODrawShape::TrackHandle2(int dx, int dy) {
-    return TrackHandleAt(1, dx, dy);
-}
-void CFODrawShape::OnHandle2Changed(const Point&) {}
-Point CFODrawShape::GetHandle3() {
-    return GetHandleAt(2);
-}
-void CFODrawShape::SetHandle3(const Point& point) {
-    SetHandleAt(2, point);
-}
-bool CFODrawShape::OffsetHandle3(int dx, int dy) {
-    return OffsetHandleAt(2, dx, dy);
-}
-bool CFODrawShape::TrackHandle3(int dx, int dy) {
-    return TrackHandleAt(2, dx, dy);
-}
-void CFODrawShape::OnHandle3Changed(const Point&) {}
-Point CFODrawShape::GetHandle4() {
-    return GetHandleAt(3);
-}
-void CFODrawShape::SetHandle4(const Point& point) {
-    SetHandleAt(3, point);
-}
-bool CFODrawShape::OffsetHandle4(int dx, int dy) {
-    return OffsetHandleAt(3, dx, dy);
-}
-bool CFODrawShape::TrackHandle4(int dx, int dy) {
-    return TrackHandleAt(3, dx, dy);
-}
-void CFODrawShape::OnHandle4Changed(const Point&) {}
-Point CFODrawShape::GetHandle5() {
-    return GetHandleAt(4);
-}
-void CFODrawShape::SetHandle5(const Point& point) {
-    SetHandleAt(4, point);
-}
-bool CFODrawShape::OffsetHandle5(int dx, int dy) {
-    return OffsetHandleAt(4, dx, dy);
-}
-bool CFODrawShape::TrackHandle5(int dx, int dy) {
-    return TrackHandleAt(4, dx, dy);
-}
-void CFODrawShape::OnHandle5Changed(const Point&) {}
+// The named entries of handle N (1 to 5) pass the handle's index to the one body of each; what a handle change does
+// is the shape's (OnHandle<N>Changed, nothing here).
+// clang-format off
+#define ORV_HANDLE_ENTRIES(N)                                                                                          \
+    Point CFODrawShape::GetHandle##N() { return GetHandleAt(N - 1); }                                                  \
+    void CFODrawShape::SetHandle##N(const Point& point) { SetHandleAt(N - 1, point); }                                 \
+    bool CFODrawShape::OffsetHandle##N(int dx, int dy) { return OffsetHandleAt(N - 1, dx, dy); }                       \
+    bool CFODrawShape::TrackHandle##N(int dx, int dy) { return TrackHandleAt(N - 1, dx, dy); }                         \
+    void CFODrawShape::OnHandle##N##Changed(const Point&) {}
+// clang-format on
+
+ORV_HANDLE_ENTRIES(1)
+ORV_HANDLE_ENTRIES(2)
+ORV_HANDLE_ENTRIES(3)
+ORV_HANDLE_ENTRIES(4)
+ORV_HANDLE_ENTRIES(5)
+#undef ORV_HANDLE_ENTRIES
 
 // ---- Tracking ----
 

@@ -3,14 +3,11 @@
 #include "annotation/shapes/CFOStaticShape.h"
 
 #include "annotation/shapes/CFOCompProperties.h"
-#include "annotation/shapes/CFOTextEdit.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "platform/DeviceContext.h"
 
-#include <QFont>
-#include <QPalette>
-
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,27 +16,6 @@ using platform::Point;
 using platform::Rect;
 
 ORV_IMPLEMENT_SERIAL(CFOStaticShape, &CFODrawPortsShape::classInfo, FOIUnknown::Schema)
-
-namespace {
-
-// The largest editor font, in pixels: a hostile point size or zoom cannot ask the font engine for more.
-constexpr int kMaxEditorPixels = 2000;
-
-QFont ToQFont(const platform::Font& font) {
-    QFont q;
-    if (!font.faceName.isEmpty())
-        q.setFamily(font.faceName);
-    const int64_t pixels = std::llabs(static_cast<int64_t>(font.height));
-    q.setPixelSize(static_cast<int>(std::clamp<int64_t>(pixels, 1, kMaxEditorPixels)));
-    const int weight = font.weight == platform::FW_DONTCARE ? platform::FW_NORMAL : font.weight;
-    q.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
-    q.setItalic(font.italic);
-    q.setUnderline(font.underline);
-    q.setStrikeOut(font.strikeOut);
-    return q;
-}
-
-} // namespace
 
 CFOStaticShape::CFOStaticShape() {
     SetStyleInt(FOProp::ShapeType, KitType);
@@ -225,11 +201,10 @@ void CFOStaticShape::OnEditChanged() {
 
 int CFOStaticShape::GetEditStyle() const {
     const int h = GetStyleInt(FOProp::HorzAlign);
-    int style = h == 0 ? CFOTextEdit::ES_LEFT : (h == 2 ? CFOTextEdit::ES_RIGHT : CFOTextEdit::ES_CENTER);
-    style |=
-        CFOTextEdit::WS_CHILD | CFOTextEdit::WS_CLIPSIBLINGS | CFOTextEdit::ES_MULTILINE | CFOTextEdit::ES_AUTOVSCROLL;
+    int style = h == 0 ? FOEditStyle::Left : (h == 2 ? FOEditStyle::Right : FOEditStyle::Center);
+    style |= FOEditStyle::Child | FOEditStyle::ClipSiblings | FOEditStyle::MultiLine | FOEditStyle::AutoVScroll;
     if (!GetStyleInt(FOProp::WordWrap))
-        style |= CFOTextEdit::ES_AUTOHSCROLL;
+        style |= FOEditStyle::AutoHScroll;
     return style;
 }
 
@@ -250,57 +225,42 @@ platform::Font CFOStaticShape::MakeEditorFont(CFOViewServices* pView) {
     return font;
 }
 
-void CFOStaticShape::ApplyEditorStyle(CFOViewServices* pView) {
-    CFOTextEdit* editor = m_pEditor.data();
-    if (!editor)
-        return;
+FOTextEditorLook CFOStaticShape::MakeEditorLook(CFOViewServices* pView) {
     m_pEditorFont = std::make_unique<platform::Font>(MakeEditorFont(pView));
-    editor->setFont(ToQFont(*m_pEditorFont));
+    FOTextEditorLook look;
+    look.font = *m_pEditorFont;
     // The editor shows the box's fill (none for a hollow box) and the text colour.
-    QPalette pal = editor->palette();
-    pal.setColor(QPalette::Text, platform::ToQColor(static_cast<platform::COLORREF>(GetStyleInt(FOProp::FontColor))));
+    look.crText = static_cast<platform::COLORREF>(GetStyleInt(FOProp::FontColor));
     const int fillType = GetStyleInt(FOProp::FillType);
-    const bool filled = fillType > 0 && fillType < 92;
-    pal.setColor(QPalette::Base,
-                 filled ? platform::ToQColor(static_cast<platform::COLORREF>(GetStyleInt(FOProp::FillColor)))
-                        : QColor(Qt::transparent));
-    editor->setPalette(pal);
-    editor->viewport()->setAutoFillBackground(filled);
+    if (fillType > 0 && fillType < 92)
+        look.crFill = static_cast<platform::COLORREF>(GetStyleInt(FOProp::FillColor));
+    return look;
 }
 
 bool CFOStaticShape::StartEdit(CFOViewServices* pView, int, int) {
-    QWidget* parent = pView ? pView->GetViewWindow() : nullptr;
-    if (!parent)
+    if (!pView)
         return false;
     if (IsEditing())
         EndEdit();
 
+    // Opened empty-sized: the first drawing places it over the text box (PlaceEditor).
+    FOTextEditor* editor = pView->OpenTextEditor(this, Rect(), MakeEditorLook(pView));
+    if (!editor) {
+        m_pEditorFont.reset();
+        return false;
+    }
     m_pEditView = pView;
-    auto* editor = new CFOTextEdit(this, parent);
     m_pEditor = editor;
     editor->SetEditStyle(GetEditStyle());
     editor->SetStartText(GetCaption());
-    ApplyEditorStyle(pView);
-    editor->setGeometry(0, 0, 0, 0);
-    editor->selectAll();
-    editor->ensureCursorVisible();
-    editor->show();
-    editor->setFocus();
-
-    // The view ends the edit on the editor's notification: queued, so the editor's key handler has returned first.
-    // An editor that was detached meanwhile (its edit already ended) asks for nothing.
-    m_endConnection = QObject::connect(
-        editor, &CFOTextEdit::EditNotify, editor,
-        [pView, editor](int, int nCode) {
-            if (nCode == CFOTextEdit::EndEditCode && editor->GetOwner())
-                pView->EndTextEdit();
+    editor->SetSel(0, INT_MAX);
+    editor->SetHandlers(
+        [this]() {
+            OnEditChanged();
+            if (m_pEditView)
+                m_pEditView->InvalidateView(false);
         },
-        Qt::QueuedConnection);
-    m_changeConnection = QObject::connect(editor, &QTextEdit::textChanged, editor, [this]() {
-        OnEditChanged();
-        if (m_pEditView)
-            m_pEditView->InvalidateView(false);
-    });
+        [pView]() { pView->EndTextEdit(); });
 
     m_nSavedAngle = GetRotateAngle() % 3600;
     if (m_nSavedAngle != 0)
@@ -312,13 +272,9 @@ void CFOStaticShape::EndEdit() {
     if (IsEditing() || m_pEditor) {
         const int angle = m_nSavedAngle;
         m_nSavedAngle = 0;
-        QObject::disconnect(m_endConnection);
-        QObject::disconnect(m_changeConnection);
-        if (CFOTextEdit* editor = m_pEditor.data()) {
+        if (FOTextEditor* editor = m_pEditor) {
             m_pEditor = nullptr;
-            // Not deleted here: the edit may be ending inside the editor's own key handler.
-            editor->Detach();
-            editor->deleteLater();
+            m_pEditView->CloseTextEditor(editor);
         }
         m_pEditView = nullptr;
         if (angle != 0)
@@ -338,7 +294,7 @@ void CFOStaticShape::CommitEditorText() {
 }
 
 void CFOStaticShape::UpdateEditorStyle(CFOViewServices* pView) {
-    CFOTextEdit* editor = m_pEditor.data();
+    FOTextEditor* editor = m_pEditor;
     if (!editor || !pView)
         return;
     const int style = GetEditStyle();
@@ -351,13 +307,12 @@ void CFOStaticShape::UpdateEditorStyle(CFOViewServices* pView) {
     if (style == previous)
         return;
     editor->SetWindowText(text);
-    ApplyEditorStyle(pView);
+    editor->SetLook(MakeEditorLook(pView));
     editor->SetSel(nStart, nEnd);
-    editor->ensureCursorVisible();
 }
 
 void CFOStaticShape::PlaceEditor(DeviceContext* pDC, const Rect& rect) {
-    CFOTextEdit* editor = m_pEditor.data();
+    FOTextEditor* editor = m_pEditor;
     if (!editor || !pDC)
         return;
     const int lw = GetStyleInt(FOProp::LineWidth);
@@ -405,14 +360,8 @@ void CFOStaticShape::PlaceEditor(DeviceContext* pDC, const Rect& rect) {
     box.NormalizeRect();
     box.right += 1;
     box.bottom += 1;
-    if (box.Width() < editor->width())
-        box.right = box.left + editor->width();
-    const QRect target(box.left, box.top, box.Width(), box.Height());
-    if (editor->size().isEmpty() || editor->geometry() != target) {
-        editor->setUpdatesEnabled(false);
-        editor->setGeometry(target);
-        editor->show();
-        editor->setFocus();
-        editor->setUpdatesEnabled(true);
-    }
+    const int width = editor->GetEditorRect().Width();
+    if (box.Width() < width)
+        box.right = box.left + width;
+    editor->MoveEditor(box);
 }

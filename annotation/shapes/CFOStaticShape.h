@@ -1,8 +1,8 @@
 // The annotation text box: a rectangle whose text (property 1001) is laid out in lines, word-wrapped to the box,
 // drawn in the style's font, text colour and alignment, and turned with the shape when it is rotated. It is edited in
-// place by a CFOTextEdit that the shape opens over itself (StartEdit), keeps placed and sized while the presenter
-// types (DrawTextBody, OnEditChanged) and closes again (EndEdit); with its auto-size flag set the box grows to fit its
-// text. The viewer's text shape derives from it and extends StartEdit and EndEdit.
+// place by an editor that the shape asks the view to open over it (StartEdit), keeps placed and sized while the
+// presenter types (DrawTextBody, OnEditChanged) and closes again (EndEdit); with its auto-size flag set the box grows
+// to fit its text. The viewer's text shape derives from it and extends StartEdit and EndEdit.
 //
 // Design notes:
 // - One layout for drawing and measuring: SplitText breaks the lines for DrawText, GetTextSize and AutoSize alike, and
@@ -12,10 +12,9 @@
 //   so the breaks do not change with the view's zoom.
 // - A word is measured with the spaces before it, and a line's width is the sum of its words' widths: one
 //   measurement per word, so a long text costs linear time.
-// - The editor is a child of the view's window; the shape owns it logically but never deletes it directly: EndEdit
-//   detaches and hides it and Qt deletes it once control returns to the event loop, so an edit may end from inside
-//   the editor's own key handler. The shape connects the editor's end notification to the view's EndTextEdit (queued)
-//   and its text changes to OnEditChanged.
+// - The view makes the editor (CFOViewServices::OpenTextEditor) and takes it back when the edit ends (EndEdit hands it
+//   to CloseTextEditor, which lets an edit end from inside the editor's own key handler). The shape routes the
+//   editor's end of edit to the view's EndTextEdit and its text changes to OnEditChanged.
 // - Ending an edit does not store the text: the view stores a changed text as an undoable change before it calls
 //   AutoSize and EndEdit; CommitEditorText stores it directly (the record does so while the editor is open).
 //
@@ -23,10 +22,7 @@
 #pragma once
 
 #include "annotation/shapes/CFODrawPortsShape.h"
-#include "annotation/shapes/CFOTextEdit.h"
 
-#include <QMetaObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -87,8 +83,8 @@ public:
     unsigned GetDrawTextFlags() const;
 
     // ---- In-place editing ----
-    // Opens the editor over the shape in the view's window; the two further arguments are not used here. False (the
-    // shape unchanged) when the view has no window.
+    // Has the view open the editor over the shape; the two further arguments are not used here. False (the shape
+    // unchanged) when the view cannot open one (no window).
     virtual bool StartEdit(CFOViewServices* pView, int nArg1 = 0, int nArg2 = 0);
     // Closes the editor and turns back a rotation taken off for the edit; deletes the editor font.
     virtual void EndEdit();
@@ -113,7 +109,7 @@ public:
     // The edit style of the alignment and wrap properties.
     int GetEditStyle() const;
 
-    CFOTextEdit* GetEditor() const { return m_pEditor.data(); }
+    FOTextEditor* GetEditor() const { return m_pEditor; }
     CFOViewServices* GetEditView() const { return m_pEditView; }
     bool IsEditing() const { return m_pEditView != nullptr; }
     const platform::Font* GetEditorFont() const { return m_pEditorFont.get(); }
@@ -127,16 +123,15 @@ public:
 protected:
     // The editor font at the view's zoom: height -PointsToLogical(trunc(zoom x point size)).
     platform::Font MakeEditorFont(CFOViewServices* pView);
-    // Gives the editor the font, alignment, wrap and colours of the style.
-    void ApplyEditorStyle(CFOViewServices* pView);
+    // The editor's font, text colour and background from the style; keeps the font as the editor font.
+    FOTextEditorLook MakeEditorLook(CFOViewServices* pView);
     // Turns the shape by the angle about its bounds' centre and moves it back when the centre shifted.
     void TurnInPlace(int nAngle);
 
 private:
-    QPointer<CFOTextEdit> m_pEditor;
+    // Valid while editing: the view keeps it until EndEdit hands it back.
+    FOTextEditor* m_pEditor = nullptr;
     CFOViewServices* m_pEditView = nullptr;
-    QMetaObject::Connection m_endConnection;
-    QMetaObject::Connection m_changeConnection;
     CFOBaseShape* m_pAttachedShape = nullptr;
     // Bullet marks: pen and brush with the colour and style they were made for.
     std::optional<platform::Pen> m_framePen;

@@ -4,7 +4,6 @@
 #include "annotation/shapes/CFOStaticShape.h"
 
 #include "annotation/shapes/CFOCompProperties.h"
-#include "annotation/shapes/CFOTextEdit.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "platform/DeviceContext.h"
 #include "platform/Region.h"

@@ -1,17 +1,25 @@
 // What a shape uses of the drawing view that shows it. The canvas's view implements this interface; a shape keeps a
 // pointer to it (CFODrawShape::SetView) and never owns it. Tests use a small recording double.
 //
+// Shapes open no window: the view makes the in-place text editor a text shape edits itself with (OpenTextEditor,
+// CloseTextEditor; the canvas's CFOTextEdit) and shows the messages a shape has for the presenter (ShowMessage).
+//
 // The view's mouse and key messages reach a shape's input hooks with the message's own arguments; FOShapeInput is
 // that set of arguments as one record, filled by the view from its Qt events (CFODrawShape::OnShapeInput passes it
 // on to the matching hook).
 #pragma once
 
+#include "platform/GdiObjects.h"
 #include "platform/Geometry.h"
 
-#include <cstdint>
+#include <QString>
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class CFODrawShape;
 class QCursor;
-class QWidget;
 
 // Key and button state of a mouse message (the flags argument).
 namespace FOMouseFlag {
@@ -43,12 +51,59 @@ struct FOShapeInput {
     uint32_t nRepCnt = 0;
 };
 
+// The edit style bits of the in-place text editor (alignment and wrap; the others are kept as given).
+namespace FOEditStyle {
+constexpr int Left = 0x0000;
+constexpr int Center = 0x0001;
+constexpr int Right = 0x0002;
+constexpr int MultiLine = 0x0004;
+constexpr int AutoVScroll = 0x0040;
+constexpr int AutoHScroll = 0x0080; // no wrapping
+constexpr int WantReturn = 0x1000;
+constexpr int ClipSiblings = 0x04000000;
+constexpr int Child = 0x40000000;
+} // namespace FOEditStyle
+
+// How the in-place text editor shows its text: the font (height in pixels of the view's window, negative for the
+// character height), the text colour and the background (none: the view shows through, as for a hollow box).
+struct FOTextEditorLook {
+    platform::Font font;
+    platform::COLORREF crText = 0;
+    std::optional<platform::COLORREF> crFill;
+};
+
+// The in-place text editor as a text shape drives it: a multi-line plain-text control over the shape in the view's
+// window. Texts use CR LF between lines, as the records store them; selections count characters of that text. The
+// view owns the editor; the shape that opened it uses it until it hands it back with CloseTextEditor.
+class FOTextEditor {
+public:
+    // The edit style (FOEditStyle bits); the whole style is replaced.
+    virtual void SetEditStyle(int nStyle) = 0;
+    virtual int GetEditStyle() const = 0;
+    virtual void SetWindowText(const QString& text) = 0;
+    virtual QString GetWindowText() const = 0;
+    // Sets the text and remembers it as the text the edit began with (Esc goes back to it).
+    virtual void SetStartText(const QString& text) = 0;
+    // Selects the characters from nStart to nEnd (clamped to the text) and scrolls the caret into view.
+    virtual void SetSel(int nStart, int nEnd) = 0;
+    virtual void GetSel(int& nStart, int& nEnd) const = 0;
+    virtual void SetLook(const FOTextEditorLook& look) = 0;
+    // The editor's rectangle in device units of the view's window; MoveEditor places, shows and focuses it there
+    // (nothing when it is already there).
+    virtual platform::Rect GetEditorRect() const = 0;
+    virtual void MoveEditor(const platform::Rect& rect) = 0;
+    // textChanged runs at once on every change of the text; endEdit when Enter or Esc ends the edit, posted so that
+    // the editor's key handler has returned first, and never once the editor was handed back.
+    virtual void SetHandlers(std::function<void()> textChanged, std::function<void()> endEdit) = 0;
+
+protected:
+    ~FOTextEditor() = default;
+};
+
 class CFOViewServices {
 public:
     virtual ~CFOViewServices() = default;
 
-    // The view's window: the parent of a text shape's in-place editor. Null while the view has no window.
-    virtual QWidget* GetViewWindow() const = 0;
     // Invalidates the whole client area; bErase asks for the background to be erased first.
     virtual void InvalidateView(bool bErase) = 0;
     // Invalidates a rectangle given in logical units of the page (the view maps it to its window), with erasing.
@@ -59,4 +114,15 @@ public:
     virtual void EndTextEdit() = 0;
     // Shows the cursor over the view at once (a shape's cursor while the pointer is over it).
     virtual void ShowShapeCursor(const QCursor& cursor) = 0;
+
+    // Opens an in-place text editor for the shape (not owned) over the rectangle (device units of the view's window)
+    // with the look, shown and focused, its text empty; null when the view has no window to open it in. The editor
+    // stays valid until CloseTextEditor; the view closes an open edit (EndTextEdit) before its window goes.
+    virtual FOTextEditor* OpenTextEditor(CFODrawShape* pOwner, const platform::Rect& rect,
+                                         const FOTextEditorLook& look) = 0;
+    // Takes back an editor that OpenTextEditor gave: hidden at once, its handlers never called again, deleted once
+    // control is back in the event loop (the edit may be ending inside the editor's own key handler).
+    virtual void CloseTextEditor(FOTextEditor* pEditor) = 0;
+    // Shows a message to the presenter over the view (an information box titled with the program's name).
+    virtual void ShowMessage(const QString& text) = 0;
 };

@@ -1,14 +1,12 @@
 #include "annotation/shapes/FOGlobalData.h"
 
 #include "platform/Folders.h"
-#include "shared/Language.h"
+#include "text/StringTable.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
-#include <QStyle>
 #include <QSysInfo>
 
 #include <cmath>
@@ -201,15 +199,11 @@ void FOGlobalData::OnSysColorChange() {
 }
 
 void FOGlobalData::ReadMetricsAndFonts() {
+    // The application's font stands for the menu font (no widget style is asked: shapes open no window); the scroll
+    // bar and frame metrics keep their defaults.
     QFont menuFont;
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        menuFont = QApplication::font("QMenu");
-        if (QStyle* style = app->style()) {
-            cxVScroll = style->pixelMetric(QStyle::PM_ScrollBarExtent);
-            cxFrame = cyFrame = std::max(1, style->pixelMetric(QStyle::PM_DefaultFrameWidth)) + 2;
-        }
-    }
     if (QGuiApplication::instance()) {
+        menuFont = QGuiApplication::font();
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             cxScreen = screen->geometry().width();
             cyScreen = screen->geometry().height();

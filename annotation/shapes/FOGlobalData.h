@@ -4,7 +4,7 @@
 //
 // Design notes:
 // - One instance, made on first use (GetInstance). Colours, fonts and metrics come from the application's palette
-//   and screen, so the first use must come after the QApplication exists; without one, fixed defaults stand in.
+//   and screen, so the first use must come after the QGuiApplication exists; without one, fixed defaults stand in.
 //   Nothing here is built during static initialisation.
 // - Bitmaps are QImages: patterns and grid lines are Format_Mono (a 0 bit paints the context's text colour, a 1 bit
 //   its background colour, when the brush is used); textures are the pictures in the resource folder's "textures/",

@@ -53,46 +53,31 @@ bool FOIUnknown::SaveToFile(const QString& path) {
 }
 
 bool FOIUnknown::LoadFromFile(const QString& path) {
-    QFileDevice* file = OpenMirrorFile(path, QIODevice::ReadOnly);
-    if (!file)
+    const platform::BoundedFile file = platform::ReadFileBounded(path, MaxFileSize);
+    if (!file.ok())
         return false;
+    if (file.bytes.isEmpty())
+        return true;
     FOWaitCursor wait;
-    const qint64 size = file->size();
-    if (size > MaxFileSize) {
-        ReleaseFile(file, true);
-        return false;
-    }
-    if (size == 0)
-        return ReleaseFile(file, false);
-
-    const QByteArray data = file->read(size);
-    if (data.size() != size) {
-        ReleaseFile(file, true);
-        return false;
-    }
     try {
         // The record is read into a fresh object of this class first: a damaged file fails there, and this object
         // is only read into once the same bytes have been read whole.
         const platform::RuntimeClass* cls = GetRuntimeClass();
         if (cls->create) {
             std::unique_ptr<platform::SerializableObject> trial(cls->create());
-            if (!trial || trial->GetRuntimeClass() != cls) {
-                ReleaseFile(file, true);
+            if (!trial || trial->GetRuntimeClass() != cls)
                 return false;
-            }
-            platform::Archive trialAr(data);
+            platform::Archive trialAr(file.bytes);
             trial->Serialize(trialAr);
         }
-        platform::Archive ar(data);
+        platform::Archive ar(file.bytes);
         Serialize(ar);
     } catch (const platform::ArchiveException&) {
-        ReleaseFile(file, true);
         return false;
     } catch (const std::exception&) {
-        ReleaseFile(file, true);
         return false;
     }
-    return ReleaseFile(file, false);
+    return true;
 }
 
 bool FOIUnknown::ReleaseFile(QFileDevice* pFile, bool bAbort) {

@@ -4,7 +4,7 @@
 
 #include "annotation/model/CFOAction.h"
 #include "annotation/shapes/CFOStaticShape.h"
-#include "annotation/shapes/CFOTextEdit.h"
+#include "annotation/canvas/CFOTextEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -38,7 +38,7 @@ protected:
 TEST_F(InPlaceEdit, EditInAZoomedScrolledViewCommitsAsOneUndoStep) {
     ASSERT_TRUE(f.view->StartTextEdit(shape, Point(310, 210)));
     EXPECT_EQ(f.view->GetEditShape(), shape);
-    QPointer<CFOTextEdit> editor = shape->GetEditor();
+    QPointer<CFOTextEdit> editor = dynamic_cast<CFOTextEdit*>(shape->GetEditor());
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->parentWidget(), f.view->viewport());
     // The editor sits over the shape where the view shows it: logical (300, 200) is client (100, 50) at 200 %.

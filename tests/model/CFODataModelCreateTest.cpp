@@ -13,7 +13,7 @@
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
 #include "platform/Archive.h"
-#include "shared/Language.h"
+#include "text/StringTable.h"
 
 #include <gtest/gtest.h>
 

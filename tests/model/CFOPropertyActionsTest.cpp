@@ -4,14 +4,7 @@
 #include "ActionTestSupport.h"
 
 #include "annotation/model/CFOMultiShapePropAction.h"
-#include "annotation/model/CFOShapeBoolAction.h"
-#include "annotation/model/CFOShapeColorAction.h"
-#include "annotation/model/CFOShapeDWordAction.h"
-#include "annotation/model/CFOShapeDateTimeAction.h"
-#include "annotation/model/CFOShapeDoubleAction.h"
-#include "annotation/model/CFOShapeFloatAction.h"
-#include "annotation/model/CFOShapeIntAction.h"
-#include "annotation/model/CFOShapeStringAction.h"
+#include "annotation/model/CFOShapeValueAction.h"
 
 #include <memory>
 

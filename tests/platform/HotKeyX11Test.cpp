@@ -1,6 +1,7 @@
 // Global hot keys on the test display: key presses are made with XTest on a connection of the test's own.
 #include "platform/HotKeyRegistrar.h"
 #include "platform/X11HotKeyRegistrar.h"
+#include "support/WaitUntil.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -96,7 +97,7 @@ bool WaitForActivation(HotKeyRegistrar& registrar, int id, const std::function<v
             loop.quit();
         }
     });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(test::kWaitLimitMs, &loop, &QEventLoop::quit);
     press();
     if (!seen)
         loop.exec();

@@ -49,7 +49,7 @@ public:
 
     WindowId Window() {
         std::unique_lock lock(m_mutex);
-        m_readyChanged.wait_for(lock, 5s, [this] { return m_ready; });
+        m_readyChanged.wait_for(lock, std::chrono::milliseconds(test::kWaitLimitMs), [this] { return m_ready; });
         return m_window;
     }
     std::vector<Message> Received() {

@@ -18,7 +18,7 @@
 namespace x11test {
 
 // Waiting with a limit: the shared helper of the X tests.
-inline bool WaitFor(const std::function<bool()>& condition, int limitMs = 5000) {
+inline bool WaitFor(const std::function<bool()>& condition, int limitMs = test::kWaitLimitMs) {
     return test::WaitUntil(condition, limitMs);
 }
 

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using platform::Archive;
 using platform::ArchiveException;
@@ -96,13 +97,16 @@ QByteArray Record(CFODrawShape& shape) {
 
 class RecordingView : public CFOViewServices {
 public:
-    QWidget* GetViewWindow() const override { return nullptr; }
     void InvalidateView(bool bErase) override { lastErase = bErase, ++wholeCount; }
     void InvalidateLogicalRect(const Rect& rect, bool bErase) override { lastRect = rect, lastErase = bErase; }
     double GetZoomScale() const override { return 1.0; }
     void EndTextEdit() override {}
     void ShowShapeCursor(const QCursor&) override { ++cursorShown; }
+    FOTextEditor* OpenTextEditor(CFODrawShape*, const Rect&, const FOTextEditorLook&) override { return nullptr; }
+    void CloseTextEditor(FOTextEditor*) override {}
+    void ShowMessage(const QString& text) override { messages.push_back(text); }
 
+    std::vector<QString> messages;
     Rect lastRect;
     bool lastErase = false;
     int wholeCount = 0;
@@ -696,6 +700,17 @@ TEST_F(CFODrawShapeTest, InvalidationAndCursorGoThroughTheView) {
 
     for (int kind : {28356, 28251, 28354, 28303})
         EXPECT_FALSE(QPixmap(platform::ResourceFolder() + QStringLiteral("cursors/%1.png").arg(kind)).isNull());
+}
+
+// The shape opens no message box itself: the view shows the message, and without a view nothing is shown.
+TEST_F(CFODrawShapeTest, CustomPropertiesMessageIsShownByTheView) {
+    auto shape = MakeShape(Rectangle(10, 20, 30, 40));
+    shape->ShowCustomProperties();
+    RecordingView view;
+    shape->SetView(&view);
+    shape->ShowCustomProperties();
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_FALSE(view.messages[0].isEmpty());
 }
 
 TEST_F(CFODrawShapeTest, LinkActionsAreKeptButInert) {

@@ -1,5 +1,6 @@
 // The text shape: line breaking, the lines drawn being the lines auto-size made room for, alignment, auto-size,
-// editing with rotation and zoom, the record (byte-exact round trip, the editor's text stored, hostile records).
+// editing with rotation, the record (byte-exact round trip, the editor's text stored, hostile records). The editor's
+// font and style on the real editor: tests/canvas/CFOStaticShapeEditTest.cpp.
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFORectShape.h"
@@ -324,43 +325,6 @@ TEST(TextShape, RotatedShapeIsUprightWhileEditedAndTurnedBackAfter) {
     EXPECT_NEAR(shape->GetBoundRect().CenterPoint().x, turned.CenterPoint().x, 1);
     EXPECT_NEAR(shape->GetBoundRect().CenterPoint().y, turned.CenterPoint().y, 1);
     shape->Release();
-    TextViewDouble::Settle();
-}
-
-TEST(TextShape, EditorFontFollowsTheZoom) {
-    int pixels[2] = {};
-    for (int zoom = 1; zoom <= 2; ++zoom) {
-        CFOStaticShape shape;
-        Style(shape);
-        shape.Create(Rect(10, 10, 200, 60), QStringLiteral("zoom"));
-        TextViewDouble view(zoom);
-        ASSERT_TRUE(shape.StartEdit(&view));
-        ASSERT_NE(shape.GetEditorFont(), nullptr);
-        pixels[zoom - 1] = shape.GetEditor()->font().pixelSize();
-        EXPECT_EQ(-shape.GetEditorFont()->height, pixels[zoom - 1]);
-        shape.EndEdit();
-        EXPECT_EQ(shape.GetEditorFont(), nullptr);
-        TextViewDouble::Settle();
-    }
-    EXPECT_EQ(pixels[0], 16); // 12 points at 96 pixels an inch
-    EXPECT_EQ(pixels[1], 2 * pixels[0]);
-}
-
-TEST(TextShape, EditorFollowsAlignmentAndWrapChanges) {
-    CFOStaticShape shape;
-    shape.Create(Rect(10, 10, 200, 60), QStringLiteral("kept\r\ntext"));
-    TextViewDouble view;
-    ASSERT_TRUE(shape.StartEdit(&view));
-    CFOTextEdit* editor = shape.GetEditor();
-    EXPECT_EQ(editor->lineWrapMode(), QTextEdit::WidgetWidth);
-    shape.GetCompProperties()->SetValue(FOProp::HorzAlign, FOIntValue(2));
-    shape.GetCompProperties()->SetValue(FOProp::WordWrap, FOIntValue(0));
-    shape.UpdateEditorStyle(&view);
-    EXPECT_EQ(editor->GetEditStyle() & 0x83, CFOTextEdit::ES_RIGHT | CFOTextEdit::ES_AUTOHSCROLL);
-    EXPECT_EQ(editor->lineWrapMode(), QTextEdit::NoWrap);
-    EXPECT_EQ(editor->document()->defaultTextOption().alignment(), Qt::AlignRight);
-    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("kept\r\ntext"));
-    shape.EndEdit();
     TextViewDouble::Settle();
 }
 

@@ -1,6 +1,7 @@
 // A stand-in for the drawing view in the text-shape tests: a plain QWidget as the view's window, a zoom factor, a
-// painting that maps logical units to the window as the view does, and the view's end of a text edit (a changed text
-// is stored, the box fitted, the edit ended, the view's reference dropped).
+// painting that maps logical units to the window as the view does, a recording in-place editor (RecordingTextEditor;
+// the canvas tests open the real one), and the view's end of a text edit (a changed text is stored, the box fitted,
+// the edit ended, the view's reference dropped).
 #pragma once
 
 #include "annotation/shapes/CFOStaticShape.h"
@@ -19,6 +20,35 @@
 #include <memory>
 #include <vector>
 
+// Holds what the shape gives its editor; the text typed is what SetWindowText last set.
+class RecordingTextEditor : public FOTextEditor {
+public:
+    void SetEditStyle(int nStyle) override { style = nStyle; }
+    int GetEditStyle() const override { return style; }
+    void SetWindowText(const QString& value) override { text = value; }
+    QString GetWindowText() const override { return text; }
+    void SetStartText(const QString& value) override { text = startText = value; }
+    void SetSel(int nStart, int nEnd) override { selStart = nStart, selEnd = nEnd; }
+    void GetSel(int& nStart, int& nEnd) const override { nStart = selStart, nEnd = selEnd; }
+    void SetLook(const FOTextEditorLook& value) override { look = value; }
+    platform::Rect GetEditorRect() const override { return rect; }
+    void MoveEditor(const platform::Rect& value) override { rect = value; }
+    void SetHandlers(std::function<void()> changed, std::function<void()> end) override {
+        textChanged = std::move(changed);
+        endEdit = std::move(end);
+    }
+
+    int style = 0;
+    QString text;
+    QString startText;
+    int selStart = 0;
+    int selEnd = 0;
+    FOTextEditorLook look;
+    platform::Rect rect;
+    std::function<void()> textChanged;
+    std::function<void()> endEdit;
+};
+
 class TextViewDouble : public CFOViewServices {
 public:
     explicit TextViewDouble(double zoom = 1.0) : m_zoom(zoom), m_window(std::make_unique<QWidget>()) {
@@ -26,11 +56,26 @@ public:
         m_window->show();
     }
 
-    QWidget* GetViewWindow() const override { return m_window.get(); }
+    // The window editors open in; none: the view cannot open one.
+    virtual QWidget* GetViewWindow() const { return m_window.get(); }
     void InvalidateView(bool) override { ++invalidations; }
     void InvalidateLogicalRect(const platform::Rect&, bool) override { ++invalidations; }
     double GetZoomScale() const override { return m_zoom; }
     void ShowShapeCursor(const QCursor&) override {}
+    void ShowMessage(const QString& text) override { messages.push_back(text); }
+
+    FOTextEditor* OpenTextEditor(CFODrawShape*, const platform::Rect& rect, const FOTextEditorLook& look) override {
+        if (!GetViewWindow())
+            return nullptr;
+        m_recorder = std::make_unique<RecordingTextEditor>();
+        m_recorder->rect = rect;
+        m_recorder->look = look;
+        return m_recorder.get();
+    }
+    void CloseTextEditor(FOTextEditor* pEditor) override {
+        if (pEditor == m_recorder.get())
+            m_recorder.reset();
+    }
 
     // The view's end of an edit: nothing when none is open.
     void EndTextEdit() override {
@@ -92,9 +137,11 @@ public:
     int invalidations = 0;
     int endCalls = 0;
     std::vector<QString> committed;
+    std::vector<QString> messages;
 
 private:
     double m_zoom;
     std::unique_ptr<QWidget> m_window;
     CFOStaticShape* m_edit = nullptr;
+    std::unique_ptr<RecordingTextEditor> m_recorder;
 };

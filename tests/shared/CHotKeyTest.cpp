@@ -1,9 +1,9 @@
 #include "shared/CHotKey.h"
 
 #include "platform/Archive.h"
-#include "platform/FakeHotKeyRegistrar.h"
 #include "platform/HotKeyRegistrar.h"
 #include "platform/VirtualKeys.h"
+#include "support/FakeHotKeyRegistrar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "shared/Language.h"
 #include "platform/Folders.h"
-#include "shared/IniFile.h"
+#include "text/IniFile.h"
 
 #include <QCheckBox>
 #include <QDialog>

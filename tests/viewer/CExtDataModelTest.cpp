@@ -25,12 +25,14 @@ namespace {
 
 class ViewDouble : public CFOViewServices {
 public:
-    QWidget* GetViewWindow() const override { return nullptr; }
     void InvalidateView(bool) override {}
     void InvalidateLogicalRect(const Rect&, bool) override {}
     double GetZoomScale() const override { return 1.0; }
     void EndTextEdit() override {}
     void ShowShapeCursor(const QCursor&) override {}
+    FOTextEditor* OpenTextEditor(CFODrawShape*, const Rect&, const FOTextEditorLook&) override { return nullptr; }
+    void CloseTextEditor(FOTextEditor*) override {}
+    void ShowMessage(const QString&) override {}
 };
 
 QString StringOf(CFODrawShape* pShape, int nPropId) {

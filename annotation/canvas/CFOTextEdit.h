@@ -1,6 +1,7 @@
 // The in-place editor a text shape (CFOStaticShape) opens over itself while the presenter edits its text: a
-// multi-line plain-text edit control, child of the drawing view's window. The text shape creates it, sets its style
-// (alignment, wrap), text and zoomed font, keeps it placed over the shape and ends it.
+// multi-line plain-text edit control, child of the drawing view's window. The view makes it for the shape (Open, from
+// CFOViewServices::OpenTextEditor) and takes it back (Close); the shape drives it through FOTextEditor: its style
+// (alignment, wrap), text and zoomed font and colours, and its place over the shape.
 //
 // The editor handles the keyboard itself: Enter (unless the shape wraps and Shift is held, which breaks the line) and
 // Esc end the edit by the notification EditNotify(ControlId, EndEditCode) to the view; Esc first puts back the text
@@ -9,21 +10,26 @@
 //
 // Design notes:
 // - Ending the edit destroys the editor. The notification is emitted from the editor's own key handler, and a view
-//   may end the edit at once, so nothing after the emission touches the editor's owner, and the text shape never
-//   deletes the editor directly (it detaches and hides it, and Qt deletes it once the handler has returned).
+//   may end the edit at once, so nothing after the emission touches the editor's owner, and the editor is never
+//   deleted directly (Close detaches and hides it, and Qt deletes it once the handler has returned). The owner's
+//   end handler runs posted, after the key handler, and only while the editor is still attached.
 // - Line breaks: the text it is given and the text it returns use CR LF between lines, as the records store texts;
 //   a text given and not changed comes back exactly as it was given (whatever its line breaks). Soft wraps are never
 //   part of the text.
 // - Copy and Cut act on the selection. With nothing selected they leave the clipboard alone.
 #pragma once
 
+#include "annotation/shapes/CFOViewServices.h"
+
 #include <QString>
 #include <QTextEdit>
+
+#include <functional>
 
 class CFODrawShape;
 class QMimeData;
 
-class CFOTextEdit : public QTextEdit {
+class CFOTextEdit : public QTextEdit, public FOTextEditor {
     Q_OBJECT
 
 public:
@@ -34,19 +40,26 @@ public:
     static constexpr int TextLimit = 32767;
 
     // Edit styles (the text shape computes them from alignment and wrap).
-    static constexpr int ES_LEFT = 0x0000;
-    static constexpr int ES_CENTER = 0x0001;
-    static constexpr int ES_RIGHT = 0x0002;
-    static constexpr int ES_MULTILINE = 0x0004;
-    static constexpr int ES_AUTOVSCROLL = 0x0040;
-    static constexpr int ES_AUTOHSCROLL = 0x0080;
-    static constexpr int ES_WANTRETURN = 0x1000;
-    static constexpr int WS_CLIPSIBLINGS = 0x04000000;
-    static constexpr int WS_CHILD = 0x40000000;
+    static constexpr int ES_LEFT = FOEditStyle::Left;
+    static constexpr int ES_CENTER = FOEditStyle::Center;
+    static constexpr int ES_RIGHT = FOEditStyle::Right;
+    static constexpr int ES_MULTILINE = FOEditStyle::MultiLine;
+    static constexpr int ES_AUTOVSCROLL = FOEditStyle::AutoVScroll;
+    static constexpr int ES_AUTOHSCROLL = FOEditStyle::AutoHScroll;
+    static constexpr int ES_WANTRETURN = FOEditStyle::WantReturn;
+    static constexpr int WS_CLIPSIBLINGS = FOEditStyle::ClipSiblings;
+    static constexpr int WS_CHILD = FOEditStyle::Child;
 
     // The owner shape is the shape being edited (not owned); the parent is the view's window.
     CFOTextEdit(CFODrawShape* pOwner, QWidget* pParent);
     ~CFOTextEdit() override;
+
+    // The view's side of CFOViewServices::OpenTextEditor: a new editor, a child of the window (which owns it), with
+    // the look, placed over the rectangle, shown and focused.
+    static CFOTextEdit* Open(CFODrawShape* pOwner, QWidget* pWindow, const platform::Rect& rect,
+                             const FOTextEditorLook& look);
+    // The view's side of CFOViewServices::CloseTextEditor: detached at once, deleted later.
+    void Close();
 
     // The name of the private clipboard format: "Labedit %08x" with this program's tag. While it is on the
     // clipboard the editor pastes nothing.
@@ -57,19 +70,24 @@ public:
     void Detach();
 
     // Style: alignment bits, ES_AUTOHSCROLL (no wrapping) and the others as given; the whole style is replaced.
-    void SetEditStyle(int nStyle);
-    int GetEditStyle() const { return m_nStyle; }
+    void SetEditStyle(int nStyle) override;
+    int GetEditStyle() const override { return m_nStyle; }
 
     // The window text (CR LF between lines). SetWindowText keeps the selection at the start.
-    void SetWindowText(const QString& text);
-    QString GetWindowText() const;
+    void SetWindowText(const QString& text) override;
+    QString GetWindowText() const override;
     // Sets the text and remembers it as the text the edit began with (Esc goes back to it).
-    void SetStartText(const QString& text);
+    void SetStartText(const QString& text) override;
     const QString& GetStartText() const { return m_strStart; }
 
     // Selection in characters of GetWindowText.
-    void SetSel(int nStart, int nEnd);
-    void GetSel(int& nStart, int& nEnd) const;
+    void SetSel(int nStart, int nEnd) override;
+    void GetSel(int& nStart, int& nEnd) const override;
+    // Font (at most 2000 pixels high), text colour and background.
+    void SetLook(const FOTextEditorLook& look) override;
+    platform::Rect GetEditorRect() const override;
+    void MoveEditor(const platform::Rect& rect) override;
+    void SetHandlers(std::function<void()> textChanged, std::function<void()> endEdit) override;
     QString GetSelText() const;
     // Replaces the selection with the text (CR, LF or CR LF become line breaks) and puts the caret after it.
     void ReplaceSel(const QString& text);
@@ -119,6 +137,8 @@ private:
     void NotifyEnd();
 
     CFODrawShape* m_pOwner;
+    std::function<void()> m_textChanged;
+    std::function<void()> m_endEdit;
     int m_bEditable = 1;
     bool m_bActive = true;
     int m_nStyle = WS_CHILD | WS_CLIPSIBLINGS | ES_MULTILINE | ES_AUTOVSCROLL;

@@ -1,4 +1,4 @@
-#include "shared/GlobalGdiData.h"
+#include "controller/GlobalGdiData.h"
 
 #include <QApplication>
 #include <QFontDatabase>

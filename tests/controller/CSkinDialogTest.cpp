@@ -1,8 +1,8 @@
 // Skinned dialogs: style lookup by control number, class kind and "every control", the bold fonts, the background
 // fills, and the skins of the options' skin commands.
-#include "shared/CSkinDialog.h"
+#include "controller/CSkinDialog.h"
 
-#include "shared/IniFile.h"
+#include "text/IniFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

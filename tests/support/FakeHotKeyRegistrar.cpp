@@ -1,4 +1,4 @@
-#include "platform/FakeHotKeyRegistrar.h"
+#include "support/FakeHotKeyRegistrar.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "shared/IniFile.h"
+#include "text/IniFile.h"
 
 #include <QDir>
 #include <QFile>

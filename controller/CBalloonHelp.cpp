@@ -1,4 +1,4 @@
-#include "shared/CBalloonHelp.h"
+#include "controller/CBalloonHelp.h"
 
 #include "platform/ScreenSource.h"
 

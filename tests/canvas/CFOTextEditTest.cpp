@@ -2,10 +2,10 @@
 // window, takes typed text, commits on Enter and cancels on Esc through the view, breaks lines where it should, copies
 // and cuts the selection (and leaves the clipboard alone without one), refuses to paste over the private format,
 // keeps to its text limit, and survives the edit being ended from inside its own key handler.
-#include "annotation/shapes/CFOTextEdit.h"
+#include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOStaticShape.h"
-#include "shapes/TextViewDouble.h"
+#include "canvas/EditorViewDouble.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,7 +43,7 @@ protected:
     void SetUp() override { Open(QStringLiteral("Hello"), true); }
     void TearDown() override {
         view.EndTextEdit();
-        TextViewDouble::Settle();
+        EditorViewDouble::Settle();
     }
 
     void Open(const QString& text, bool wrap) {
@@ -52,11 +52,11 @@ protected:
         shape->GetCompProperties()->SetValue(FOProp::WordWrap, FOIntValue(wrap ? 1 : 0));
         shape->Create(Rect(20, 30, 220, 80), text);
         ASSERT_TRUE(view.BeginEdit(shape));
-        editor = shape->GetEditor();
+        editor = view.Editor();
         ASSERT_NE(editor, nullptr);
     }
 
-    TextViewDouble view;
+    EditorViewDouble view;
     CFOStaticShape* shape = nullptr;
     QPointer<CFOTextEdit> editor;
 };
@@ -80,7 +80,7 @@ TEST_F(TextEditFixture, OpensOverTheShapeTakesTypingAndCommitsOnEnter) {
     EXPECT_EQ(shape->GetCaption(), QStringLiteral("Hello")); // nothing stored while typing
 
     Key(editor, Qt::Key_Return);
-    TextViewDouble::Settle(); // the view hears of it after the key handler returned
+    EditorViewDouble::Settle(); // the view hears of it after the key handler returned
     EXPECT_EQ(view.endCalls, 1);
     ASSERT_EQ(view.committed.size(), 1u);
     EXPECT_EQ(view.committed[0], QStringLiteral("World"));
@@ -93,7 +93,7 @@ TEST_F(TextEditFixture, EscCancelsTheEdit) {
     kept->AddRef();
     Type(editor, QStringLiteral("xyz"));
     Key(editor, Qt::Key_Escape);
-    TextViewDouble::Settle();
+    EditorViewDouble::Settle();
     EXPECT_EQ(view.Editing(), nullptr);
     EXPECT_TRUE(view.committed.empty());
     EXPECT_EQ(kept->GetCaption(), QStringLiteral("Hello"));
@@ -113,11 +113,11 @@ TEST_F(TextEditFixture, EnterEndsTheEditUnlessShiftBreaksAWrappedLine) {
                         {true, Qt::ControlModifier, true}};
     for (const Row& row : rows) {
         view.EndTextEdit();
-        TextViewDouble::Settle();
+        EditorViewDouble::Settle();
         Open(QStringLiteral("ab"), row.wrap);
         editor->SetSel(1, 1);
         Key(editor, Qt::Key_Return, row.mods);
-        TextViewDouble::Settle();
+        EditorViewDouble::Settle();
         EXPECT_EQ(view.Editing() == nullptr, row.ends) << row.wrap << " " << int(row.mods);
         if (!row.ends) {
             EXPECT_EQ(editor->GetWindowText(), QStringLiteral("a\r\nb"));
@@ -127,7 +127,7 @@ TEST_F(TextEditFixture, EnterEndsTheEditUnlessShiftBreaksAWrappedLine) {
 
 TEST_F(TextEditFixture, CtrlJBreaksTheLineAndCommitsPlainText) {
     view.EndTextEdit();
-    TextViewDouble::Settle();
+    EditorViewDouble::Settle();
     // A long wrapped text: soft wraps never become part of the committed text.
     Open(QStringLiteral("one two three four five six seven eight nine ten eleven twelve"), true);
     view.Paint(shape);
@@ -136,7 +136,7 @@ TEST_F(TextEditFixture, CtrlJBreaksTheLineAndCommitsPlainText) {
     EXPECT_EQ(editor->GetWindowText(),
               QStringLiteral("one two\r\n three four five six seven eight nine ten eleven twelve"));
     Key(editor, Qt::Key_Return);
-    TextViewDouble::Settle();
+    EditorViewDouble::Settle();
     ASSERT_EQ(view.committed.size(), 1u);
     EXPECT_EQ(view.committed[0], QStringLiteral("one two\r\n three four five six seven eight nine ten eleven twelve"));
 }
@@ -235,7 +235,7 @@ TEST_F(TextEditFixture, KeysItUsesNeverReachTheFrameShortcuts) {
 TEST_F(TextEditFixture, EndingTheEditFromTheKeyHandlerIsSafe) {
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
         view.EndTextEdit();
-        TextViewDouble::Settle();
+        EditorViewDouble::Settle();
         Open(QStringLiteral("direct"), true);
         QObject::connect(editor, &CFOTextEdit::EditNotify, [this](int, int) { view.EndTextEdit(); });
         Type(editor, QStringLiteral("typed"));
@@ -244,7 +244,7 @@ TEST_F(TextEditFixture, EndingTheEditFromTheKeyHandlerIsSafe) {
         EXPECT_FALSE(editor.isNull()); // still there: deleted later, not under its own feet
         EXPECT_FALSE(editor->isVisible());
         EXPECT_EQ(editor->GetOwner(), nullptr);
-        TextViewDouble::Settle(); // the queued notification finds no edit open
+        EditorViewDouble::Settle(); // the queued notification finds no edit open
         EXPECT_TRUE(editor.isNull());
         EXPECT_EQ(view.committed.size(), key == Qt::Key_Return ? 1u : 0u);
         view.committed.clear();

@@ -1,4 +1,4 @@
-#include "shared/CSkinDialogBase.h"
+#include "controller/CSkinDialogBase.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

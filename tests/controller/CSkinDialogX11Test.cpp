@@ -1,10 +1,10 @@
 // A skinned dialog on the test display, grabbed as it renders: the dialog in the scheme's window colour, a control
 // with a background style in its own colour, and a background fill over the skin.
-#include "shared/CSkinDialog.h"
+#include "controller/CSkinDialog.h"
 
-#include "shared/IniFile.h"
 #include "platform/Folders.h"
 #include "support/WaitUntil.h"
+#include "text/IniFile.h"
 
 #include <QLabel>
 #include <QPixmap>

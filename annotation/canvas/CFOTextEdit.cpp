@@ -1,4 +1,4 @@
-#include "annotation/shapes/CFOTextEdit.h"
+#include "annotation/canvas/CFOTextEdit.h"
 
 #include "annotation/shapes/CFODrawShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
@@ -13,6 +13,7 @@
 #include <QTextFormat>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -46,6 +47,23 @@ bool IsCtrl(const QKeyEvent& e) {
     return e.modifiers() & Qt::ControlModifier;
 }
 
+// The largest editor font, in pixels: a hostile point size or zoom cannot ask the font engine for more.
+constexpr int kMaxEditorPixels = 2000;
+
+QFont ToQFont(const platform::Font& font) {
+    QFont q;
+    if (!font.faceName.isEmpty())
+        q.setFamily(font.faceName);
+    const int64_t pixels = std::llabs(static_cast<int64_t>(font.height));
+    q.setPixelSize(static_cast<int>(std::clamp<int64_t>(pixels, 1, kMaxEditorPixels)));
+    const int weight = font.weight == platform::FW_DONTCARE ? platform::FW_NORMAL : font.weight;
+    q.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+    q.setItalic(font.italic);
+    q.setUnderline(font.underline);
+    q.setStrikeOut(font.strikeOut);
+    return q;
+}
+
 } // namespace
 
 CFOTextEdit::CFOTextEdit(CFODrawShape* pOwner, QWidget* pParent) : QTextEdit(pParent), m_pOwner(pOwner) {
@@ -64,9 +82,70 @@ CFOTextEdit::CFOTextEdit(CFODrawShape* pOwner, QWidget* pParent) : QTextEdit(pPa
     pal.setColor(QPalette::Base, Qt::transparent);
     setPalette(pal);
     SetEditStyle(m_nStyle);
+
+    connect(this, &QTextEdit::textChanged, this, [this]() {
+        if (m_pOwner && m_textChanged)
+            m_textChanged();
+    });
+    // Queued: the key handler that sent the notification has returned before the owner ends the edit. An editor
+    // detached meanwhile (its edit already ended) asks for nothing.
+    connect(
+        this, &CFOTextEdit::EditNotify, this,
+        [this](int, int nCode) {
+            if (nCode == EndEditCode && m_pOwner && m_endEdit)
+                m_endEdit();
+        },
+        Qt::QueuedConnection);
 }
 
 CFOTextEdit::~CFOTextEdit() = default;
+
+CFOTextEdit* CFOTextEdit::Open(CFODrawShape* pOwner, QWidget* pWindow, const platform::Rect& rect,
+                               const FOTextEditorLook& look) {
+    if (!pWindow)
+        return nullptr;
+    auto* editor = new CFOTextEdit(pOwner, pWindow);
+    editor->SetLook(look);
+    editor->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    editor->show();
+    editor->setFocus();
+    return editor;
+}
+
+void CFOTextEdit::Close() {
+    Detach();
+    deleteLater();
+}
+
+void CFOTextEdit::SetLook(const FOTextEditorLook& look) {
+    setFont(ToQFont(look.font));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, platform::ToQColor(look.crText));
+    pal.setColor(QPalette::Base, look.crFill ? platform::ToQColor(*look.crFill) : QColor(Qt::transparent));
+    setPalette(pal);
+    viewport()->setAutoFillBackground(look.crFill.has_value());
+}
+
+platform::Rect CFOTextEdit::GetEditorRect() const {
+    const QRect g = geometry();
+    return platform::Rect(g.x(), g.y(), g.x() + g.width(), g.y() + g.height());
+}
+
+void CFOTextEdit::MoveEditor(const platform::Rect& rect) {
+    const QRect target(rect.left, rect.top, rect.Width(), rect.Height());
+    if (size().isEmpty() || geometry() != target) {
+        setUpdatesEnabled(false);
+        setGeometry(target);
+        show();
+        setFocus();
+        setUpdatesEnabled(true);
+    }
+}
+
+void CFOTextEdit::SetHandlers(std::function<void()> textChanged, std::function<void()> endEdit) {
+    m_textChanged = std::move(textChanged);
+    m_endEdit = std::move(endEdit);
+}
 
 QString CFOTextEdit::PrivateFormat() {
     return QString::asprintf("Labedit %08x", kProgramTag);
@@ -74,6 +153,8 @@ QString CFOTextEdit::PrivateFormat() {
 
 void CFOTextEdit::Detach() {
     m_pOwner = nullptr;
+    m_textChanged = nullptr;
+    m_endEdit = nullptr;
     m_bActive = false;
     hide();
 }
@@ -129,6 +210,7 @@ void CFOTextEdit::SetSel(int nStart, int nEnd) {
     cursor.setPosition(std::clamp(nStart, 0, std::max(0, last)));
     cursor.setPosition(std::clamp(nEnd, 0, std::max(0, last)), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 void CFOTextEdit::GetSel(int& nStart, int& nEnd) const {

@@ -1,7 +1,7 @@
-#include "shared/CSkinDialog.h"
+#include "controller/CSkinDialog.h"
 
 #include "platform/Folders.h"
-#include "shared/IniFile.h"
+#include "text/IniFile.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,10 +1,8 @@
-#include "shared/IniFile.h"
+#include "text/IniFile.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Windows1252.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <vector>
@@ -84,17 +82,12 @@ QString OneLine(QString text) {
 enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult ReadBounded(const QString& path, QByteArray* bytes) {
-    const QFileInfo info(path);
-    if (!info.exists())
+    platform::BoundedFile file = platform::ReadFileBounded(path, IniFile::MaxFileSize);
+    if (file.status == platform::BoundedFile::Missing)
         return ReadResult::Missing;
-    if (!info.isFile() || info.size() > IniFile::MaxFileSize)
+    if (!file.ok())
         return ReadResult::Failed;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadResult::Failed;
-    *bytes = file.read(IniFile::MaxFileSize + 1);
-    if (bytes->size() > IniFile::MaxFileSize || file.error() != QFileDevice::NoError)
-        return ReadResult::Failed;
+    *bytes = std::move(file.bytes);
     return ReadResult::Ok;
 }
 
