@@ -63,7 +63,11 @@ void CFODrawView::ReleasePaintBuffer() {
 Size CFODrawView::RebuildPaintBuffer(int cx, int cy) {
     if (m_currentModel) {
         ReleasePaintBuffer();
-        CreatePaintBuffer();
+        // A new buffer holds nothing yet: all of it is drawn.
+        if (CreatePaintBuffer()) {
+            const Size client = GetClientSize();
+            m_pendingRect = Rect(0, 0, client.cx, client.cy);
+        }
         UpdateBackBuffer();
     }
     return Size(cx, cy);

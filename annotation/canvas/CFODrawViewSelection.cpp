@@ -104,11 +104,10 @@ int CFODrawView::CollectShapesInRect(CFOCompList* pOut, const Rect& rect, bool b
         if (!shape)
             continue;
         const Rect b = shape->GetBoundRect();
-        const bool passes = bInside ? FOPtInPointsRect(b.left, b.top, area.left, area.top, area.right, area.bottom) &&
-                                          FOPtInPointsRect(b.right, b.bottom, area.left, area.top, area.right,
-                                                           area.bottom)
-                                    : FORectsOverlap(b.left, b.top, b.right, b.bottom, area.left, area.top,
-                                                     area.right, area.bottom);
+        const bool passes =
+            bInside ? FOPtInPointsRect(b.left, b.top, area.left, area.top, area.right, area.bottom) &&
+                          FOPtInPointsRect(b.right, b.bottom, area.left, area.top, area.right, area.bottom)
+                    : FORectsOverlap(b.left, b.top, b.right, b.bottom, area.left, area.top, area.right, area.bottom);
         if (passes)
             pOut->AddTail(shape);
     }

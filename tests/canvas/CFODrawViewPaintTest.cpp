@@ -108,10 +108,10 @@ TEST_P(HandleMatrix, ColoursPadlocksAndSpecialPoints) {
     SetFlag(text, FOProp::ProtectResize);
     const QImage before = FullRender(v);
 
-    for (CFODrawShape* s : {static_cast<CFODrawShape*>(primary), static_cast<CFODrawShape*>(plain),
-                            static_cast<CFODrawShape*>(locked), static_cast<CFODrawShape*>(fixedSize),
-                            static_cast<CFODrawShape*>(text), static_cast<CFODrawShape*>(line),
-                            static_cast<CFODrawShape*>(round)})
+    for (CFODrawShape* s :
+         {static_cast<CFODrawShape*>(primary), static_cast<CFODrawShape*>(plain), static_cast<CFODrawShape*>(locked),
+          static_cast<CFODrawShape*>(fixedSize), static_cast<CFODrawShape*>(text), static_cast<CFODrawShape*>(line),
+          static_cast<CFODrawShape*>(round)})
         ASSERT_TRUE(v.AddToSelection(s));
     v.ResetPrimarySelection();
     ASSERT_EQ(v.GetPrimarySelection(), primary);
@@ -255,8 +255,8 @@ TEST(Repaint, SmallAreaDrawsOnlyTheShapesThatMeetIt) {
     ViewFixture f(400, 300);
     std::vector<ProbeShape*> shapes;
     for (int i = 0; i < 40; ++i)
-        shapes.push_back(Add<ProbeShape>(*f.model, Rect(10 + (i % 8) * 45, 10 + (i / 8) * 50, 40 + (i % 8) * 45,
-                                                        40 + (i / 8) * 50)));
+        shapes.push_back(Add<ProbeShape>(
+            *f.model, Rect(10 + (i % 8) * 45, 10 + (i / 8) * 50, 40 + (i % 8) * 45, 40 + (i / 8) * 50)));
     f.view->InvalidateAll(false, false);
     for (ProbeShape* s : shapes)
         s->draws = 0;

@@ -44,8 +44,8 @@ TEST(Selection, AddRules) {
         int count; // selection count afterwards
     };
     const Case cases[] = {
-        {"null", nullptr, false, 0},       {"hidden", hidden, false, 0}, {"protected", guarded, false, 0},
-        {"plain", plain, true, 1},         {"duplicate", plain, false, 1},
+        {"null", nullptr, false, 0}, {"hidden", hidden, false, 0},   {"protected", guarded, false, 0},
+        {"plain", plain, true, 1},   {"duplicate", plain, false, 1},
     };
     v.repaints.clear();
     for (const Case& c : cases) {
