@@ -267,7 +267,7 @@ TEST(Repaint, SmallAreaDrawsOnlyTheShapesThatMeetIt) {
     EXPECT_EQ(shapes[9]->draws, 1);
     EXPECT_EQ(drawn, 1);
 
-    // Off the client: nothing is drawn at all.
+    // A paint only copies the buffer, and a repaint off the client draws nothing at all.
     for (ProbeShape* s : shapes)
         s->draws = 0;
     f.view->PaintNow();
