@@ -20,8 +20,8 @@
 // - The timers of the view (auto-pan 3092, and any the viewer adds) run through a timer map; OnTimer receives each.
 // - Commands reach the view through its command router (GetCommandRouter); the zoom commands are registered there.
 //
-// Ownership: the view does not own its model or manager; it holds one reference on each selected shape and on the
-// shape whose editor is open. User-interface thread only.
+// Ownership: the view does not own its model or manager; it holds one reference on each selected shape, on the
+// shape whose editor is open and, through its tracking actors, on each shape of a drag. User-interface thread only.
 #pragma once
 
 #include "annotation/canvas/CFOCommandRouter.h"
