@@ -2,8 +2,11 @@
 // culling of a small repaint, and the observer's repaint table.
 #include "ViewTestSupport.h"
 
+#include "annotation/model/CFOMoveCompAction.h"
 #include "annotation/model/CFOMoveCompsAction.h"
+#include "annotation/model/CFORemoveCompsAction.h"
 #include "annotation/model/CFOShapeBoolAction.h"
+#include "annotation/model/FOModelPropertyIds.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
@@ -324,6 +327,71 @@ TEST(Observer, RepaintTable) {
     v.AddToSelection(a);
     ASSERT_NE(f.model->Undo(), nullptr);
     EXPECT_EQ(v.GetSelection().GetCount(), 0);
+}
+
+// Each recorded action re-selects its shapes (or empties the selection) and repaints its area together with the old
+// selection's handles; the whole view only for the kinds that say so.
+TEST(ActionRepaint, SelectionAndAreaByActionKind) {
+    ViewFixture f(400, 300);
+    TestView& v = *f.view;
+    CFODataModel& m = *f.model;
+    auto* a = Add<CFORectShape>(m, Rect(20, 20, 60, 60));
+    auto* b = Add<CFORectShape>(m, Rect(100, 20, 140, 60));
+    auto* c = Add<CFORectShape>(m, Rect(200, 150, 240, 190));
+    const Rect whole(0, 0, 400, 300);
+    auto only = [](CFODrawShape* s) {
+        auto list = std::make_unique<CFOCompList>(10);
+        list->AddTail(s);
+        return list;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> record;
+        std::vector<CFODrawShape*> selected; // afterwards, in order; the first carries the primary mark
+        bool wholeView;
+    };
+    const std::vector<Case> cases = {
+        {"move one", [&] { return m.Execute(new CFOMoveCompAction(&m, b, 5, 5)); }, {b}, false},
+        {"shape property",
+         [&] { return m.SetShapesBoolProperty(*only(c), true, FOProp::ProtectMove) != nullptr; },
+         {c},
+         false},
+        {"canvas property",
+         [&] { return m.SetModelBoolProperty(false, FOFormProp::MarginLines) != nullptr; },
+         {c},
+         true},
+        {"remove", [&] { return m.Execute(new CFORemoveCompsAction(&m, *only(a))); }, {}, false},
+        {"undo of the remove", [&] { return m.Undo() != nullptr; }, {a}, false},
+    };
+    v.AddToSelection(a);
+    v.ResetPrimarySelection();
+    for (const Case& k : cases) {
+        std::vector<CFODrawShape*> before;
+        for (auto pos = v.GetSelection().GetHeadPosition(); pos;)
+            before.push_back(v.GetSelection().GetNext(pos));
+        v.PaintNow();
+        v.repaints.clear();
+        ASSERT_TRUE(k.record()) << k.name;
+        std::vector<CFODrawShape*> after;
+        for (auto pos = v.GetSelection().GetHeadPosition(); pos;)
+            after.push_back(v.GetSelection().GetNext(pos));
+        EXPECT_EQ(after, k.selected) << k.name;
+        if (!after.empty()) {
+            EXPECT_EQ(v.GetPrimarySelection(), after.front()) << k.name;
+        }
+        ASSERT_EQ(v.repaints.size(), 1u) << k.name;
+        if (k.wholeView) {
+            EXPECT_EQ(v.repaints[0], whole) << k.name;
+            continue;
+        }
+        EXPECT_NE(v.repaints[0], whole) << k.name;
+        // The repaint holds the old handles and the new ones.
+        const QRect area = v.repaints[0].ToQRect();
+        for (CFODrawShape* s : before)
+            EXPECT_TRUE(area.contains(v.LogicalToDeviceRect(s->GetBoundRect()).ToQRect())) << k.name;
+        for (CFODrawShape* s : after)
+            EXPECT_TRUE(area.contains(v.LogicalToDeviceRect(s->GetBoundRect()).ToQRect())) << k.name;
+    }
 }
 
 } // namespace
