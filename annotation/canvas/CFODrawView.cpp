@@ -97,6 +97,9 @@ CFODrawView::CFODrawView(QWidget* pParent) : QAbstractScrollArea(pParent), m_sel
     viewport()->setAutoFillBackground(false);
     m_undoText = TextOr(kUndoTextId, "&Undo");
     m_redoText = TextOr(kRedoTextId, "&Redo");
+    m_handleBrush = platform::Brush::Solid(0x00FFFF00);  // RGB(0, 255, 255)
+    m_primaryBrush = platform::Brush::Solid(0x0000FF00); // RGB(0, 255, 0)
+    m_lockBrush = platform::Brush::Solid(FOGlobalData::GetInstance().clr3DFace);
     SetScrollSizes(platform::MM_ANISOTROPIC, Size(0, 0), Size(0, 0), Size(0, 0));
     RegisterCommands();
 }
@@ -180,13 +183,6 @@ int CFODrawView::OnObserverUpdate(platform::SerializableObject*, int nHint, void
     }
     OnUpdate(nullptr, nHint, pParam);
     return 1;
-}
-
-void CFODrawView::OnUpdate(void*, int nHint, void* pParam) {
-    // The exact repaint of each action kind belongs to the painting layer; until it takes over, an action repaints
-    // the whole view.
-    if (nHint == FOHint::ActionDone && pParam)
-        InvalidateAll(false, false);
 }
 
 // ---- Window life ----
@@ -592,6 +588,10 @@ bool CFODrawView::IsLineLikeShape(const CFODrawShape* pShape) const {
     return dynamic_cast<const CFOLineShape*>(pShape) != nullptr;
 }
 
+int CFODrawView::GetShapeStyle(const CFODrawShape* pShape, int nPropId, int nDefault) {
+    return StyleInt(pShape, nPropId, nDefault);
+}
+
 int CFODrawView::GetSelectedNonLinkCount() const {
     // This system has no link shapes.
     return m_selection.GetCount();
@@ -611,20 +611,6 @@ void CFODrawView::NormalizeScaleFactors(double& sx, double& sy) const {
 
 void CFODrawView::HideHandles() {}
 void CFODrawView::ShowHandles() {}
-
-// ---- Selection ----
-
-bool CFODrawView::AddToSelection(CFODrawShape* pShape) {
-    if (!pShape || !StyleInt(pShape, FOProp::Visible, 1) || StyleInt(pShape, FOProp::ProtectSelect) ||
-        m_selection.Find(pShape))
-        return false;
-    m_selection.AddTail(pShape);
-    return true;
-}
-
-void CFODrawView::ClearSelection() {
-    m_selection.RemoveAll();
-}
 
 // ---- Commands ----
 

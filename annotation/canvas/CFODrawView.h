@@ -3,7 +3,8 @@
 //
 // The source is split by concern: CFODrawView.cpp (construction, model link, observer, activation, cursors and hover
 // cursors, conversions, constraints, helpers), CFODrawViewMapping.cpp (mapping, scroll sizes, zoom, scrolling,
-// auto-pan and timers), CFODrawViewPaint.cpp (the paint buffer, the front image and repaint requests) and
+// auto-pan and timers), CFODrawViewPaint.cpp (the paint buffer, the front image, handles and repaint requests),
+// CFODrawViewSelection.cpp (the selection, the repaint after each recorded action, drag tracking) and
 // CFODrawViewTextEdit.cpp (everything about the in-place text editor).
 //
 // Design notes:
@@ -19,11 +20,12 @@
 // - The timers of the view (auto-pan 3092, and any the viewer adds) run through a timer map; OnTimer receives each.
 // - Commands reach the view through its command router (GetCommandRouter); the zoom commands are registered there.
 //
-// Ownership: the view does not own its model or manager; it holds one reference on each selected shape and on the
-// shape whose editor is open. User-interface thread only.
+// Ownership: the view does not own its model or manager; it holds one reference on each selected shape, on the
+// shape whose editor is open and, through its tracking actors, on each shape of a drag. User-interface thread only.
 #pragma once
 
 #include "annotation/canvas/CFOCommandRouter.h"
+#include "annotation/canvas/CFOShapeActorManager.h"
 #include "annotation/canvas/FOCanvasIds.h"
 #include "annotation/canvas/FOTimerMap.h"
 #include "annotation/shapes/CFODrawShape.h"
@@ -138,18 +140,45 @@ public:
     bool IsShapeToolReady() const;
     platform::Rect GetHandleRect(const platform::Point& point, bool bDouble) const;
     virtual bool IsLineLikeShape(const CFODrawShape* pShape) const;
+    // A flag or number of a shape's style record; the default when the shape has no such property.
+    static int GetShapeStyle(const CFODrawShape* pShape, int nPropId, int nDefault = 0);
     int GetSelectedNonLinkCount() const;
     // A factor that is not finite becomes 1.0; one strictly between -0.002 and 0.002 the last resize drag's factor.
     virtual void NormalizeScaleFactors(double& sx, double& sy) const;
     virtual void HideHandles();
     virtual void ShowHandles();
 
-    // ---- Selection (the part the core needs) ----
+    // ---- Selection (CFODrawViewSelection.cpp) ----
     const ShapeList& GetSelection() const { return m_selection; }
-    // Adds a visible, selectable shape not yet selected (one reference); false otherwise.
+    // Adds a visible, selectable shape not yet selected (one reference); false otherwise. No repaint.
     virtual bool AddToSelection(CFODrawShape* pShape);
-    // Empties the selection, releasing its references.
+    // Empties the selection, releasing its references, and repaints what was selected.
     virtual void ClearSelection();
+    // Selects every visible, selectable shape in drawing order, leaves one primary mark, repaints the visible shapes
+    // and returns to the select tool with the arrow cursor.
+    virtual void SelectAll();
+    // The first selected shape; null when nothing is selected.
+    CFODrawShape* GetFirstSelectedShape() const;
+    // Appends the model's shapes whose bounds lie inside the rectangle (bInside, edges included) or meet it; the
+    // count of the list afterwards.
+    virtual int CollectShapesInRect(CFOCompList* pOut, const platform::Rect& rect, bool bInside);
+    // The first selected shape with the primary mark; null when none has it.
+    CFODrawShape* GetPrimarySelection() const;
+    // Keeps only the first marked shape marked (null); when none is marked, marks the first selected shape and
+    // returns it.
+    CFODrawShape* ResetPrimarySelection();
+
+    // ---- Drag tracking (CFODrawViewSelection.cpp) ----
+    // Erases any outlines still shown, then the list's shapes get one tracking actor each.
+    virtual void BeginTracking(const CFOCompList* pList);
+    // Drops the tracking actors.
+    virtual void EndTracking();
+    // One step of a line-point drag (state 61) and of an anchor drag (anchor 1-5; states 63-71): the client point's
+    // offset from the press (with Shift only the dominant axis) becomes the outline of the first tracked shape and
+    // m_trackOffset.
+    virtual void TrackPointDrag(uint32_t nFlags, int x, int y);
+    virtual void TrackAnchorDrag(int nAnchor, uint32_t nFlags, int x, int y);
+    CFOShapeActorManager& GetTracker() { return m_tracker; }
 
     // ---- Mapping, scroll sizes (CFODrawViewMapping.cpp) ----
     // The mode argument is ignored (anisotropic); 0 x 0 becomes 1 x 1. The zoom is not applied (ApplyScale does).
@@ -205,7 +234,7 @@ public:
     bool SetViewTimer(int nId, int nPeriodMs) { return m_timers.Start(nId, nPeriodMs); }
     bool KillViewTimer(int nId) { return m_timers.Kill(nId); }
     bool IsViewTimerRunning(int nId) const { return m_timers.IsRunning(nId); }
-    // Erases the drag outlines from the screen (the tracking of the selection drags).
+    // Erases the drag outlines drawn by the last tracking step (draws them once more into the DC).
     virtual void EraseTracking(platform::DeviceContext* pDC);
 
     // ---- Commands ----
@@ -234,7 +263,9 @@ public:
     virtual void FillBackground(platform::DeviceContext* pDC, const platform::Rect& rect);
     virtual void DrawBackground(platform::DeviceContext* pDC, const platform::Rect& rect);
     virtual void DrawContents(platform::DeviceContext* pDC);
-    // Selection handles; drawn by the painting layer of the view (empty here).
+    // The handles of the selected shapes that meet the logical clip rectangle: cyan, green for the primary mark,
+    // padlocks in the 3-D face colour for locked shapes, one centre handle for resize-protected shapes (none for
+    // text), large squares for special points.
     virtual void DrawTrackHandles(platform::DeviceContext* pDC, const platform::Rect& clip);
     virtual void InvalidateAll(bool bErase, bool bUpdateNow);
     virtual void InvalidateDeviceRect(const platform::Rect& rect, bool bErase, bool bUpdateNow);
@@ -307,6 +338,11 @@ protected:
     void PrepareMapping(platform::DeviceContext& dc) const;
     // The zoom operations' common part: the scale clamped, the pointer's canvas point kept when asked.
     void ZoomToScale(double dScale, bool bKeepPointer);
+    // The repaint after a recorded action or macro (the action and macro tables).
+    virtual void RepaintAfterAction(void* pAction);
+    // The device rectangle to redraw in the paint buffer: the pending rectangle, else the invalid region's bounds;
+    // false when neither holds anything. The rest of the invalid region was redrawn when it was added.
+    bool GetRedrawRect(platform::Rect* pRect) const;
 
     ShapeList m_selection;
     CFODataModel* m_currentModel = nullptr; // not owned
@@ -346,6 +382,11 @@ private:
     QImage m_front;
     QRegion m_invalid;
     platform::Rect m_pendingRect;
+    platform::Brush m_handleBrush;  // cyan
+    platform::Brush m_primaryBrush; // green
+    platform::Brush m_lockBrush;    // the 3-D face colour when the view was made
+
+    CFOShapeActorManager m_tracker;
 
     FOTimerMap m_timers;
     CFOCommandRouter m_router;

@@ -354,8 +354,6 @@ bool CFODrawView::AutoScrollStep(const Point& point, Size& step) {
     return !(GetScrollPosition() == before);
 }
 
-void CFODrawView::EraseTracking(DeviceContext*) {}
-
 void CFODrawView::OnTimer(int nId) {
     // One tick at a time, process-wide (the system has one view).
     static bool s_busy = false;

@@ -1,13 +1,17 @@
-// The paint buffer, the front image and the repaint requests of the drawing view.
+// The paint buffer, the front image, the selection handles and the repaint requests of the drawing view.
 //
 // Every repaint request becomes a device rectangle that is added to the view's invalid region and redrawn into the
-// paint buffer at once (background, then the model's shapes, then the handles); a paint then copies the buffer into
-// the front image for the invalid region only and shows the front image. The buffer is 80 pixels wider and higher
-// than the client area and covers it at the same device coordinates.
+// paint buffer at once (background, then the model's shapes, then the handles), clipped to that rectangle; the model
+// draws only the shapes whose bounds meet it. A paint then copies the buffer into the front image for the invalid
+// region only and shows the front image. The buffer is 80 pixels wider and higher than the client area and covers it
+// at the same device coordinates.
 #include "annotation/canvas/CFODrawView.h"
 
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOFormProperties.h"
+#include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "platform/Region.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -59,7 +63,11 @@ void CFODrawView::ReleasePaintBuffer() {
 Size CFODrawView::RebuildPaintBuffer(int cx, int cy) {
     if (m_currentModel) {
         ReleasePaintBuffer();
-        CreatePaintBuffer();
+        // A new buffer holds nothing yet: all of it is drawn.
+        if (CreatePaintBuffer()) {
+            const Size client = GetClientSize();
+            m_pendingRect = Rect(0, 0, client.cx, client.cy);
+        }
         UpdateBackBuffer();
     }
     return Size(cx, cy);
@@ -79,21 +87,50 @@ bool CFODrawView::GetUpdateRectWithPending(Rect* pRect) const {
     return true;
 }
 
+bool CFODrawView::GetRedrawRect(Rect* pRect) const {
+    Rect r;
+    if (!m_pendingRect.IsRectNull()) {
+        r = m_pendingRect;
+    } else if (!m_invalid.isEmpty()) {
+        const QRect b = m_invalid.boundingRect();
+        r = Rect(b.left(), b.top(), b.left() + b.width(), b.top() + b.height());
+    } else {
+        return false;
+    }
+    r.NormalizeRect();
+    const Size client = GetClientSize();
+    Rect visible;
+    visible.IntersectRect(r, Rect(0, 0, client.cx, client.cy));
+    *pRect = visible;
+    return true;
+}
+
+namespace {
+// The logical rectangle that covers a device rectangle, grown by one unit so that the rounding of the conversion
+// never leaves a device pixel of it out; the device clip keeps the drawing inside the device rectangle.
+Rect CoveringLogicalRect(const CFODrawView& view, const Rect& device) {
+    Rect r = view.DeviceToLogicalRect(device);
+    r.NormalizeRect();
+    r.InflateRect(1, 1);
+    return r;
+}
+} // namespace
+
 void CFODrawView::UpdateBackBuffer() {
     if (!m_currentModel || !m_doubleBuffer || m_buffer.isNull())
         return;
-    Rect r;
-    if (!GetUpdateRectWithPending(&r)) {
+    Rect device;
+    if (!GetRedrawRect(&device)) {
         const Size client = GetClientSize();
-        r = Rect(0, 0, client.cx, client.cy);
+        device = Rect(0, 0, client.cx, client.cy);
     }
-    r = DeviceToLogicalRect(r);
-    r.NormalizeRect();
-    {
+    if (!device.IsRectEmpty()) {
         DeviceContext dc(&m_buffer);
         const int saved = dc.SaveDC();
         OnPrepareDC(&dc);
-        FillBackground(&dc, r);
+        const platform::Region clip = platform::Region::FromRect(device);
+        dc.SelectClipRgn(&clip);
+        FillBackground(&dc, CoveringLogicalRect(*this, device));
         DrawContents(&dc);
         dc.RestoreDC(saved);
     }
@@ -134,19 +171,22 @@ void CFODrawView::DrawContents(DeviceContext* pDC) {
     if (!pDC || pDC->IsPrinting() || !m_currentModel)
         return;
     Rect r;
-    const bool clip = GetUpdateRectWithPending(&r);
+    Rect device;
+    const bool clip = GetRedrawRect(&device);
     if (clip) {
-        r.NormalizeRect();
-        r = DeviceToLogicalRect(r);
-        r.NormalizeRect();
+        if (device.IsRectEmpty())
+            return;
+        r = CoveringLogicalRect(*this, device);
     } else {
         pDC->GetClipBox(&r);
     }
     if (r.IsRectEmpty())
         return;
     const int saved = pDC->SaveDC();
-    if (clip)
-        pDC->IntersectClipRect(r);
+    if (clip) {
+        const platform::Region region = platform::Region::FromRect(device);
+        pDC->SelectClipRgn(&region, platform::RGN_AND);
+    }
     DrawBackground(pDC, r);
     m_currentModel->Draw(pDC, r);
     if (IsDesignMode() && m_tabOrderMode)
@@ -156,7 +196,91 @@ void CFODrawView::DrawContents(DeviceContext* pDC) {
     pDC->RestoreDC(saved);
 }
 
-void CFODrawView::DrawTrackHandles(DeviceContext*, const Rect&) {}
+namespace {
+
+// A handle square (x - w, y - h, x + w + 1, y + h + 1), or the padlock sign of a locked shape at the same place.
+void DrawHandleMark(DeviceContext* pDC, const Point& p, int w, int h, bool bPadlock) {
+    if (bPadlock) {
+        pDC->Ellipse(p.x - w, p.y - h, p.x + w + 1, p.y + h + 1);
+        pDC->Rectangle(p.x - w - 1, p.y + 1, p.x + w + 2, p.y + 2 * h + 1);
+    } else {
+        pDC->Rectangle(p.x - w, p.y - h, p.x + w + 1, p.y + h + 1);
+    }
+}
+
+// The points in device units, drawn in client pixels whatever the mapping.
+template <typename Draw> void InDeviceUnits(DeviceContext* pDC, std::vector<Point>& points, Draw draw) {
+    pDC->LPtoDP(points.data(), static_cast<int>(points.size()));
+    const int saved = pDC->SaveDC();
+    pDC->SetMapMode(platform::MM_TEXT);
+    pDC->SetWindowOrg(0, 0);
+    pDC->SetViewportOrg(0, 0);
+    for (const Point& p : points)
+        draw(p);
+    pDC->RestoreDC(saved);
+}
+
+} // namespace
+
+void CFODrawView::DrawTrackHandles(DeviceContext* pDC, const Rect& clip) {
+    if (!pDC || pDC->IsPrinting() || m_selection.IsEmpty())
+        return;
+    const platform::Pen oldPen = pDC->SelectPen(platform::Pen::Create(platform::PS_SOLID, 0, 0));
+    const platform::Brush oldBrush = pDC->SelectBrush(m_handleBrush);
+    const int w = m_handleHalfSize.cx;
+    const int h = m_handleHalfSize.cy;
+    Rect area = clip;
+    area.NormalizeRect();
+    for (CFOCompList::POSITION pos = m_selection.GetHeadPosition(); pos;) {
+        CFODrawShape* shape = m_selection.GetNext(pos);
+        if (!shape)
+            continue;
+        Rect bounds = shape->GetBoundRect();
+        bounds.NormalizeRect();
+        if (bounds.right < area.left || bounds.left > area.right || bounds.bottom < area.top ||
+            bounds.top > area.bottom)
+            continue;
+        const bool locked = GetShapeStyle(shape, FOProp::Locked) != 0;
+
+        // Special points, large; an entry whose logical x is -1 is empty.
+        std::vector<Point> special;
+        shape->GetSpecialPoints(special);
+        std::erase_if(special, [](const Point& p) { return p.x == -1; });
+        if (!special.empty()) {
+            pDC->SelectBrush(locked ? m_lockBrush : m_handleBrush);
+            InDeviceUnits(pDC, special, [&](const Point& p) {
+                if (locked)
+                    DrawHandleMark(pDC, p, w, h, true);
+                else
+                    pDC->Rectangle(p.x - 2 * w, p.y - 2 * h, p.x + 2 * w + 1, p.y + 2 * h + 1);
+            });
+        }
+
+        // Handle points: a line's own points (any shape's while its points are edited), else the eight of the bounds.
+        std::vector<Point> points;
+        if (IsLineLikeShape(shape) || (m_editPoints && shape->GetCanEditPoints()))
+            shape->GetTransformedPoints(points);
+        else
+            shape->GetBoundPoints(points);
+        if (GetShapeStyle(shape, FOProp::ProtectResize)) {
+            points.clear();
+            if (!dynamic_cast<CFOStaticShape*>(shape))
+                points.emplace_back((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+        }
+        if (points.empty())
+            continue;
+        if (locked)
+            pDC->SelectBrush(m_lockBrush);
+        else if (GetShapeStyle(shape, FOProp::AnchorMark))
+            pDC->SelectBrush(m_primaryBrush);
+        else
+            pDC->SelectBrush(m_handleBrush);
+        InDeviceUnits(pDC, points, [&](const Point& p) { DrawHandleMark(pDC, p, w, h, locked); });
+        pDC->SelectBrush(m_handleBrush);
+    }
+    pDC->SelectBrush(oldBrush);
+    pDC->SelectPen(oldPen);
+}
 
 void CFODrawView::InvalidateDeviceRect(const Rect& rect, bool, bool bUpdateNow) {
     if (!m_currentModel)

@@ -54,4 +54,7 @@ constexpr int RectangleReady = 15;
 constexpr int LineReady = 25;
 constexpr int PolylineReady = 38;
 constexpr int FigureReady75 = 75;
+// Edit drags with tracking outlines.
+constexpr int PointDrag = 61;
+constexpr int AnchorDrag1 = 63; // anchors 2-5: 65, 67, 69, 71
 } // namespace FODragState

@@ -1,0 +1,397 @@
+// Painting of the drawing view: the selection handles in the paint buffer, the exact repaint after a recorded action,
+// culling of a small repaint, and the observer's repaint table.
+#include "ViewTestSupport.h"
+
+#include "annotation/model/CFOMoveCompAction.h"
+#include "annotation/model/CFOMoveCompsAction.h"
+#include "annotation/model/CFORemoveCompsAction.h"
+#include "annotation/model/CFOShapeBoolAction.h"
+#include "annotation/model/FOModelPropertyIds.h"
+#include "annotation/shapes/CFOLineShape.h"
+#include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/CFORoundRectShape.h"
+#include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/FOGeometry.h"
+#include "annotation/shapes/FOGlobalData.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FO_VALUE.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+QRgb Rgb(platform::COLORREF c) {
+    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+const QRgb kCyan = qRgb(0, 255, 255);
+const QRgb kGreen = qRgb(0, 255, 0);
+const QRgb kBlack = qRgb(0, 0, 0);
+
+void SetFlag(CFODrawShape* shape, int nPropId, bool bOn = true) {
+    FO_VALUE value;
+    value.m_nType = FOValueKind::Bool;
+    value.m_bValue = bOn ? 1 : 0;
+    shape->SetPropValue(nPropId, value);
+}
+
+template <class Shape> Shape* Add(CFODataModel& model, const Rect& r) {
+    auto* shape = new Shape;
+    shape->Create(r, QString());
+    EXPECT_TRUE(model.AddShape(shape));
+    return shape;
+}
+
+// A rectangle whose special points the test chooses, and which counts how often it is drawn.
+class ProbeShape : public CFORectShape {
+public:
+    void GetSpecialPoints(PointArray& points) const override { points = special; }
+    void OnDraw(platform::DeviceContext* pDC) override {
+        ++draws;
+        CFORectShape::OnDraw(pDC);
+    }
+    PointArray special;
+    int draws = 0;
+};
+
+QImage ClientPart(const TestView& view) {
+    const platform::Size client = view.GetClientSize();
+    return view.GetPaintBuffer().copy(0, 0, client.cx, client.cy);
+}
+
+// The buffer drawn anew in full.
+QImage FullRender(TestView& view) {
+    view.InvalidateAll(false, false);
+    return ClientPart(view);
+}
+
+// The pixels in which two pictures differ.
+QRegion Changed(const QImage& a, const QImage& b) {
+    QRegion r;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                r += QRect(x, y, 1, 1);
+    return r;
+}
+
+QRect Square(const Point& p, int half) {
+    return QRect(p.x - half, p.y - half, 2 * half + 1, 2 * half + 1);
+}
+// The padlock sign's box: the ellipse (x - 3 .. x + 3) and the rectangle (x - 4 .. x + 4, y + 1 .. y + 6).
+QRect Padlock(const Point& p) {
+    return QRect(p.x - 4, p.y - 3, 9, 10);
+}
+
+struct Expected {
+    QRegion marks; // where handles may change pixels
+    std::vector<std::function<void(const QImage&)>> probes;
+};
+
+class HandleMatrix : public ::testing::TestWithParam<double> {};
+
+TEST_P(HandleMatrix, ColoursPadlocksAndSpecialPoints) {
+    ViewFixture f(800, 600);
+    TestView& v = *f.view;
+    v.ZoomTo(GetParam() * 100, false);
+    CFODataModel& m = *f.model;
+    auto* primary = Add<CFORectShape>(m, Rect(20, 20, 80, 60));
+    auto* plain = Add<CFORectShape>(m, Rect(120, 20, 180, 60));
+    auto* locked = Add<CFORectShape>(m, Rect(220, 20, 280, 60));
+    auto* fixedSize = Add<CFORectShape>(m, Rect(20, 100, 80, 140));
+    auto* text = Add<CFOStaticShape>(m, Rect(120, 100, 180, 140));
+    auto* line = Add<CFOLineShape>(m, Rect(220, 100, 280, 140));
+    auto* round = Add<CFORoundRectShape>(m, Rect(20, 180, 120, 260));
+    SetFlag(locked, FOProp::Locked);
+    SetFlag(fixedSize, FOProp::ProtectResize);
+    SetFlag(text, FOProp::ProtectResize);
+    const QImage before = FullRender(v);
+
+    for (CFODrawShape* s :
+         {static_cast<CFODrawShape*>(primary), static_cast<CFODrawShape*>(plain), static_cast<CFODrawShape*>(locked),
+          static_cast<CFODrawShape*>(fixedSize), static_cast<CFODrawShape*>(text), static_cast<CFODrawShape*>(line),
+          static_cast<CFODrawShape*>(round)})
+        ASSERT_TRUE(v.AddToSelection(s));
+    v.ResetPrimarySelection();
+    ASSERT_EQ(v.GetPrimarySelection(), primary);
+    SetFlag(locked, FOProp::AnchorMark); // a locked shape keeps its padlocks with the primary mark too
+    const QImage after = FullRender(v);
+
+    Expected e;
+    const QRgb face = Rgb(FOGlobalData::GetInstance().clr3DFace);
+    auto squares = [&](const std::vector<Point>& points, QRgb fill) {
+        for (const Point& lp : points) {
+            const Point p = v.LogicalToDevice(lp);
+            e.marks += Square(p, 3);
+            e.probes.push_back([=](const QImage& img) {
+                EXPECT_EQ(img.pixel(p.x, p.y), fill) << "centre " << p.x << "," << p.y;
+                EXPECT_EQ(img.pixel(p.x - 3, p.y), kBlack) << "outline " << p.x << "," << p.y;
+                EXPECT_EQ(img.pixel(p.x + 3, p.y), kBlack) << "outline " << p.x << "," << p.y;
+            });
+        }
+    };
+    std::vector<Point> points;
+    primary->GetBoundPoints(points);
+    squares(points, kGreen);
+    plain->GetBoundPoints(points);
+    squares(points, kCyan);
+    locked->GetBoundPoints(points);
+    for (const Point& lp : points) {
+        const Point p = v.LogicalToDevice(lp);
+        e.marks += Padlock(p);
+        e.probes.push_back([=](const QImage& img) {
+            EXPECT_EQ(img.pixel(p.x, p.y - 1), face) << "lock body " << p.x << "," << p.y;
+            EXPECT_EQ(img.pixel(p.x, p.y + 4), face) << "lock case " << p.x << "," << p.y;
+            EXPECT_EQ(img.pixel(p.x - 4, p.y + 4), kBlack) << "lock outline " << p.x << "," << p.y;
+        });
+    }
+    squares({Point(50, 120)}, kCyan); // one handle at the centre, none for the text shape
+    line->GetTransformedPoints(points);
+    ASSERT_EQ(points.size(), 2u);
+    squares(points, kCyan);
+    round->GetBoundPoints(points);
+    squares(points, kCyan);
+    round->GetSpecialPoints(points);
+    ASSERT_EQ(points.size(), 1u);
+    const Point special = v.LogicalToDevice(points[0]);
+    e.marks += Square(special, 6);
+    e.probes.push_back([=](const QImage& img) {
+        EXPECT_EQ(img.pixel(special.x + 5, special.y), kCyan);
+        EXPECT_EQ(img.pixel(special.x + 6, special.y), kBlack);
+    });
+
+    for (const auto& probe : e.probes)
+        probe(after);
+    const QRegion changed = Changed(before, after);
+    EXPECT_TRUE(changed.subtracted(e.marks).isEmpty()) << "pixels changed outside the expected handles";
+    // Every expected mark left its trace (none was skipped).
+    for (const QRect& r : e.marks)
+        EXPECT_TRUE(changed.intersects(r)) << r.x() << "," << r.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Zoom, HandleMatrix, ::testing::Values(1.0, 2.0));
+
+TEST(HandleMatrix, EmptySpecialEntryIsSkippedBeforeConversion) {
+    // Centred at a small zoom the logical column -1 lands inside the client, and scrolled at zoom 1 a real point
+    // can land on device column -1: only the empty entry is left out.
+    ViewFixture f(800, 600);
+    TestView& v = *f.view;
+    auto* probe = Add<ProbeShape>(*f.model, Rect(40, 40, 200, 200));
+    probe->special = {Point(-1, 600), Point(120, 100)};
+    v.ZoomTo(20, false);
+    ASSERT_GT(v.LogicalToDevice(Point(-1, 600)).x, 10);
+    QImage before = FullRender(v);
+    v.AddToSelection(probe);
+    QImage after = FullRender(v);
+    const QRegion stray = Changed(before, after).intersected(Square(v.LogicalToDevice(Point(-1, 600)), 6));
+    EXPECT_TRUE(stray.isEmpty());
+    EXPECT_TRUE(Changed(before, after).intersects(Square(v.LogicalToDevice(Point(120, 100)), 6)));
+
+    v.ClearSelection();
+    v.ZoomTo(100, false);
+    v.ScrollToDevicePosition(Point(121, 0), false);
+    ASSERT_EQ(v.LogicalToDevice(Point(120, 100)).x, -1);
+    before = FullRender(v);
+    v.AddToSelection(probe);
+    after = FullRender(v);
+    EXPECT_EQ(after.pixel(2, v.LogicalToDevice(Point(120, 100)).y), kCyan);
+    v.ClearSelection();
+}
+
+// Moving two selected shapes repaints exactly the union of their old and new areas grown by the handle margin; the
+// buffer then equals a full redraw.
+class MoveRepaint : public ::testing::TestWithParam<double> {};
+
+TEST_P(MoveRepaint, ExactlyTheUnionOfOldAndNewAreas) {
+    ViewFixture f(400, 300);
+    TestView& v = *f.view;
+    v.ZoomTo(GetParam() * 100, false);
+    auto* a = Add<CFORectShape>(*f.model, Rect(20, 20, 60, 50));
+    auto* b = Add<CFORectShape>(*f.model, Rect(90, 70, 130, 110));
+    Add<CFORectShape>(*f.model, Rect(10, 120, 40, 140)); // not moved
+    v.AddToSelection(a);
+    v.AddToSelection(b);
+    v.ResetPrimarySelection();
+    v.InvalidateAll(false, false);
+    v.PaintNow();
+    ASSERT_TRUE(v.GetInvalidRegion().isEmpty());
+    v.repaints.clear();
+
+    CFOCompList list(10);
+    list.AddTail(a);
+    list.AddTail(b);
+    const Rect oldArea = GetShapeListRect(list);
+    ASSERT_TRUE(f.model->Execute(new CFOMoveCompsAction(f.model.get(), list, 15, 5)));
+    const Rect newArea = GetShapeListRect(list);
+
+    Rect expected = FOUnionRect(oldArea, newArea);
+    expected.InflateRect(3, 3); // the handle margin, 3 / 2 + 2
+    if (GetParam() == 1.0) {
+        // The repaint's 2 pixels, and one more logical unit right and bottom.
+        expected = Rect(expected.left - 2, expected.top - 2, expected.right + 3, expected.bottom + 3);
+    } else {
+        Rect device = v.LogicalToDeviceRect(expected);
+        device.InflateRect(2, 2);
+        Rect logical = v.DeviceToLogicalRect(device);
+        logical.NormalizeRect();
+        logical.right += 1;
+        logical.bottom += 1;
+        expected = v.LogicalToDeviceRect(logical);
+    }
+    ASSERT_EQ(v.repaints.size(), 1u);
+    EXPECT_EQ(v.GetInvalidRegion(), QRegion(expected.ToQRect()));
+
+    // Both stay selected, one of them primary.
+    EXPECT_EQ(v.GetSelection().GetCount(), 2);
+    EXPECT_EQ(CFODrawView::GetShapeStyle(a, FOProp::AnchorMark) + CFODrawView::GetShapeStyle(b, FOProp::AnchorMark), 1);
+    const QImage partial = ClientPart(v);
+    EXPECT_EQ(partial, FullRender(v));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zoom, MoveRepaint, ::testing::Values(1.0, 2.0));
+
+TEST(Repaint, SmallAreaDrawsOnlyTheShapesThatMeetIt) {
+    ViewFixture f(400, 300);
+    std::vector<ProbeShape*> shapes;
+    for (int i = 0; i < 40; ++i)
+        shapes.push_back(Add<ProbeShape>(
+            *f.model, Rect(10 + (i % 8) * 45, 10 + (i / 8) * 50, 40 + (i % 8) * 45, 40 + (i / 8) * 50)));
+    f.view->InvalidateAll(false, false);
+    for (ProbeShape* s : shapes)
+        s->draws = 0;
+    f.view->RepaintShape(shapes[9]); // (55, 60, 85, 90): no other shape within the margins
+    int drawn = 0;
+    for (ProbeShape* s : shapes)
+        drawn += s->draws;
+    EXPECT_EQ(shapes[9]->draws, 1);
+    EXPECT_EQ(drawn, 1);
+
+    // A paint only copies the buffer, and a repaint off the client draws nothing at all.
+    for (ProbeShape* s : shapes)
+        s->draws = 0;
+    f.view->PaintNow();
+    f.view->RepaintRect(Rect(1000, 800, 1100, 880));
+    drawn = 0;
+    for (ProbeShape* s : shapes)
+        drawn += s->draws;
+    EXPECT_EQ(drawn, 0);
+}
+
+TEST(Repaint, OnlyTheInvalidRegionReachesTheScreen) {
+    ViewFixture f(400, 300);
+    Add<CFORectShape>(*f.model, Rect(20, 20, 60, 60));
+    f.view->InvalidateAll(false, false);
+    f.view->PaintNow();
+    QImage* front = f.view->GetFrontImage();
+    front->setPixel(300, 200, qRgb(255, 0, 0)); // stands for something drawn on the window
+    f.view->RepaintRect(Rect(10, 10, 70, 70));
+    f.view->PaintNow();
+    EXPECT_EQ(front->pixel(300, 200), qRgb(255, 0, 0));
+    EXPECT_EQ(front->copy(0, 0, 80, 80), f.view->GetPaintBuffer().copy(0, 0, 80, 80));
+}
+
+TEST(Observer, RepaintTable) {
+    ViewFixture f(400, 300);
+    TestView& v = *f.view;
+    auto* a = Add<CFORectShape>(*f.model, Rect(20, 20, 60, 60));
+    auto* hidden = Add<CFORectShape>(*f.model, Rect(200, 200, 240, 240));
+    SetFlag(hidden, FOProp::Visible, false);
+    v.repaints.clear();
+    v.OnObserverUpdate(f.model.get(), FOHint::RepaintAll, nullptr);
+    ASSERT_EQ(v.repaints.size(), 1u);
+    EXPECT_EQ(v.repaints[0], Rect(0, 0, 400, 300));
+
+    v.repaints.clear();
+    v.OnObserverUpdate(f.model.get(), FOHint::RepaintVisible, nullptr); // only the visible shape
+    ASSERT_EQ(v.repaints.size(), 1u);
+    const int m = a->GetExtraMargin();
+    EXPECT_EQ(v.repaints[0], Rect(15 - m, 15 - m, 65 + m, 65 + m)); // grown by the margin, 3 and 2
+
+    // A single property action alone repaints nothing and keeps the selection.
+    v.AddToSelection(a);
+    v.repaints.clear();
+    auto* prop = new CFOShapeBoolAction(f.model.get(), a);
+    prop->SetPropId(FOProp::ProtectMove);
+    prop->SetNewValue(true);
+    ASSERT_TRUE(f.model->Execute(prop));
+    EXPECT_TRUE(v.repaints.empty());
+    EXPECT_EQ(v.GetSelection().GetCount(), 1);
+
+    // Clearing all (a direct macro) and its undo both leave the selection empty.
+    ASSERT_TRUE(f.model->ClearAll());
+    EXPECT_EQ(v.GetSelection().GetCount(), 0);
+    v.AddToSelection(a);
+    ASSERT_NE(f.model->Undo(), nullptr);
+    EXPECT_EQ(v.GetSelection().GetCount(), 0);
+}
+
+// Each recorded action re-selects its shapes (or empties the selection) and repaints its area together with the old
+// selection's handles; the whole view only for the kinds that say so.
+TEST(ActionRepaint, SelectionAndAreaByActionKind) {
+    ViewFixture f(400, 300);
+    TestView& v = *f.view;
+    CFODataModel& m = *f.model;
+    auto* a = Add<CFORectShape>(m, Rect(20, 20, 60, 60));
+    auto* b = Add<CFORectShape>(m, Rect(100, 20, 140, 60));
+    auto* c = Add<CFORectShape>(m, Rect(200, 150, 240, 190));
+    const Rect whole(0, 0, 400, 300);
+    auto only = [](CFODrawShape* s) {
+        auto list = std::make_unique<CFOCompList>(10);
+        list->AddTail(s);
+        return list;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> record;
+        std::vector<CFODrawShape*> selected; // afterwards, in order; the first carries the primary mark
+        bool wholeView;
+    };
+    const std::vector<Case> cases = {
+        {"move one", [&] { return m.Execute(new CFOMoveCompAction(&m, b, 5, 5)); }, {b}, false},
+        {"shape property",
+         [&] { return m.SetShapesBoolProperty(*only(c), true, FOProp::ProtectMove) != nullptr; },
+         {c},
+         false},
+        {"canvas property",
+         [&] { return m.SetModelBoolProperty(false, FOFormProp::MarginLines) != nullptr; },
+         {c},
+         true},
+        {"remove", [&] { return m.Execute(new CFORemoveCompsAction(&m, *only(a))); }, {}, false},
+        {"undo of the remove", [&] { return m.Undo() != nullptr; }, {a}, false},
+    };
+    v.AddToSelection(a);
+    v.ResetPrimarySelection();
+    for (const Case& k : cases) {
+        std::vector<CFODrawShape*> before;
+        for (auto pos = v.GetSelection().GetHeadPosition(); pos;)
+            before.push_back(v.GetSelection().GetNext(pos));
+        v.PaintNow();
+        v.repaints.clear();
+        ASSERT_TRUE(k.record()) << k.name;
+        std::vector<CFODrawShape*> after;
+        for (auto pos = v.GetSelection().GetHeadPosition(); pos;)
+            after.push_back(v.GetSelection().GetNext(pos));
+        EXPECT_EQ(after, k.selected) << k.name;
+        if (!after.empty()) {
+            EXPECT_EQ(v.GetPrimarySelection(), after.front()) << k.name;
+        }
+        ASSERT_EQ(v.repaints.size(), 1u) << k.name;
+        if (k.wholeView) {
+            EXPECT_EQ(v.repaints[0], whole) << k.name;
+            continue;
+        }
+        EXPECT_NE(v.repaints[0], whole) << k.name;
+        // The repaint holds the old handles and the new ones.
+        const QRect area = v.repaints[0].ToQRect();
+        for (CFODrawShape* s : before)
+            EXPECT_TRUE(area.contains(v.LogicalToDeviceRect(s->GetBoundRect()).ToQRect())) << k.name;
+        for (CFODrawShape* s : after)
+            EXPECT_TRUE(area.contains(v.LogicalToDeviceRect(s->GetBoundRect()).ToQRect())) << k.name;
+    }
+}
+
+} // namespace
