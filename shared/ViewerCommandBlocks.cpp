@@ -17,7 +17,7 @@ template <typename T> T Get(const uint8_t* block, std::size_t offset) {
 
 template <std::size_t N> std::unique_ptr<CFileMapping> WriteBlock(const char* name, const std::array<uint8_t, N>& bytes) {
     auto block = std::make_unique<CFileMapping>();
-    if (!block->Open(QLatin1String(name), N) || !block->Write(bytes.data(), N))
+    if (!block->Open(QString::fromStdString(BlockName(name)), N) || !block->Write(bytes.data(), N))
         return nullptr;
     return block;
 }
@@ -25,7 +25,7 @@ template <std::size_t N> std::unique_ptr<CFileMapping> WriteBlock(const char* na
 // The block's bytes, copied out of the shared memory; nothing when the block is missing or refused.
 std::optional<std::vector<uint8_t>> ReadBlock(const char* name, std::size_t size) {
     CFileMapping block;
-    if (!block.OpenExisting(QLatin1String(name), static_cast<uint32_t>(size)))
+    if (!block.OpenExisting(QString::fromStdString(BlockName(name)), static_cast<uint32_t>(size)))
         return std::nullopt;
     const uint8_t* view = block.GetView();
     return std::vector<uint8_t>(view, view + size);
@@ -45,6 +45,20 @@ bool InRange(int32_t value) {
 }
 
 } // namespace
+
+std::string BlockName(const char* base) {
+    std::string name = base;
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+        return name;
+    name += '.';
+    for (char c : display) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                          c == '-';
+        name += kept ? c : '_';
+    }
+    return name;
+}
 
 uint32_t PackZoomChanged(int32_t state, int32_t percent) {
     return (static_cast<uint32_t>(state) & 0xFFFFu) | (static_cast<uint32_t>(percent) << 16);

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace ViewerChannel {
 
@@ -66,7 +67,8 @@ uint32_t PackZoomChanged(int32_t state, int32_t percent);
 // A command's result: done, or refused (S_FALSE over the remote-control interface).
 enum ViewerCommandResult : int32_t { ResultOk = 0, ResultFalse = 1 };
 
-// Block names (made private to the user by the shared-memory layer) and sizes.
+// Block names and sizes. A block's name is scoped to the X display (BlockName), as the programs' single-instance
+// locks are, and the shared-memory layer makes it private to the user: two sessions never share a block.
 inline constexpr char StartBlockName[] = "ORV_SHARFILE_Start";
 inline constexpr char SwitchtoMonitorBlockName[] = "ORV_SHARFILE_SwitchtoMonitor";
 inline constexpr char AreaChangeBlockName[] = "ORV_SHARFILE_AreaChange";
@@ -75,6 +77,10 @@ inline constexpr std::size_t StartBlockSize = 24;
 inline constexpr std::size_t SwitchtoMonitorBlockSize = 8;
 inline constexpr std::size_t AreaChangeBlockSize = 16;
 inline constexpr std::size_t SetPointerBlockSize = 540;
+
+// The name of the block for the display of $DISPLAY: "<base>.<display>", with characters other than letters,
+// digits, '.' and '-' written as '_'; the base alone without a display.
+std::string BlockName(const char* base);
 
 // Byte offsets of the fields.
 namespace StartOffset {

@@ -129,3 +129,17 @@ TEST(ViewerCommandBlocks, TheZoomEventCarriesStateLowAndPercentHigh) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ViewerCommandBlocks, BlockNamesAreScopedToTheDisplay) {
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", "host/x:40.0");
+    EXPECT_EQ(ViewerChannel::BlockName(ViewerChannel::StartBlockName), "ORV_SHARFILE_Start.host_x_40.0");
+    qunsetenv("DISPLAY");
+    EXPECT_EQ(ViewerChannel::BlockName(ViewerChannel::StartBlockName), "ORV_SHARFILE_Start");
+    if (!display.isNull())
+        qputenv("DISPLAY", display);
+}
+
+} // namespace

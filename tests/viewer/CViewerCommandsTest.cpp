@@ -39,6 +39,9 @@ constexpr platform::WindowId kAppWindow = 0x600001;
 class ViewerCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Blocks of a display of this process's own: test programs that run side by side never meet in a block.
+        m_display = qgetenv("DISPLAY");
+        qputenv("DISPLAY", QByteArray(":viewer-commands-test-") + QByteArray::number(QCoreApplication::applicationPid()));
         platform::ScreenSource::Install(&screens);
         platform::WindowTracker::Install(&windows);
         test::FakeWindow app;
@@ -50,7 +53,10 @@ protected:
     void TearDown() override {
         platform::WindowTracker::Install(nullptr);
         platform::ScreenSource::Install(nullptr);
+        qputenv("DISPLAY", m_display);
     }
+
+    QByteArray m_display;
 
     platform::FixedScreenSource screens{{kPrimaryInfo, kSecondInfo}};
     test::FakeWindowTracker windows;
@@ -263,13 +269,13 @@ bool MakeBlock(platform::SharedBlock& block, const BlockCase& c, Fault fault) {
     if (fault == Fault::Missing)
         return true;
     const bool bWrongSize = fault == Fault::WrongSize;
-    if (block.Create(c.name, c.size + (bWrongSize ? 1 : 0)) != platform::SharedBlock::Result::Ok)
+    if (block.Create(BlockName(c.name), c.size + (bWrongSize ? 1 : 0)) != platform::SharedBlock::Result::Ok)
         return false;
     const std::vector<uint8_t>& bytes = fault == Fault::Damaged ? c.damaged : c.good;
     block.Write(0, bytes.data(), bytes.size());
     if (fault != Fault::OpenToOthers && fault != Fault::ForeignOwner)
         return true;
-    const int fd = ::shm_open(platform::SharedBlock::SystemName(c.name).c_str(), O_RDWR, 0);
+    const int fd = ::shm_open(platform::SharedBlock::SystemName(BlockName(c.name)).c_str(), O_RDWR, 0);
     bool bDone = fd >= 0;
     if (bDone && fault == Fault::OpenToOthers)
         bDone = ::fchmod(fd, 0666) == 0;
@@ -306,7 +312,7 @@ TEST_F(ViewerCommandsTest, ABlockCommandRunsOnlyWithItsOwnSoundBlockAndNeverCrea
             EXPECT_EQ(options.m_strPointerFile, fileBefore);
             if (fault == Fault::Missing) {
                 platform::SharedBlock probe;
-                EXPECT_EQ(probe.Open(c.name, c.size), platform::SharedBlock::Result::NotFound);
+                EXPECT_EQ(probe.Open(BlockName(c.name), c.size), platform::SharedBlock::Result::NotFound);
             }
         }
     }
@@ -320,7 +326,7 @@ TEST_F(ViewerCommandsTest, ABlockCommandTakesItsArgumentsFromItsBlock) {
         const BlockCase& c = cases[i];
         SCOPED_TRACE(c.name);
         platform::SharedBlock block;
-        ASSERT_EQ(block.Create(c.name, c.size), platform::SharedBlock::Result::Ok);
+        ASSERT_EQ(block.Create(BlockName(c.name), c.size), platform::SharedBlock::Result::Ok);
         block.Write(0, c.good.data(), c.good.size());
         FakeViewerCommandTarget fresh;
         CViewerCommands dispatch(fresh, captureTarget, options, dataFolder.path());

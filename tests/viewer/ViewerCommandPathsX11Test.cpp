@@ -186,10 +186,11 @@ TEST_F(ViewerCommandPathsTest, CommandsTakeTheirArgumentsFromTheirBlocksAndAnswe
 
 TEST_F(ViewerCommandPathsTest, ABlockOfAnotherOwnerOrSizeOrAMissingOneIsIgnored) {
     const auto good = EncodeSwitchtoMonitor({source.handle, audience.handle});
-    const std::string systemName = platform::SharedBlock::SystemName(SwitchtoMonitorBlockName);
+    const std::string name = BlockName(SwitchtoMonitorBlockName);
+    const std::string systemName = platform::SharedBlock::SystemName(name);
     auto sendWith = [&](std::size_t size, mode_t mode, bool foreign) {
         platform::SharedBlock block;
-        EXPECT_EQ(block.Create(SwitchtoMonitorBlockName, size), platform::SharedBlock::Result::Ok);
+        EXPECT_EQ(block.Create(name, size), platform::SharedBlock::Result::Ok);
         block.Write(0, good.data(), std::min(size, good.size()));
         const int fd = ::shm_open(systemName.c_str(), O_RDWR, 0);
         EXPECT_GE(fd, 0);
@@ -209,7 +210,7 @@ TEST_F(ViewerCommandPathsTest, ABlockOfAnotherOwnerOrSizeOrAMissingOneIsIgnored)
     }
     EXPECT_EQ(sendWith(good.size(), 0600, false), 0) << "its own";
     platform::SharedBlock probe;
-    EXPECT_EQ(probe.Open(SwitchtoMonitorBlockName, good.size()), platform::SharedBlock::Result::NotFound)
+    EXPECT_EQ(probe.Open(name, good.size()), platform::SharedBlock::Result::NotFound)
         << "the viewer created no block";
 }
 
@@ -271,7 +272,7 @@ TEST_F(ViewerCommandPathsTest, TenThousandRandomCommandsLeaveTheViewerRunningAnd
                                                 : code == CodeSetPointer ? 3 : -1;
             if (which >= 0 && any(0, 5) != 0) {
                 const std::size_t size = any(0, 2) ? blockSizes[which] : std::size_t(any(1, 600));
-                if (block.Create(blockNames[which], size) == platform::SharedBlock::Result::Ok) {
+                if (block.Create(BlockName(blockNames[which]), size) == platform::SharedBlock::Result::Ok) {
                     for (std::size_t b = 0; b < size; ++b)
                         block.Data()[b] = uint8_t(any(0, 3) ? any(0, 255) : 0);
                     if (which == 0 && any(0, 1))
