@@ -15,7 +15,8 @@ template <typename T> T Get(const uint8_t* block, std::size_t offset) {
     return qFromLittleEndian<T>(block + offset);
 }
 
-template <std::size_t N> std::unique_ptr<CFileMapping> WriteBlock(const char* name, const std::array<uint8_t, N>& bytes) {
+template <std::size_t N>
+std::unique_ptr<CFileMapping> WriteBlock(const char* name, const std::array<uint8_t, N>& bytes) {
     auto block = std::make_unique<CFileMapping>();
     if (!block->Open(QString::fromStdString(BlockName(name)), N) || !block->Write(bytes.data(), N))
         return nullptr;
@@ -53,8 +54,8 @@ std::string BlockName(const char* base) {
         return name;
     name += '.';
     for (char c : display) {
-        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                          c == '-';
+        const bool kept =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
         name += kept ? c : '_';
     }
     return name;

@@ -102,10 +102,10 @@ inline constexpr std::size_t Right = 8;
 inline constexpr std::size_t Bottom = 12;
 } // namespace AreaChangeOffset
 namespace SetPointerOffset {
-inline constexpr std::size_t PointerType = 0;    // 16-bit signed; bytes 2-3 not written
-inline constexpr std::size_t PointerSize = 4;    // 32-bit signed
-inline constexpr std::size_t PointerOpacity = 8; // 32-bit signed
-inline constexpr std::size_t Path = 12;          // UTF-16LE, NUL-terminated, 256 units; after the NUL not written
+inline constexpr std::size_t PointerType = 0;     // 16-bit signed; bytes 2-3 not written
+inline constexpr std::size_t PointerSize = 4;     // 32-bit signed
+inline constexpr std::size_t PointerOpacity = 8;  // 32-bit signed
+inline constexpr std::size_t Path = 12;           // UTF-16LE, NUL-terminated, 256 units; after the NUL not written
 inline constexpr std::size_t HighlightType = 524; // 16-bit signed; bytes 526-527 not written
 inline constexpr std::size_t HighlightSize = 528;
 inline constexpr std::size_t HighlightOpacity = 532;
@@ -138,7 +138,7 @@ struct SetPointerParams {
     int16_t pointerType = 0; // 0 hidden, 1 actual cursor, 2 highlight, 3 picture
     int32_t pointerSize = 0;
     int32_t pointerOpacity = 0;
-    QString path; // empty: no picture
+    QString path;              // empty: no picture
     int16_t highlightType = 0; // 0 circle, 1 ellipse, 2 square, 3 rectangle
     int32_t highlightSize = 0;
     int32_t highlightOpacity = 0;

@@ -70,9 +70,9 @@ int CORVVControl::Exit() {
 
 int CORVVControl::SetPointer(short ePType, int iPointSize, int iPointerOpacity, const QString& strPointerFile,
                              short eHighlightType, int iHighlightSize, int iHighlightOpacity, int crHighlight) {
-    const SetPointerParams params{ePType,         iPointSize,        iPointerOpacity,
-                                  strPointerFile, eHighlightType,    iHighlightSize,
-                                  iHighlightOpacity, static_cast<uint32_t>(crHighlight)};
+    const SetPointerParams params{
+        ePType,         iPointSize,     iPointerOpacity,   strPointerFile,
+        eHighlightType, iHighlightSize, iHighlightOpacity, static_cast<uint32_t>(crHighlight)};
     if (!CheckSetPointerParams(params))
         return Refuse("unknown pointer or highlight type, or a picture path longer than 255 characters");
     return m_commands.CmdSetPointer(params.pointerType, params.pointerSize, params.pointerOpacity, params.path,

@@ -31,8 +31,8 @@ bool CRemoteControlServer::Register(const QString& strServiceName) {
     if (!m_connection.isConnected())
         return false;
     if (!m_bFactoryRegistered)
-        m_bFactoryRegistered = m_connection.registerObject(QLatin1String(ViewerBus::ObjectPath), this,
-                                                           QDBusConnection::ExportAllSlots);
+        m_bFactoryRegistered =
+            m_connection.registerObject(QLatin1String(ViewerBus::ObjectPath), this, QDBusConnection::ExportAllSlots);
     if (!m_bFactoryRegistered || !m_connection.registerService(strServiceName))
         return false;
     m_strServiceName = strServiceName;
@@ -70,7 +70,8 @@ QDBusObjectPath CRemoteControlServer::CreateInstance() {
     // A client that left before the watch began would never be seen leaving: ask once whether it is still there.
     // Its object is released after this call has answered.
     if (!m_connection.interface()->isServiceRegistered(strClient).value())
-        QMetaObject::invokeMethod(this, [this, strClient] { ReleaseObjectsOf(strClient); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, strClient] { ReleaseObjectsOf(strClient); }, Qt::QueuedConnection);
     return QDBusObjectPath(strPath);
 }
 

@@ -85,7 +85,7 @@ TEST(ViewerCommandBlocks, KindsTypesAndRectanglesAreChecked) {
     const StartCase starts[] = {
         {{0, 0, -99999, 0, 99999, 5}, StartParams{0, 0, -99999, 0, 99999, 5}}, // full screen: coordinates unused
         {{2, 7, 40000, 0, 0, 0}, StartParams{2, 7, 40000, 0, 0, 0}},           // application: likewise
-        {{1, 0, 500, 400, 100, 50}, StartParams{1, 0, 100, 50, 500, 400}},      // normalised
+        {{1, 0, 500, 400, 100, 50}, StartParams{1, 0, 100, 50, 500, 400}},     // normalised
         {{1, 0, -32768, -32768, 32767, 32767}, StartParams{1, 0, -32768, -32768, 32767, 32767}},
         {{1, 0, 0, 0, 32768, 10}, std::nullopt},
         {{1, 0, -32769, 0, 10, 10}, std::nullopt},

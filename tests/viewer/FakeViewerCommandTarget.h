@@ -38,7 +38,9 @@ public:
     void ZoomToActualSize() override { calls << "ZoomToActualSize"; }
     void ZoomToFitPage() override { calls << "ZoomToFitPage"; }
     void UpdateScrollSizes() override { calls << "UpdateScrollSizes"; }
-    void ZoomToBetterView(int32_t nZoomType) override { calls << QStringLiteral("ZoomToBetterView(%1)").arg(nZoomType); }
+    void ZoomToBetterView(int32_t nZoomType) override {
+        calls << QStringLiteral("ZoomToBetterView(%1)").arg(nZoomType);
+    }
     void RebuildPicturePointer() override { calls << "RebuildPicturePointer"; }
     void ApplyReloadedOptions() override { calls << "ApplyReloadedOptions"; }
     void PlaceFrameOnViewerMonitor() override { calls << "PlaceFrameOnViewerMonitor"; }

@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
         return 2;
     const QString service = args.first();
     QDBusConnection bus = QDBusConnection::sessionBus();
-    const QDBusReply<QDBusObjectPath> created = bus.call(
-        QDBusMessage::createMethodCall(service, "/ORVVControl", "ORVViewer.IClassFactory", "CreateInstance"),
-        QDBus::Block, 30000);
+    const QDBusReply<QDBusObjectPath> created =
+        bus.call(QDBusMessage::createMethodCall(service, "/ORVVControl", "ORVViewer.IClassFactory", "CreateInstance"),
+                 QDBus::Block, 30000);
     if (!created.isValid()) {
         Print("error CreateInstance " + created.error().name());
         return 1;

@@ -64,10 +64,9 @@ TEST(ViewerActivation, TheBusStartsTheViewerForAClientAndItEndsWhenTheClientIsKi
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
         environment[name] = qEnvironmentVariable(name);
     environment["QT_QPA_PLATFORM"] = "offscreen";
-    const QDBusMessage update =
-        QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                       "UpdateActivationEnvironment")
-        << QVariant::fromValue(environment);
+    const QDBusMessage update = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                               "org.freedesktop.DBus", "UpdateActivationEnvironment")
+                                << QVariant::fromValue(environment);
     ASSERT_EQ(QDBusConnection::sessionBus().call(update).type(), QDBusMessage::ReplyMessage);
 
     RemoteClientProcess client(kService, {"Start", "Pause", "Stop", "ReloadOptions"});
@@ -95,8 +94,8 @@ protected:
         viewer.setProcessChannelMode(QProcess::ForwardedChannels);
         viewer.start(ViewerPath(), {});
         ASSERT_TRUE(viewer.waitForStarted(30000));
-        ASSERT_TRUE(WaitUntil(
-            [&] { return platform::FindWindowByClass(ViewerWindowClass) != 0 && ServiceHasOwner(); }, 60000));
+        ASSERT_TRUE(
+            WaitUntil([&] { return platform::FindWindowByClass(ViewerWindowClass) != 0 && ServiceHasOwner(); }, 60000));
         window = platform::FindWindowByClass(ViewerWindowClass);
         command = platform::RegisterMessage(CommandMessage);
         ASSERT_TRUE(sender.IsValid());
@@ -173,8 +172,9 @@ TEST_F(ViewerCommandPathsTest, CommandsTakeTheirArgumentsFromTheirBlocksAndAnswe
         const auto block = WriteSetPointerBlock({3, 32, 80, "/nowhere/hand-0.png", 2, 60, 40, 0xFF});
         EXPECT_EQ(Send(CodeSetPointer), 0);
     }
-    for (uint32_t code : std::initializer_list<uint32_t>{CodeStop, CodePause, CodeZoomIn, CodeZoomOut, CodeReloadOptions, CodeSetZoomFit,
-                          CodeClearAnnotation, CodeZoomToBetterView, CodeDraw, uint32_t(14)})
+    for (uint32_t code : std::initializer_list<uint32_t>{CodeStop, CodePause, CodeZoomIn, CodeZoomOut,
+                                                         CodeReloadOptions, CodeSetZoomFit, CodeClearAnnotation,
+                                                         CodeZoomToBetterView, CodeDraw, uint32_t(14)})
         EXPECT_EQ(Send(code, 1), 0) << code;
     EXPECT_TRUE(sender.Post(window, command, CodeDraw, 1));
     // Both paths work on the one capture target: the monitors set over the channel hold for the bus.
@@ -210,8 +210,7 @@ TEST_F(ViewerCommandPathsTest, ABlockOfAnotherOwnerOrSizeOrAMissingOneIsIgnored)
     }
     EXPECT_EQ(sendWith(good.size(), 0600, false), 0) << "its own";
     platform::SharedBlock probe;
-    EXPECT_EQ(probe.Open(name, good.size()), platform::SharedBlock::Result::NotFound)
-        << "the viewer created no block";
+    EXPECT_EQ(probe.Open(name, good.size()), platform::SharedBlock::Result::NotFound) << "the viewer created no block";
 }
 
 TEST_F(ViewerCommandPathsTest, ArgumentsOutOfRangeGetAnErrorReplyAndRunNothing) {
@@ -226,8 +225,8 @@ TEST_F(ViewerCommandPathsTest, ArgumentsOutOfRangeGetAnErrorReplyAndRunNothing) 
     EXPECT_EQ(Call("SetPointer", {Short(3), 1, 1, longest, Short(0), 1, 1, 0}), "0");
     // Swapped corners are put right.
     EXPECT_EQ(Call("SwitchtoMonitor", {int(source.handle), int(audience.handle)}), "0");
-    EXPECT_EQ(Call("AreaChange", {source.rect.left + 300, source.rect.top + 200, source.rect.left + 10,
-                                  source.rect.top + 10}),
+    EXPECT_EQ(Call("AreaChange",
+                   {source.rect.left + 300, source.rect.top + 200, source.rect.left + 10, source.rect.top + 10}),
               "0");
     EXPECT_EQ(Call("Draw", {true}), "0");
 }
@@ -253,9 +252,10 @@ TEST_F(ViewerCommandPathsTest, TenThousandRandomCommandsLeaveTheViewerRunningAnd
             c = QChar(char16_t(any(1, 0xD7FF)));
         return path;
     };
-    const char* const methods[] = {"Start",      "Stop",          "Pause",        "Draw",          "Zoomin",
-                                   "Zoomout",    "SwitchtoMonitor", "AreaChange", "SetPointer",    "ReloadOptions",
-                                   "SetZoomFit", "ClearAnnotation", "ZoomToBetterView"};
+    const char* const methods[] = {"Start",           "Stop",          "Pause",           "Draw",
+                                   "Zoomin",          "Zoomout",       "SwitchtoMonitor", "AreaChange",
+                                   "SetPointer",      "ReloadOptions", "SetZoomFit",      "ClearAnnotation",
+                                   "ZoomToBetterView"};
     const char* const blockNames[] = {StartBlockName, SwitchtoMonitorBlockName, AreaChangeBlockName,
                                       SetPointerBlockName};
     const std::size_t blockSizes[] = {StartBlockSize, SwitchtoMonitorBlockSize, AreaChangeBlockSize,
@@ -268,17 +268,20 @@ TEST_F(ViewerCommandPathsTest, TenThousandRandomCommandsLeaveTheViewerRunningAnd
                 code = uint32_t(any(0, 1) ? 0xFFFFFFFFu : 16u);
             // Any block of the code's name: none, random bytes of a random or its own size, or a record.
             platform::SharedBlock block;
-            const int which = code == CodeStart ? 0 : code == CodeSwitchToMonitor ? 1 : code == CodeAreaChange ? 2
-                                                : code == CodeSetPointer ? 3 : -1;
+            const int which = code == CodeStart             ? 0
+                              : code == CodeSwitchToMonitor ? 1
+                              : code == CodeAreaChange      ? 2
+                              : code == CodeSetPointer      ? 3
+                                                            : -1;
             if (which >= 0 && any(0, 5) != 0) {
                 const std::size_t size = any(0, 2) ? blockSizes[which] : std::size_t(any(1, 600));
                 if (block.Create(BlockName(blockNames[which]), size) == platform::SharedBlock::Result::Ok) {
                     for (std::size_t b = 0; b < size; ++b)
                         block.Data()[b] = uint8_t(any(0, 3) ? any(0, 255) : 0);
                     if (which == 0 && any(0, 1))
-                        block.Write(0, EncodeStart({int16_t(any(-1, 3)), 0, anyInt(), anyInt(), anyInt(), anyInt()})
-                                           .data(),
-                                    std::min(size, StartBlockSize));
+                        block.Write(
+                            0, EncodeStart({int16_t(any(-1, 3)), 0, anyInt(), anyInt(), anyInt(), anyInt()}).data(),
+                            std::min(size, StartBlockSize));
                 }
             }
             const auto result = sender.Send(window, command, code, uint32_t(anyInt()), 10s);
@@ -296,8 +299,8 @@ TEST_F(ViewerCommandPathsTest, TenThousandRandomCommandsLeaveTheViewerRunningAnd
             else if (method == "AreaChange")
                 arguments = {anyInt(), anyInt(), anyInt(), anyInt()};
             else if (method == "SetPointer")
-                arguments = {Short(any(-2, 5)), anyInt(), anyInt(), anyPath(), Short(any(-2, 5)), anyInt(), anyInt(),
-                             anyInt()};
+                arguments = {Short(any(-2, 5)), anyInt(), anyInt(), anyPath(),
+                             Short(any(-2, 5)), anyInt(), anyInt(), anyInt()};
             else if (method == "SetZoomFit" || method == "ZoomToBetterView")
                 arguments = {anyInt()};
             const QString reply = Call(method, arguments);
