@@ -19,6 +19,9 @@ public:
     // Stores the size; creates the block of that name and size, or opens the existing one after the checks above.
     // TRUE when the view exists. A size of 0 fails.
     bool Open(const QString& name, uint32_t size);
+    // Stores the size; opens the existing block of that name and size after the checks above, never creating one.
+    // FALSE when there is no such block or it was refused; the reader then reads nothing.
+    bool OpenExisting(const QString& name, uint32_t size);
     // Copies count bytes to the start of the view. FALSE, copying nothing, when there is no view or count exceeds
     // the size.
     bool Write(const void* data, uint32_t count);

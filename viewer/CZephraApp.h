@@ -9,12 +9,18 @@
 //    silently;
 // 5. the core (folders, tablet flag, options) and the language module ("Language" folder, the data folder's
 //    Config.ini, English built in); a core that fails to start ends the program;
-// 6. the one document, always new and empty (file names on the command line open nothing).
-// The remote-control object, the command channel, the main frame and the view join the start-up with their own
-// work; until then the viewer waits without a window.
+// 6. the one document, always new and empty (file names on the command line open nothing);
+// 7. the commands (CViewerCommands) on their target, the command channel (the window class "Orvanta" and the command
+//    message), the events (by message to the controller until a remote-control object is made), and the remote
+//    control on the session bus: the class factory, then the bus name. Without a display or a session bus the
+//    viewer runs without that path. A viewer the bus started (-Embedding) ends when its last remote-control object
+//    is released.
+// The main frame and the view join the start-up with their own work; until then the command target is a stand-in
+// that has no view (Start reports failure, Exit ends the program), and the viewer waits without a window.
 //
-// ExitInstance undoes the start-up in reverse order: the document, then the lock. The exit code is 0 for the normal
-// end and the silent ends (a switch that ends, a second instance), 1 when the core or the document failed.
+// ExitInstance undoes the start-up in reverse order: the remote control (name and objects), the events, the channel,
+// the commands, the document, then the lock. The exit code is 0 for the normal end and the silent ends (a switch that
+// ends, a second instance), 1 when the core or the document failed.
 //
 // One object per process, on the user-interface thread, constructed after the QApplication.
 #pragma once
@@ -26,8 +32,14 @@
 #include <memory>
 #include <mutex>
 
+class CControllerNotifier;
 class CInstanceLock;
+class CRemoteControlServer;
+class CViewerCommandChannel;
+class CViewerCommands;
+class CViewerEvents;
 class CZephraDoc;
+class IViewerCommandTarget;
 
 class CZephraApp {
 public:
@@ -43,13 +55,27 @@ public:
 
     const CViewerCommandLine& GetCommandLine() const { return m_commandLine; }
     CZephraDoc* GetDocument() const { return m_pDocument.get(); }
+    // Null before step 7 and after ExitInstance; the channel and the server also when they could not start.
+    CViewerCommands* GetCommands() const { return m_pCommands.get(); }
+    CViewerEvents* GetEvents() const { return m_pEvents.get(); }
+    CViewerCommandChannel* GetCommandChannel() const { return m_pChannel.get(); }
+    CRemoteControlServer* GetRemoteControlServer() const { return m_pServer.get(); }
 
     // Taken around the document's new-document step.
     static std::mutex& AppLock();
 
 private:
+    void StartCommandPaths();
+    void StopCommandPaths();
+
     CViewerCommandLine m_commandLine;
     std::unique_ptr<CInstanceLock> m_pInstanceLock;
     std::unique_ptr<CZephraDoc> m_pDocument;
+    std::unique_ptr<IViewerCommandTarget> m_pCommandTarget;
+    std::unique_ptr<CViewerCommands> m_pCommands;
+    std::unique_ptr<CViewerCommandChannel> m_pChannel;
+    std::unique_ptr<CControllerNotifier> m_pNotifier;
+    std::unique_ptr<CViewerEvents> m_pEvents;
+    std::unique_ptr<CRemoteControlServer> m_pServer;
     int m_nExitCode = 0;
 };

@@ -1,0 +1,124 @@
+// The remote-control server of the session bus with the viewer's commands on a recording target, in this process,
+// and its clients as processes of their own: the calls reach the commands; the events go to the newest object's
+// client only, and by message to the controller's window once that object's client has left; a client that is killed
+// takes its object with it, and the last object's release is announced.
+#include "FakeViewerCommandTarget.h"
+#include "RemoteClientProcess.h"
+#include "platform/MessageChannel.h"
+#include "platform/ScreenSource.h"
+#include "shared/CCaptureTarget.h"
+#include "shared/COptions.h"
+#include "shared/ViewerCommandBlocks.h"
+#include "viewer/CControllerNotifier.h"
+#include "viewer/CORVVControl.h"
+#include "viewer/CRemoteControlServer.h"
+#include "viewer/CViewerCommands.h"
+#include "viewer/CViewerEvents.h"
+
+#include <QDBusConnection>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using test::RemoteClientProcess;
+using test::WaitUntil;
+
+class RemoteControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(connection.isConnected()) << "no session bus";
+        const auto monitors = platform::ScreenSource::Current().Monitors();
+        ASSERT_GE(monitors.size(), 2u);
+        ASSERT_TRUE(captureTarget.SetMonitors(monitors[0].handle, monitors[1].handle));
+        ASSERT_TRUE(server.Register(service));
+        server.SetObjectCreatedHandler([this](CORVVControl* pObject) { events.SetControlObject(pObject); });
+        QObject::connect(&server, &CRemoteControlServer::LastObjectReleased, [this] { ++lastReleased; });
+
+        ASSERT_TRUE(controller.OwnClass(ViewerChannel::ControllerWindowClass));
+        controller.SetHandler(platform::RegisterMessage(ViewerChannel::EventMessage),
+                              [this](const platform::Message& m) {
+                                  eventMessages.push_back({m.wparam, m.lparam});
+                                  return 0;
+                              });
+    }
+    void TearDown() override { QDBusConnection::disconnectFromBus(connectionName); }
+
+    const QString connectionName = QStringLiteral("remote-control-server");
+    QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
+    const QString service = QStringLiteral("ORVViewer.Test.p%1").arg(QCoreApplication::applicationPid());
+    test::FakeViewerCommandTarget target;
+    CCaptureTarget captureTarget;
+    COptions options;
+    QTemporaryDir dataFolder;
+    CViewerCommands commands{target, captureTarget, options, dataFolder.path()};
+    CRemoteControlServer server{commands, connection};
+    platform::MessageEndpoint viewerEndpoint;
+    platform::MessageEndpoint controller;
+    CControllerNotifier notifier{&viewerEndpoint};
+    CViewerEvents events{&notifier};
+    std::vector<std::pair<uint32_t, uint32_t>> eventMessages;
+    int lastReleased = 0;
+};
+
+TEST_F(RemoteControlTest, TheNewestClientGetsTheEventsAndTheMessageTakesOverWhenItLeaves) {
+    // Before any object: events go by message.
+    events.FireZoomChanged(1, 100);
+    ASSERT_TRUE(WaitUntil([&] { return eventMessages.size() == 1; }));
+    EXPECT_EQ(eventMessages[0], std::make_pair(15u, 0x00640001u));
+
+    RemoteClientProcess first(service, {"Start", "Pause", "Stop"});
+    ASSERT_TRUE(first.WaitForLine("ready")) << first.Lines().join('\n').toStdString();
+    EXPECT_TRUE(first.Lines().contains("reply Start 0")) << first.Lines().join(" / ").toStdString();
+    EXPECT_TRUE(first.Lines().contains("reply Pause 0"));
+    EXPECT_TRUE(first.Lines().contains("reply Stop 0"));
+    EXPECT_EQ(target.calls, QStringList({"StartPresenting", "PausePresenting", "StopPresenting(0)"}));
+    EXPECT_EQ(captureTarget.GetArea(), platform::Rect(100, 100, 500, 400));
+
+    events.FireZoomChanged(2, 250);
+    events.FireStopped();
+    ASSERT_TRUE(first.WaitForLine("Stopped"));
+    EXPECT_TRUE(first.Lines().contains("ZoomChanged 2 250"));
+
+    RemoteClientProcess second(service, {});
+    ASSERT_TRUE(second.WaitForLine("ready"));
+    EXPECT_NE(second.ObjectPath(), first.ObjectPath());
+    EXPECT_EQ(server.GetObjectCount(), 2);
+    events.FireZoomChanged(0, 100);
+    ASSERT_TRUE(second.WaitForLine("ZoomChanged 0 100"));
+    first.CloseInput(); // its last lines come out as it leaves
+    ASSERT_TRUE(first.WaitForEnd());
+    EXPECT_FALSE(first.Lines().contains("ZoomChanged 0 100"));
+    EXPECT_EQ(eventMessages.size(), 1u) << "no message while an object is linked";
+    ASSERT_TRUE(WaitUntil([&] { return server.GetObjectCount() == 1; }));
+    EXPECT_NE(events.GetControlObject(), nullptr) << "the first client leaving leaves the second's link";
+    EXPECT_EQ(lastReleased, 0);
+
+    // The newest object's client is killed: its object goes, and with it the last one.
+    second.Kill();
+    ASSERT_TRUE(WaitUntil([&] { return server.GetObjectCount() == 0; }));
+    EXPECT_EQ(events.GetControlObject(), nullptr);
+    EXPECT_EQ(lastReleased, 1);
+    events.FireStopped();
+    ASSERT_TRUE(WaitUntil([&] { return eventMessages.size() == 2; }));
+    EXPECT_EQ(eventMessages[1], std::make_pair(14u, 0u));
+}
+
+TEST_F(RemoteControlTest, AnOlderObjectDoesNotTakeTheLinkBack) {
+    RemoteClientProcess first(service, {});
+    ASSERT_TRUE(first.WaitForLine("ready"));
+    RemoteClientProcess second(service, {});
+    ASSERT_TRUE(second.WaitForLine("ready"));
+    second.Kill();
+    ASSERT_TRUE(WaitUntil([&] { return server.GetObjectCount() == 1; }));
+    events.FireStopped();
+    ASSERT_TRUE(WaitUntil([&] { return eventMessages.size() == 1; }));
+    EXPECT_EQ(eventMessages[0], std::make_pair(14u, 0u));
+    first.CloseInput();
+    ASSERT_TRUE(first.WaitForEnd());
+    EXPECT_FALSE(first.Lines().contains("Stopped"));
+}
+
+} // namespace

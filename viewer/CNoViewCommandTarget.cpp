@@ -1,0 +1,7 @@
+#include "viewer/CNoViewCommandTarget.h"
+
+#include <QCoreApplication>
+
+void CNoViewCommandTarget::CloseMainWindow() {
+    QCoreApplication::quit();
+}
