@@ -5,7 +5,7 @@
 #include "annotation/model/CFOMoveCompAction.h"
 #include "annotation/model/CFOMoveCompsAction.h"
 #include "annotation/model/CFORemoveCompsAction.h"
-#include "annotation/model/CFOShapeBoolAction.h"
+#include "annotation/model/CFOShapeValueAction.h"
 #include "annotation/model/FOModelPropertyIds.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFORectShape.h"
