@@ -146,7 +146,10 @@ void CFODataModel::ReadRecordIntoFresh(Archive& ar) {
     std::vector<std::unique_ptr<CFOBaseProperties>> defaults = std::move(m_properties);
     m_properties.clear();
 
-    SetFormRect(ReadRect(ar));
+    const Rect rcForm = ReadRect(ar);
+    if (!platform::IsRectInRange(rcForm))
+        Fail(ArchiveException::Generic);
+    SetFormRect(rcForm);
     int32_t nAcross = 1, nDown = 1;
     ar >> nAcross >> nDown;
     SetPagesAcross(nAcross);

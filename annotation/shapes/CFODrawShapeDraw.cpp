@@ -352,6 +352,16 @@ void CFODrawShape::Serialize(platform::Archive& ar) {
     int32_t nSpare = 0;
     ar >> nSpare;
 
+    // Coordinates no drawing can have are refused, as the points are drawn (through the transform) and stored.
+    if (!platform::IsRectInRange(rcPosition))
+        throw ArchiveException(ArchiveException::Generic);
+    for (const Point& p : originals) {
+        Point mapped = p;
+        matrix.TransformPoint(mapped);
+        if (!platform::IsPointInRange(p) || !platform::IsPointInRange(mapped))
+            throw ArchiveException(ArchiveException::Generic);
+    }
+
     const auto style = std::find_if(properties.begin(), properties.end(),
                                     [](const auto& p) { return p->GetId() == FORecordId::Style; });
     if (style == properties.end() || !(*style)->IsKindOf(&CFOCompProperties::classInfo))

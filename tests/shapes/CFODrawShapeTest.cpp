@@ -587,6 +587,18 @@ TEST_F(CFODrawShapeTest, RecordRoundTripsByteExactly) {
     delete read;
 }
 
+// Every coordinate at the bound loads and stores again byte for byte.
+TEST_F(CFODrawShapeTest, RecordAtTheCoordinateBoundRoundTrips) {
+    const int32_t m = platform::MaxCoordinate;
+    auto shape = MakeShape({{-m, -m}, {m, -m}, {m, m}, {-m, m}});
+    const QByteArray bytes = Record(*shape);
+    CTestPolyShape copy;
+    Archive in(bytes);
+    copy.Serialize(in);
+    EXPECT_EQ(Record(copy), bytes);
+    EXPECT_EQ(copy.GetPositionRect(), Rect(-m, -m, m, m));
+}
+
 // Truncated and hostile records fail with an archive error and leave the shape as it was.
 TEST_F(CFODrawShapeTest, DamagedRecordsFailCleanly) {
     auto source = MakeShape({{1, 2}, {3, 4}});
@@ -622,6 +634,17 @@ TEST_F(CFODrawShapeTest, DamagedRecordsFailCleanly) {
          [&] {
              QByteArray b = good;
              memcpy(b.data() + good.size() - 4 - 8, &nan, 8);
+             return b;
+         }()},
+        // Coordinates no drawing can have: a point, the position, or a point the transform carries beyond the bound.
+        {"point beyond the bound", patchInt(pointCountAt + 12, platform::MaxCoordinate + 1)},
+        {"point far below the bound", patchInt(pointCountAt + 16, INT32_MIN)},
+        {"position beyond the bound", patchInt(4 + 8, platform::MaxCoordinate + 1)},
+        {"transform beyond the bound",
+         [&] {
+             QByteArray b = good;
+             const double far = 2.0 * platform::MaxCoordinate;
+             memcpy(b.data() + good.size() - 4 - 16, &far, 8);
              return b;
          }()},
     };
