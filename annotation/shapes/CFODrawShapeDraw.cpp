@@ -352,9 +352,9 @@ void CFODrawShape::Serialize(platform::Archive& ar) {
     int32_t nSpare = 0;
     ar >> nSpare;
 
-    // Coordinates no drawing can have are refused, as the points are drawn (through the transform) and stored.
-    if (!platform::IsRectInRange(rcPosition))
-        throw ArchiveException(ArchiveException::Generic);
+    // Points no drawing can have are refused, as they are stored and as they are drawn (through the transform). The
+    // position rectangle is not: it is rebuilt from the points with the hit area and may reach past them by a pen's
+    // or an arrow's width, so a shape with points at the bound must still load once saved.
     for (const Point& p : originals) {
         Point mapped = p;
         matrix.TransformPoint(mapped);

@@ -222,7 +222,7 @@ constexpr int kMaxDepth = 40;
 
 // A segment is flat when its middle lies within 1 unit of the chord, or within 1/kToleranceDivisor of the segment's
 // extent when that is more: a curve up to kToleranceDivisor units across flattens exactly as ever, a larger one into
-// no more points than that size would give (about a hundred a segment), so the work and the hit area a record makes
+// no more points than that size would give (a few hundred a segment), so the work and the hit area a record makes
 // do not grow with its coordinates' magnitude.
 constexpr double kToleranceDivisor = 65536.0;
 

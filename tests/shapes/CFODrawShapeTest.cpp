@@ -587,16 +587,19 @@ TEST_F(CFODrawShapeTest, RecordRoundTripsByteExactly) {
     delete read;
 }
 
-// Every coordinate at the bound loads and stores again byte for byte.
+// Every point at the bound loads and stores again byte for byte, also with a position rectangle that a wide pen or
+// an arrow takes past the bound (it is rebuilt from the points, so a saved shape must load again).
 TEST_F(CFODrawShapeTest, RecordAtTheCoordinateBoundRoundTrips) {
     const int32_t m = platform::MaxCoordinate;
     auto shape = MakeShape({{-m, -m}, {m, -m}, {m, m}, {-m, m}});
-    const QByteArray bytes = Record(*shape);
+    QByteArray bytes = Record(*shape);
+    const int32_t past = m + 40;
+    memcpy(bytes.data() + 12, &past, 4); // the position's right edge
     CTestPolyShape copy;
     Archive in(bytes);
     copy.Serialize(in);
     EXPECT_EQ(Record(copy), bytes);
-    EXPECT_EQ(copy.GetPositionRect(), Rect(-m, -m, m, m));
+    EXPECT_EQ(copy.GetPositionRect(), Rect(-m, -m, past, m));
 }
 
 // Truncated and hostile records fail with an archive error and leave the shape as it was.
@@ -636,10 +639,9 @@ TEST_F(CFODrawShapeTest, DamagedRecordsFailCleanly) {
              memcpy(b.data() + good.size() - 4 - 8, &nan, 8);
              return b;
          }()},
-        // Coordinates no drawing can have: a point, the position, or a point the transform carries beyond the bound.
+        // Coordinates no drawing can have: a point, or a point the transform carries beyond the bound.
         {"point beyond the bound", patchInt(pointCountAt + 12, platform::MaxCoordinate + 1)},
         {"point far below the bound", patchInt(pointCountAt + 16, INT32_MIN)},
-        {"position beyond the bound", patchInt(4 + 8, platform::MaxCoordinate + 1)},
         {"transform beyond the bound",
          [&] {
              QByteArray b = good;
