@@ -211,7 +211,10 @@ void CFODataModel::ReadRecordIntoFresh(Archive& ar) {
         pShape->UpdateArea();
     }
     SerializePageSetup(ar);
-    // Duplicates go only now: nothing in the archive can refer to them any more.
+    // Duplicates go only now, and the archive forgets them: a later record in the same archive (the next page of a
+    // document) could otherwise refer back to a destroyed object.
+    for (const auto& pDuplicate : duplicates)
+        ar.ForgetLoadedObject(pDuplicate.get());
     duplicates.clear();
 }
 
