@@ -393,6 +393,14 @@ const RuntimeClass* Archive::ReadClass(const RuntimeClass* expected, uint32_t* s
     return cls;
 }
 
+void Archive::ForgetLoadedObject(const SerializableObject* object) {
+    if (!object)
+        return;
+    for (LoadEntry& entry : m_loadTable)
+        if (entry.object == object)
+            entry.object = nullptr;
+}
+
 SerializableObject* Archive::ReadObject(const RuntimeClass* expected, bool* created) {
     if (!IsLoading())
         throw ArchiveException(ArchiveException::Generic);

@@ -171,6 +171,10 @@ public:
         return static_cast<T*>(ReadObject(&T::classInfo, created));
     }
 
+    // A reader that destroys an object it read before the archive ends calls this first: a later back-reference to
+    // it then fails with BadIndex instead of reaching the destroyed object.
+    void ForgetLoadedObject(const SerializableObject* object);
+
     // The schema of the object being loaded, as stored with its class; 0xFFFFFFFF when there is none (an object
     // serialised directly). Reading it resets it to 0xFFFFFFFF, as the framework does.
     uint32_t GetObjectSchema();

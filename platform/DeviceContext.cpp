@@ -1448,6 +1448,10 @@ int DeviceContext::GetClipBox(Rect* rect) const {
     return KindOf(region);
 }
 
+Rect DeviceContext::GetDeviceClipBox() const {
+    return Rect::FromQRect(ClipRegion().boundingRect());
+}
+
 bool DeviceContext::GetClipRgn(Region* region) const {
     if (!m_state.hasClip)
         return false;
@@ -1526,14 +1530,24 @@ bool DeviceContext::StrokeAndFillPath() {
 }
 
 Region DeviceContext::PathToRegion() {
+    return PathToRegionWithin(DeviceBounds());
+}
+
+Region DeviceContext::PathToRegionWithin(const Rect& within) {
     if (m_pathState != PathState::Closed)
         return Region();
     QPainterPath fill = BuildPath(SplitFigures(m_path), 0, true);
     fill.setFillRule(m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     m_path.clear();
     m_pathState = PathState::None;
-    // Rasterised with the same rule as a fill, so the region holds exactly the pixels FillPath would paint.
-    const QRect box = fill.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    // Rasterised with the same rule as a fill, so the region holds exactly the pixels FillPath would paint. The mask
+    // covers only the part of the path's box within the given rectangle (in double, as far coordinates would
+    // overflow int), so its size follows the device, not the path.
+    const QRectF limit = within.ToQRect();
+    const QRectF bounds = fill.boundingRect().adjusted(-1, -1, 1, 1);
+    if (limit.isEmpty() || !bounds.intersects(limit))
+        return Region();
+    const QRect box = bounds.intersected(limit).toAlignedRect().intersected(within.ToQRect());
     if (box.isEmpty())
         return Region();
     QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
@@ -1552,7 +1566,8 @@ Region DeviceContext::PathToRegion() {
 bool DeviceContext::SelectClipPath(int mode) {
     if (m_pathState != PathState::Closed)
         return false;
-    const Region region = PathToRegion();
+    // Only the pixels the clip can keep matter: with RGN_AND those within the present clip, otherwise the surface.
+    const Region region = PathToRegionWithin(mode == RGN_AND ? GetDeviceClipBox() : DeviceBounds());
     return SelectClipRgn(&region, mode) != RGN_ERROR;
 }
 

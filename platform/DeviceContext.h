@@ -285,6 +285,9 @@ public:
     int ExcludeClipRect(int left, int top, int right, int bottom);
     int SelectClipRgn(const Region* region, int mode = RGN_COPY); // region in device units; null removes the clip
     int GetClipBox(Rect* rect) const;                             // logical units; returns the region kind
+    // The device pixels drawing can reach: the clip's bounding box within the surface, in device units. Regions and
+    // masks built for clipping are cut to it, so their cost follows what is visible, not the shape's extent.
+    Rect GetDeviceClipBox() const;
     bool GetClipRgn(Region* region) const;                        // false when there is no clip
     bool PtVisible(int x, int y) const;
 
@@ -297,7 +300,7 @@ public:
     bool FillPath();
     bool StrokeAndFillPath();
     bool SelectClipPath(int mode);
-    Region PathToRegion(); // consumes the path; device units
+    Region PathToRegion(); // consumes the path; device units, within the surface
     // The closed path's points in logical units and their types; false when there is no closed path.
     bool GetPath(std::vector<Point>* points, std::vector<uint8_t>* types) const;
 
@@ -351,6 +354,8 @@ private:
     int DevicePenWidth() const;
     QRegion ClipRegion() const;
     Rect DeviceBounds() const;
+    // PathToRegion cut to the rectangle (device units).
+    Region PathToRegionWithin(const Rect& within);
     bool RasterOp(const Rect& target, const QImage* source, const QRect& sourceRect, uint32_t rop);
 
     QFont DeviceFont() const;

@@ -182,6 +182,20 @@ struct Rect {
     }
 };
 
+// The largest coordinate magnitude a record may hold, in logical units: |x|, |y| <= 2^24 (16,777,216). No real
+// drawing comes near it (a page at 1200 dpi is about 10^4 units wide), and below it the sum or difference of any
+// two coordinates, a width, a half width and a few margins all stay far inside the int range, and a product of two
+// still fits in 64 bits. Readers refuse a record with a point, rectangle or length beyond it, as they refuse any
+// other damaged record; code that works on coordinates of such records may then rely on the bound.
+constexpr int32_t MaxCoordinate = 1 << 24;
+
+constexpr bool IsCoordinateInRange(int64_t v) { return v >= -MaxCoordinate && v <= MaxCoordinate; }
+constexpr bool IsPointInRange(const Point& p) { return IsCoordinateInRange(p.x) && IsCoordinateInRange(p.y); }
+constexpr bool IsRectInRange(const Rect& r) {
+    return IsCoordinateInRange(r.left) && IsCoordinateInRange(r.top) && IsCoordinateInRange(r.right) &&
+           IsCoordinateInRange(r.bottom);
+}
+
 // Colour values as the records keep them: 0x00BBGGRR.
 using COLORREF = uint32_t;
 

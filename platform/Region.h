@@ -33,7 +33,11 @@ public:
     explicit Region(const QRegion& r) : m_region(r) {}
 
     static Region FromRect(const Rect& r);
-    static Region FromPolygon(const std::vector<Point>& points, int fillMode);
+    // The part of the polygon that lies within the rectangle (normally the clip box of the device it is for): the
+    // work and memory follow the rectangle, never the polygon's extent. A polygon reaching beyond the rectangle is
+    // cut at a border a little outside it first, so pixels along an edge that crosses that border may differ from
+    // the uncut polygon's by the rounding of the cut.
+    static Region FromPolygon(const std::vector<Point>& points, int fillMode, const Rect& within);
     static Region FromEllipse(const Rect& box);
 
     // This := a op b; returns the kind of the result (RGN_ERROR for an unknown mode, leaving this unchanged).

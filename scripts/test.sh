@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the tests that need an X server run on the
 # private test display that tests/x11/with-display starts and stops. Then the test programs of the libraries that
-# manage memory by hand run again in a build with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).
+# manage memory by hand and the fuzz targets' replays (tests/fuzz) run again in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${ORV_BUILD_DIR:-$ROOT/build}"
@@ -18,4 +19,4 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$ASAN_BUILD"
-ctest --output-on-failure -j "$(nproc)" -L '^unit:(platform|shapes|model|canvas)_tests$'
+ctest --output-on-failure -j "$(nproc)" -L '^(unit:(platform|shapes|model|canvas)_tests|fuzz)$'

@@ -144,7 +144,10 @@ void CFODataModel::ReadRecordIntoFresh(Archive& ar) {
     std::vector<std::unique_ptr<CFOBaseProperties>> defaults = std::move(m_properties);
     m_properties.clear();
 
-    SetFormRect(ReadRect(ar));
+    const Rect rcForm = ReadRect(ar);
+    if (!platform::IsRectInRange(rcForm))
+        Fail(ArchiveException::Generic);
+    SetFormRect(rcForm);
     int32_t nAcross = 1, nDown = 1;
     ar >> nAcross >> nDown;
     SetPagesAcross(nAcross);
@@ -206,7 +209,10 @@ void CFODataModel::ReadRecordIntoFresh(Archive& ar) {
         pShape->UpdateArea();
     }
     SerializePageSetup(ar);
-    // Duplicates go only now: nothing in the archive can refer to them any more.
+    // Duplicates go only now, and the archive forgets them: a later record in the same archive (the next page of a
+    // document) could otherwise refer back to a destroyed object.
+    for (const auto& pDuplicate : duplicates)
+        ar.ForgetLoadedObject(pDuplicate.get());
     duplicates.clear();
 }
 

@@ -352,6 +352,16 @@ void CFODrawShape::Serialize(platform::Archive& ar) {
     int32_t nSpare = 0;
     ar >> nSpare;
 
+    // Points no drawing can have are refused, as they are stored and as they are drawn (through the transform). The
+    // position rectangle is not: it is rebuilt from the points with the hit area and may reach past them by a pen's
+    // or an arrow's width, so a shape with points at the bound must still load once saved.
+    for (const Point& p : originals) {
+        Point mapped = p;
+        matrix.TransformPoint(mapped);
+        if (!platform::IsPointInRange(p) || !platform::IsPointInRange(mapped))
+            throw ArchiveException(ArchiveException::Generic);
+    }
+
     const auto style = std::find_if(properties.begin(), properties.end(),
                                     [](const auto& p) { return p->GetId() == FORecordId::Style; });
     if (style == properties.end() || !(*style)->IsKindOf(&CFOCompProperties::classInfo))

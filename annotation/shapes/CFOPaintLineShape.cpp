@@ -110,6 +110,9 @@ void CFOPaintLineShape::SerializeExtra(Archive& ar) {
     int32_t nStyle = 0;
     int32_t nHalfWidth = 0;
     ar >> nStyle >> nHalfWidth;
+    // The half width offsets every point of the stroke: a coordinate-sized length.
+    if (!platform::IsCoordinateInRange(nHalfWidth))
+        throw platform::ArchiveException(platform::ArchiveException::Generic);
     m_nBrushStyle = nStyle;
     m_nHalfWidth = nHalfWidth;
 }

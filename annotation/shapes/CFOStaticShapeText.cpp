@@ -251,12 +251,8 @@ void CFOStaticShape::DrawText(DeviceContext* pDC, const QString& text, const Rec
     }
     const int lw = GetStyleInt(FOProp::LineWidth);
     const Rect margins = GetTextMargins(pDC);
-    Rect b = box;
-    b.DeflateRect(lw, lw);
-    b.left += margins.left;
-    b.top += margins.top;
-    b.right -= margins.right;
-    b.bottom -= margins.bottom;
+    const Rect b(ClampInt(int64_t(box.left) + lw + margins.left), ClampInt(int64_t(box.top) + lw + margins.top),
+                 ClampInt(int64_t(box.right) - lw - margins.right), ClampInt(int64_t(box.bottom) - lw - margins.bottom));
 
     QStringList lines;
     SplitText(pDC, text, box, lines);
@@ -283,7 +279,8 @@ void CFOStaticShape::DrawText(DeviceContext* pDC, const QString& text, const Rec
     if (m_nPointCount > 2) {
         std::vector<Point> outline(m_points.begin(), m_points.begin() + m_nPointCount);
         pDC->LPtoDP(outline.data(), m_nPointCount);
-        const platform::Region clip = platform::Region::FromPolygon(outline, platform::WINDING);
+        const platform::Region clip =
+            platform::Region::FromPolygon(outline, platform::WINDING, pDC->GetDeviceClipBox());
         pDC->SelectClipRgn(&clip, platform::RGN_AND);
     }
     const int bullet = GetStyleInt(FOProp::BulletType);
@@ -347,11 +344,15 @@ void CFOStaticShape::DrawFrame(DeviceContext* pDC, const Rect& rect, int nStyle,
     if (!m_framePen)
         m_framePen = platform::Pen::Create(platform::PS_SOLID, 2, color);
 
-    const int s = std::min(rect.Width(), rect.Height());
-    const int e = s / 2;
-    const Point c = rect.CenterPoint();
-    const int cx = c.x;
-    const int cy = c.y;
+    // In 64 bits, every corner clamped to the int range: the mark's box may lie anywhere.
+    const int64_t s = std::min(int64_t(rect.right) - rect.left, int64_t(rect.bottom) - rect.top);
+    const int64_t e = s / 2;
+    const int64_t cx = (int64_t(rect.left) + rect.right) / 2;
+    const int64_t cy = (int64_t(rect.top) + rect.bottom) / 2;
+    const auto P = [](int64_t x, int64_t y) { return Point(ClampInt(x), ClampInt(y)); };
+    const auto box = [&](int64_t l, int64_t t, int64_t r, int64_t b) {
+        return Rect(ClampInt(l), ClampInt(t), ClampInt(r), ClampInt(b));
+    };
     const int saved = pDC->SaveDC();
     if (nStyle == 4) {
         pDC->SelectPen(*m_framePen);
@@ -360,37 +361,35 @@ void CFOStaticShape::DrawFrame(DeviceContext* pDC, const Rect& rect, int nStyle,
         pDC->SelectPen(platform::Pen::Null());
         pDC->SelectBrush(*m_frameBrush);
     }
-    auto diamond = [&](int x, int y, int d) {
-        const Point pts[4] = {Point(x - d, y), Point(x, y + d), Point(x + d, y), Point(x, y - d)};
+    auto diamond = [&](int64_t x, int64_t y, int64_t d) {
+        const Point pts[4] = {P(x - d, y), P(x, y + d), P(x + d, y), P(x, y - d)};
         pDC->Polygon(pts, 4);
     };
     switch (nStyle) {
     case 1:
-        pDC->Ellipse(cx - e, cy - e, cx + e, cy + e);
+        pDC->Ellipse(box(cx - e, cy - e, cx + e, cy + e));
         break;
     case 2:
     case 4:
-        pDC->Rectangle(cx - e, cy - e, cx + e, cy + e);
+        pDC->Rectangle(box(cx - e, cy - e, cx + e, cy + e));
         break;
     case 3:
         diamond(cx, cy, e);
         break;
     case 5: {
-        const Point head[4] = {Point(cx - e, cy - e), Point(cx - e + 2 * e / 3, cy), Point(cx - e, cy + e),
-                               Point(cx + e, cy)};
+        const Point head[4] = {P(cx - e, cy - e), P(cx - e + 2 * e / 3, cy), P(cx - e, cy + e), P(cx + e, cy)};
         pDC->Polygon(head, 4);
-        const Point inner[3] = {Point(cx - e + 3, cy - e + 3), Point(cx - e + 3 + 2 * e / 3, cy),
-                                Point(cx + e - 3, cy)};
+        const Point inner[3] = {P(cx - e + 3, cy - e + 3), P(cx - e + 3 + 2 * e / 3, cy), P(cx + e - 3, cy)};
         pDC->Polygon(inner, 3);
         break;
     }
     case 6: {
-        const int q = s / 4;
-        pDC->Ellipse(cx - q, cy - q, cx + q, cy + q);
+        const int64_t q = s / 4;
+        pDC->Ellipse(box(cx - q, cy - q, cx + q, cy + q));
         break;
     }
     case 7: {
-        const int d = e / 2 - 1;
+        const int64_t d = e / 2 - 1;
         diamond(cx, cy - e / 2, d);
         diamond(cx - e / 2, cy, d);
         diamond(cx, cy + e / 2, d);
@@ -400,10 +399,10 @@ void CFOStaticShape::DrawFrame(DeviceContext* pDC, const Rect& rect, int nStyle,
     case 8: {
         if (text.isEmpty())
             break;
-        const int d = s / 2;
-        pDC->Rectangle(cx - d, cy - d, cx + d - 4, cy + d - 4);
-        const Point band[6] = {Point(cx + d - 4, cy - d), Point(cx + d - 4, cy + d - 4), Point(cx - d, cy + d - 4),
-                               Point(cx - d + 4, cy + d), Point(cx + d, cy + d),         Point(cx + d, cy - d + 4)};
+        const int64_t d = s / 2;
+        pDC->Rectangle(box(cx - d, cy - d, cx + d - 4, cy + d - 4));
+        const Point band[6] = {P(cx + d - 4, cy - d), P(cx + d - 4, cy + d - 4), P(cx - d, cy + d - 4),
+                               P(cx - d + 4, cy + d), P(cx + d, cy + d),         P(cx + d, cy - d + 4)};
         pDC->Polygon(band, 6);
         break;
     }

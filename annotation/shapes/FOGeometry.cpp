@@ -191,10 +191,19 @@ QPointF FOMidPoint(const QPointF& a, const QPointF& b) {
     return QPointF((a.x() + b.x()) / 2.0, (a.y() + b.y()) / 2.0);
 }
 
-bool FOIsFlatEnough(const QPointF& p, const QPointF& m, const QPointF& q) {
+namespace {
+
+// Whether M lies within the tolerance of the line PQ.
+bool IsFlatWithin(const QPointF& p, const QPointF& m, const QPointF& q, double tolerance) {
     const double area2 = (q.x() - p.x()) * (m.y() - p.y()) - (m.x() - p.x()) * (q.y() - p.y());
     const double length2 = (q.x() - p.x()) * (q.x() - p.x()) + (q.y() - p.y()) * (q.y() - p.y());
-    return area2 * area2 <= length2;
+    return area2 * area2 <= tolerance * tolerance * length2;
+}
+
+} // namespace
+
+bool FOIsFlatEnough(const QPointF& p, const QPointF& m, const QPointF& q) {
+    return IsFlatWithin(p, m, q, 1.0);
 }
 
 namespace {
@@ -211,24 +220,31 @@ bool SameSegment(const QPointF (&a)[4], const QPointF (&b)[4]) {
 // integer coordinates is flat long before this depth. The bound keeps hostile input from running away.
 constexpr int kMaxDepth = 40;
 
-void FlattenSegment(std::vector<Point>& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3, int depth) {
+// A segment is flat when its middle lies within 1 unit of the chord, or within 1/kToleranceDivisor of the segment's
+// extent when that is more: a curve up to kToleranceDivisor units across flattens exactly as ever, a larger one into
+// no more points than that size would give (a few hundred a segment), so the work and the hit area a record makes
+// do not grow with its coordinates' magnitude.
+constexpr double kToleranceDivisor = 65536.0;
+
+void FlattenSegment(std::vector<Point>& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3, int depth,
+                    double tolerance) {
     for (;;) {
         const QPointF m01 = FOMidPoint(p0, p1), m12 = FOMidPoint(p1, p2), m23 = FOMidPoint(p2, p3);
         const QPointF m012 = FOMidPoint(m01, m12), m123 = FOMidPoint(m12, m23);
         const QPointF m = FOMidPoint(m012, m123);
         const QPointF current[4] = {p0, p1, p2, p3};
 
-        if (FOIsFlatEnough(p0, m012, m) || depth >= kMaxDepth) {
+        if (IsFlatWithin(p0, m012, m, tolerance) || depth >= kMaxDepth) {
             if (out.empty())
                 out.push_back(ToPoint(p0));
             out.push_back(ToPoint(m));
         } else {
             const QPointF left[4] = {p0, m01, m012, m};
             if (!SameSegment(left, current))
-                FlattenSegment(out, p0, m01, m012, m, depth + 1);
+                FlattenSegment(out, p0, m01, m012, m, depth + 1, tolerance);
         }
 
-        if (FOIsFlatEnough(m, m23, p3) || depth >= kMaxDepth) {
+        if (IsFlatWithin(m, m23, p3, tolerance) || depth >= kMaxDepth) {
             if (out.empty())
                 out.push_back(ToPoint(m));
             out.push_back(ToPoint(p3));
@@ -251,7 +267,10 @@ void FOFlattenBezierSegment(std::vector<Point>& out, const QPointF& p0, const QP
     for (const QPointF& p : {p0, p1, p2, p3})
         if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
             return;
-    FlattenSegment(out, p0, p1, p2, p3, 0);
+    double extent = 0;
+    for (const QPointF& p : {p1, p2, p3})
+        extent = std::max({extent, std::abs(p.x() - p0.x()), std::abs(p.y() - p0.y())});
+    FlattenSegment(out, p0, p1, p2, p3, 0, std::max(1.0, extent / kToleranceDivisor));
 }
 
 void FOFlattenBezier(std::vector<Point>& out, const Point* points, int count) {

@@ -56,7 +56,8 @@ QPointF FOMidPoint(const QPointF& a, const QPointF& b);
 // Whether M lies within distance 1 of the line PQ.
 bool FOIsFlatEnough(const QPointF& p, const QPointF& m, const QPointF& q);
 // Appends the flattened cubic Bezier segment P0..P3 to the array (P0 only when the array is empty); coordinates
-// truncated to integers. Non-finite control points add nothing.
+// truncated to integers. Flat within 1 unit, or within 1/65536 of the segment's extent when that is more, so that
+// the point count stops growing with the curve's size. Non-finite control points add nothing.
 void FOFlattenBezierSegment(std::vector<platform::Point>& out, const QPointF& p0, const QPointF& p1, const QPointF& p2,
                             const QPointF& p3);
 // More than 3 points: consecutive cubic segments sharing their end points, flattened into the array; exactly 3:

@@ -24,6 +24,7 @@
 
 using platform::Archive;
 using platform::ArchiveException;
+using platform::Point;
 using platform::Rect;
 
 namespace {
@@ -60,14 +61,14 @@ template <class Shape> CFODrawShape* Make(const Rect& rect) {
 }
 
 // Fields 1-25 of a record, as a writer other than the model would put them.
-void WriteHeader(Archive& ar) {
+void WriteHeader(Archive& ar, int32_t formRight = 800) {
     FOVERSION version;
     version.Serialize(ar);
     ar << int32_t(1) << int32_t(1);
     for (int i = 0; i < 6; ++i)
         ar << QStringLiteral("t%1").arg(i);
     ar << int32_t(0) << int32_t(1);
-    ar << int32_t(0) << int32_t(0) << int32_t(800) << int32_t(600);
+    ar << int32_t(0) << int32_t(0) << formRight << int32_t(600);
     ar << int32_t(1) << int32_t(1);
     ar << QStringLiteral("Arial") << int32_t(12) << uint32_t(0x123456) << int32_t(16) << int32_t(700) << int32_t(1)
        << int32_t(0) << int32_t(0);
@@ -268,6 +269,13 @@ TEST_F(ModelRecordTest, HostileRecordsLeaveTheModelAsItWas) {
     pRect->AddRef();
     pRect->Create(Rect(0, 0, 10, 10), QString());
     CFOFormProperties props;
+    // Coordinates no drawing can have, in a shape or as the canvas.
+    CFORectShape* pFar = new CFORectShape;
+    pFar->AddRef();
+    pFar->Create(Rect(0, 0, 10, 10), QString());
+    const Point farCorners[] = {{0, 0}, {platform::MaxCoordinate + 1, 0}, {platform::MaxCoordinate + 1, 10}, {0, 10}};
+    pFar->SetPointsPtr(farCorners, 4);
+    pFar->UpdateArea();
     const struct {
         const char* name;
         QByteArray bytes;
@@ -308,6 +316,18 @@ TEST_F(ModelRecordTest, HostileRecordsLeaveTheModelAsItWas) {
              ar << int32_t(0) << int32_t(0);
              WritePageSetup(ar, 0, 0xFFFF, 0xFFFF, 16);
          })},
+        {"shape beyond the coordinate bound", withShape([&](Archive& ar) {
+             ar << int32_t(0) << int32_t(1);
+             ar.WriteObject(pFar);
+             WritePageSetup(ar);
+         })},
+        {"canvas beyond the coordinate bound", [] {
+             Archive ar;
+             WriteHeader(ar, platform::MaxCoordinate + 1);
+             ar << int32_t(0) << int32_t(0);
+             WritePageSetup(ar);
+             return ar.Bytes();
+         }()},
     };
 
     CFODataModel model;
@@ -336,6 +356,7 @@ TEST_F(ModelRecordTest, HostileRecordsLeaveTheModelAsItWas) {
     }
     EXPECT_EQ(Store(model), before);
     pRect->Release();
+    pFar->Release();
 }
 
 TEST_F(ModelRecordTest, CopyHoldsNewShapesInOrderAndReversedPropertyObjects) {

@@ -452,6 +452,41 @@ TEST(DeviceContextTest, ClipToPathLimitsAFillAndRestores) {
     EXPECT_EQ(types, (std::vector<uint8_t>{PT_MOVETO, PT_LINETO, uint8_t(PT_LINETO | PT_CLOSEFIGURE)}));
 }
 
+// Clip regions and masks are built for the surface only: a path or polygon of any extent costs what the surface does
+// and keeps exactly the pixels the uncut figure has there.
+TEST(DeviceContextTest, FarPathsAndPolygonsClipToTheSurface) {
+    QImage image = Plain(kGrey, 20, 20);
+    DeviceContext dc(&image);
+    const int32_t far = 1 << 30;
+    const Point band[] = {{-far, -far}, {far, -far}, {far, 10}, {-far, 10}};
+    dc.SaveDC();
+    dc.BeginPath();
+    dc.Polygon(band, 4);
+    dc.EndPath();
+    EXPECT_TRUE(dc.SelectClipPath(RGN_AND));
+    EXPECT_EQ(dc.GetDeviceClipBox(), Rect(0, 0, 20, 10));
+    dc.FillRect(Rect(0, 0, 20, 20), Brush::Solid(kRed));
+    dc.RestoreDC(-1);
+    EXPECT_EQ(Changed(image, kGrey), Rect(0, 0, 20, 10));
+    dc.BeginPath();
+    dc.Polygon(band, 4);
+    dc.EndPath();
+    EXPECT_EQ(dc.PathToRegion().GetBox(), Rect(0, 0, 20, 10));
+
+    // A triangle whose long edge x + y = 20 crosses the box, cut or not: the same pixels inside the box.
+    const Rect box(0, 0, 20, 20);
+    for (const int32_t reach : {1000, far}) {
+        const std::vector<Point> triangle = {{-reach, -reach}, {reach + 20, -reach}, {-reach, reach + 20}};
+        for (const int mode : {ALTERNATE, WINDING}) {
+            const QPolygon uncut({QPoint(-1000, -1000), QPoint(1020, -1000), QPoint(-1000, 1020)});
+            const QRegion expected =
+                QRegion(uncut, mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill).intersected(box.ToQRect());
+            EXPECT_EQ(Region::FromPolygon(triangle, mode, box).ToQRegion(), expected) << reach;
+        }
+    }
+    EXPECT_TRUE(Region::FromPolygon(std::vector<Point>(band, band + 4), WINDING, Rect()).IsEmpty());
+}
+
 TEST(DeviceContextTest, DrawTextMeasuresTheLinesItDraws) {
     const QString text = QStringLiteral("one two three four five six seven eight");
     QImage image = Plain(MakeRGB(255, 255, 255), 200, 200);

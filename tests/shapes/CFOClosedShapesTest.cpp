@@ -1,5 +1,6 @@
 // The rectangle, the rounded rectangle and the ellipse: their outlines as created, the corner handle of the rounded
 // rectangle, each drawn hollow and with every fill family, and their records (byte-exact, truncated, hostile).
+#include "annotation/shapes/CFOArea.h"
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/CFORectShape.h"
@@ -128,6 +129,25 @@ TEST_F(CFOClosedShapesTest, EllipsePointsAreTheFourBezierArcs) {
         EXPECT_NEAR(sp[i].x, 10 + 0.3 * (bp[i].x - 10), 1) << i;
         EXPECT_NEAR(sp[i].y, 10 + 0.3 * (bp[i].y - 10), 1) << i;
     }
+}
+
+// An ellipse across the whole coordinate range makes hit areas about as small as a 65536-unit one (a one-unit
+// tolerance would give sixteen times the points: one piece per point of the open outline).
+TEST_F(CFOClosedShapesTest, EllipseHitAreasStaySmallAtTheCoordinateBound) {
+    const auto areas = [&](int32_t r, CFOArea& outline, CFOArea& open) {
+        const std::vector<Point> p = Points(*Make(Kind::Ellipse, Rect(-r, -r, r, r)));
+        outline.Build(p.data(), static_cast<int>(p.size()), CFOArea::ClosedBezier);
+        open.Build(p.data(), static_cast<int>(p.size()), CFOArea::OpenBezier);
+    };
+    CFOArea outline, open, smallOutline, smallOpen;
+    const int32_t m = platform::MaxCoordinate;
+    areas(m, outline, open);
+    areas(32768, smallOutline, smallOpen);
+    ASSERT_EQ(outline.GetPieceCount(), 1);
+    EXPECT_LE(outline.GetAt(0)->GetCount(), 2 * smallOutline.GetAt(0)->GetCount());
+    EXPECT_LE(open.GetPieceCount(), 2 * smallOpen.GetPieceCount());
+    EXPECT_TRUE(outline.HitTest(0, 0, 0));
+    EXPECT_FALSE(outline.HitTest(m, m, 0));
 }
 
 TEST_F(CFOClosedShapesTest, SmallRoundedRectangleIsBuiltLargeAndScaled) {

@@ -591,6 +591,21 @@ TEST_F(CFODrawShapeTest, RecordRoundTripsByteExactly) {
     delete read;
 }
 
+// Every point at the bound loads and stores again byte for byte, also with a position rectangle that a wide pen or
+// an arrow takes past the bound (it is rebuilt from the points, so a saved shape must load again).
+TEST_F(CFODrawShapeTest, RecordAtTheCoordinateBoundRoundTrips) {
+    const int32_t m = platform::MaxCoordinate;
+    auto shape = MakeShape({{-m, -m}, {m, -m}, {m, m}, {-m, m}});
+    QByteArray bytes = Record(*shape);
+    const int32_t past = m + 40;
+    memcpy(bytes.data() + 12, &past, 4); // the position's right edge
+    CTestPolyShape copy;
+    Archive in(bytes);
+    copy.Serialize(in);
+    EXPECT_EQ(Record(copy), bytes);
+    EXPECT_EQ(copy.GetPositionRect(), Rect(-m, -m, past, m));
+}
+
 // Truncated and hostile records fail with an archive error and leave the shape as it was.
 TEST_F(CFODrawShapeTest, DamagedRecordsFailCleanly) {
     auto source = MakeShape({{1, 2}, {3, 4}});
@@ -626,6 +641,16 @@ TEST_F(CFODrawShapeTest, DamagedRecordsFailCleanly) {
          [&] {
              QByteArray b = good;
              memcpy(b.data() + good.size() - 4 - 8, &nan, 8);
+             return b;
+         }()},
+        // Coordinates no drawing can have: a point, or a point the transform carries beyond the bound.
+        {"point beyond the bound", patchInt(pointCountAt + 12, platform::MaxCoordinate + 1)},
+        {"point far below the bound", patchInt(pointCountAt + 16, INT32_MIN)},
+        {"transform beyond the bound",
+         [&] {
+             QByteArray b = good;
+             const double far = 2.0 * platform::MaxCoordinate;
+             memcpy(b.data() + good.size() - 4 - 16, &far, 8);
              return b;
          }()},
     };

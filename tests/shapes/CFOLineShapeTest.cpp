@@ -367,7 +367,7 @@ struct FamilyCase {
 // A shape of the family with every field of the line's record away from its default.
 CFODrawShape* Distinct(CFODrawShape* shape) {
     auto* pLine = dynamic_cast<FOLineShapeCore*>(shape);
-    const Points points{{0x12345, -7}, {300, 40}, {-20, 0x7FFF0000}};
+    const Points points{{0x12345, -7}, {300, 40}, {-20, 0x00FEDCBA}};
     pLine->SetPointsArray(points);
     pLine->Offset(3, -4);
     pLine->SetRightAngle(true);

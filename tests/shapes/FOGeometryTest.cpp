@@ -276,6 +276,16 @@ TEST(FOGeometry, BezierFlatteningAndBounds) {
     FOFlattenBezierSegment(wild, {-2e9, -2e9}, {2e9, -2e9}, {-2e9, 2e9}, {2e9, 2e9});
     EXPECT_FALSE(wild.empty());
 
+    // A curve's point count stops growing with its size: an arch 2^24 across flattens into about as many points as
+    // one 65536 across, a hundred-fold fewer than a one-unit tolerance would give.
+    const auto archPoints = [](double size) {
+        std::vector<Point> arch;
+        FOFlattenBezierSegment(arch, {0, 0}, {0, size}, {size, size}, {size, 0});
+        return arch.size();
+    };
+    EXPECT_GT(archPoints(65536), 100u);
+    EXPECT_LE(archPoints(16777216), 2 * archPoints(65536));
+
     Rect unchanged(1, 2, 3, 4);
     FOGetPointsBoundRect(unchanged, {});
     EXPECT_EQ(Rect(1, 2, 3, 4), unchanged);

@@ -1,0 +1,246 @@
+// Writes the seed corpora and the regression records of the fuzz targets with the project's own writers:
+//   fuzz_seeds FOLDER     (normally tests/fuzz: FOLDER/corpus/<target>/ and FOLDER/regressions/<target>/)
+// Seeds are small valid records, one per class a reader can create. Regression records are the inputs that once
+// cost unbounded time or memory or reached undefined behaviour: shapes and documents with far coordinates (refused
+// beyond the coordinate bound, drawn in bounded work within it). Run it again after a record format changes.
+#include "FuzzSupport.h"
+
+#include "annotation/model/CFODataModel.h"
+#include "annotation/model/CFOFormProperties.h"
+#include "annotation/model/CFOMultiPageModel.h"
+#include "annotation/model/CFOMultiPageModelManager.h"
+#include "annotation/model/CFOPageProperties.h"
+#include "annotation/shapes/CFOBaseEndObject.h"
+#include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFOEllipseShape.h"
+#include "annotation/shapes/CFOFreeLineShape.h"
+#include "annotation/shapes/CFOLineShape.h"
+#include "annotation/shapes/CFOPaintLineShape.h"
+#include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/CFORoundRectShape.h"
+#include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/FOEndObjectKinds.h"
+#include "annotation/shapes/FOFillPainters.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FO_VALUE.h"
+#include "shared/COptions.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using platform::Archive;
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+QString g_root;
+
+void Save(const QString& kind, const QString& target, const QString& name, const QByteArray& bytes) {
+    const QString folder = g_root + "/" + kind + "/" + target;
+    QDir().mkpath(folder);
+    QFile file(folder + "/" + name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        std::exit(1);
+    }
+}
+
+QByteArray ObjectRecord(platform::SerializableObject* object) {
+    Archive ar;
+    ar.WriteObject(object);
+    return ar.Bytes();
+}
+
+FO_VALUE IntValue(int v) {
+    FO_VALUE value;
+    value.m_nType = FOValueKind::Int;
+    value.m_nValue = v;
+    return value;
+}
+
+// Every shape class, made as the canvas makes it, inside the drawing targets' surface.
+std::vector<std::pair<QString, std::function<CFODrawShape*()>>> ShapeMakers() {
+    const Rect box(8, 8, 72, 56);
+    const auto made = [box](CFODrawShape* shape) {
+        shape->Create(box, QStringLiteral("Text"));
+        return shape;
+    };
+    return {
+        {"rect", [=] { return made(new CFORectShape); }},
+        {"roundrect", [=] { return made(new CFORoundRectShape); }},
+        {"ellipse", [=] { return made(new CFOEllipseShape); }},
+        {"text", [=] { return made(new CFOStaticShape); }},
+        {"line", [=] { return made(new CFOLineShape); }},
+        {"freeline", [=] { return made(new CFOFreeLineShape); }},
+        {"paintline", [=] { return made(new CFOPaintLineShape); }},
+    };
+}
+
+// The shape's points become the given ones (the transform the identity), its area rebuilt.
+void PlaceAt(CFODrawShape* shape, const std::vector<Point>& points) {
+    shape->SetPointsPtr(points.data(), static_cast<int>(points.size()));
+    shape->UpdateArea();
+}
+
+std::vector<Point> Box(int64_t l, int64_t t, int64_t r, int64_t b) {
+    return {Point(int32_t(l), int32_t(t)), Point(int32_t(r), int32_t(t)), Point(int32_t(r), int32_t(b)),
+            Point(int32_t(l), int32_t(b))};
+}
+
+// The ellipse's 13 Bezier points for the box.
+std::vector<Point> EllipseAround(const Rect& box) {
+    CFOEllipseShape ellipse;
+    ellipse.Create(box, QString());
+    std::vector<Point> points(ellipse.GetPoints(), ellipse.GetPoints() + ellipse.GetPointCount());
+    return points;
+}
+
+void WriteShapeSeeds() {
+    for (const auto& [name, make] : ShapeMakers()) {
+        CFODrawShape* shape = make();
+        Save("corpus", "shape", name, ObjectRecord(shape));
+        delete shape;
+    }
+    // A gradient-filled rectangle and a text with bullets reach the clipped fills and the marks.
+    CFORectShape gradient;
+    gradient.Create(Rect(8, 8, 72, 56), QString());
+    gradient.SetPropValue(FOProp::FillType, IntValue(FO_FILL_FIRST_GRADIENT));
+    Save("corpus", "shape", "rect-gradient", ObjectRecord(&gradient));
+    CFOStaticShape bullets;
+    bullets.Create(Rect(8, 8, 120, 90), QStringLiteral("one\r\ntwo"));
+    bullets.SetPropValue(FOProp::BulletType, IntValue(3));
+    Save("corpus", "shape", "text-bullets", ObjectRecord(&bullets));
+}
+
+constexpr int64_t kBound = platform::MaxCoordinate;
+constexpr int64_t kFar = 2000000000; // beyond the bound, within int
+
+// Each record: beyond the bound it is refused; at the bound it loads and draws in bounded work.
+void WriteShapeRegressions() {
+    // An ellipse flattened into one hit-area piece per point, twice a load.
+    CFOEllipseShape ellipse;
+    ellipse.Create(Rect(8, 8, 72, 56), QString());
+    PlaceAt(&ellipse, EllipseAround(Rect(int32_t(-kFar), int32_t(-kFar), int32_t(kFar), int32_t(kFar))));
+    Save("regressions", "shape", "ellipse-far", ObjectRecord(&ellipse));
+    PlaceAt(&ellipse, EllipseAround(Rect(int32_t(-kBound), int32_t(-kBound), int32_t(kBound), int32_t(kBound))));
+    Save("regressions", "shape", "ellipse-at-bound", ObjectRecord(&ellipse));
+
+    // A text shape whose clip region grew with its extent.
+    CFOStaticShape text;
+    text.Create(Rect(8, 8, 72, 56), QStringLiteral("far"));
+    text.SetPropValue(FOProp::BulletType, IntValue(8));
+    PlaceAt(&text, Box(-kFar, -kFar, kFar, kFar));
+    Save("regressions", "shape", "text-far", ObjectRecord(&text));
+    PlaceAt(&text, Box(-kBound, -kBound, kBound, kBound));
+    Save("regressions", "shape", "text-at-bound", ObjectRecord(&text));
+    PlaceAt(&text, Box(kBound - 64, kBound - 64, kBound, kBound));
+    Save("regressions", "shape", "text-at-far-corner", ObjectRecord(&text));
+
+    // A gradient-filled rectangle whose clip mask was the size of the shape.
+    CFORectShape gradient;
+    gradient.Create(Rect(8, 8, 72, 56), QString());
+    gradient.SetPropValue(FOProp::FillType, IntValue(FO_FILL_FIRST_GRADIENT));
+    PlaceAt(&gradient, Box(0, 0, 40000, 40000));
+    Save("regressions", "shape", "gradient-40000", ObjectRecord(&gradient));
+    PlaceAt(&gradient, Box(-kBound, -kBound, kBound, kBound));
+    Save("regressions", "shape", "gradient-at-bound", ObjectRecord(&gradient));
+    PlaceAt(&gradient, Box(-kFar, -kFar, kFar, kFar));
+    Save("regressions", "shape", "gradient-far", ObjectRecord(&gradient));
+}
+
+void WriteStyleSeeds() {
+    CFOCompProperties style;
+    Save("corpus", "style", "style", ObjectRecord(&style));
+    CFOFormProperties form;
+    Save("corpus", "style", "form", ObjectRecord(&form));
+    CFOPageProperties page;
+    Save("corpus", "style", "page", ObjectRecord(&page));
+}
+
+void WriteLineEndSeeds() {
+    for (int kind = 1; kind < FOEndObjectKindCount; kind += 4) {
+        CFOBaseEndObject* end = FOCreateEndObject(kind);
+        if (!end)
+            continue;
+        Save("corpus", "lineend", QStringLiteral("kind%1").arg(kind), ObjectRecord(end));
+        delete end;
+    }
+}
+
+QByteArray ModelRecord(CFODataModel& model) {
+    Archive ar;
+    model.Serialize(ar);
+    return ar.Bytes();
+}
+
+void WriteModelSeeds() {
+    CFODataModel model;
+    Save("corpus", "model", "empty", ModelRecord(model));
+    for (const auto& [name, make] : ShapeMakers())
+        if (name == "rect" || name == "text" || name == "line")
+            model.AddShape(make());
+    Save("corpus", "model", "three-shapes", ModelRecord(model));
+
+    // Far ellipses in one document: refused as a whole; at the bound, loaded and drawn in bounded work.
+    for (const int64_t extent : {kFar, kBound}) {
+        CFODataModel many;
+        for (int i = 0; i < 8; ++i) {
+            auto* ellipse = new CFOEllipseShape;
+            ellipse->Create(Rect(8, 8, 72, 56), QString());
+            PlaceAt(ellipse, EllipseAround(Rect(int32_t(-extent + i), int32_t(-extent), int32_t(extent), int32_t(extent))));
+            many.AddShape(ellipse);
+        }
+        Save("regressions", "model", extent == kFar ? "ellipses-far" : "ellipses-at-bound", ModelRecord(many));
+    }
+}
+
+void WriteManagerSeeds() {
+    CFOMultiPageModelManager manager;
+    CFOMultiPageModel* first = manager.AddNewModel(QString());
+    manager.AddNewModel(QString());
+    if (first)
+        first->AddShape(ShapeMakers().front().second());
+    Archive ar;
+    manager.Serialize(ar);
+    Save("corpus", "manager", "two-pages", ar.Bytes());
+}
+
+void WriteOptionsSeeds() {
+    COptions options;
+    Archive ar;
+    options.Serialize(ar);
+    Save("corpus", "options", "defaults", ar.Bytes());
+}
+
+void WriteTextFileSeeds() {
+    Save("corpus", "ini", "config", "[Main]\r\nLanguage=1031\r\n; comment\r\n[Other]\r\nKey = \"quoted\"\r\n");
+    Save("corpus", "ini", "utf16", QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0v\0", 20));
+    Save("corpus", "language", "german",
+         "[Language]\r\nLanguage=1031\r\nFontName=Sans\r\nFontSize=9\r\n[Text]\r\nTitle=Titel\r\n"
+         "About=Zeile 1\\nZeile 2\r\n[String]\r\n1=Eins\r\n2=Erster Teil\\nZweiter Teil\r\n[100]\r\n0=Dialog\r\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    g_root = QString::fromLocal8Bit(argv[1]);
+    fuzz::Start();
+    WriteShapeSeeds();
+    WriteShapeRegressions();
+    WriteStyleSeeds();
+    WriteLineEndSeeds();
+    WriteModelSeeds();
+    WriteManagerSeeds();
+    WriteOptionsSeeds();
+    WriteTextFileSeeds();
+    return 0;
+}

@@ -1,0 +1,23 @@
+// Multi-page document records: read into a manager as a load does, then the current page drawn.
+#include "FuzzSupport.h"
+
+#include "annotation/model/CFOMultiPageModel.h"
+#include "annotation/model/CFOMultiPageModelManager.h"
+#include "platform/DeviceContext.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Start();
+    CFOMultiPageModelManager manager;
+    try {
+        platform::Archive ar(fuzz::Bytes(data, size));
+        manager.Serialize(ar);
+    } catch (const platform::ArchiveException&) {
+        return 0;
+    }
+    if (CFOMultiPageModel* page = manager.GetCurrentModel()) {
+        QImage image = fuzz::Surface();
+        platform::DeviceContext dc(&image);
+        page->Draw(&dc, platform::Rect(0, 0, fuzz::SurfaceSize, fuzz::SurfaceSize));
+    }
+    return 0;
+}
