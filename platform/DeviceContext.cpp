@@ -1161,18 +1161,19 @@ bool DeviceContext::RasterOp(const Rect& target, const QImage* source, const QRe
 // ---- text ----------------------------------------------------------------------------------------------------------
 
 // The selected font at its device size. A negative height is the em size, a positive one the cell height (found by
-// scaling from a first measurement), 0 a default of 13 pixels.
+// scaling from a first measurement), 0 a default of 13 pixels. The device size is held to MaxFontPixels: the font
+// engine renders and measures glyphs at that size, and a record's huge font would cost gigabytes for one character.
 QFont DeviceContext::DeviceFont() const {
     const Font& font = m_state.font;
     QFont q;
     if (!font.faceName.isEmpty())
         q.setFamily(font.faceName);
-    const int device = std::abs(LPtoDPSize(Size(0, font.height)).cy);
+    const int device = std::min(std::abs(LPtoDPSize(Size(0, font.height)).cy), MaxFontPixels);
     q.setPixelSize(std::max(1, font.height == 0 ? 13 : device));
     if (font.height > 0) {
         const QFontMetrics fm(q, m_device);
         if (fm.height() > 0)
-            q.setPixelSize(std::max(1, int(std::lround(double(device) * device / fm.height()))));
+            q.setPixelSize(std::clamp(int(std::lround(double(device) * device / fm.height())), 1, MaxFontPixels));
     }
     q.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight == FW_DONTCARE ? FW_NORMAL : font.weight, 100, 900)));
     q.setItalic(font.italic);

@@ -167,6 +167,9 @@ class DeviceContext {
 public:
     enum class Technology { Display, Printer };
 
+    // The largest font size in device pixels that text is drawn and measured at; a larger font is drawn at this size.
+    static constexpr int MaxFontPixels = 4096;
+
     // On an image (the main case): the context opens and owns a painter on it until it is destroyed.
     explicit DeviceContext(QImage* image);
     // On any paint device: a widget's back buffer, or a printer (technology Printer: IsPrinting() is true,

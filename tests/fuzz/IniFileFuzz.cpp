@@ -1,7 +1,7 @@
 // INI files (Config.ini, and the form of the language files): parsed, and a few values read as the programs read them.
 #include "FuzzSupport.h"
 
-#include "shared/IniFile.h"
+#include "text/IniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Start();

@@ -3,8 +3,8 @@
 // up and the language font made.
 #include "FuzzSupport.h"
 
-#include "shared/IniFile.h"
 #include "shared/Language.h"
+#include "text/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -569,3 +569,17 @@ TEST(DeviceContextTest, TextOutFillsTheCellInOpaqueMode) {
     EXPECT_EQ(Changed(image, kGrey), Rect(5, 6, 5 + extent.cx, 6 + extent.cy));
     EXPECT_EQ(extent.cy, dc.GetTextMetrics().height);
 }
+
+// A record can carry any font height; text is measured and drawn at no more than MaxFontPixels, so one character of a
+// huge font costs what a screen-sized one does.
+TEST(DeviceContextTest, HugeFontsAreDrawnAtTheLargestDeviceSize) {
+    QImage image = Plain(kGrey, 100, 40);
+    DeviceContext dc(&image);
+    for (int height : {-100000000, 100000000}) {
+        Font font;
+        font.height = height;
+        dc.SelectFont(font);
+        EXPECT_LE(dc.GetTextMetrics().height, 2 * DeviceContext::MaxFontPixels) << height;
+        EXPECT_TRUE(dc.TextOut(0, 0, QStringLiteral("W")));
+    }
+}
