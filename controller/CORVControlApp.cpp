@@ -78,8 +78,8 @@ CORVControlApp::StartResult CORVControlApp::InitInstance(bool bConnectViewer) {
         m_pDialog->show();
     m_bStarted = true;
     // Without an X display the viewer has nothing to present on: it is neither linked nor started.
-    if (bConnectViewer && m_pEndpoint->IsValid())
-        m_pLink->ConnectOrStartViewer(ViewerProgramPath());
+    if (bConnectViewer && m_pEndpoint->IsValid() && m_pLink->ConnectOrStartViewer(ViewerProgramPath()))
+        m_pDialog->SendMonitors();
     return StartResult::Running;
 }
 

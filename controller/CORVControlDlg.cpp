@@ -1,6 +1,10 @@
 #include "controller/CORVControlDlg.h"
 
 #include "controller/CViewerLink.h"
+#include "shared/CCaptureTarget.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +42,24 @@ CORVControlDlg::CORVControlDlg(CViewerLink& link, const QString& strViewerProgra
         SetState(Stopped);
     });
     SetState(Stopped);
+
+    auto watchScreen = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &CORVControlDlg::SendMonitors);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
+        watchScreen(screen);
+        SendMonitors();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &CORVControlDlg::SendMonitors);
+}
+
+void CORVControlDlg::SendMonitors() {
+    CCaptureTarget& target = CCaptureTarget::Instance();
+    target.InitDefaults();
+    if (m_link.HasLink())
+        m_link.SwitchtoMonitor(target.GetSourceMonitor().GetHandle(), target.GetViewerMonitor().GetHandle());
 }
 
 QString CORVControlDlg::ViewerFailureText() {
@@ -54,14 +76,22 @@ void CORVControlDlg::ShowMainPane() {
 }
 
 bool CORVControlDlg::EnsureViewer() {
-    return m_link.HasLink() || m_link.ConnectOrStartViewer(m_strViewerProgram);
+    if (m_link.HasLink())
+        return true;
+    // A viewer started now (the one before ended) learns the monitors first.
+    if (!m_link.ConnectOrStartViewer(m_strViewerProgram))
+        return false;
+    SendMonitors();
+    return true;
 }
 
 void CORVControlDlg::OnStart() {
     if (m_nState == Presenting)
         return;
-    // The whole source monitor; the capture-mode panel chooses other targets.
-    if (!EnsureViewer() || m_link.Start(0, 0, 0, 0, 0, 0) != 0) {
+    const CCaptureTarget& target = CCaptureTarget::Instance();
+    const platform::Rect& area = target.GetArea();
+    if (!EnsureViewer() || m_link.Start(static_cast<int16_t>(target.GetCaptureKind()), target.GetApplicationWindow(),
+                                        area.left, area.top, area.right, area.bottom) != 0) {
         ShowStatus(ViewerFailureText());
         return;
     }

@@ -26,6 +26,10 @@ public:
     // Command 26027: shows the dialog, restores it when minimised and brings it to the front.
     void ShowMainPane();
 
+    // Tells the viewer the presenting and the audience monitors of the capture target (after linking the viewer and
+    // on every display change, so that both programs agree).
+    void SendMonitors();
+
     void OnStart();
     void OnPause();
     void OnStop();

@@ -191,7 +191,11 @@ void CViewerLink::OnBusZoomChanged(int nState, int nPercent) {
 }
 
 void CViewerLink::OnServiceUnregistered() {
+    if (!HasRemoteObject())
+        return;
     DropRemoteObject();
+    // The viewer ended (or was killed): it presents no more.
+    emit ViewerStopped();
 }
 
 int64_t CViewerLink::HandleEventMessage(const platform::Message& message) {

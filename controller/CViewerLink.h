@@ -75,7 +75,8 @@ public:
     static constexpr std::chrono::milliseconds kCallTimeout{10000};
 
 signals:
-    // The viewer stopped presenting on its own (event 14, or the object's Stopped signal).
+    // The viewer stopped presenting on its own (event 14, or the object's Stopped signal), or the viewer of the
+    // linked object ended.
     void ViewerStopped();
     // The viewer's zoom state changed (event 15, or ZoomChanged); ZoomState() holds it already.
     void ZoomStateChanged(int32_t nState);

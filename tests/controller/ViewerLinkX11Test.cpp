@@ -5,6 +5,7 @@
 // starting the controller starts the viewer, and a second start asks the first controller to show itself and ends.
 #include "controller/CCoreAssist.h"
 #include "controller/CORVControlApp.h"
+#include "controller/CORVControlDlg.h"
 #include "controller/CViewerLink.h"
 #include "platform/MessageChannel.h"
 #include "platform/ScreenSource.h"
@@ -82,11 +83,14 @@ protected:
         ASSERT_TRUE(endpoint.IsValid());
     }
     void TearDown() override {
-        // Whatever viewer is left ends through its command.
+        // A viewer that was told to exit ends on its own; whatever viewer is left ends through its command.
+        auto gone = [] { return !ServiceHasOwner() && !platform::FindWindowByClass(ViewerWindowClass); };
+        if (WaitUntil(gone, 3000))
+            return;
         CViewerLink closer(&endpoint, QDBusConnection::sessionBus());
         if (closer.HasLink())
             closer.Exit();
-        EXPECT_TRUE(WaitUntil([] { return !ServiceHasOwner() && !platform::FindWindowByClass(ViewerWindowClass); }));
+        EXPECT_TRUE(WaitUntil(gone));
     }
 
     platform::MessageEndpoint endpoint;
@@ -168,6 +172,28 @@ TEST_F(ViewerLinkTest, TheChannelCarriesResultsAndTheEventMessageReachesTheLink)
     EXPECT_EQ(link.Exit(), ResultOk);
     ASSERT_TRUE(viewer.waitForFinished(30000));
     EXPECT_EQ(link.Start(0, 0, 0, 0, 0, 0), ResultFalse) << "no viewer: Start fails";
+}
+
+TEST_F(ViewerLinkTest, AfterTheViewerIsKilledTheNextStartStartsANewOne) {
+    MakeViewerActivatable();
+    ASSERT_TRUE(endpoint.OwnClass(ControllerWindowClass));
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus());
+    CORVControlDlg dialog(link, ProgramPath("ORVViewer"));
+    ASSERT_TRUE(link.ConnectViewer());
+    int stopped = 0;
+    QObject::connect(&link, &CViewerLink::ViewerStopped, [&] { ++stopped; });
+    const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(kService);
+    ASSERT_TRUE(pid.isValid());
+    ::kill(static_cast<pid_t>(pid.value()), SIGKILL);
+    ASSERT_TRUE(WaitUntil([&] { return stopped == 1 && !ServiceHasOwner(); })) << "a viewer that ended has stopped";
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped);
+
+    dialog.OnStart();
+    EXPECT_TRUE(ServiceHasOwner()) << "Start started a new viewer";
+    EXPECT_TRUE(link.HasRemoteObject());
+    // Until the viewer has its view it refuses to start; the dialog stays stopped then.
+    EXPECT_TRUE(dialog.State() == CORVControlDlg::Stopped || dialog.State() == CORVControlDlg::Presenting);
+    link.Exit();
 }
 
 // The X windows of the program's class (WM_CLASS instance "ORVControl") that are viewable.
