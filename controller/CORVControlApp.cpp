@@ -63,6 +63,7 @@ CORVControlApp::StartResult CORVControlApp::InitInstance(bool bConnectViewer) {
     if (m_pEndpoint->IsValid())
         m_pEndpoint->OwnClass(ViewerChannel::ControllerWindowClass);
     m_pLink = std::make_unique<CViewerLink>(m_pEndpoint.get(), QDBusConnection::sessionBus());
+    m_pLink->SetZoomState(core.GetOptions().m_nZoomState);
     m_pDialog = std::make_unique<CORVControlDlg>(*m_pLink, ViewerProgramPath());
 
     const platform::MessageId ping = platform::RegisterMessage(PingMessage);
@@ -91,8 +92,10 @@ void CORVControlApp::ExitInstance() {
         return;
     CCoreAssist& core = CCoreAssist::GetInstance();
     core.GetOptions().m_bShowMainWindow = m_pDialog && m_pDialog->isVisible() ? 1 : 0;
-    if (m_pLink)
+    if (m_pLink) {
+        core.GetOptions().m_nZoomState = m_pLink->ZoomState();
         m_pLink->Exit();
+    }
     m_pDialog.reset();
     m_pLink.reset();
     m_pEndpoint.reset();

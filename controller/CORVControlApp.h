@@ -30,8 +30,8 @@ public:
     // The start-up sequence. OtherInstance: another controller runs and was asked to show itself (or did not
     // answer); the program ends with 0. bConnectViewer: link the viewer, starting it when no viewer answers.
     StartResult InitInstance(bool bConnectViewer = true);
-    // Stores whether the main dialog is visible, sends Exit to the viewer, saves the options (once start-up
-    // completed). Safe to call twice.
+    // Stores whether the main dialog is visible and the viewer's zoom state, sends Exit to the viewer, saves the
+    // options (once start-up completed). Safe to call twice.
     void ExitInstance();
 
     CORVControlDlg* MainDialog() const { return m_pDialog.get(); }
