@@ -22,10 +22,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
 
@@ -194,6 +196,36 @@ TEST_F(ViewerLinkTest, AfterTheViewerIsKilledTheNextStartStartsANewOne) {
     // Until the viewer has its view it refuses to start; the dialog stays stopped then.
     EXPECT_TRUE(dialog.State() == CORVControlDlg::Stopped || dialog.State() == CORVControlDlg::Presenting);
     link.Exit();
+}
+
+// A window that owns the controller's class but answers the ping with another value is not taken for a controller.
+TEST(InstancePing, AnOwnerThatAnswersAnotherValueIsSkipped) {
+    for (const bool bRightAnswer : {false, true}) {
+        std::atomic<platform::WindowId> window{0};
+        std::atomic<int> shows{0};
+        QThread thread;
+        QObject::connect(&thread, &QThread::started, [&] {
+            auto* owner = new platform::MessageEndpoint;
+            QObject::connect(&thread, &QThread::finished, owner, [owner] { delete owner; });
+            const platform::MessageId ping = platform::RegisterMessage(CORVControlApp::PingMessage);
+            owner->SetHandler(ping, [&, ping, bRightAnswer](const platform::Message& m) -> int64_t {
+                if (m.wparam == CORVControlApp::ShowMainPaneCommand)
+                    ++shows;
+                return bRightAnswer ? ping : ping + 1;
+            });
+            owner->OwnClass(ControllerWindowClass);
+            window = owner->Window();
+        });
+        thread.start();
+        ASSERT_TRUE(WaitUntil([&] { return window != 0 && platform::FindWindowByClass(ControllerWindowClass); }));
+        EXPECT_EQ(CORVControlApp::PingRunningInstance(std::chrono::milliseconds(5000)), bRightAnswer);
+        if (bRightAnswer)
+            EXPECT_TRUE(WaitUntil([&] { return shows == 1; }));
+        else
+            EXPECT_EQ(shows, 0);
+        thread.quit();
+        thread.wait();
+    }
 }
 
 // The X windows of the program's class (WM_CLASS instance "ORVControl") that are viewable.
