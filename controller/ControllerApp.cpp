@@ -1,6 +1,6 @@
 #include "controller/ControllerApp.h"
 
-#include "controller/CCoreAssist.h"
+#include "controller/CORVControlApp.h"
 #include "platform/QuitSignals.h"
 
 #include <QApplication>
@@ -10,18 +10,26 @@ int RunController(int argc, char** argv) {
     // One logical pixel is one screen pixel: window and screen geometry are in device pixels throughout.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
+    // The main dialog may be hidden for the whole run; only the Exit command or a quit signal ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    CCoreAssist& core = CCoreAssist::GetInstance();
-    if (!core.bInitialize())
+    const bool bQuit = QApplication::arguments().contains(QStringLiteral("--quit"));
+    CORVControlApp controller;
+    switch (controller.InitInstance(!bQuit)) {
+    case CORVControlApp::StartResult::Running:
+        break;
+    case CORVControlApp::StartResult::OtherInstance:
+        return 0;
+    case CORVControlApp::StartResult::Failed:
         return 1;
+    }
 
     int result = 0;
-    if (!QApplication::arguments().contains(QStringLiteral("--quit"))) {
+    if (!bQuit) {
         platform::QuitSignalWatcher quitSignals;
         QObject::connect(&quitSignals, &platform::QuitSignalWatcher::quitRequested, &app, &QApplication::quit);
         result = QApplication::exec();
     }
-
-    core.SaveOptions(true);
+    controller.ExitInstance();
     return result;
 }

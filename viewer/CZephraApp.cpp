@@ -5,7 +5,7 @@
 #include "shared/Language.h"
 #include "viewer/CControllerNotifier.h"
 #include "viewer/CCoreAssist.h"
-#include "viewer/CInstanceLock.h"
+#include "shared/CInstanceLock.h"
 #include "viewer/CNoViewCommandTarget.h"
 #include "viewer/CRemoteControlServer.h"
 #include "viewer/CServerRegistration.h"

@@ -2,7 +2,7 @@
 // file for the running program, "Register" and "Unregister" do their work and end without waiting, and a second
 // viewer ends by itself while the first one runs.
 #include "support/ProcessSignals.h"
-#include "viewer/CInstanceLock.h"
+#include "shared/CInstanceLock.h"
 #include "viewer/CServerRegistration.h"
 
 #include <QCoreApplication>

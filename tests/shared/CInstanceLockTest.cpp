@@ -1,6 +1,6 @@
 // The single-instance lock: one holder at a time (a second open of the lock file is refused while the first holds
 // it, as a second process would be), free again once released; a runtime folder that others can enter is not used.
-#include "viewer/CInstanceLock.h"
+#include "shared/CInstanceLock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,6 +68,8 @@ TEST(CInstanceLock, ViewerLockNameCarriesTheDisplay) {
     EXPECT_EQ(CInstanceLock::ViewerLockName(":0"), base + "-_0");
     EXPECT_EQ(CInstanceLock::ViewerLockName("host.lan:10.0"), base + "-host.lan_10.0");
     EXPECT_EQ(CInstanceLock::ViewerLockName("../x/y"), base + "-.._x_y");
+    // The controller's lock is another one on the same display.
+    EXPECT_EQ(CInstanceLock::ControllerLockName(":0"), "OrvantaControl-46E5F037-5C31-4fbf-8265-2F0AA7A4A547-_0");
 }
 
 } // namespace

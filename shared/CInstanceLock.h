@@ -1,11 +1,11 @@
-// The viewer's single-instance lock, in place of a named mutex: an exclusive flock() on a lock file of this user.
+// A program's single-instance lock, in place of a named mutex: an exclusive flock() on a lock file of this user.
 // The lock lives as long as the object (closing the file releases it), and the system releases it when the process
 // ends in any way, so a viewer that crashed never blocks the next one.
 //
 // The file is "<name>.lock" in $XDG_RUNTIME_DIR; without a usable runtime folder, in a folder of this user's own in
 // the temporary folder ("orvanta-<uid>", mode 0700, which must belong to this user and admit nobody else). The name
 // carries the X display, so that each display session of a user has its own viewer, as named mutexes are per
-// session. The file is opened without following a symbolic link and is never written.
+// session, and the controller's and the viewer's locks have names of their own. The file is opened without following a symbolic link and is never written.
 #pragma once
 
 #include <QString>
@@ -34,6 +34,8 @@ public:
     // The name of the viewer's lock: the mutex name followed by the display's name (characters other than letters,
     // digits, '.' and '-' written as '_').
     static QString ViewerLockName(const QString& strDisplay);
+    // The name of the controller's lock, built the same way from the controller's mutex name.
+    static QString ControllerLockName(const QString& strDisplay);
 
 private:
     QString m_strName;

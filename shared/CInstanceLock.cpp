@@ -1,4 +1,4 @@
-#include "viewer/CInstanceLock.h"
+#include "shared/CInstanceLock.h"
 
 #include "platform/PrivateFiles.h"
 
@@ -72,12 +72,24 @@ void CInstanceLock::Release() {
     }
 }
 
-QString CInstanceLock::ViewerLockName(const QString& strDisplay) {
-    QString strName = QStringLiteral("Orvanta-Viewer-46E5F037-5C31-4fbf-8265-2F0AA7A4A547");
+namespace {
+
+// The mutex name followed by the display's name, as in the lock names below.
+QString DisplayScopedName(QString strName, const QString& strDisplay) {
     if (strDisplay.isEmpty())
         return strName;
     strName += '-';
     for (QChar c : strDisplay)
         strName += (c.isLetterOrNumber() && c.unicode() < 128) || c == u'.' || c == u'-' ? c : QChar(u'_');
     return strName;
+}
+
+} // namespace
+
+QString CInstanceLock::ViewerLockName(const QString& strDisplay) {
+    return DisplayScopedName(QStringLiteral("Orvanta-Viewer-46E5F037-5C31-4fbf-8265-2F0AA7A4A547"), strDisplay);
+}
+
+QString CInstanceLock::ControllerLockName(const QString& strDisplay) {
+    return DisplayScopedName(QStringLiteral("OrvantaControl-46E5F037-5C31-4fbf-8265-2F0AA7A4A547"), strDisplay);
 }

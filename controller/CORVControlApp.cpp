@@ -1,0 +1,103 @@
+#include "controller/CORVControlApp.h"
+
+#include "controller/CCoreAssist.h"
+#include "controller/CORVControlDlg.h"
+#include "controller/CViewerLink.h"
+#include "platform/MessageChannel.h"
+#include "shared/CInstanceLock.h"
+#include "shared/Language.h"
+#include "shared/ViewerCommandBlocks.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+
+namespace {
+// The language menu's first command.
+constexpr unsigned kLanguageCommand = 50000;
+} // namespace
+
+CORVControlApp::CORVControlApp() = default;
+
+CORVControlApp::~CORVControlApp() {
+    ExitInstance();
+}
+
+QString CORVControlApp::ViewerProgramPath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/ORVViewer");
+}
+
+bool CORVControlApp::PingRunningInstance(std::chrono::milliseconds timeout) {
+    const platform::WindowId window = platform::FindWindowByClass(ViewerChannel::ControllerWindowClass);
+    const platform::MessageId ping = platform::RegisterMessage(PingMessage);
+    if (!window || !ping)
+        return false;
+    platform::MessageEndpoint endpoint;
+    const auto answer = endpoint.Send(window, ping, 0, 0, timeout);
+    if (!answer || *answer != static_cast<int64_t>(ping))
+        return false;
+    return endpoint.Post(window, ping, ShowMainPaneCommand, 0);
+}
+
+CORVControlApp::StartResult CORVControlApp::InitInstance(bool bConnectViewer) {
+    m_pLock = std::make_unique<CInstanceLock>(
+        CInstanceLock::ControllerLockName(QString::fromLocal8Bit(qgetenv("DISPLAY"))));
+    switch (m_pLock->TryAcquire()) {
+    case CInstanceLock::Acquired:
+        break;
+    case CInstanceLock::HeldElsewhere:
+        PingRunningInstance();
+        return StartResult::OtherInstance;
+    case CInstanceLock::Failed:
+        return StartResult::Failed;
+    }
+
+    CCoreAssist& core = CCoreAssist::GetInstance();
+    if (!core.bInitialize())
+        return StartResult::Failed;
+    InitLanguage(kLanguageCommand, kLanguageCommand, QStringLiteral("Language"), QString(), core.GetDataFolder(),
+                 true);
+
+    // The endpoint the viewer posts its events to and a second start pings; without a display there is none, and
+    // the controller runs on the bus alone.
+    m_pEndpoint = std::make_unique<platform::MessageEndpoint>();
+    if (m_pEndpoint->IsValid())
+        m_pEndpoint->OwnClass(ViewerChannel::ControllerWindowClass);
+    m_pLink = std::make_unique<CViewerLink>(m_pEndpoint.get(), QDBusConnection::sessionBus());
+    m_pLink->SetZoomState(core.GetOptions().m_nZoomState);
+    m_pDialog = std::make_unique<CORVControlDlg>(*m_pLink, ViewerProgramPath());
+
+    const platform::MessageId ping = platform::RegisterMessage(PingMessage);
+    m_pEndpoint->SetHandler(ping, [this, ping](const platform::Message& message) -> int64_t {
+        if (message.wparam == 0)
+            return ping;
+        if (message.wparam == ShowMainPaneCommand && m_pDialog)
+            m_pDialog->ShowMainPane();
+        return 0;
+    });
+
+    if (core.GetOptions().m_bShowMainWindow)
+        m_pDialog->show();
+    m_bStarted = true;
+    // Without an X display the viewer has nothing to present on: it is neither linked nor started.
+    if (bConnectViewer && m_pEndpoint->IsValid() && m_pLink->ConnectOrStartViewer(ViewerProgramPath()))
+        m_pDialog->SendMonitors();
+    return StartResult::Running;
+}
+
+void CORVControlApp::ExitInstance() {
+    if (m_bEnded)
+        return;
+    m_bEnded = true;
+    if (!m_bStarted)
+        return;
+    CCoreAssist& core = CCoreAssist::GetInstance();
+    core.GetOptions().m_bShowMainWindow = m_pDialog && m_pDialog->isVisible() ? 1 : 0;
+    if (m_pLink) {
+        core.GetOptions().m_nZoomState = m_pLink->ZoomState();
+        m_pLink->Exit();
+    }
+    m_pDialog.reset();
+    m_pLink.reset();
+    m_pEndpoint.reset();
+    core.SaveOptions(true);
+}

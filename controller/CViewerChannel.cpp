@@ -1,0 +1,116 @@
+#include "controller/CViewerChannel.h"
+
+#include <memory>
+
+using namespace ViewerChannel;
+
+CViewerChannel::CViewerChannel(platform::MessageEndpoint* pEndpoint)
+    : m_pEndpoint(pEndpoint), m_commandMessage(platform::RegisterMessage(CommandMessage)) {}
+
+platform::WindowId CViewerChannel::FindViewerWindow() {
+    // The kept window is checked against the selection's owner: a viewer that ended gave the selection up with its
+    // window, and a new one owns it with a window of its own.
+    m_viewerWindow = platform::FindWindowByClass(ViewerWindowClass);
+    return m_viewerWindow;
+}
+
+int32_t CViewerChannel::SendCommand(uint32_t nCode, uint32_t nParam) {
+    if (!m_pEndpoint || !m_pEndpoint->IsValid() || !m_viewerWindow)
+        return ResultFalse;
+    const auto result = m_pEndpoint->Send(m_viewerWindow, m_commandMessage, nCode, nParam, kSendTimeout);
+    if (!result) {
+        m_viewerWindow = 0;
+        return ResultFalse;
+    }
+    return *result == ResultOk ? ResultOk : ResultFalse;
+}
+
+int32_t CViewerChannel::PostCommand(uint32_t nCode, uint32_t nParam) {
+    if (!m_pEndpoint || !FindViewerWindow())
+        return ResultFalse;
+    return m_pEndpoint->Post(m_viewerWindow, m_commandMessage, nCode, nParam) ? ResultOk : ResultFalse;
+}
+
+namespace {
+
+// Sends the command with its block written, keeping the block until the send returned.
+template <typename Write, typename Send>
+int32_t SendWithBlock(Write write, Send send) {
+    const std::unique_ptr<CFileMapping> block = write();
+    if (!block)
+        return ResultFalse;
+    return send();
+}
+
+} // namespace
+
+int32_t CViewerChannel::Start(int16_t nKind, uint32_t window, int32_t nLeft, int32_t nTop, int32_t nRight,
+                              int32_t nBottom) {
+    if (!FindViewerWindow())
+        return ResultFalse;
+    const StartParams params{nKind, window, nLeft, nTop, nRight, nBottom};
+    return SendWithBlock([&] { return WriteStartBlock(params); }, [&] { return SendCommand(CodeStart); });
+}
+
+int32_t CViewerChannel::Stop() {
+    return FindViewerWindow() ? SendCommand(CodeStop) : ResultFalse;
+}
+
+int32_t CViewerChannel::Pause() {
+    return FindViewerWindow() ? SendCommand(CodePause) : ResultFalse;
+}
+
+int32_t CViewerChannel::Draw(bool bEnable) {
+    return PostCommand(CodeDraw, bEnable ? 1 : 0);
+}
+
+int32_t CViewerChannel::Zoomin() {
+    return FindViewerWindow() ? SendCommand(CodeZoomIn) : ResultFalse;
+}
+
+int32_t CViewerChannel::Zoomout() {
+    return FindViewerWindow() ? SendCommand(CodeZoomOut) : ResultFalse;
+}
+
+int32_t CViewerChannel::SwitchtoMonitor(uint32_t source, uint32_t viewer) {
+    if (!FindViewerWindow())
+        return ResultFalse;
+    const SwitchtoMonitorParams params{source, viewer};
+    return SendWithBlock([&] { return WriteSwitchtoMonitorBlock(params); },
+                         [&] { return SendCommand(CodeSwitchToMonitor); });
+}
+
+int32_t CViewerChannel::AreaChange(int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom) {
+    if (!FindViewerWindow())
+        return ResultFalse;
+    const AreaChangeParams params{nLeft, nTop, nRight, nBottom};
+    return SendWithBlock([&] { return WriteAreaChangeBlock(params); }, [&] { return SendCommand(CodeAreaChange); });
+}
+
+int32_t CViewerChannel::Exit() {
+    if (FindViewerWindow())
+        SendCommand(CodeExit);
+    return ResultOk;
+}
+
+int32_t CViewerChannel::SetPointer(const SetPointerParams& params) {
+    if (!FindViewerWindow())
+        return ResultFalse;
+    return SendWithBlock([&] { return WriteSetPointerBlock(params); }, [&] { return SendCommand(CodeSetPointer); });
+}
+
+int32_t CViewerChannel::ReloadOptions() {
+    return FindViewerWindow() ? SendCommand(CodeReloadOptions) : ResultFalse;
+}
+
+int32_t CViewerChannel::SetZoomFit(int32_t nFitType) {
+    return FindViewerWindow() ? SendCommand(CodeSetZoomFit, static_cast<uint32_t>(nFitType)) : ResultFalse;
+}
+
+int32_t CViewerChannel::ClearAnnotation() {
+    return PostCommand(CodeClearAnnotation, 0);
+}
+
+int32_t CViewerChannel::ZoomToBetterView(int32_t nZoomType) {
+    return PostCommand(CodeZoomToBetterView, static_cast<uint32_t>(nZoomType));
+}

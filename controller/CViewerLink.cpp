@@ -1,0 +1,209 @@
+#include "controller/CViewerLink.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+using namespace ViewerChannel;
+
+namespace {
+const char kInterface[] = "ORVViewer.IORVVControl";
+const char kFactoryPath[] = "/ORVVControl";
+const char kFactoryInterface[] = "ORVViewer.IClassFactory";
+// Activation starts the viewer program, which takes a while on a loaded machine.
+constexpr int kCreateTimeoutMs = 25000;
+} // namespace
+
+CViewerLink::CViewerLink(platform::MessageEndpoint* pEndpoint, QDBusConnection bus, const QString& strService,
+                         QObject* parent)
+    : QObject(parent), m_pEndpoint(pEndpoint), m_bus(std::move(bus)), m_strService(strService),
+      m_channel(pEndpoint), m_eventMessage(platform::RegisterMessage(EventMessage)) {
+    if (m_pEndpoint && m_eventMessage)
+        m_pEndpoint->SetHandler(m_eventMessage, [this](const platform::Message& m) { return HandleEventMessage(m); });
+    if (m_bus.isConnected()) {
+        m_pWatcher = new QDBusServiceWatcher(m_strService, m_bus, QDBusServiceWatcher::WatchForUnregistration, this);
+        connect(m_pWatcher, &QDBusServiceWatcher::serviceUnregistered, this, &CViewerLink::OnServiceUnregistered);
+    }
+}
+
+CViewerLink::~CViewerLink() {
+    if (m_pEndpoint && m_eventMessage)
+        m_pEndpoint->SetHandler(m_eventMessage, {});
+}
+
+bool CViewerLink::ConnectViewer() {
+    if (HasRemoteObject())
+        return true;
+    if (!m_bus.isConnected())
+        return false;
+    const QDBusReply<QDBusObjectPath> created = m_bus.call(
+        QDBusMessage::createMethodCall(m_strService, kFactoryPath, kFactoryInterface, QStringLiteral("CreateInstance")),
+        QDBus::Block, kCreateTimeoutMs);
+    if (!created.isValid() || created.value().path().isEmpty())
+        return false;
+    m_strObjectPath = created.value().path();
+    // Events are lost when the signals cannot be subscribed; the commands still go over the bus.
+    m_bus.connect(m_strService, m_strObjectPath, kInterface, QStringLiteral("Stopped"), this, SLOT(OnBusStopped()));
+    m_bus.connect(m_strService, m_strObjectPath, kInterface, QStringLiteral("ZoomChanged"), this,
+                  SLOT(OnBusZoomChanged(int, int)));
+    return true;
+}
+
+bool CViewerLink::ConnectOrStartViewer(const QString& strViewerProgram, std::chrono::milliseconds wait) {
+    if (ConnectViewer())
+        return true;
+    if (!strViewerProgram.isEmpty() && QFileInfo(strViewerProgram).isExecutable()) {
+        QProcess::startDetached(strViewerProgram, {}, QFileInfo(strViewerProgram).absolutePath());
+        const QDeadlineTimer deadline(wait);
+        auto nameOwned = [&] {
+            return m_bus.isConnected() && m_bus.interface()->isServiceRegistered(m_strService).value();
+        };
+        while (!deadline.hasExpired() && !nameOwned() && !m_channel.FindViewerWindow()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(20);
+        }
+    }
+    return ConnectViewer() || m_channel.FindViewerWindow() != 0;
+}
+
+bool CViewerLink::HasLink() {
+    return HasRemoteObject() || m_channel.FindViewerWindow() != 0;
+}
+
+void CViewerLink::DropRemoteObject() {
+    if (m_strObjectPath.isEmpty())
+        return;
+    m_bus.disconnect(m_strService, m_strObjectPath, kInterface, QStringLiteral("Stopped"), this,
+                     SLOT(OnBusStopped()));
+    m_bus.disconnect(m_strService, m_strObjectPath, kInterface, QStringLiteral("ZoomChanged"), this,
+                     SLOT(OnBusZoomChanged(int, int)));
+    m_strObjectPath.clear();
+}
+
+int32_t CViewerLink::CallRemote(const QString& strMethod, const QList<QVariant>& arguments) {
+    QDBusMessage call = QDBusMessage::createMethodCall(m_strService, m_strObjectPath, kInterface, strMethod);
+    call.setArguments(arguments);
+    // Never start a viewer behind our back: an object of a viewer that ended is gone with it.
+    call.setAutoStartService(false);
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, static_cast<int>(kCallTimeout.count()));
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+        return reply.arguments().first().toInt() == ResultOk ? ResultOk : ResultFalse;
+    // Refused arguments leave the object usable; any other error means the object or the viewer is gone or hangs.
+    if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.InvalidArgs"))
+        DropRemoteObject();
+    return ResultFalse;
+}
+
+int32_t CViewerLink::Start(int16_t nKind, uint32_t window, int32_t nLeft, int32_t nTop, int32_t nRight,
+                           int32_t nBottom) {
+    if (HasRemoteObject())
+        return CallRemote(QStringLiteral("Start"), {QVariant::fromValue<short>(nKind), static_cast<int>(window), nLeft,
+                                                    nTop, nRight, nBottom});
+    return m_channel.Start(nKind, window, nLeft, nTop, nRight, nBottom);
+}
+
+int32_t CViewerLink::Stop() {
+    return HasRemoteObject() ? CallRemote(QStringLiteral("Stop"), {}) : m_channel.Stop();
+}
+
+int32_t CViewerLink::Pause() {
+    return HasRemoteObject() ? CallRemote(QStringLiteral("Pause"), {}) : m_channel.Pause();
+}
+
+int32_t CViewerLink::Draw(bool bEnable) {
+    return HasRemoteObject() ? CallRemote(QStringLiteral("Draw"), {bEnable}) : m_channel.Draw(bEnable);
+}
+
+int32_t CViewerLink::Zoomin() {
+    return HasRemoteObject() ? CallRemote(QStringLiteral("Zoomin"), {}) : m_channel.Zoomin();
+}
+
+int32_t CViewerLink::Zoomout() {
+    return HasRemoteObject() ? CallRemote(QStringLiteral("Zoomout"), {}) : m_channel.Zoomout();
+}
+
+int32_t CViewerLink::SwitchtoMonitor(uint32_t source, uint32_t viewer) {
+    if (HasRemoteObject())
+        return CallRemote(QStringLiteral("SwitchtoMonitor"), {static_cast<int>(source), static_cast<int>(viewer)});
+    return m_channel.SwitchtoMonitor(source, viewer);
+}
+
+int32_t CViewerLink::AreaChange(int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom) {
+    if (HasRemoteObject())
+        return CallRemote(QStringLiteral("AreaChange"), {nLeft, nTop, nRight, nBottom});
+    return m_channel.AreaChange(nLeft, nTop, nRight, nBottom);
+}
+
+int32_t CViewerLink::Exit() {
+    if (!HasRemoteObject())
+        return m_channel.Exit();
+    CallRemote(QStringLiteral("Exit"), {});
+    // The viewer ends; its object must not be called again.
+    DropRemoteObject();
+    return ResultOk;
+}
+
+int32_t CViewerLink::SetPointer(const SetPointerParams& params) {
+    if (!HasRemoteObject())
+        return m_channel.SetPointer(params);
+    // A path that does not fit the viewer's field is refused here as over the channel, never cut.
+    if (!CheckSetPointerParams(params))
+        return ResultFalse;
+    return CallRemote(QStringLiteral("SetPointer"),
+                      {QVariant::fromValue<short>(params.pointerType), params.pointerSize, params.pointerOpacity,
+                       params.path, QVariant::fromValue<short>(params.highlightType), params.highlightSize,
+                       params.highlightOpacity, static_cast<int>(params.highlightColour)});
+}
+
+int32_t CViewerLink::ReloadOptions() {
+    return HasRemoteObject() ? CallRemote(QStringLiteral("ReloadOptions"), {}) : m_channel.ReloadOptions();
+}
+
+int32_t CViewerLink::SetZoomFit(int32_t nFitType) {
+    return HasRemoteObject() ? CallRemote(QStringLiteral("SetZoomFit"), {nFitType}) : m_channel.SetZoomFit(nFitType);
+}
+
+int32_t CViewerLink::ClearAnnotation() {
+    return HasRemoteObject() ? CallRemote(QStringLiteral("ClearAnnotation"), {}) : m_channel.ClearAnnotation();
+}
+
+int32_t CViewerLink::ZoomToBetterView(int32_t nZoomType) {
+    if (HasRemoteObject())
+        return CallRemote(QStringLiteral("ZoomToBetterView"), {nZoomType});
+    return m_channel.ZoomToBetterView(nZoomType);
+}
+
+void CViewerLink::OnBusStopped() {
+    emit ViewerStopped();
+}
+
+void CViewerLink::OnBusZoomChanged(int nState, int nPercent) {
+    Q_UNUSED(nPercent);
+    m_nZoomState = nState;
+    emit ZoomStateChanged(nState);
+}
+
+void CViewerLink::OnServiceUnregistered() {
+    if (!HasRemoteObject())
+        return;
+    DropRemoteObject();
+    // The viewer ended (or was killed): it presents no more.
+    emit ViewerStopped();
+}
+
+int64_t CViewerLink::HandleEventMessage(const platform::Message& message) {
+    if (message.wparam == EventStopped) {
+        emit ViewerStopped();
+    } else if (message.wparam == EventZoomChanged) {
+        m_nZoomState = static_cast<int32_t>(message.lparam & 0xFFFFu);
+        emit ZoomStateChanged(m_nZoomState);
+    }
+    return 0;
+}

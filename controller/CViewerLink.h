@@ -1,0 +1,103 @@
+// The controller's link to the viewer (ORVViewer), both ways it can go:
+//
+// - the session bus: the viewer's class factory (ViewerBus::ObjectPath of ViewerBus::ServiceName) makes a
+//   remote-control object for us; the bus starts the viewer through its service file when it does not run. Every
+//   command is a method call on that object; its signals Stopped and ZoomChanged are our events.
+// - the message channel (CViewerChannel): the command message sent to the viewer's window (the owner of the selection
+//   of its class "Orvanta"), with the arguments in shared-memory blocks; the events come back as the event message to
+//   our own endpoint.
+//
+// A command goes over the bus while an object is linked, else over the channel. When the viewer's bus name loses its
+// owner (the viewer ended), or a call fails because the object or the name is gone, the object is dropped at once and
+// never called again; the next ConnectViewer links a new one. So a viewer that ended and was started again is
+// reached again, over either path.
+//
+// Results: 0 done; 1 refused by the viewer, no viewer, or the call failed or timed out. A refused Start over the
+// channel is reported too: the acknowledgement carries the command's result.
+//
+// UI thread only.
+#pragma once
+
+#include "controller/CViewerChannel.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+
+class QDBusServiceWatcher;
+
+class CViewerLink : public QObject {
+    Q_OBJECT
+public:
+    // pEndpoint: the controller's own endpoint (the owner of the "OrvantaControl" selection), which receives the event
+    // message; it outlives the link. service: the viewer's bus name (tests give another).
+    CViewerLink(platform::MessageEndpoint* pEndpoint, QDBusConnection bus,
+                const QString& strService = QStringLiteral("ORVViewer.ORVVControl"), QObject* parent = nullptr);
+    ~CViewerLink() override;
+
+    // Links a remote-control object when none is linked (the bus starts the viewer when it has to). True when an
+    // object is linked afterwards.
+    bool ConnectViewer();
+    // ConnectViewer; failing that, starts the viewer program and waits up to the wait for its bus name or its window
+    // to appear, then connects again. True when there is a link afterwards (an object, or the viewer's window).
+    bool ConnectOrStartViewer(const QString& strViewerProgram,
+                              std::chrono::milliseconds wait = std::chrono::milliseconds(2000));
+
+    bool HasRemoteObject() const { return !m_strObjectPath.isEmpty(); }
+    QString RemoteObjectPath() const { return m_strObjectPath; }
+    // Whether a command can reach a viewer at all: an object is linked or the viewer's window exists.
+    bool HasLink();
+    // The zoom state the viewer reported last (starts at the value given by the owner).
+    int32_t ZoomState() const { return m_nZoomState; }
+    void SetZoomState(int32_t nState) { m_nZoomState = nState; }
+
+    CViewerChannel& Channel() { return m_channel; }
+
+    int32_t Start(int16_t nKind, uint32_t window, int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom);
+    int32_t Stop();
+    int32_t Pause();
+    int32_t Draw(bool bEnable);
+    int32_t Zoomin();
+    int32_t Zoomout();
+    int32_t SwitchtoMonitor(uint32_t source, uint32_t viewer);
+    int32_t AreaChange(int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom);
+    int32_t Exit();
+    int32_t SetPointer(const ViewerChannel::SetPointerParams& params);
+    int32_t ReloadOptions();
+    int32_t SetZoomFit(int32_t nFitType);
+    int32_t ClearAnnotation();
+    int32_t ZoomToBetterView(int32_t nZoomType);
+
+    // How long a command call may take before it counts as failed.
+    static constexpr std::chrono::milliseconds kCallTimeout{10000};
+
+signals:
+    // The viewer stopped presenting on its own (event 14, or the object's Stopped signal), or the viewer of the
+    // linked object ended.
+    void ViewerStopped();
+    // The viewer's zoom state changed (event 15, or ZoomChanged); ZoomState() holds it already.
+    void ZoomStateChanged(int32_t nState);
+
+private slots:
+    void OnBusStopped();
+    void OnBusZoomChanged(int nState, int nPercent);
+    void OnServiceUnregistered();
+
+private:
+    // The method's result over the bus; nothing when no object is linked. A failed call drops the object and gives 1.
+    int32_t CallRemote(const QString& strMethod, const QList<QVariant>& arguments);
+    void DropRemoteObject();
+    int64_t HandleEventMessage(const platform::Message& message);
+
+    platform::MessageEndpoint* m_pEndpoint;
+    QDBusConnection m_bus;
+    QString m_strService;
+    QString m_strObjectPath; // empty: no object linked
+    QDBusServiceWatcher* m_pWatcher = nullptr;
+    CViewerChannel m_channel;
+    platform::MessageId m_eventMessage = 0;
+    int32_t m_nZoomState = 0;
+};

@@ -1,0 +1,294 @@
+// The controller's link to the real ORVViewer program, over both paths: the session bus starts the viewer for the
+// link's object and the commands come back with their results; a viewer that is killed takes the object with it and
+// the next connection reaches a new viewer; over the message channel a command's result comes back in its
+// acknowledgement, a path too long for its field is refused, and the event message reaches the link. And the program:
+// starting the controller starts the viewer, and a second start asks the first controller to show itself and ends.
+#include "controller/CCoreAssist.h"
+#include "controller/CORVControlApp.h"
+#include "controller/CORVControlDlg.h"
+#include "controller/CViewerLink.h"
+#include "platform/MessageChannel.h"
+#include "platform/ScreenSource.h"
+#include "shared/ViewerCommandBlocks.h"
+#include "support/ProcessSignals.h"
+#include "support/WaitUntil.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusReply>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <atomic>
+#include <csignal>
+#include <functional>
+
+namespace {
+
+using namespace ViewerChannel;
+using test::WaitUntil;
+
+const QString kService = QStringLiteral("ORVViewer.ORVVControl");
+
+QString ProgramPath(const char* name) {
+    return QFileInfo(QCoreApplication::applicationDirPath() + '/' + QLatin1String(name)).canonicalFilePath();
+}
+
+bool ServiceHasOwner(const QString& service = kService) {
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(service).value();
+}
+
+// The bus starts the viewer of this build, with this test's folders.
+void MakeViewerActivatable() {
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + "/dbus-1/services";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + '/' + kService + ".service");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[D-BUS Service]\nName=" + kService.toUtf8() + "\nExec=\"" + ProgramPath("ORVViewer").toUtf8() +
+               "\" -Embedding\n");
+    file.close();
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    QMap<QString, QString> environment;
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        environment[name] = qEnvironmentVariable(name);
+    environment["QT_QPA_PLATFORM"] = "offscreen";
+    QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                                      "org.freedesktop.DBus", "ReloadConfig"));
+    const QDBusMessage update = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                               "org.freedesktop.DBus", "UpdateActivationEnvironment")
+                                << QVariant::fromValue(environment);
+    ASSERT_EQ(QDBusConnection::sessionBus().call(update).type(), QDBusMessage::ReplyMessage);
+}
+
+void Terminate(QProcess& process) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+}
+
+class ViewerLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(ServiceHasOwner()) << "another viewer runs";
+        ASSERT_TRUE(endpoint.IsValid());
+    }
+    void TearDown() override {
+        // A viewer that was told to exit ends on its own; whatever viewer is left ends through its command.
+        auto gone = [] { return !ServiceHasOwner() && !platform::FindWindowByClass(ViewerWindowClass); };
+        if (WaitUntil(gone, 3000))
+            return;
+        CViewerLink closer(&endpoint, QDBusConnection::sessionBus());
+        if (closer.HasLink())
+            closer.Exit();
+        EXPECT_TRUE(WaitUntil(gone));
+    }
+
+    platform::MessageEndpoint endpoint;
+};
+
+TEST_F(ViewerLinkTest, TheBusStartsTheViewerAndAKilledViewerIsNeverCalledAgain) {
+    MakeViewerActivatable();
+    ASSERT_TRUE(endpoint.OwnClass(ControllerWindowClass));
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus());
+    ASSERT_TRUE(link.ConnectViewer());
+    EXPECT_TRUE(link.HasRemoteObject());
+    const int32_t started = link.Start(0, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(started == ResultOk || started == ResultFalse) << "the call came back: " << started;
+    EXPECT_EQ(link.Pause(), ResultOk);
+    EXPECT_EQ(link.Stop(), ResultOk);
+    EXPECT_EQ(link.ReloadOptions(), ResultOk);
+    const auto monitors = platform::ScreenSource::Current().Monitors();
+    ASSERT_GE(monitors.size(), 2u);
+    EXPECT_EQ(link.SwitchtoMonitor(monitors[0].handle, monitors[1].handle), ResultOk);
+    // A picture path that does not fit the viewer's field is refused, and the object stays linked.
+    SetPointerParams pointer;
+    pointer.pointerType = 3;
+    pointer.path = QString(256, u'p');
+    EXPECT_EQ(link.SetPointer(pointer), ResultFalse);
+    EXPECT_TRUE(link.HasRemoteObject());
+
+    const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(kService);
+    ASSERT_TRUE(pid.isValid());
+    ::kill(static_cast<pid_t>(pid.value()), SIGKILL);
+    ASSERT_TRUE(WaitUntil([&] { return !link.HasRemoteObject(); }));
+    // The next connection starts and links a new viewer.
+    ASSERT_TRUE(link.ConnectViewer());
+    EXPECT_EQ(link.Stop(), ResultOk);
+    EXPECT_EQ(link.Exit(), ResultOk);
+    EXPECT_FALSE(link.HasRemoteObject());
+}
+
+TEST_F(ViewerLinkTest, TheChannelCarriesResultsAndTheEventMessageReachesTheLink) {
+    ASSERT_TRUE(endpoint.OwnClass(ControllerWindowClass));
+    // No bus object (another name): every command takes the channel.
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus(), QStringLiteral("ORVViewer.Nobody"));
+    EXPECT_EQ(link.Pause(), ResultFalse) << "no viewer window yet";
+    QProcess viewer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    viewer.setProcessEnvironment(env);
+    viewer.setProcessChannelMode(QProcess::ForwardedChannels);
+    viewer.start(ProgramPath("ORVViewer"), {});
+    ASSERT_TRUE(viewer.waitForStarted(30000));
+    ASSERT_TRUE(WaitUntil([&] { return link.HasLink(); }, 60000));
+    EXPECT_FALSE(link.HasRemoteObject());
+
+    // Without its view the viewer refuses an area; either answer shows the round trip.
+    for (const int32_t result : {link.Start(1, 0, 100, 100, 500, 400), link.AreaChange(100, 100, 500, 400)})
+        EXPECT_TRUE(result == ResultOk || result == ResultFalse) << result;
+    EXPECT_EQ(link.Pause(), ResultOk);
+    EXPECT_EQ(link.Stop(), ResultOk);
+    SetPointerParams pointer;
+    pointer.pointerType = 3;
+    pointer.path = QString(255, u'p');
+    EXPECT_EQ(link.SetPointer(pointer), ResultOk);
+    pointer.path += u'p';
+    EXPECT_EQ(link.SetPointer(pointer), ResultFalse) << "a path longer than its field is never sent";
+    EXPECT_EQ(link.Draw(false), ResultOk) << "posted";
+
+    int stopped = 0;
+    std::vector<int32_t> zooms;
+    QObject::connect(&link, &CViewerLink::ViewerStopped, [&] { ++stopped; });
+    QObject::connect(&link, &CViewerLink::ZoomStateChanged, [&](int32_t state) { zooms.push_back(state); });
+    platform::MessageEndpoint viewerSide;
+    const platform::MessageId event = platform::RegisterMessage(EventMessage);
+    ASSERT_TRUE(viewerSide.Post(endpoint.Window(), event, EventZoomChanged, 0x00640001u));
+    ASSERT_TRUE(viewerSide.Post(endpoint.Window(), event, 99, 0)); // unknown: ignored
+    ASSERT_TRUE(viewerSide.Post(endpoint.Window(), event, EventStopped, 0));
+    ASSERT_TRUE(WaitUntil([&] { return stopped == 1; }));
+    EXPECT_EQ(zooms, std::vector<int32_t>{1});
+    EXPECT_EQ(link.ZoomState(), 1);
+
+    EXPECT_EQ(link.Exit(), ResultOk);
+    ASSERT_TRUE(viewer.waitForFinished(30000));
+    EXPECT_EQ(link.Start(0, 0, 0, 0, 0, 0), ResultFalse) << "no viewer: Start fails";
+}
+
+TEST_F(ViewerLinkTest, AfterTheViewerIsKilledTheNextStartStartsANewOne) {
+    MakeViewerActivatable();
+    ASSERT_TRUE(endpoint.OwnClass(ControllerWindowClass));
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus());
+    CORVControlDlg dialog(link, ProgramPath("ORVViewer"));
+    ASSERT_TRUE(link.ConnectViewer());
+    int stopped = 0;
+    QObject::connect(&link, &CViewerLink::ViewerStopped, [&] { ++stopped; });
+    const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(kService);
+    ASSERT_TRUE(pid.isValid());
+    ::kill(static_cast<pid_t>(pid.value()), SIGKILL);
+    ASSERT_TRUE(WaitUntil([&] { return stopped == 1 && !ServiceHasOwner(); })) << "a viewer that ended has stopped";
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped);
+
+    dialog.OnStart();
+    EXPECT_TRUE(ServiceHasOwner()) << "Start started a new viewer";
+    EXPECT_TRUE(link.HasRemoteObject());
+    // Until the viewer has its view it refuses to start; the dialog stays stopped then.
+    EXPECT_TRUE(dialog.State() == CORVControlDlg::Stopped || dialog.State() == CORVControlDlg::Presenting);
+    link.Exit();
+}
+
+// A window that owns the controller's class but answers the ping with another value is not taken for a controller.
+TEST(InstancePing, AnOwnerThatAnswersAnotherValueIsSkipped) {
+    for (const bool bRightAnswer : {false, true}) {
+        std::atomic<platform::WindowId> window{0};
+        std::atomic<int> shows{0};
+        QThread thread;
+        QObject::connect(&thread, &QThread::started, [&] {
+            auto* owner = new platform::MessageEndpoint;
+            QObject::connect(&thread, &QThread::finished, owner, [owner] { delete owner; });
+            const platform::MessageId ping = platform::RegisterMessage(CORVControlApp::PingMessage);
+            owner->SetHandler(ping, [&, ping, bRightAnswer](const platform::Message& m) -> int64_t {
+                if (m.wparam == CORVControlApp::ShowMainPaneCommand)
+                    ++shows;
+                return bRightAnswer ? ping : ping + 1;
+            });
+            owner->OwnClass(ControllerWindowClass);
+            window = owner->Window();
+        });
+        thread.start();
+        ASSERT_TRUE(WaitUntil([&] { return window != 0 && platform::FindWindowByClass(ControllerWindowClass); }));
+        EXPECT_EQ(CORVControlApp::PingRunningInstance(std::chrono::milliseconds(5000)), bRightAnswer);
+        if (bRightAnswer)
+            EXPECT_TRUE(WaitUntil([&] { return shows == 1; }));
+        else
+            EXPECT_EQ(shows, 0);
+        thread.quit();
+        thread.wait();
+    }
+}
+
+// The X windows of the program's class (WM_CLASS instance "ORVControl") that are viewable.
+int ViewableControllerWindows() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    int count = 0;
+    std::function<void(xcb_window_t)> visit = [&](xcb_window_t window) {
+        xcb_get_property_reply_t* cls = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr);
+        if (cls) {
+            const QByteArray value(static_cast<const char*>(xcb_get_property_value(cls)),
+                                   xcb_get_property_value_length(cls));
+            if (value.startsWith("ORVControl")) {
+                xcb_get_window_attributes_reply_t* attributes =
+                    xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+                if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+                    ++count;
+                free(attributes);
+            }
+            free(cls);
+        }
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        if (!tree)
+            return;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+            visit(children[i]);
+        free(tree);
+    };
+    visit(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root);
+    xcb_disconnect(c);
+    return count;
+}
+
+TEST_F(ViewerLinkTest, TheControllerStartsTheViewerAndASecondStartShowsTheFirstAndEnds) {
+    // The first controller starts hidden.
+    CCoreAssist& core = CCoreAssist::GetInstance();
+    ASSERT_TRUE(core.bInitialize());
+    core.GetOptions().m_bShowMainWindow = 0;
+    ASSERT_TRUE(core.SaveOptions(true));
+
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(ProgramPath("ORVControl"), {});
+    ASSERT_TRUE(first.waitForStarted(30000));
+    ASSERT_TRUE(WaitUntil([&] { return platform::FindWindowByClass(ControllerWindowClass) != 0; }, 60000));
+    EXPECT_TRUE(WaitUntil([] { return ServiceHasOwner() && platform::FindWindowByClass(ViewerWindowClass); }, 60000))
+        << "the controller started the viewer";
+    ASSERT_TRUE(WaitUntil([&] { return CatchesSignal(first.processId(), SIGTERM); }, 60000));
+    EXPECT_EQ(ViewableControllerWindows(), 0);
+
+    QProcess second;
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(ProgramPath("ORVControl"), {});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(WaitUntil([] { return ViewableControllerWindows() == 1; })) << "the first controller shows itself";
+
+    // A quit signal ends the first through its normal end, which ends the viewer too.
+    Terminate(first);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(WaitUntil([] { return !ServiceHasOwner(); }));
+}
+
+} // namespace
