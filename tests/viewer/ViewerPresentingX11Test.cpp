@@ -7,6 +7,7 @@
 #include "platform/ScreenSource.h"
 #include "shared/ViewerCommandBlocks.h"
 #include "support/WaitUntil.h"
+#include "viewer/CServerRegistration.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
