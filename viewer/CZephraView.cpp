@@ -121,6 +121,9 @@ void CZephraView::PausePresenting() {
 
 void CZephraView::StopPresenting(bool bNotify) {
     const bool bWasStopped = m_state == IViewerCommandTarget::Stopped;
+    // The frame that hosts the view is hidden while stopped.
+    if (QWidget* top = window(); top != this)
+        top->hide();
     KillViewTimer(CaptureTimerId);
     if (m_bHookInstalled) {
         UninstallMyHook();
@@ -230,6 +233,14 @@ void CZephraView::ApplyAreaSize() {
 
 void CZephraView::OnTimer(int nId) {
     if (nId == CaptureTimerId && m_state == IViewerCommandTarget::Running) {
+        // A presented window that is closed while it has the focus may leave no activation behind it.
+        if (m_services.pTarget && m_services.pWindows &&
+            m_services.pTarget->GetCaptureKind() == CCaptureTarget::CaptureApplication &&
+            !m_services.pWindows->IsWindow(m_services.pTarget->GetApplicationWindow())) {
+            StopPresenting(true);
+            CFODrawView::OnTimer(nId);
+            return;
+        }
         bool bChanged = false;
         if (CheckCaptureSize(bChanged)) {
             if (bChanged)

@@ -267,6 +267,19 @@ TEST_F(ZephraViewTest, ApplicationModePausesAndResumesItselfAndStopsOnceWhenTheW
     EXPECT_EQ(stoppedEvents, 1);
 }
 
+TEST_F(ZephraViewTest, ApplicationWindowClosedWhileInFrontStopsAtTheNextTick) {
+    target.SetCaptureKind(CCaptureTarget::CaptureApplication);
+    target.SetApplicationWindow(kApp);
+    windows.active = kApp;
+    view->StartPresenting();
+    windows.windows.erase(kApp);
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(view->GetPresentingState(), State::Stopped);
+    view->OnWindowActivated(0);
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(stoppedEvents, 1);
+}
+
 TEST_F(ZephraViewTest, PointerOnTheAreaEdgeIsNotDrawnAndTheHighlightIsCombinedByAnd) {
     capture.colour = qRgb(255, 255, 255);
     target.SetPointerType(CCaptureTarget::PointerCursor);

@@ -5,6 +5,7 @@
 #include "platform/MessageChannel.h"
 #include "platform/ScreenCapture.h"
 #include "platform/ScreenSource.h"
+#include "platform/WindowTracker.h"
 #include "shared/ViewerCommandBlocks.h"
 #include "support/WaitUntil.h"
 #include "viewer/CServerRegistration.h"
@@ -179,9 +180,8 @@ TEST_F(ViewerPresentingTest, ClosingThePresentedWindowStopsWithExactlyOneStopped
     ShowOnMonitor1(*w, QRect(60, 60, 600, 400));
     ASSERT_TRUE(WaitUntil([&] { return w->isActiveWindow(); }));
     ASSERT_EQ(Start({2, uint32_t(w->winId()), 0, 0, 0, 0}), 0);
-    EXPECT_TRUE(WaitUntil([&] { return AudiencePixel(300, 200) == w->block.rgb() ||
-                                       AudiencePixel(512 - 300, 384 - 200) == w->block.rgb() || stopped.count > 0; }))
-        << "presenting";
+    // The window's page is centred on monitor 2 at 100 %: its block is in the middle.
+    EXPECT_TRUE(WaitUntil([&] { return AudiencePixel(512, 384) == w->block.rgb(); })) << "presenting";
 
     w.reset();
     EXPECT_TRUE(WaitUntil([&] {
