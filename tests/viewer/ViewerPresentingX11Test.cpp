@@ -1,7 +1,8 @@
 // The viewer program presenting on the test display: a window of known colours on monitor 1, the viewer started
 // over the command message with monitor 1 as the source and monitor 2 as the audience, and root screenshots of
 // monitor 2. The presented pixels appear at their offsets and follow the window live; a pause keeps the last frame;
-// closing the presented window, or switching monitor 2 off, stops presenting with exactly one stopped event.
+// application mode pauses while another window is active and resumes with the presented one; closing the presented
+// window, or switching monitor 2 off, stops presenting with exactly one stopped event.
 #include "platform/MessageChannel.h"
 #include "platform/ScreenCapture.h"
 #include "platform/ScreenSource.h"
@@ -174,7 +175,7 @@ TEST_F(ViewerPresentingTest, AreaOfMonitor1IsShownLiveOnMonitor2AndPauseKeepsThe
     EXPECT_EQ(stopped.count, 0);
 }
 
-TEST_F(ViewerPresentingTest, ClosingThePresentedWindowStopsWithExactlyOneStoppedEvent) {
+TEST_F(ViewerPresentingTest, ApplicationModePausesAndResumesWithActivationAndStopsOnceWhenTheWindowCloses) {
     auto w = std::make_unique<ColourWindow>(Qt::Window);
     w->setWindowTitle("presented");
     ShowOnMonitor1(*w, QRect(60, 60, 600, 400));
@@ -182,6 +183,27 @@ TEST_F(ViewerPresentingTest, ClosingThePresentedWindowStopsWithExactlyOneStopped
     ASSERT_EQ(Start({2, uint32_t(w->winId()), 0, 0, 0, 0}), 0);
     // The window's page is centred on monitor 2 at 100 %: its block is in the middle.
     EXPECT_TRUE(WaitUntil([&] { return AudiencePixel(512, 384) == w->block.rgb(); })) << "presenting";
+
+    // Another window activated: presenting pauses itself and monitor 2 keeps the last frame.
+    {
+        ColourWindow other(Qt::Window);
+        other.setGeometry(800, 600, 300, 200);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(WaitUntil([&] { return other.isActiveWindow(); }));
+        const QRgb last = w->block.rgb();
+        w->block = QColor(250, 250, 0);
+        w->update();
+        ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(w->geometry().x() + 300, w->geometry().y() + 200) ==
+                                           w->block.rgb(); }));
+        Dispatch();
+        EXPECT_EQ(AudiencePixel(512, 384), last) << "paused by itself";
+
+        // The presented window activated again: presenting resumes.
+        w->activateWindow();
+        ASSERT_TRUE(WaitUntil([&] { return w->isActiveWindow(); }));
+        EXPECT_TRUE(WaitUntil([&] { return AudiencePixel(512, 384) == w->block.rgb(); })) << "resumed";
+    }
 
     w.reset();
     EXPECT_TRUE(WaitUntil([&] {
