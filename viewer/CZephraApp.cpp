@@ -1,10 +1,14 @@
 #include "viewer/CZephraApp.h"
 
 #include "annotation/shapes/FOGlobalData.h"
+#include "platform/CursorSource.h"
+#include "platform/ScreenCapture.h"
+#include "platform/WindowTracker.h"
 #include "shared/CCaptureTarget.h"
 #include "shared/Language.h"
 #include "viewer/CControllerNotifier.h"
 #include "viewer/CCoreAssist.h"
+#include "viewer/CExtDataManager.h"
 #include "viewer/CInstanceLock.h"
 #include "viewer/CMainFrame.h"
 #include "viewer/CNoViewCommandTarget.h"
@@ -16,12 +20,7 @@
 #include "viewer/CViewerViewTarget.h"
 #include "viewer/CZephraDoc.h"
 #include "viewer/CZephraView.h"
-#include "viewer/CExtDataManager.h"
 #include "viewer/ViewerClasses.h"
-
-#include "platform/CursorSource.h"
-#include "platform/ScreenCapture.h"
-#include "platform/WindowTracker.h"
 
 #include <QApplication>
 #include <QCoreApplication>

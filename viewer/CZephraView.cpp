@@ -325,11 +325,20 @@ const QImage& CZephraView::HighlightImage() {
     painter.setPen(Qt::NoPen);
     painter.setBrush(c);
     switch (type) {
-    case 0: painter.drawEllipse(QRect(l, l, r - l, r - l)); break;
-    case 1: painter.drawEllipse(QRect(l, t2, r - l, b2 - t2)); break;
-    case 2: painter.drawRect(QRect(l, l, r - l, r - l)); break;
-    case 3: painter.drawRect(QRect(l, t2, r - l, b2 - t2)); break;
-    default: break;
+    case 0:
+        painter.drawEllipse(QRect(l, l, r - l, r - l));
+        break;
+    case 1:
+        painter.drawEllipse(QRect(l, t2, r - l, b2 - t2));
+        break;
+    case 2:
+        painter.drawRect(QRect(l, l, r - l, r - l));
+        break;
+    case 3:
+        painter.drawRect(QRect(l, t2, r - l, b2 - t2));
+        break;
+    default:
+        break;
     }
     return m_highlight;
 }

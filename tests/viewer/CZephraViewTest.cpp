@@ -3,6 +3,7 @@
 // the capture buffer that follows the area's size and is captured once per paint and only while running, the
 // pointer drawn into the frame (the edge counts as outside, the highlight is combined by AND), application mode
 // pausing and resuming itself, and Stop clearing the annotation.
+#include "viewer/CZephraView.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "platform/FixedScreenSource.h"
 #include "shared/CCaptureTarget.h"
@@ -11,7 +12,6 @@
 #include "support/WaitUntil.h"
 #include "viewer/CExtDataManager.h"
 #include "viewer/CZephraDoc.h"
-#include "viewer/CZephraView.h"
 #include "viewer/ViewerClasses.h"
 
 #include <QCoreApplication>

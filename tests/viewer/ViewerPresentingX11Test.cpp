@@ -194,8 +194,8 @@ TEST_F(ViewerPresentingTest, ApplicationModePausesAndResumesWithActivationAndSto
         const QRgb last = w->block.rgb();
         w->block = QColor(250, 250, 0);
         w->update();
-        ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(w->geometry().x() + 300, w->geometry().y() + 200) ==
-                                           w->block.rgb(); }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return ScreenPixel(w->geometry().x() + 300, w->geometry().y() + 200) == w->block.rgb(); }));
         Dispatch();
         EXPECT_EQ(AudiencePixel(512, 384), last) << "paused by itself";
 
