@@ -116,6 +116,7 @@ void CZephraApp::CreateFrameAndView() {
     services.pWindows = &platform::WindowTracker::Current();
     services.pTarget = &CCaptureTarget::Instance();
     services.pOptions = &core.GetOptions();
+    services.strModuleFolder = core.GetModuleFolder();
     // The events object is made after the view; it is looked up when an event is fired.
     services.onStopped = [this] {
         if (m_pEvents)

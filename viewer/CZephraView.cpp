@@ -91,6 +91,14 @@ void CZephraView::OnInitialUpdate() {
         m_zoomState = (state == ZoomFitted || state == ZoomOther) ? ZoomState(state) : ZoomActual;
     }
     m_dRelativeZoom = 1.0;
+    if (CFODataModel* model = GetCurrentModel())
+        model->SetDesignMode(true);
+    if (m_services.pOptions) {
+        const QFileInfo picture(m_services.pOptions->m_strPointerFile);
+        if (!picture.isFile() || !picture.isReadable())
+            m_services.pOptions->m_strPointerFile =
+                m_services.strModuleFolder + QStringLiteral("/model/pointer/hand-0.png");
+    }
 }
 
 // ---- State ----

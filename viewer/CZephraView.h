@@ -48,6 +48,8 @@ struct ZephraViewServices {
     platform::WindowTracker* pWindows = nullptr;
     CCaptureTarget* pTarget = nullptr;
     COptions* pOptions = nullptr;
+    // The program's folder: the default pointer picture lies under it.
+    QString strModuleFolder;
     // The stopped event and the zoom-changed event (state, percent); either may be empty.
     std::function<void()> onStopped;
     std::function<void(int32_t, int32_t)> onZoomChanged;
@@ -75,7 +77,8 @@ public:
     // (not its first character), at most n; else n / 2.
     static int PictureHotspot(const QString& strPath, int n);
 
-    // The zoom state from the options, the canvas settings of the viewer.
+    // The zoom state from the options, double buffering, design mode, no scroll bars or border; a pointer picture
+    // path that names no readable file becomes the default picture (in memory only: the viewer writes no options).
     void OnInitialUpdate() override;
 
     void StartPresenting();

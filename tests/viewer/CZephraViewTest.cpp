@@ -100,6 +100,7 @@ protected:
         services.pWindows = &windows;
         services.pTarget = &target;
         services.pOptions = &options;
+        services.strModuleFolder = "/opt/orvanta";
         services.onStopped = [this] { ++stoppedEvents; };
         services.onZoomChanged = [this](int32_t s, int32_t p) { zoomEvents.push_back({s, p}); };
         services.onAnnotationCleared = [this] { ++annotationClears; };
@@ -182,6 +183,11 @@ TEST_F(ZephraViewTest, StartCapturesIntoThePageAndTheTimerRunsOnlyWhileRunning) 
     view->InvalidateAll(false, false);
     EXPECT_EQ(PagePixel(5, 5), qRgb(0, 0, 250));
     EXPECT_EQ(stoppedEvents, 0);
+}
+
+TEST_F(ZephraViewTest, InitialUpdateGivesAMissingPointerPictureTheDefaultAndDesignMode) {
+    EXPECT_EQ(options.m_strPointerFile, "/opt/orvanta/model/pointer/hand-0.png");
+    EXPECT_TRUE(view->IsDesignMode());
 }
 
 TEST_F(ZephraViewTest, ReloadedFrameRateRestartsTheTimer) {
