@@ -1,20 +1,28 @@
 #include "viewer/CZephraApp.h"
 
 #include "annotation/shapes/FOGlobalData.h"
+#include "platform/CursorSource.h"
+#include "platform/ScreenCapture.h"
+#include "platform/WindowTracker.h"
 #include "shared/CCaptureTarget.h"
+#include "shared/CInstanceLock.h"
 #include "shared/Language.h"
 #include "viewer/CControllerNotifier.h"
 #include "viewer/CCoreAssist.h"
-#include "shared/CInstanceLock.h"
+#include "viewer/CExtDataManager.h"
+#include "viewer/CMainFrame.h"
 #include "viewer/CNoViewCommandTarget.h"
 #include "viewer/CRemoteControlServer.h"
 #include "viewer/CServerRegistration.h"
 #include "viewer/CViewerCommandChannel.h"
 #include "viewer/CViewerCommands.h"
 #include "viewer/CViewerEvents.h"
+#include "viewer/CViewerViewTarget.h"
 #include "viewer/CZephraDoc.h"
+#include "viewer/CZephraView.h"
 #include "viewer/ViewerClasses.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 
@@ -71,7 +79,11 @@ bool CZephraApp::InitInstance(const QStringList& arguments) {
 
 void CZephraApp::StartCommandPaths() {
     CCoreAssist& core = CCoreAssist::GetInstance();
-    m_pCommandTarget = std::make_unique<CNoViewCommandTarget>();
+    CreateFrameAndView();
+    if (m_pFrame)
+        m_pCommandTarget = std::make_unique<CViewerViewTarget>(*m_pFrame, *m_pView);
+    else
+        m_pCommandTarget = std::make_unique<CNoViewCommandTarget>();
     m_pCommands = std::make_unique<CViewerCommands>(*m_pCommandTarget, CCaptureTarget::Instance(), core.GetOptions(),
                                                     core.GetDataFolder());
 
@@ -91,13 +103,56 @@ void CZephraApp::StartCommandPaths() {
                       QStringLiteral("CZephraApp"), QStringLiteral("StartCommandPaths"));
 }
 
+void CZephraApp::CreateFrameAndView() {
+    // A frame needs a widget application (tests of the start-up may run with a core application only).
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    CCoreAssist& core = CCoreAssist::GetInstance();
+    m_pScreenCapture = platform::ScreenCapture::Create();
+    m_pCursorSource = platform::CursorSource::Create();
+    ZephraViewServices services;
+    services.pCapture = m_pScreenCapture.get();
+    services.pCursor = m_pCursorSource.get();
+    services.pWindows = &platform::WindowTracker::Current();
+    services.pTarget = &CCaptureTarget::Instance();
+    services.pOptions = &core.GetOptions();
+    services.strModuleFolder = core.GetModuleFolder();
+    // The events object is made after the view; it is looked up when an event is fired.
+    services.onStopped = [this] {
+        if (m_pEvents)
+            m_pEvents->FireStopped();
+    };
+    services.onZoomChanged = [this](int32_t nState, int32_t nPercent) {
+        if (m_pEvents)
+            m_pEvents->FireZoomChanged(nState, nPercent);
+    };
+    services.onAnnotationCleared = [] { CCoreAssist::GetInstance().ResetMarkerCounters(); };
+
+    m_pFrame = std::make_unique<CMainFrame>(CCaptureTarget::Instance());
+    m_pView = new CZephraView(std::move(services));
+    m_pFrame->SetView(m_pView);
+    if (CExtDataManager* manager = m_pDocument ? m_pDocument->GetDataManager() : nullptr)
+        m_pView->SetCurrentModel(manager->GetCurrentModel());
+    m_pView->OnInitialUpdate();
+    m_pFrame->SetDisplayChangedHandler([this] {
+        if (m_pCommandTarget)
+            m_pCommandTarget->StopIfMonitorsInvalid();
+    });
+}
+
 void CZephraApp::StopCommandPaths() {
+    if (m_pView)
+        m_pView->StopPresenting(false);
     m_pServer.reset();
     m_pEvents.reset();
     m_pNotifier.reset();
     m_pChannel.reset();
     m_pCommands.reset();
     m_pCommandTarget.reset();
+    m_pFrame.reset();
+    m_pView = nullptr;
+    m_pCursorSource.reset();
+    m_pScreenCapture.reset();
 }
 
 int CZephraApp::ExitInstance() {

@@ -15,8 +15,9 @@
 //    control on the session bus: the class factory, then the bus name. Without a display or a session bus the
 //    viewer runs without that path. A viewer the bus started (-Embedding) ends when its last remote-control object
 //    is released.
-// The main frame and the view join the start-up with their own work; until then the command target is a stand-in
-// that has no view (Start reports failure, Exit ends the program), and the viewer waits without a window.
+// With a widget application the main frame (hidden) and the view over the document's page are made before the
+// commands, and the commands work on them; without one the command target is a stand-in that has no view (Start
+// reports failure, Exit ends the program).
 //
 // ExitInstance undoes the start-up in reverse order: the remote control (name and objects), the events, the channel,
 // the commands, the document, then the lock. The exit code is 0 for the normal end and the silent ends (a switch that
@@ -33,6 +34,8 @@
 #include <mutex>
 
 class CControllerNotifier;
+class CMainFrame;
+class CZephraView;
 class CInstanceLock;
 class CRemoteControlServer;
 class CViewerCommandChannel;
@@ -40,6 +43,11 @@ class CViewerCommands;
 class CViewerEvents;
 class CZephraDoc;
 class IViewerCommandTarget;
+
+namespace platform {
+class CursorSource;
+class ScreenCapture;
+} // namespace platform
 
 class CZephraApp {
 public:
@@ -60,6 +68,9 @@ public:
     CViewerEvents* GetEvents() const { return m_pEvents.get(); }
     CViewerCommandChannel* GetCommandChannel() const { return m_pChannel.get(); }
     CRemoteControlServer* GetRemoteControlServer() const { return m_pServer.get(); }
+    // Null without a widget application.
+    CMainFrame* GetMainFrame() const { return m_pFrame.get(); }
+    CZephraView* GetView() const { return m_pView; }
 
     // Taken around the document's new-document step.
     static std::mutex& AppLock();
@@ -67,10 +78,15 @@ public:
 private:
     void StartCommandPaths();
     void StopCommandPaths();
+    void CreateFrameAndView();
 
     CViewerCommandLine m_commandLine;
     std::unique_ptr<CInstanceLock> m_pInstanceLock;
     std::unique_ptr<CZephraDoc> m_pDocument;
+    std::unique_ptr<platform::ScreenCapture> m_pScreenCapture;
+    std::unique_ptr<platform::CursorSource> m_pCursorSource;
+    std::unique_ptr<CMainFrame> m_pFrame;
+    CZephraView* m_pView = nullptr; // owned by the frame
     std::unique_ptr<IViewerCommandTarget> m_pCommandTarget;
     std::unique_ptr<CViewerCommands> m_pCommands;
     std::unique_ptr<CViewerCommandChannel> m_pChannel;

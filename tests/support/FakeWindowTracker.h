@@ -25,6 +25,7 @@ struct FakeWindow {
 class FakeWindowTracker final : public platform::WindowTracker {
 public:
     std::map<WindowId, FakeWindow> windows;
+    WindowId active = 0; // the window in front
 
     std::vector<WindowId> ClientWindows() override {
         std::vector<WindowId> ids;
@@ -32,7 +33,7 @@ public:
             ids.push_back(id);
         return ids;
     }
-    WindowId ActiveWindow() override { return 0; }
+    WindowId ActiveWindow() override { return active; }
     bool IsWindow(WindowId id) override { return Find(id) != nullptr; }
     bool IsVisible(WindowId id) override { return Find(id) && Find(id)->visible; }
     bool IsMinimized(WindowId id) override { return Find(id) && Find(id)->minimized; }

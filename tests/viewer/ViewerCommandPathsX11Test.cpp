@@ -71,7 +71,7 @@ TEST(ViewerActivation, TheBusStartsTheViewerForAClientAndItEndsWhenTheClientIsKi
 
     RemoteClientProcess client(kService, {"Start", "Pause", "Stop", "ReloadOptions"});
     ASSERT_TRUE(client.WaitForLine("ready", 60000)) << client.Lines().join('\n').toStdString();
-    EXPECT_TRUE(client.Lines().contains("reply Start 1")) << "no view yet: Start reports failure";
+    EXPECT_TRUE(client.Lines().contains("reply Start 1")) << "no monitors chosen yet: Start reports failure";
     EXPECT_TRUE(client.Lines().contains("reply Pause 0"));
     EXPECT_TRUE(client.Lines().contains("reply Stop 0"));
     EXPECT_TRUE(client.Lines().contains("reply ReloadOptions 0"));
@@ -166,7 +166,7 @@ TEST_F(ViewerCommandPathsTest, CommandsTakeTheirArgumentsFromTheirBlocksAndAnswe
     }
     {
         const auto block = WriteStartBlock({0, 0, 0, 0, 0, 0});
-        EXPECT_EQ(Send(CodeStart), 1) << "no view yet: Start reports failure";
+        EXPECT_EQ(Send(CodeStart), 0) << "the source monitor, presented on the audience monitor";
     }
     {
         const auto block = WriteSetPointerBlock({3, 32, 80, "/nowhere/hand-0.png", 2, 60, 40, 0xFF});

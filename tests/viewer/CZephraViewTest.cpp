@@ -1,0 +1,338 @@
+// The viewer view's presenting engine with fake services, on two monitors as on the test display (1280x1024 at 0,0
+// and 1024x768 to its right): the timer period for the frame rate, the state machine with exactly one stopped event,
+// the capture buffer that follows the area's size and is captured once per paint and only while running, the
+// pointer drawn into the frame (the edge counts as outside, the highlight is combined by AND), application mode
+// pausing and resuming itself, and Stop clearing the annotation.
+#include "viewer/CZephraView.h"
+#include "annotation/model/FOShapeTypes.h"
+#include "platform/FixedScreenSource.h"
+#include "shared/CCaptureTarget.h"
+#include "shared/COptions.h"
+#include "support/FakeWindowTracker.h"
+#include "support/WaitUntil.h"
+#include "viewer/CExtDataManager.h"
+#include "viewer/CZephraDoc.h"
+#include "viewer/ViewerClasses.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using platform::MonitorInfo;
+using platform::Point;
+using platform::Rect;
+using State = IViewerCommandTarget::PresentingState;
+
+constexpr platform::MonitorHandle kPrimary = 501;
+constexpr platform::MonitorHandle kSecond = 502;
+const MonitorInfo kPrimaryInfo{kPrimary, Rect(0, 0, 1280, 1024), Rect(0, 0, 1280, 994), true};
+const MonitorInfo kSecondInfo{kSecond, Rect(1280, 0, 2304, 768), Rect(1280, 0, 2304, 768), false};
+constexpr platform::WindowId kApp = 0x700001;
+constexpr platform::WindowId kOther = 0x700002;
+constexpr platform::WindowId kDialog = 0x700003;
+
+// Gives frames of one colour, the asked size, clipped to the screen; counts its captures.
+class FakeScreenCapture final : public platform::ScreenCapture {
+public:
+    Frame Capture(const Rect& area) override {
+        ++captures;
+        Rect clipped;
+        if (!clipped.IntersectRect(area, ScreenRect()))
+            return {};
+        QImage image(clipped.Width(), clipped.Height(), QImage::Format_RGB32);
+        image.fill(colour);
+        return {image, clipped};
+    }
+    Rect ScreenRect() override { return Rect(0, 0, 2304, 1024); }
+    QRgb colour = qRgb(10, 200, 30);
+    int captures = 0;
+};
+
+class FakeCursorSource final : public platform::CursorSource {
+public:
+    uint32_t CurrentHandle() override { return 7; }
+    Cursor Current() override {
+        QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+        image.fill(qRgb(255, 0, 0));
+        return {7, image, Point(1, 1)};
+    }
+    std::optional<Point> Position() override { return position; }
+    std::optional<Point> position;
+};
+
+class ZephraViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterViewerClasses(); }
+    void SetUp() override {
+        platform::ScreenSource::Install(&screens);
+        platform::WindowTracker::Install(&windows);
+        test::FakeWindow app;
+        app.rect = Rect(100, 100, 500, 400);
+        app.processId = 11;
+        windows.windows[kApp] = app;
+        test::FakeWindow other;
+        other.rect = Rect(600, 100, 900, 400);
+        other.processId = 12;
+        windows.windows[kOther] = other;
+        test::FakeWindow dialog = app;
+        dialog.owner = kApp;
+        windows.windows[kDialog] = dialog;
+        ASSERT_TRUE(target.SetMonitors(kPrimary, kSecond));
+        ASSERT_TRUE(target.SetArea(100, 50, 420, 290));
+        target.SetCaptureKind(CCaptureTarget::CaptureArea);
+        target.SetPointerType(CCaptureTarget::PointerHidden);
+        options.m_nFramesPerSecond = 15;
+        options.m_nZoomState = 0;
+        options.m_nHighlightType = 0;
+        options.m_nHighlightSize = 64;
+        options.m_crHighlight = 0x0000FF; // red as a COLORREF
+        options.m_bIncludeChildWindows = 0;
+
+        ASSERT_TRUE(doc.OnNewDocument());
+        ZephraViewServices services;
+        services.pCapture = &capture;
+        services.pCursor = &cursor;
+        services.pWindows = &windows;
+        services.pTarget = &target;
+        services.pOptions = &options;
+        services.strModuleFolder = "/opt/orvanta";
+        services.onStopped = [this] { ++stoppedEvents; };
+        services.onZoomChanged = [this](int32_t s, int32_t p) { zoomEvents.push_back({s, p}); };
+        services.onAnnotationCleared = [this] { ++annotationClears; };
+        view = std::make_unique<CZephraView>(std::move(services));
+        view->resize(1024, 768);
+        view->show();
+        test::WaitUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); });
+        view->SetCurrentModel(doc.GetDataManager()->GetCurrentModel());
+        view->OnInitialUpdate();
+    }
+    void TearDown() override {
+        view.reset();
+        platform::WindowTracker::Install(nullptr);
+        platform::ScreenSource::Install(nullptr);
+    }
+
+    // The paint buffer's pixel that shows a point of the page.
+    QRgb PagePixel(int x, int y) const {
+        const Point device = view->LogicalToDevice(Point(x, y));
+        return view->GetPaintBuffer().pixel(device.x, device.y);
+    }
+
+    platform::FixedScreenSource screens{{kPrimaryInfo, kSecondInfo}};
+    test::FakeWindowTracker windows;
+    CCaptureTarget target;
+    COptions options;
+    FakeScreenCapture capture;
+    FakeCursorSource cursor;
+    CZephraDoc doc;
+    std::unique_ptr<CZephraView> view;
+    int stoppedEvents = 0;
+    int annotationClears = 0;
+    std::vector<std::pair<int32_t, int32_t>> zoomEvents;
+};
+
+TEST(ZephraViewTimer, PeriodIsAThousandDividedByTheFrameRate) {
+    const std::pair<int, int> cases[] = {{15, 66}, {4, 250}, {50, 20}, {1, 250}, {400, 20}, {30, 33}};
+    for (const auto& [fps, period] : cases)
+        EXPECT_EQ(CZephraView::TimerPeriodForFps(fps), period) << fps << " fps";
+}
+
+TEST(ZephraViewPointer, HighlightSizeAndPictureHotspot) {
+    EXPECT_EQ(CZephraView::ClampHighlightSize(10), 20);
+    EXPECT_EQ(CZephraView::ClampHighlightSize(200), 128);
+    EXPECT_EQ(CZephraView::ClampHighlightSize(64), 64);
+    EXPECT_EQ(CZephraView::PictureHotspot("/p/arrow-8.png", 64), 8);
+    EXPECT_EQ(CZephraView::PictureHotspot("/p/hand-0.png", 64), 0);
+    EXPECT_EQ(CZephraView::PictureHotspot("/p/hand.png", 64), 32);
+    EXPECT_EQ(CZephraView::PictureHotspot("/p/-8.png", 64), 32) << "a hyphen as the first character is no number";
+    EXPECT_EQ(CZephraView::PictureHotspot("/p/x-99999999999999999999.png", 64), 64) << "no overflow; at most n";
+}
+
+TEST_F(ZephraViewTest, StartCapturesIntoThePageAndTheTimerRunsOnlyWhileRunning) {
+    view->StartPresenting();
+    EXPECT_EQ(view->GetPresentingState(), State::Running);
+    EXPECT_EQ(view->GetCaptureTimerPeriod(), 66);
+    EXPECT_TRUE(view->IsViewTimerRunning(CZephraView::CaptureTimerId));
+    EXPECT_EQ(doc.GetDataManager()->GetCurrentModel()->GetFormRect(), Rect(0, 0, 320, 240));
+    view->InvalidateAll(false, false);
+    EXPECT_EQ(view->GetCaptureBuffer().size(), QSize(320, 240));
+    EXPECT_EQ(PagePixel(5, 5), capture.colour);
+    EXPECT_EQ(PagePixel(319, 239), capture.colour);
+
+    // One capture per paint.
+    const int before = capture.captures;
+    view->InvalidateAll(false, false);
+    EXPECT_EQ(capture.captures, before + 1);
+
+    // Paused: no timer, no capture, the last frame stays in the page.
+    view->PausePresenting();
+    EXPECT_EQ(view->GetPresentingState(), State::Paused);
+    EXPECT_FALSE(view->IsViewTimerRunning(CZephraView::CaptureTimerId));
+    capture.colour = qRgb(0, 0, 250);
+    view->InvalidateAll(false, false);
+    EXPECT_EQ(capture.captures, before + 1);
+    EXPECT_EQ(PagePixel(5, 5), qRgb(10, 200, 30));
+
+    // Start again resumes capturing.
+    view->StartPresenting();
+    view->InvalidateAll(false, false);
+    EXPECT_EQ(PagePixel(5, 5), qRgb(0, 0, 250));
+    EXPECT_EQ(stoppedEvents, 0);
+}
+
+TEST_F(ZephraViewTest, InitialUpdateGivesAMissingPointerPictureTheDefaultAndDesignMode) {
+    EXPECT_EQ(options.m_strPointerFile, "/opt/orvanta/model/pointer/hand-0.png");
+    EXPECT_TRUE(view->IsDesignMode());
+}
+
+TEST_F(ZephraViewTest, ReloadedFrameRateRestartsTheTimer) {
+    view->StartPresenting();
+    options.m_nFramesPerSecond = 50;
+    view->ApplyReloadedOptions();
+    EXPECT_EQ(view->GetCaptureTimerPeriod(), 20);
+    EXPECT_TRUE(view->IsViewTimerRunning(CZephraView::CaptureTimerId));
+}
+
+TEST_F(ZephraViewTest, CaptureBufferFollowsTheAreaSizeBeforeTheNextCopy) {
+    view->StartPresenting();
+    view->InvalidateAll(false, false);
+    ASSERT_EQ(view->GetCaptureBuffer().size(), QSize(320, 240));
+    ASSERT_TRUE(target.SetArea(0, 0, 200, 100));
+    // A paint before the tick captures nothing into a buffer of the old size.
+    const int before = capture.captures;
+    view->InvalidateAll(false, false);
+    EXPECT_EQ(capture.captures, before);
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(doc.GetDataManager()->GetCurrentModel()->GetFormRect(), Rect(0, 0, 200, 100));
+    EXPECT_EQ(view->GetCaptureBuffer().size(), QSize(200, 100));
+}
+
+TEST_F(ZephraViewTest, StopClearsAnnotationAndSendsOneStoppedEventOnlyWhenAsked) {
+    CFODataModel* model = doc.GetDataManager()->GetCurrentModel();
+    view->StartPresenting();
+    model->CreateShape(FOShapeType::Rect, Rect(10, 10, 50, 50), QString());
+    ASSERT_GT(model->GetShapeCount(), 0);
+    view->StopPresenting(false);
+    EXPECT_EQ(view->GetPresentingState(), State::Stopped);
+    EXPECT_EQ(model->GetShapeCount(), 0);
+    EXPECT_GE(annotationClears, 1);
+    EXPECT_TRUE(view->GetCaptureBuffer().isNull());
+    EXPECT_FALSE(view->IsViewTimerRunning(CZephraView::CaptureTimerId));
+    EXPECT_EQ(stoppedEvents, 0);
+
+    // The monitors going while presenting: one event; while stopped: none.
+    view->StartPresenting();
+    screens.SetMonitors({kPrimaryInfo});
+    view->StopIfMonitorsInvalid();
+    view->StopIfMonitorsInvalid();
+    EXPECT_EQ(view->GetPresentingState(), State::Stopped);
+    EXPECT_EQ(stoppedEvents, 1);
+}
+
+TEST_F(ZephraViewTest, ApplicationModePausesAndResumesItselfAndStopsOnceWhenTheWindowGoes) {
+    target.SetCaptureKind(CCaptureTarget::CaptureApplication);
+    target.SetApplicationWindow(kApp);
+    windows.active = kApp;
+    view->StartPresenting();
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_TRUE(view->IsLive());
+    EXPECT_EQ(doc.GetDataManager()->GetCurrentModel()->GetFormRect(), Rect(0, 0, 400, 300));
+
+    // Its own dialog pauses without the option, and does not with it.
+    windows.active = kDialog;
+    options.m_bIncludeChildWindows = 1;
+    view->OnWindowActivated(kDialog);
+    EXPECT_EQ(view->GetPresentingState(), State::Running);
+    options.m_bIncludeChildWindows = 0;
+
+    windows.active = kOther;
+    view->OnWindowActivated(kOther);
+    EXPECT_EQ(view->GetPresentingState(), State::PausedByItself);
+    EXPECT_FALSE(view->IsViewTimerRunning(CZephraView::CaptureTimerId));
+
+    windows.active = kApp;
+    view->OnWindowActivated(kApp);
+    EXPECT_EQ(view->GetPresentingState(), State::Running);
+
+    // A pause the presenter asked for is not resumed by activation.
+    view->PausePresenting();
+    view->OnWindowActivated(kApp);
+    EXPECT_EQ(view->GetPresentingState(), State::Paused);
+    view->StartPresenting();
+
+    windows.windows.erase(kApp);
+    view->OnWindowActivated(kOther);
+    EXPECT_EQ(view->GetPresentingState(), State::Stopped);
+    // A message still queued after the stop sends no second event.
+    view->OnWindowActivated(kOther);
+    EXPECT_EQ(stoppedEvents, 1);
+}
+
+TEST_F(ZephraViewTest, ApplicationWindowClosedWhileInFrontStopsAtTheNextTick) {
+    target.SetCaptureKind(CCaptureTarget::CaptureApplication);
+    target.SetApplicationWindow(kApp);
+    windows.active = kApp;
+    view->StartPresenting();
+    windows.windows.erase(kApp);
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(view->GetPresentingState(), State::Stopped);
+    view->OnWindowActivated(0);
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(stoppedEvents, 1);
+}
+
+TEST_F(ZephraViewTest, PointerOnTheAreaEdgeIsNotDrawnAndTheHighlightIsCombinedByAnd) {
+    capture.colour = qRgb(255, 255, 255);
+    target.SetPointerType(CCaptureTarget::PointerCursor);
+    view->StartPresenting();
+    cursor.position = Point(420, 100); // the right edge
+    view->InvalidateAll(false, false);
+    EXPECT_EQ(view->GetCaptureBuffer().pixel(319, 50), qRgb(255, 255, 255));
+    cursor.position = Point(200, 100);
+    view->InvalidateAll(false, false);
+    // The cursor's picture at the point less its hot spot.
+    EXPECT_EQ(view->GetCaptureBuffer().pixel(100 - 1, 50 - 1), qRgb(255, 0, 0));
+    EXPECT_EQ(PagePixel(100, 50), qRgb(255, 0, 0));
+
+    // Highlight type 1 at size 128: an ellipse 128 wide and 64 high centred on the pointer; white leaves the frame.
+    target.SetPointerType(CCaptureTarget::PointerHighlight);
+    options.m_nHighlightType = 1;
+    options.m_nHighlightSize = 200;
+    capture.colour = qRgb(200, 200, 200);
+    cursor.position = Point(100 + 160, 50 + 120);
+    view->InvalidateAll(false, false);
+    const QImage& frame = view->GetCaptureBuffer();
+    EXPECT_EQ(frame.pixel(160, 120), qRgb(200, 0, 0)) << "grey AND red";
+    EXPECT_EQ(frame.pixel(160 - 62, 120), qRgb(200, 0, 0));
+    EXPECT_EQ(frame.pixel(160, 120 - 40), qRgb(200, 200, 200)) << "half as high";
+    EXPECT_EQ(frame.pixel(160, 120 - 28), qRgb(200, 0, 0));
+    EXPECT_EQ(frame.pixel(160 - 63, 120 - 63), qRgb(200, 200, 200));
+}
+
+TEST_F(ZephraViewTest, ZoomStateAndEvents) {
+    view->StartPresenting();
+    view->ZoomToBetterView(1);
+    EXPECT_EQ(view->GetZoomState(), CZephraView::ZoomFitted);
+    view->ZoomToBetterView(0);
+    EXPECT_EQ(view->GetZoomState(), CZephraView::ZoomActual);
+    ASSERT_FALSE(zoomEvents.empty());
+    EXPECT_EQ(zoomEvents.back(), std::make_pair(0, 100));
+    view->ZoomTo(200.0, false);
+    EXPECT_EQ(view->GetZoomState(), CZephraView::ZoomOther);
+    EXPECT_DOUBLE_EQ(view->GetRelativeZoom(), 320.0 * 2.0 / 1024.0);
+    // Relative zoom kept when the area's width changes: the picture covers the same part of the monitor.
+    ASSERT_TRUE(target.SetArea(0, 0, 640, 480));
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_DOUBLE_EQ(view->GetZoomScale(), 1.0);
+    // With the audience monitor gone the zoom is left as it is (no division by zero).
+    screens.SetMonitors({kPrimaryInfo});
+    view->ZoomToBetterView(2);
+    EXPECT_DOUBLE_EQ(view->GetZoomScale(), 1.0);
+}
+
+} // namespace

@@ -1,0 +1,507 @@
+#include "viewer/CZephraView.h"
+
+#include "annotation/model/CFODataModel.h"
+#include "platform/MessageChannel.h"
+#include "platform/WindowTracker.h"
+#include "shared/CCaptureTarget.h"
+#include "shared/COptions.h"
+#include "viewer/vexlet/Vexlet.h"
+
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPainter>
+
+#include <algorithm>
+
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+namespace {
+
+const char* const kSaveCursorMessage = "WM_USER_SAVECURSOR_MSG";
+const char* const kWindowActiveMessage = "WM_USER_WINACTIVE_MSG";
+
+} // namespace
+
+CZephraView::CZephraView(ZephraViewServices services, QWidget* pParent)
+    : CFODrawView(pParent), m_services(std::move(services)) {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        m_pEndpoint = std::make_unique<platform::MessageEndpoint>();
+        if (m_pEndpoint->IsValid()) {
+            m_pEndpoint->SetHandler(platform::RegisterMessage(QLatin1String(kSaveCursorMessage)),
+                                    [this](const platform::Message& m) {
+                                        OnSaveCursor(m.wparam);
+                                        return 0;
+                                    });
+            m_pEndpoint->SetHandler(platform::RegisterMessage(QLatin1String(kWindowActiveMessage)),
+                                    [this](const platform::Message& m) {
+                                        OnWindowActivated(m.wparam);
+                                        return 0;
+                                    });
+        } else {
+            m_pEndpoint.reset();
+        }
+    }
+}
+
+CZephraView::~CZephraView() {
+    if (m_bHookInstalled)
+        UninstallMyHook();
+}
+
+platform::WindowId CZephraView::GetMessageWindow() const {
+    return m_pEndpoint ? m_pEndpoint->Window() : 0;
+}
+
+int CZephraView::TimerPeriodForFps(int32_t nFps) {
+    return 1000 / std::clamp<int32_t>(nFps, 4, 50);
+}
+
+int CZephraView::ClampHighlightSize(int32_t nSize) {
+    return std::clamp<int32_t>(nSize, 20, HighlightBox);
+}
+
+int CZephraView::PictureHotspot(const QString& strPath, int n) {
+    const QString name = QFileInfo(strPath).completeBaseName();
+    const qsizetype hyphen = name.lastIndexOf(QLatin1Char('-'));
+    if (hyphen >= 1) {
+        // Overflow-safe: digits past the size cannot lower the result.
+        int64_t value = 0;
+        bool digits = false;
+        for (qsizetype i = hyphen + 1; i < name.size() && name[i].isDigit(); ++i) {
+            value = std::min<int64_t>(value * 10 + name[i].digitValue(), int64_t(n) + 1);
+            digits = true;
+        }
+        if (digits)
+            return int(std::min<int64_t>(value, n));
+    }
+    return n / 2;
+}
+
+void CZephraView::OnInitialUpdate() {
+    CFODrawView::OnInitialUpdate();
+    SetDoubleBuffer(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    if (m_services.pOptions) {
+        const int32_t state = m_services.pOptions->m_nZoomState;
+        m_zoomState = (state == ZoomFitted || state == ZoomOther) ? ZoomState(state) : ZoomActual;
+    }
+    m_dRelativeZoom = 1.0;
+    if (CFODataModel* model = GetCurrentModel())
+        model->SetDesignMode(true);
+    if (m_services.pOptions) {
+        const QFileInfo picture(m_services.pOptions->m_strPointerFile);
+        if (!picture.isFile() || !picture.isReadable())
+            m_services.pOptions->m_strPointerFile =
+                m_services.strModuleFolder + QStringLiteral("/model/pointer/hand-0.png");
+    }
+}
+
+// ---- State ----
+
+void CZephraView::InstallHook() {
+    if (m_bHookInstalled || !m_pEndpoint)
+        return;
+    m_bHookInstalled = InstallMyHook(m_pEndpoint->Window());
+}
+
+void CZephraView::StartPresenting() {
+    bool bChanged = false;
+    if (CheckCaptureSize(bChanged, true) && bChanged)
+        ApplyAreaSize();
+    m_bLive = true;
+    InstallHook();
+    m_nTimerPeriod = TimerPeriodForFps(m_services.pOptions ? m_services.pOptions->m_nFramesPerSecond : 15);
+    SetViewTimer(CaptureTimerId, m_nTimerPeriod);
+    m_state = IViewerCommandTarget::Running;
+    InvalidateAll(false, false);
+}
+
+void CZephraView::PausePresenting() {
+    KillViewTimer(CaptureTimerId);
+    m_bLive = false;
+    m_state = IViewerCommandTarget::Paused;
+}
+
+void CZephraView::StopPresenting(bool bNotify) {
+    const bool bWasStopped = m_state == IViewerCommandTarget::Stopped;
+    // The frame that hosts the view is hidden while stopped.
+    if (QWidget* top = window(); top != this)
+        top->hide();
+    KillViewTimer(CaptureTimerId);
+    if (m_bHookInstalled) {
+        UninstallMyHook();
+        m_bHookInstalled = false;
+    }
+    m_bLive = false;
+    ClearAllAnnotation();
+    m_frame = {};
+    m_state = IViewerCommandTarget::Stopped;
+    // One stopped event per presenting: a view that was already stopped tells nobody again.
+    if (bNotify && !bWasStopped && m_services.onStopped)
+        m_services.onStopped();
+    InvalidateAll(false, false);
+}
+
+void CZephraView::StopIfMonitorsInvalid() {
+    if (m_state != IViewerCommandTarget::Stopped && m_services.pTarget && !m_services.pTarget->AreMonitorsValid())
+        StopPresenting(true);
+}
+
+// ---- Hook messages ----
+
+void CZephraView::OnSaveCursor(uint32_t nHandle) {
+    m_nCursorHandle = nHandle;
+}
+
+bool CZephraView::IsInFront(platform::WindowId window) {
+    platform::WindowTracker& windows = *m_services.pWindows;
+    const platform::WindowId front = windows.ActiveWindow();
+    if (front == window)
+        return true;
+    return m_services.pOptions && m_services.pOptions->m_bIncludeChildWindows && front != 0 &&
+           windows.ProcessId(front) == windows.ProcessId(window) && windows.DescendsFrom(front, window);
+}
+
+void CZephraView::OnWindowActivated(platform::WindowId activated) {
+    if (!m_services.pTarget || !m_services.pWindows ||
+        m_services.pTarget->GetCaptureKind() != CCaptureTarget::CaptureApplication ||
+        m_state == IViewerCommandTarget::Stopped)
+        return;
+    platform::WindowTracker& windows = *m_services.pWindows;
+    const platform::WindowId presented = m_services.pTarget->GetApplicationWindow();
+    if (!windows.IsWindow(presented)) {
+        StopPresenting(true);
+        return;
+    }
+    // A pause the presenter asked for is left to the presenter.
+    if (m_state == IViewerCommandTarget::Paused)
+        return;
+    const platform::WindowId front = windows.ActiveWindow();
+    if (m_state == IViewerCommandTarget::Running) {
+        const bool allowedChild = m_services.pOptions && m_services.pOptions->m_bIncludeChildWindows &&
+                                  windows.ProcessId(activated) == windows.ProcessId(presented) &&
+                                  windows.DescendsFrom(activated, presented);
+        if (activated != presented && !allowedChild && (front == presented || front == activated)) {
+            PausePresenting();
+            m_state = IViewerCommandTarget::PausedByItself;
+        }
+    } else if (m_state == IViewerCommandTarget::PausedByItself && (activated == presented || front == presented)) {
+        StartPresenting();
+    }
+}
+
+// ---- Capture ----
+
+bool CZephraView::CheckCaptureSize(bool& bChanged, bool bStartCheck) {
+    bChanged = false;
+    if (!m_services.pTarget)
+        return false;
+    CCaptureTarget& target = *m_services.pTarget;
+    Rect area = target.GetArea();
+    if (target.GetCaptureKind() == CCaptureTarget::CaptureApplication) {
+        const platform::WindowId window = target.GetApplicationWindow();
+        platform::WindowTracker* windows = m_services.pWindows;
+        const bool presentable = windows && windows->IsWindow(window) && windows->IsVisible(window) &&
+                                 !windows->IsMinimized(window) && (bStartCheck || IsInFront(window)) &&
+                                 target.GetWindowRectOnMonitor(window, area);
+        if (!bStartCheck)
+            m_bLive = presentable;
+        if (!presentable)
+            return false;
+        target.SetArea(area.left, area.top, area.right, area.bottom);
+        area = target.GetArea();
+    } else if (target.GetCaptureKind() == CCaptureTarget::CaptureFullScreen) {
+        target.GetSourceMonitorRect(area);
+        if (!area.IsRectEmpty())
+            target.SetArea(area.left, area.top, area.right, area.bottom);
+    }
+    if (area.Width() <= 0 || area.Height() <= 0)
+        return false;
+    CFODataModel* model = GetCurrentModel();
+    const Rect form = model ? model->GetFormRect() : Rect();
+    bChanged = form.Width() != area.Width() || form.Height() != area.Height();
+    return true;
+}
+
+void CZephraView::ApplyAreaSize() {
+    const Rect area = m_services.pTarget->GetArea();
+    // A kept frame of another size no longer belongs to this area.
+    if (m_frame.image.width() != area.Width() || m_frame.image.height() != area.Height())
+        m_frame = {};
+    if (CFODataModel* model = GetCurrentModel())
+        model->SetFormRect(Rect(0, 0, area.Width(), area.Height()));
+    ZoomToBetterView(-1);
+    UpdateScrollSizes();
+}
+
+void CZephraView::OnTimer(int nId) {
+    if (nId == CaptureTimerId && m_state == IViewerCommandTarget::Running) {
+        // A presented window that is closed while it has the focus may leave no activation behind it.
+        if (m_services.pTarget && m_services.pWindows &&
+            m_services.pTarget->GetCaptureKind() == CCaptureTarget::CaptureApplication &&
+            !m_services.pWindows->IsWindow(m_services.pTarget->GetApplicationWindow())) {
+            StopPresenting(true);
+            CFODrawView::OnTimer(nId);
+            return;
+        }
+        bool bChanged = false;
+        if (CheckCaptureSize(bChanged)) {
+            if (bChanged)
+                ApplyAreaSize();
+            AutoPanToCursor();
+            InvalidateAll(false, false);
+        }
+    }
+    CFODrawView::OnTimer(nId);
+}
+
+bool CZephraView::CaptureFrame() {
+    if (!m_services.pCapture)
+        return false;
+    const Rect area = m_services.pTarget->GetArea();
+    // Dropped first, so that the capture's memory has no other user and is written in place.
+    m_frame = {};
+    platform::ScreenCapture::Frame frame = m_services.pCapture->Capture(area);
+    if (frame.IsNull())
+        return false;
+    m_frame = std::move(frame);
+    DrawPointer(m_frame.image);
+    return true;
+}
+
+void CZephraView::DrawPointer(QImage& image) {
+    if (!m_services.pCursor || !m_services.pTarget)
+        return;
+    const std::optional<Point> position = m_services.pCursor->Position();
+    if (!position)
+        return;
+    const Rect& copied = m_frame.area;
+    // The right and bottom edge count as outside.
+    if (position->x < copied.left || position->y < copied.top || position->x >= copied.right ||
+        position->y >= copied.bottom)
+        return;
+    const Point p(position->x - copied.left, position->y - copied.top);
+    switch (m_services.pTarget->GetPointerType()) {
+    case CCaptureTarget::PointerCursor: {
+        const uint32_t handle = m_services.pCursor->CurrentHandle();
+        if (handle != m_cursor.handle || m_cursor.IsNull())
+            m_cursor = m_services.pCursor->Current();
+        if (m_cursor.IsNull())
+            return;
+        QPainter painter(&image);
+        painter.drawImage(p.x - m_cursor.hotspot.x, p.y - m_cursor.hotspot.y, m_cursor.image);
+        break;
+    }
+    case CCaptureTarget::PointerHighlight:
+        DrawHighlightPointer(image, p.x - HighlightBox / 2, p.y - HighlightBox / 2);
+        break;
+    case CCaptureTarget::PointerPicture: {
+        const QImage& picture = PictureImage();
+        if (picture.isNull())
+            return;
+        QPainter painter(&image);
+        painter.drawImage(p.x - m_nPictureHotspot, p.y - m_nPictureHotspot, picture);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+const QImage& CZephraView::HighlightImage() {
+    const COptions* options = m_services.pOptions;
+    const int32_t type = options ? options->m_nHighlightType : 0;
+    const int32_t size = ClampHighlightSize(options ? options->m_nHighlightSize : 64);
+    const int32_t colour = int32_t(options ? options->m_crHighlight : 0x00FFFF);
+    const int32_t key[4] = {type, size, colour, 0};
+    if (!m_highlight.isNull() && std::equal(key, key + 4, m_highlightKey))
+        return m_highlight;
+    std::copy(key, key + 4, m_highlightKey);
+    m_highlight = QImage(HighlightBox, HighlightBox, QImage::Format_RGB32);
+    m_highlight.fill(Qt::white);
+    const double s = size;
+    const double full = HighlightBox;
+    const int l = int((full - s) / 2), r = int((full + s) / 2);
+    const int t2 = int((full - s / 2) / 2), b2 = int((full + s / 2) / 2);
+    const QColor c(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    QPainter painter(&m_highlight);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(c);
+    switch (type) {
+    case 0:
+        painter.drawEllipse(QRect(l, l, r - l, r - l));
+        break;
+    case 1:
+        painter.drawEllipse(QRect(l, t2, r - l, b2 - t2));
+        break;
+    case 2:
+        painter.drawRect(QRect(l, l, r - l, r - l));
+        break;
+    case 3:
+        painter.drawRect(QRect(l, t2, r - l, b2 - t2));
+        break;
+    default:
+        break;
+    }
+    return m_highlight;
+}
+
+void CZephraView::DrawHighlightPointer(QImage& image, int x, int y) {
+    const QImage& highlight = HighlightImage();
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    painter.drawImage(x, y, highlight);
+}
+
+const QImage& CZephraView::PictureImage() {
+    if (!m_picture.isNull() || m_bPictureTried)
+        return m_picture;
+    RebuildPicturePointer();
+    return m_picture;
+}
+
+void CZephraView::RebuildPicturePointer() {
+    m_picture = QImage();
+    m_bPictureTried = true;
+    if (!m_services.pOptions)
+        return;
+    const int n = std::clamp<int32_t>(m_services.pOptions->m_nPointerSize, 32, 128);
+    const QString path = m_services.pOptions->m_strPointerFile;
+    m_nPictureHotspot = PictureHotspot(path, n);
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return;
+    QImage loaded(path);
+    if (loaded.isNull())
+        return;
+    m_picture = loaded.scaled(n, n, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void CZephraView::ApplyReloadedOptions() {
+    if (m_state == IViewerCommandTarget::Running) {
+        RebuildPicturePointer();
+        m_nTimerPeriod = TimerPeriodForFps(m_services.pOptions ? m_services.pOptions->m_nFramesPerSecond : 15);
+        KillViewTimer(CaptureTimerId);
+        SetViewTimer(CaptureTimerId, m_nTimerPeriod);
+    }
+    InvalidateAll(false, false);
+}
+
+void CZephraView::DrawBackground(platform::DeviceContext* pDC, const Rect& rect) {
+    bool bChanged = false;
+    if (m_state == IViewerCommandTarget::Running && CheckCaptureSize(bChanged) && !bChanged)
+        CaptureFrame();
+    if (m_frame.IsNull()) {
+        CFODrawView::DrawBackground(pDC, rect);
+        return;
+    }
+    FillBackground(pDC, rect);
+    const Rect area = m_services.pTarget ? m_services.pTarget->GetArea() : m_frame.area;
+    const int x = m_frame.area.left - area.left;
+    const int y = m_frame.area.top - area.top;
+    // One block transfer, scaled by the view's mapping.
+    pDC->StretchBlt(x, y, m_frame.image.width(), m_frame.image.height(), m_frame.image, 0, 0, m_frame.image.width(),
+                    m_frame.image.height(), platform::SRCCOPY);
+}
+
+// ---- Zoom and panning ----
+
+void CZephraView::ZoomToBetterView(int32_t nZoomType) {
+    const int32_t type = nZoomType == -1 ? m_zoomState : nZoomType;
+    if (type == ZoomFitted) {
+        ZoomToFitPage();
+    } else if (type == ZoomActual) {
+        ZoomTo(100.0, false);
+    } else {
+        int32_t monitorWidth = 0, monitorHeight = 0;
+        if (m_services.pTarget)
+            m_services.pTarget->GetViewerMonitorSize(monitorWidth, monitorHeight);
+        const int32_t captureWidth = m_services.pTarget ? m_services.pTarget->GetArea().Width() : 0;
+        // Nothing to keep when either width is unknown.
+        if (monitorWidth > 0 && captureWidth > 0)
+            ZoomTo(double(int(monitorWidth * m_dRelativeZoom / captureWidth * 100.0)), false);
+    }
+    UpdateScrollSizes();
+}
+
+void CZephraView::UpdateScrollSizes() {
+    CFODataModel* model = GetCurrentModel();
+    if (!model)
+        return;
+    const Rect form = model->GetFormRect();
+    SetScrollSizes(0, Size(form.Width(), form.Height()), GetClientSize(), Size(10, 10));
+    ApplyScale();
+}
+
+void CZephraView::OnZoomChanged(int nKind) {
+    CFODrawView::OnZoomChanged(nKind);
+    const double scale = GetZoomScale();
+    if (nKind == 1) {
+        m_zoomState = ZoomFitted;
+    } else if (scale == 1.0) {
+        m_zoomState = ZoomActual;
+    } else {
+        m_zoomState = ZoomOther;
+        int32_t monitorWidth = 0, monitorHeight = 0;
+        if (m_services.pTarget)
+            m_services.pTarget->GetViewerMonitorSize(monitorWidth, monitorHeight);
+        const int32_t captureWidth = m_services.pTarget ? m_services.pTarget->GetArea().Width() : 0;
+        if (monitorWidth > 0 && captureWidth > 0)
+            m_dRelativeZoom = captureWidth * scale / monitorWidth;
+    }
+    if (m_services.onZoomChanged)
+        m_services.onZoomChanged(m_zoomState, int32_t(scale * 100.0));
+}
+
+void CZephraView::AutoPanToCursor() {
+    if (m_zoomState == ZoomFitted || !m_services.pCursor || !m_services.pTarget)
+        return;
+    const std::optional<Point> position = m_services.pCursor->Position();
+    const Rect area = m_services.pTarget->GetArea();
+    if (!position || position->x < area.left || position->y < area.top || position->x >= area.right ||
+        position->y >= area.bottom)
+        return;
+    const double scale = GetZoomScale();
+    const Point p(int((position->x - area.left) * scale), int((position->y - area.top) * scale));
+    const Point scroll = GetScrollPosition();
+    const Size client = GetClientSize();
+    Point target = scroll;
+    if (p.x > scroll.x + client.cx)
+        target.x = scroll.x + (p.x - (scroll.x + client.cx));
+    else if (p.x < scroll.x)
+        target.x = p.x;
+    if (p.y > scroll.y + client.cy)
+        target.y = scroll.y + (p.y - (scroll.y + client.cy));
+    else if (p.y < scroll.y)
+        target.y = p.y;
+    if (target.x != scroll.x || target.y != scroll.y)
+        ScrollToDevicePosition(target, false);
+}
+
+// ---- Annotation ----
+
+void CZephraView::ClearAllAnnotation() {
+    ClearSelection();
+    if (CFODataModel* model = GetCurrentModel()) {
+        model->ClearAll();
+        model->ClearUndoRedo();
+    }
+    if (m_services.onAnnotationCleared)
+        m_services.onAnnotationCleared();
+    InvalidateAll(false, false);
+}
+
+void CZephraView::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu menu(this);
+    menu.addAction(tr("Clear all"), this, [this] { ClearAllAnnotation(); });
+    menu.addSeparator();
+    menu.addAction(tr("Actual size"), this, [this] { ZoomToBetterView(ZoomActual); });
+    menu.addAction(tr("Fit to screen"), this, [this] { ZoomToBetterView(ZoomFitted); });
+    menu.exec(e->globalPos());
+}
