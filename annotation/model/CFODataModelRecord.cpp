@@ -243,10 +243,9 @@ void CFODataModel::TakeLoadedRecord(CFODataModel& loaded) {
         auto* pShape = static_cast<CFODrawShape*>(loaded.m_shapes.GetHead());
         pShape->AddRef();
         loaded.m_shapes.RemoveAt(loaded.m_shapes.GetHeadPosition());
-        SetTabOrderOf(pShape, GetMaxTabOrder() + 1);
         pShape->SetModel(this);
         pShape->UpdateArea();
-        m_shapes.AddTail(pShape);
+        AppendNumbered(pShape);
         pShape->Release();
     }
     m_pageSetup = std::move(loaded.m_pageSetup);
@@ -358,8 +357,7 @@ void CFODataModel::CopyFrom(const CFODataModel& source) {
         pClone->AddRef();
         pClone->SetModel(this);
         pClone->UpdateArea();
-        SetTabOrderOf(pClone, GetMaxTabOrder() + 1);
-        m_shapes.AddTail(pClone);
+        AppendNumbered(pClone);
         pClone->Release();
     }
 

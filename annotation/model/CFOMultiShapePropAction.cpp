@@ -116,7 +116,7 @@ bool CFOMultiShapePropAction::AddShapeDWordProperty(CFODrawShape* pShape, uint32
 }
 
 bool CFOMultiShapePropAction::AddShapeDateTimeProperty(CFODrawShape* pShape, const FODateTime& dtValue, int nPropId) {
-    return AddShapeProperty(pShape, Tagged(FOValueKind::DateTime, &FO_VALUE::m_dtValue, dtValue), nPropId);
+    return AddShapeProperty(pShape, Tagged<FOValueDateTime>(FOValueKind::DateTime, &FO_VALUE::m_dtValue, dtValue), nPropId);
 }
 
 bool CFOMultiShapePropAction::AddShapeColorProperty(CFODrawShape* pShape, platform::COLORREF crValue, int nPropId) {
@@ -164,7 +164,7 @@ int CFOMultiShapePropAction::AddShapesDWordProperty(const CFOCompList& shapes, u
 
 int CFOMultiShapePropAction::AddShapesDateTimeProperty(const CFOCompList& shapes, const FODateTime& dtValue,
                                                        int nPropId) {
-    return AddShapesProperty(shapes, Tagged(FOValueKind::DateTime, &FO_VALUE::m_dtValue, dtValue), nPropId);
+    return AddShapesProperty(shapes, Tagged<FOValueDateTime>(FOValueKind::DateTime, &FO_VALUE::m_dtValue, dtValue), nPropId);
 }
 
 int CFOMultiShapePropAction::AddShapesColorProperty(const CFOCompList& shapes, platform::COLORREF crValue,

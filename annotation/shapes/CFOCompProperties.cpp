@@ -129,6 +129,7 @@ CFOCompProperties::CFOCompProperties(int32_t nId)
       m_bProtectDelete(0), m_bKeepAspect(0), m_nPortWidth(8), m_nPortHeight(8), m_nPortKind(0) {
     // A virtual call from a constructor reaches this class's own conversion, as intended for the default.
     m_nFontHeight = CFOCompProperties::PointsToLogical(m_nPointSize, nullptr, true);
+    NoteTabOrderChange();
 }
 
 CFOCompProperties::CFOCompProperties(const CFOCompProperties& other) : CFOBaseProperties(other) {
@@ -143,10 +144,13 @@ CFOCompProperties& CFOCompProperties::operator=(const CFOCompProperties& other) 
     return *this;
 }
 
-CFOCompProperties::~CFOCompProperties() = default;
+CFOCompProperties::~CFOCompProperties() {
+    NoteTabOrderChange();
+}
 
 void CFOCompProperties::CopyProperties(const CFOCompProperties& other) {
     s_table.CopyValues(*this, other);
+    NoteTabOrderChange();
     DropCaches(DropPen | DropShadowPen | DropBrush | DropShadowBrush | DropFont);
 }
 
@@ -167,6 +171,8 @@ void CFOCompProperties::DropCaches(unsigned drops) {
 
 void CFOCompProperties::Serialize(platform::Archive& ar) {
     s_table.Serialize(ar, *this, kStyleRecordFieldOrder);
+    if (!ar.IsStoring())
+        NoteTabOrderChange();
 }
 
 // ---- properties by number ------------------------------------------------------------------------------------------
@@ -176,6 +182,8 @@ bool CFOCompProperties::Apply(const PropertyInfo& info, const FO_VALUE& value, p
         return false;
     DropCaches(info.drops);
     s_table.Store(*this, info, value, pDC);
+    if (info.id == FOProp::TabOrder)
+        NoteTabOrderChange();
     return true;
 }
 

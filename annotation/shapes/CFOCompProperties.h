@@ -61,6 +61,12 @@ public:
         bool operator==(const BrushKey&) const = default;
     };
 
+    // Grows whenever a tab number (property 1009) of any style record may have changed: a record made, copied, read,
+    // destroyed or handed to a shape, or the property set. Whoever keeps a figure derived from tab numbers (the
+    // model's largest one) trusts it only while this stays as it was. UI thread only, like the records.
+    static uint64_t GetTabOrderEpoch() { return s_nTabOrderEpoch; }
+    static void NoteTabOrderChange() { ++s_nTabOrderEpoch; }
+
     explicit CFOCompProperties(int32_t nId = FORecordId::Style);
     // Every property and the id; the caches start empty.
     CFOCompProperties(const CFOCompProperties& other);
@@ -155,6 +161,7 @@ public:
     };
 
 private:
+    static inline uint64_t s_nTabOrderEpoch = 0;
     using PropertyInfo = FOPropertyEntry<CFOCompProperties>;
     static const PropertyInfo s_properties[60];
     static const FOPropertyTable<CFOCompProperties> s_table;

@@ -292,6 +292,7 @@ bool CFODrawShape::AddPropertiesTake(std::unique_ptr<CFOBaseProperties> pProps) 
     if (!pProps || FindProperties(pProps->GetId()))
         return false;
     m_properties.push_back(std::move(pProps));
+    CFOCompProperties::NoteTabOrderChange(); // a record made earlier may bring its own tab number
     return true;
 }
 
