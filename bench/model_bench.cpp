@@ -6,10 +6,16 @@
 //
 //   model_bench [--shapes N[,N...]] [--draws K]
 //   model_bench --draw-only N [--draws K]
+//   model_bench --profile build|draw|save|load N [--record FILE]
 //
 // --draw-only builds the page, draws it once (fonts and caches warm up), then draws it K more times between two
 // marker calls, close(-1001) and close(-1002), that a system-call trace shows: bench/run-model-bench.sh counts the
 // system calls between them with strace.
+//
+// --profile makes what the work needs (the page built, drawn once, saved), then does the work once inside
+// ProfiledWork, for an instruction count: valgrind --tool=callgrind --toggle-collect='*ProfiledWork*' model_bench ...
+// --record writes the saved record to a file, so that two builds can be compared byte for byte (port names come from
+// the C library's generator, seeded with the time: compare records made within the same second or with a fixed clock).
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/model/ModelClasses.h"
@@ -21,6 +27,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -375,6 +382,48 @@ int RunDrawOnly(int n, int draws) {
     return 0;
 }
 
+// Kept out of line, so that a profiler can count this call alone.
+[[gnu::noinline]] void ProfiledWork(const std::function<void()>& work) {
+    work();
+}
+
+int RunProfile(const std::string& work, int n, const QString& recordPath) {
+    const std::vector<Figure> figures = MakeFigures(n);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CFODataModel model;
+    if (work == "build") {
+        ProfiledWork([&] { Build(model, figures); });
+        return model.GetShapeCount() == n ? 0 : 1;
+    }
+    if (!Build(model, figures))
+        return 1;
+    DrawModel(model, image);
+    if (work == "draw") {
+        ProfiledWork([&] { DrawModel(model, image); });
+        return 0;
+    }
+    QByteArray record;
+    if (work == "save") {
+        ProfiledWork([&] { record = SaveModel(model); });
+        if (!recordPath.isEmpty()) {
+            QFile file(recordPath);
+            if (!file.open(QIODevice::WriteOnly) || file.write(record) != record.size())
+                return 1;
+        }
+        return record.isEmpty() ? 1 : 0;
+    }
+    if (work == "load") {
+        record = SaveModel(model);
+        CFODataModel loaded;
+        bool ok = false;
+        ProfiledWork([&] { ok = LoadModel(record, loaded); });
+        return ok && loaded.GetShapeCount() == n ? 0 : 1;
+    }
+    std::fprintf(stderr, "no such work: %s\n", work.c_str());
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -386,6 +435,8 @@ int main(int argc, char** argv) {
     std::vector<int> counts{200, 2000};
     int draws = 20;
     int drawOnly = 0;
+    std::string profile;
+    QString recordPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -395,12 +446,20 @@ int main(int argc, char** argv) {
                 counts.push_back(std::max(1, part.toInt()));
         } else if (arg == "--draws" && hasValue) {
             draws = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--profile" && i + 2 < argc) {
+            profile = argv[++i];
+            counts = {std::max(1, std::atoi(argv[++i]))};
+        } else if (arg == "--record" && hasValue) {
+            recordPath = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--draw-only" && hasValue) {
             drawOnly = std::max(1, std::atoi(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: %s [--shapes N[,N...]] [--draws K] | --draw-only N [--draws K]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--shapes N[,N...]] [--draws K] | --draw-only N [--draws K] | "
+                                 "--profile build|draw|save|load N [--record FILE]\n", argv[0]);
             return 2;
         }
     }
+    if (!profile.empty())
+        return RunProfile(profile, counts.front(), recordPath);
     return drawOnly ? RunDrawOnly(drawOnly, draws) : RunFigures(counts, draws);
 }

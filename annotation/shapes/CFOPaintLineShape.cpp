@@ -203,7 +203,12 @@ void CFOPaintLineShape::BuildArea(CFOArea& area) {
         break;
     }
     area.AppendParts(parts);
+}
 
+void CFOPaintLineShape::UpdatePositionRect() {
+    if (m_nPointCount <= 0)
+        return;
+    const int w = m_nHalfWidth;
     const Rect b = GetPointsBoundRect();
     m_rcPosition = Rect(ClampToInt(int64_t(b.left) - w + 2), ClampToInt(int64_t(b.top) - w + 2),
                         ClampToInt(int64_t(b.right) + w + 4), ClampToInt(int64_t(b.bottom) + w + 4));
