@@ -205,7 +205,7 @@ void CFODataModel::ReadRecordIntoFresh(Archive& ar) {
         pShape->SetModel(this);
         m_shapes.AddTail(pShape);
         pShape->Release();
-        pShape->UpdateArea();
+        // Areas and position are brought up to the geometry once, when the model takes the record over.
     }
     SerializePageSetup(ar);
     // Duplicates go only now: nothing in the archive can refer to them any more.

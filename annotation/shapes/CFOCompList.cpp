@@ -161,6 +161,7 @@ void CFOCompList::IndexInsert(Node* pNode) {
     IndexEntry& entry = (*m_pIndex)[pNode->pShape];
     entry.pNode = entry.nCount == 0 ? pNode : nullptr;
     ++entry.nCount;
+    ++pNode->pShape->m_nIndexedListings;
 }
 
 void CFOCompList::IndexRemove(Node* pNode) {
@@ -170,6 +171,7 @@ void CFOCompList::IndexRemove(Node* pNode) {
     const auto it = m_pIndex->find(pNode->pShape);
     if (it == m_pIndex->end())
         return;
+    --pNode->pShape->m_nIndexedListings;
     if (--it->second.nCount <= 0)
         m_pIndex->erase(it);
     else
@@ -222,8 +224,11 @@ void CFOCompList::RemoveAll() {
     m_nCount = 0;
     if (!shapes.empty())
         ++m_nChanges;
-    if (m_pIndex)
+    if (m_pIndex) {
         m_pIndex->clear();
+        for (FOIUnknown* shape : shapes)
+            --shape->m_nIndexedListings;
+    }
     FreeBlocks();
     for (FOIUnknown* shape : shapes) {
         if (shape)

@@ -129,7 +129,6 @@ CFOCompProperties::CFOCompProperties(int32_t nId)
       m_bProtectDelete(0), m_bKeepAspect(0), m_nPortWidth(8), m_nPortHeight(8), m_nPortKind(0) {
     // A virtual call from a constructor reaches this class's own conversion, as intended for the default.
     m_nFontHeight = CFOCompProperties::PointsToLogical(m_nPointSize, nullptr, true);
-    NoteTabOrderChange();
 }
 
 CFOCompProperties::CFOCompProperties(const CFOCompProperties& other) : CFOBaseProperties(other) {
@@ -140,17 +139,15 @@ CFOCompProperties& CFOCompProperties::operator=(const CFOCompProperties& other) 
     if (this != &other) {
         m_nId = other.m_nId;
         CopyProperties(other);
+        NoteTabOrderChange();
     }
     return *this;
 }
 
-CFOCompProperties::~CFOCompProperties() {
-    NoteTabOrderChange();
-}
+CFOCompProperties::~CFOCompProperties() = default;
 
 void CFOCompProperties::CopyProperties(const CFOCompProperties& other) {
     s_table.CopyValues(*this, other);
-    NoteTabOrderChange();
     DropCaches(DropPen | DropShadowPen | DropBrush | DropShadowBrush | DropFont);
 }
 
@@ -357,8 +354,13 @@ platform::Font CFOCompProperties::CreateFont(platform::DeviceContext* pDC) const
 }
 
 const platform::Font* CFOCompProperties::GetFont(platform::DeviceContext* pDC) {
-    if (!m_pFont)
+    // The font depends on the context only through the height a point size comes to there (its resolution and
+    // scale): a font made for another height is made again.
+    const int height = m_nFontHeight >= 1 ? m_nFontHeight : PointsToLogical(m_nPointSize, pDC, true);
+    if (!m_pFont || m_nFontMadeHeight != height) {
         m_pFont = std::make_unique<platform::Font>(CreateFont(pDC));
+        m_nFontMadeHeight = height;
+    }
     return m_pFont.get();
 }
 

@@ -3,6 +3,7 @@
 #include "ModelTestSupport.h"
 
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/FOPropertyTable.h"
 
 #include "annotation/model/CFOAddCompsAction.h"
 #include "annotation/model/CFOFormProperties.h"
@@ -110,6 +111,29 @@ TEST_F(Model, NextTabNumberFollowsNumbersChangedOutsideTheModel) {
              top->AddPropertiesTake(std::move(props));
          },
          10},
+        {"style record replaced in place",
+         [](CFODataModel&, TestShape* top) {
+             CFOCompProperties props;
+             props.SetValue(FOProp::TabOrder, FOIntValue(12));
+             top->ReplaceProperties(props);
+         },
+         13},
+        {"style record assigned",
+         [](CFODataModel&, TestShape* top) {
+             CFOCompProperties props;
+             props.SetValue(FOProp::TabOrder, FOIntValue(20));
+             *static_cast<CFOCompProperties*>(top->FindProperties(FORecordId::Style)) = props;
+         },
+         21},
+        {"records made, copied and dropped beside the model",
+         [](CFODataModel&, TestShape*) {
+             CFOCompProperties props;
+             props.SetValue(FOProp::TabOrder, FOIntValue(50));
+             const CFOCompProperties copy(props);
+             TestShape outside(platform::Rect(0, 0, 5, 5));
+             outside.SetInt(FOProp::TabOrder, 60);
+         },
+         4},
         {"top shape taken off the list directly",
          [](CFODataModel& m, TestShape* top) { m.GetShapes().RemoveAt(m.GetShapes().Find(top)); }, 3},
         {"removed through the model", [](CFODataModel& m, TestShape* top) { m.RemoveShape(top); }, 3},

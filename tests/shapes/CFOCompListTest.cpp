@@ -164,6 +164,11 @@ TEST_F(CFOCompListTest, IndexedFindAgreesWithAWalk) {
             for (ShapeList::POSITION pos = plain.GetHeadPosition(); pos && pos != b; plain.GetNext(pos))
                 ++beforePlain;
             EXPECT_EQ(before, beforePlain) << step << " shape " << p->m_id;
+            // Each shape knows how often the indexed list holds it; the plain list does not count.
+            int listed = 0;
+            for (ShapeList::POSITION pos = indexed.GetHeadPosition(); pos;)
+                listed += indexed.GetNext(pos) == p ? 1 : 0;
+            EXPECT_EQ(p->GetIndexedListings(), listed) << step << " shape " << p->m_id;
         }
     };
     const auto both = [&](const std::function<void(ShapeList&)>& change) {
