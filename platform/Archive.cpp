@@ -2,8 +2,10 @@
 
 #include "platform/Windows1252.h"
 
+#include <QSysInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -90,16 +92,29 @@ void Archive::Need(qsizetype count) const {
         throw ArchiveException(ArchiveException::EndOfFile);
 }
 
+const QByteArray& Archive::Bytes() const {
+    if (IsStoring() && m_data.size() != m_pos)
+        m_data.truncate(m_pos);
+    return m_data;
+}
+
 void Archive::Write(const void* data, qsizetype count) {
     if (!IsStoring())
         throw ArchiveException(ArchiveException::Generic);
-    if (count < 0 || count > kMaxStoreBytes - m_data.size())
+    if (count < 0 || count > kMaxStoreBytes - m_pos)
         throw ArchiveException(ArchiveException::WriteFailed);
-    try {
-        m_data.append(static_cast<const char*>(data), count);
-    } catch (const std::bad_alloc&) {
-        throw ArchiveException(ArchiveException::WriteFailed);
+    if (count > m_data.size() - m_pos) {
+        // Doubling keeps a record of many small values linear; the room beyond m_pos is cut off by Bytes.
+        const qsizetype room = std::max<qsizetype>(4096, std::min(m_data.size(), kMaxStoreBytes - m_data.size()));
+        try {
+            m_data.resize(std::min(std::max(m_pos + count, m_data.size() + room), kMaxStoreBytes));
+        } catch (const std::bad_alloc&) {
+            throw ArchiveException(ArchiveException::WriteFailed);
+        }
     }
+    if (count > 0)
+        std::memcpy(m_data.data() + m_pos, data, size_t(count));
+    m_pos += count;
 }
 
 void Archive::Read(void* data, qsizetype count) {
@@ -204,8 +219,12 @@ Archive& Archive::operator<<(const QString& s) {
         *this << uint8_t(0xFF) << uint16_t(0xFFFF) << uint32_t(n);
     }
     const QChar* chars = s.constData();
-    for (qsizetype i = 0; i < n; ++i)
-        *this << uint16_t(chars[i].unicode());
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        Write(chars, n * qsizetype(sizeof(QChar))); // the characters as they are stored: little-endian UTF-16
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            *this << uint16_t(chars[i].unicode());
+    }
     return *this;
 }
 

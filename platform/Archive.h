@@ -119,7 +119,7 @@ public:
     bool IsLoading() const { return m_mode == Load; }
 
     // The bytes written so far (storing).
-    const QByteArray& Bytes() const { return m_data; }
+    const QByteArray& Bytes() const;
     // Bytes left to read (loading).
     qsizetype Remaining() const { return m_data.size() - m_pos; }
 
@@ -187,8 +187,10 @@ private:
     void WriteClass(const RuntimeClass* cls);
     void AddLoadEntry(const RuntimeClass* cls, SerializableObject* object);
 
+    // Storing: room for more bytes, grown geometrically; the bytes written are the first m_pos (Bytes cuts the room
+    // off). Loading: the bytes read from, m_pos the next to read.
     Mode m_mode;
-    QByteArray m_data;
+    mutable QByteArray m_data;
     qsizetype m_pos = 0;
     uint32_t m_objectSchema = 0xFFFFFFFFu;
 

@@ -20,6 +20,7 @@ constexpr int kScreenDotsPerInch = 96;
 
 CFODataModel::CFODataModel() : m_strFontFace(QStringLiteral("Times New Roman")) {
     m_nFontHeight = kDefaultFontPoints * kScreenDotsPerInch / 72;
+    m_shapes.KeepIndex();
     // The canvas properties. A new model has nothing to save, so this does not mark it modified.
     m_properties.push_back(std::make_unique<CFOFormProperties>(FORecordId::Canvas));
     m_pFormShape = new CFODrawShape;

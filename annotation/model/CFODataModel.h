@@ -474,6 +474,9 @@ protected:
     template <class Insert> bool MoveShapeNode(CFODrawShape* pShape, Insert insert);
     int GetTabOrderOf(const CFODrawShape* pShape) const;
     void SetTabOrderOf(CFODrawShape* pShape, int nNumber);
+    // Appends a shape that is not listed yet at the top of the drawing order with the next tab number (the largest
+    // plus one), keeping that largest number known, so that adding and loading stay linear.
+    void AppendNumbered(CFODrawShape* pShape);
 
     // Fields in the model's order (those of the record, page setup and drawing are used by their own sources).
     CFODrawShape* m_pFormShape = nullptr; // one reference
@@ -489,7 +492,16 @@ protected:
     int32_t m_nFormMode = 0;
     int32_t m_bFormFrame = 1;
     std::vector<std::unique_ptr<CFOBaseProperties>> m_properties;
-    ShapeList m_shapes;
+    ShapeList m_shapes; // indexed: "is this shape in the model" needs no walk
+    // The largest tab number of the listed shapes, as last walked or kept by AppendNumbered. It holds while neither
+    // the list (its change count) nor any tab number (the style records' epoch) changed since.
+    struct KnownMaxTabOrder {
+        int nMax = 0;
+        uint64_t nListChanges = 0;
+        uint64_t nTabEpoch = 0;
+        bool bKnown = false;
+    };
+    mutable KnownMaxTabOrder m_maxTabOrder;
     // The page background (a CFOBackShape), owned; made and used by the background and drawing code.
     std::unique_ptr<platform::SerializableObject> m_pBackShape;
     QString m_strTexts[6];

@@ -206,7 +206,7 @@ void CFODataModel::ReadRecordIntoFresh(Archive& ar) {
         pShape->SetModel(this);
         m_shapes.AddTail(pShape);
         pShape->Release();
-        pShape->UpdateArea();
+        // Areas and position are brought up to the geometry once, when the model takes the record over.
     }
     SerializePageSetup(ar);
     // Duplicates go only now, and the archive forgets them: a later record in the same archive (the next page of a
@@ -251,10 +251,9 @@ void CFODataModel::TakeLoadedRecord(CFODataModel& loaded) {
         auto* pShape = static_cast<CFODrawShape*>(loaded.m_shapes.GetHead());
         pShape->AddRef();
         loaded.m_shapes.RemoveAt(loaded.m_shapes.GetHeadPosition());
-        SetTabOrderOf(pShape, GetMaxTabOrder() + 1);
         pShape->SetModel(this);
         pShape->UpdateArea();
-        m_shapes.AddTail(pShape);
+        AppendNumbered(pShape);
         pShape->Release();
     }
     m_pageSetup = std::move(loaded.m_pageSetup);
@@ -353,8 +352,7 @@ void CFODataModel::CopyFrom(const CFODataModel& source) {
         pClone->AddRef();
         pClone->SetModel(this);
         pClone->UpdateArea();
-        SetTabOrderOf(pClone, GetMaxTabOrder() + 1);
-        m_shapes.AddTail(pClone);
+        AppendNumbered(pClone);
         pClone->Release();
     }
 

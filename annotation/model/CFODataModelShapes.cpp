@@ -1,6 +1,7 @@
 // The shape collection of the model: adding and removing with tab numbers, drawing order, and the queries over it.
 #include "annotation/model/CFOAddCompAction.h"
 #include "annotation/model/CFODataModel.h"
+#include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/FOGeometry.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FO_VALUE.h"
@@ -36,10 +37,16 @@ int CFODataModel::GetTabOrderOf(const CFODrawShape* pShape) const {
 }
 
 void CFODataModel::SetTabOrderOf(CFODrawShape* pShape, int nNumber) {
+    // A shape outside the list changes no number of the list's: a known largest number stays known.
+    KnownMaxTabOrder& known = m_maxTabOrder;
+    const bool bKeepKnown = known.bKnown && known.nListChanges == m_shapes.GetChangeCount() &&
+                            known.nTabEpoch == CFOCompProperties::GetTabOrderEpoch() && !m_shapes.Find(pShape);
     FO_VALUE value;
     value.m_nType = FOValueKind::Int;
     value.m_nValue = nNumber;
     pShape->SetPropValue(FOProp::TabOrder, value);
+    if (bKeepKnown)
+        known.nTabEpoch = CFOCompProperties::GetTabOrderEpoch();
 }
 
 // ---- Adding and removing ----
@@ -49,9 +56,8 @@ bool CFODataModel::AddShape(CFODrawShape* pShape) {
     if (!pShape || m_shapes.Find(pShape))
         return false;
     try {
-        SetTabOrderOf(pShape, GetMaxTabOrder() + 1);
         pShape->UpdateArea();
-        m_shapes.AddTail(pShape);
+        AppendNumbered(pShape);
         pShape->OnPortsChanged();
         RecordLinkPortNames(m_shapes);
         SetModifiedFlag(true);
@@ -130,11 +136,24 @@ void CFODataModel::RenumberTabOrder(int n) {
 }
 
 int CFODataModel::GetMaxTabOrder() const {
+    const KnownMaxTabOrder& known = m_maxTabOrder;
+    if (known.bKnown && known.nListChanges == m_shapes.GetChangeCount() &&
+        known.nTabEpoch == CFOCompProperties::GetTabOrderEpoch())
+        return known.nMax;
     int nMax = 0;
     CFOCompList::POSITION pos = m_shapes.GetHeadPosition();
     while (pos)
         nMax = std::max(nMax, GetTabOrderOf(m_shapes.GetNext(pos)));
+    m_maxTabOrder = {nMax, m_shapes.GetChangeCount(), CFOCompProperties::GetTabOrderEpoch(), true};
     return nMax;
+}
+
+void CFODataModel::AppendNumbered(CFODrawShape* pShape) {
+    const int nTab = GetMaxTabOrder() + 1;
+    SetTabOrderOf(pShape, nTab);
+    m_shapes.AddTail(pShape);
+    // The new shape holds the largest number now; nothing else changed since the number was known.
+    m_maxTabOrder = {nTab, m_shapes.GetChangeCount(), CFOCompProperties::GetTabOrderEpoch(), true};
 }
 
 CFODrawShape* CFODataModel::SetTabOrder(int nNumber, CFODrawShape* pShape) {

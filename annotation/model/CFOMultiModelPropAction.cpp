@@ -74,7 +74,7 @@ bool CFOMultiModelPropAction::AddModelDWordProperty(uint32_t dwValue, int nPropI
 }
 
 bool CFOMultiModelPropAction::AddModelDateTimeProperty(const FODateTime& dtValue, int nPropId) {
-    return AddModelProperty(Tagged(FOValueKind::DateTime, &FO_VALUE::m_dtValue, dtValue), nPropId);
+    return AddModelProperty(Tagged<FOValueDateTime>(FOValueKind::DateTime, &FO_VALUE::m_dtValue, dtValue), nPropId);
 }
 
 bool CFOMultiModelPropAction::AddModelColorProperty(platform::COLORREF crValue, int nPropId) {

@@ -62,9 +62,12 @@ struct FODWordKind : FOMemberKind<uint32_t, &FO_VALUE::m_dwValue, FOValueKind::D
     static constexpr const char* ClassName = "CFOShapeDWordAction";
     static void Initialise(FO_VALUE& value) { value.m_dwValue = 0; }
 };
-struct FODateTimeKind : FOMemberKind<FODateTime, &FO_VALUE::m_dtValue, FOValueKind::DateTime,
+struct FODateTimeKind : FOMemberKind<FOValueDateTime, &FO_VALUE::m_dtValue, FOValueKind::DateTime,
                                      FOActionType::ShapeDateTime, FOActionText::DateTimeAction> {
+    using Value = FODateTime;
     static constexpr const char* ClassName = "CFOShapeDateTimeAction";
+    static void Put(FO_VALUE& value, const FODateTime& x) { value.m_dtValue = x; }
+    static FODateTime Get(const FO_VALUE& value) { return value.m_dtValue; }
     static void Initialise(FO_VALUE& value) { value.m_dtValue = FODateTime::GetCurrentTime(); }
 };
 struct FOColorKind : FOMemberKind<platform::COLORREF, &FO_VALUE::m_crValue, FOValueKind::Color,

@@ -1,5 +1,7 @@
 #include "annotation/shapes/CFOArea.h"
 
+#include <iterator>
+
 #include "annotation/shapes/FOGeometry.h"
 
 #include <algorithm>
@@ -100,6 +102,20 @@ void CFOArea::Append(const CFOArea& other) {
     // Appending an area to itself copies its pieces once.
     const std::vector<CFOSmallArea> pieces = other.m_pieces;
     m_pieces.insert(m_pieces.end(), pieces.begin(), pieces.end());
+    RecalcBoundRect();
+}
+
+void CFOArea::AppendParts(std::vector<CFOArea>& parts) {
+    size_t nTotal = m_pieces.size();
+    for (const CFOArea& part : parts)
+        nTotal += part.m_pieces.size();
+    m_pieces.reserve(nTotal);
+    for (CFOArea& part : parts) {
+        if (&part == this)
+            continue; // an area never takes itself apart
+        std::move(part.m_pieces.begin(), part.m_pieces.end(), std::back_inserter(m_pieces));
+        part.m_pieces.clear();
+    }
     RecalcBoundRect();
 }
 

@@ -49,6 +49,9 @@ public:
     void Copy(const CFOArea& other);
     // Copies of the other's pieces after the existing ones, RecalcBoundRect.
     void Append(const CFOArea& other);
+    // Append of every part in order, the pieces moved rather than copied (the parts are left empty), with one
+    // RecalcBoundRect at the end: linear in the pieces, for areas gathered from many parts.
+    void AppendParts(std::vector<CFOArea>& parts);
 
     // Rebuilds the area from the points (a null array or a count below 1 counts as no points); kinds as BuildKind,
     // any other kind leaves the area empty.

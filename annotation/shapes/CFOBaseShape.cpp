@@ -54,10 +54,25 @@ void CFOBaseShape::BuildArea(CFOArea& area) {
 }
 
 void CFOBaseShape::UpdateArea() {
-    m_areaSecond.RemoveAll();
-    m_areaFirst.RemoveAll();
-    BuildArea(m_areaFirst);
-    UpdateSecondArea();
+    m_bFirstAreaMarked = true;
+    m_bSecondAreaMarked = true;
+    UpdatePositionRect();
+}
+
+void CFOBaseShape::UpdatePositionRect() {
+    BuildMarkedAreas(false);
+}
+
+void CFOBaseShape::BuildMarkedAreas(bool bSecond) {
+    if (m_bFirstAreaMarked) {
+        m_areaFirst.RemoveAll();
+        BuildArea(m_areaFirst);
+        m_bFirstAreaMarked = false;
+    }
+    if (bSecond && m_bSecondAreaMarked) {
+        UpdateSecondArea();
+        m_bSecondAreaMarked = false;
+    }
 }
 
 void CFOBaseShape::UpdateSecondArea() {

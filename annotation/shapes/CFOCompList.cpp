@@ -85,6 +85,7 @@ CFOCompList::POSITION CFOCompList::AddHead(FOIUnknown* pShape) {
     else
         m_pNodeTail = node;
     m_pNodeHead = node;
+    IndexInsert(node);
     pShape->AddRef();
     return node;
 }
@@ -99,6 +100,7 @@ CFOCompList::POSITION CFOCompList::AddTail(FOIUnknown* pShape) {
     else
         m_pNodeHead = node;
     m_pNodeTail = node;
+    IndexInsert(node);
     pShape->AddRef();
     return node;
 }
@@ -122,6 +124,7 @@ CFOCompList::POSITION CFOCompList::InsertBefore(POSITION position, FOIUnknown* p
     else
         m_pNodeHead = node;
     position->pPrev = node;
+    IndexInsert(node);
     pShape->AddRef();
     return node;
 }
@@ -138,11 +141,51 @@ CFOCompList::POSITION CFOCompList::InsertAfter(POSITION position, FOIUnknown* pS
     else
         m_pNodeTail = node;
     position->pNext = node;
+    IndexInsert(node);
     pShape->AddRef();
     return node;
 }
 
+void CFOCompList::KeepIndex() {
+    if (m_pIndex)
+        return;
+    m_pIndex = std::make_unique<Index>();
+    for (Node* node = m_pNodeHead; node; node = node->pNext)
+        IndexInsert(node);
+}
+
+void CFOCompList::IndexInsert(Node* pNode) {
+    ++m_nChanges;
+    if (!m_pIndex)
+        return;
+    IndexEntry& entry = (*m_pIndex)[pNode->pShape];
+    entry.pNode = entry.nCount == 0 ? pNode : nullptr;
+    ++entry.nCount;
+    ++pNode->pShape->m_nIndexedListings;
+}
+
+void CFOCompList::IndexRemove(Node* pNode) {
+    ++m_nChanges;
+    if (!m_pIndex)
+        return;
+    const auto it = m_pIndex->find(pNode->pShape);
+    if (it == m_pIndex->end())
+        return;
+    --pNode->pShape->m_nIndexedListings;
+    if (--it->second.nCount <= 0)
+        m_pIndex->erase(it);
+    else
+        it->second.pNode = nullptr; // which node is left is found by a walk
+}
+
 CFOCompList::POSITION CFOCompList::Find(const FOIUnknown* pShape, POSITION startAfter) const {
+    if (m_pIndex && !startAfter) {
+        const auto it = m_pIndex->find(pShape);
+        if (it == m_pIndex->end())
+            return nullptr;
+        if (it->second.pNode)
+            return it->second.pNode;
+    }
     for (Node* node = startAfter ? startAfter->pNext : m_pNodeHead; node; node = node->pNext) {
         if (node->pShape == pShape)
             return node;
@@ -162,6 +205,7 @@ void CFOCompList::RemoveAt(POSITION position) {
     else
         position->pNext->pPrev = position->pPrev;
     // The shape is taken before the node goes back to the pool: freeing the last node frees its block.
+    IndexRemove(position);
     FOIUnknown* shape = position->pShape;
     FreeNode(position);
     if (shape)
@@ -178,6 +222,13 @@ void CFOCompList::RemoveAll() {
     m_pNodeTail = nullptr;
     m_pNodeFree = nullptr;
     m_nCount = 0;
+    if (!shapes.empty())
+        ++m_nChanges;
+    if (m_pIndex) {
+        m_pIndex->clear();
+        for (FOIUnknown* shape : shapes)
+            --shape->m_nIndexedListings;
+    }
     FreeBlocks();
     for (FOIUnknown* shape : shapes) {
         if (shape)

@@ -11,6 +11,10 @@
 // list; the blocks are freed whenever the list becomes empty. A position is a node; it stays valid until that node is
 // removed or the list is emptied. Declare lists as CFOTypedShapeObList<CFODrawShape*>, the typed form.
 //
+// An indexed list (KeepIndex, the model's shape list) also keeps a hash of its entries, so that Find from the head
+// answers without a walk; every insert and removal keeps it in step. Every list counts its inserts and removals
+// (GetChangeCount), so that an owner can tell whether figures it derived from the entries still hold.
+//
 // Record: the entry count (archive count encoding), then each shape head to tail as an archived object. Reading
 // takes only objects of the list's element class (the shape root for a plain list), bounds the count by the bytes
 // left, and appends the shapes only when the whole record was read: a damaged record leaves the list as it was.
@@ -21,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 class CFOCompList : public platform::SerializableObject {
     ORV_DECLARE_SERIAL(CFOCompList)
@@ -68,8 +73,14 @@ public:
     POSITION InsertBefore(POSITION position, FOIUnknown* pShape);
     POSITION InsertAfter(POSITION position, FOIUnknown* pShape);
 
-    // The first node holding the shape, searching from the node after startAfter (from the head when null).
+    // The first node holding the shape, searching from the node after startAfter (from the head when null). An
+    // indexed list answers a search from the head without a walk (unless the shape is listed more than once).
     POSITION Find(const FOIUnknown* pShape, POSITION startAfter = nullptr) const;
+
+    // Starts keeping the index of the entries (for long lists searched often); it stays on for the list's life.
+    void KeepIndex();
+    // Grows by one at every insert and every removal.
+    uint64_t GetChangeCount() const { return m_nChanges; }
 
     // Unlinks the node, returns it to the pool, then releases its shape.
     void RemoveAt(POSITION position);
@@ -90,6 +101,16 @@ private:
     Node* NewNode(Node* pPrev, Node* pNext);
     void FreeNode(Node* pNode);
     void FreeBlocks();
+    // The index's bookkeeping of a node just inserted / about to be removed.
+    void IndexInsert(Node* pNode);
+    void IndexRemove(Node* pNode);
+
+    // Per listed shape: its node when it is listed once (null when more often), and how often it is listed.
+    struct IndexEntry {
+        Node* pNode = nullptr;
+        int32_t nCount = 0;
+    };
+    using Index = std::unordered_map<const FOIUnknown*, IndexEntry>;
 
     Node* m_pNodeHead = nullptr;
     Node* m_pNodeTail = nullptr;
@@ -98,4 +119,6 @@ private:
     Block* m_pBlocks = nullptr;
     int32_t m_nBlockSize;
     const platform::RuntimeClass* m_pElementClass;
+    std::unique_ptr<Index> m_pIndex; // null unless KeepIndex was called
+    uint64_t m_nChanges = 0;
 };

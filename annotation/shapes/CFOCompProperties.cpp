@@ -139,6 +139,7 @@ CFOCompProperties& CFOCompProperties::operator=(const CFOCompProperties& other) 
     if (this != &other) {
         m_nId = other.m_nId;
         CopyProperties(other);
+        NoteTabOrderChange();
     }
     return *this;
 }
@@ -167,6 +168,8 @@ void CFOCompProperties::DropCaches(unsigned drops) {
 
 void CFOCompProperties::Serialize(platform::Archive& ar) {
     s_table.Serialize(ar, *this, kStyleRecordFieldOrder);
+    if (!ar.IsStoring())
+        NoteTabOrderChange();
 }
 
 // ---- properties by number ------------------------------------------------------------------------------------------
@@ -176,6 +179,8 @@ bool CFOCompProperties::Apply(const PropertyInfo& info, const FO_VALUE& value, p
         return false;
     DropCaches(info.drops);
     s_table.Store(*this, info, value, pDC);
+    if (info.id == FOProp::TabOrder)
+        NoteTabOrderChange();
     return true;
 }
 
@@ -349,8 +354,13 @@ platform::Font CFOCompProperties::CreateFont(platform::DeviceContext* pDC) const
 }
 
 const platform::Font* CFOCompProperties::GetFont(platform::DeviceContext* pDC) {
-    if (!m_pFont)
+    // The font depends on the context only through the height a point size comes to there (its resolution and
+    // scale): a font made for another height is made again.
+    const int height = m_nFontHeight >= 1 ? m_nFontHeight : PointsToLogical(m_nPointSize, pDC, true);
+    if (!m_pFont || m_nFontMadeHeight != height) {
         m_pFont = std::make_unique<platform::Font>(CreateFont(pDC));
+        m_nFontMadeHeight = height;
+    }
     return m_pFont.get();
 }
 

@@ -61,6 +61,14 @@ public:
         bool operator==(const BrushKey&) const = default;
     };
 
+    // Grows whenever a tab number (property 1009) that a model's shape list reads may have changed: a record assigned
+    // or read, the property set, or the records of a shape in an indexed list changed (the shape notes that). A new
+    // record, a copy made and a record destroyed belong to no listed shape at that moment and change nothing.
+    // Whoever keeps a figure derived from tab numbers (the model's largest one) trusts it only while this stays as it
+    // was. UI thread only, like the records.
+    static uint64_t GetTabOrderEpoch() { return s_nTabOrderEpoch; }
+    static void NoteTabOrderChange() { ++s_nTabOrderEpoch; }
+
     explicit CFOCompProperties(int32_t nId = FORecordId::Style);
     // Every property and the id; the caches start empty.
     CFOCompProperties(const CFOCompProperties& other);
@@ -138,6 +146,7 @@ public:
     const platform::Pen* GetShadowPen();
     const platform::Brush* GetBrush();
     const platform::Brush* GetShadowBrush();
+    // The font is kept across draws and made again when the context asks for another height.
     const platform::Font* GetFont(platform::DeviceContext* pDC);
     void ResetPen() { m_pPen = nullptr; }
     void ResetShadowPen() { m_pShadowPen = nullptr; }
@@ -155,6 +164,7 @@ public:
     };
 
 private:
+    static inline uint64_t s_nTabOrderEpoch = 0;
     using PropertyInfo = FOPropertyEntry<CFOCompProperties>;
     static const PropertyInfo s_properties[60];
     static const FOPropertyTable<CFOCompProperties> s_table;
@@ -192,6 +202,7 @@ private:
     int32_t m_bUnderline;        // 1039
     int32_t m_bStrikeOut;        // 1040
     std::unique_ptr<platform::Font> m_pFont;
+    int m_nFontMadeHeight = 0; // the logical height m_pFont was made for
     int32_t m_nHorzAlign;        // 1002
     int32_t m_nVertAlign;        // 1003
     int32_t m_bWordWrap;         // 1004

@@ -277,12 +277,14 @@ void CFODrawShape::SetStartArrowKind(int) {}
 
 void CFODrawShape::RemoveAllProperties() {
     m_properties.clear();
+    NoteRecordsChanged();
 }
 
 bool CFODrawShape::AddProperties(const CFOBaseProperties& props) {
     if (FindProperties(props.GetId()))
         return false;
     m_properties.push_back(props.Clone());
+    NoteRecordsChanged();
     return true;
 }
 
@@ -290,7 +292,14 @@ bool CFODrawShape::AddPropertiesTake(std::unique_ptr<CFOBaseProperties> pProps) 
     if (!pProps || FindProperties(pProps->GetId()))
         return false;
     m_properties.push_back(std::move(pProps));
+    NoteRecordsChanged(); // a record made earlier may bring its own tab number
     return true;
+}
+
+void CFODrawShape::NoteRecordsChanged() const {
+    // Only a shape that a model's indexed list holds feeds a largest tab number.
+    if (GetIndexedListings() > 0)
+        CFOCompProperties::NoteTabOrderChange();
 }
 
 int CFODrawShape::GetPropertiesCount() const {
@@ -301,6 +310,7 @@ bool CFODrawShape::RemoveProperties(int nId) {
     for (auto it = m_properties.rbegin(); it != m_properties.rend(); ++it) {
         if ((*it)->GetId() == nId) {
             m_properties.erase(std::next(it).base());
+            NoteRecordsChanged();
             return true;
         }
     }
@@ -325,6 +335,7 @@ bool CFODrawShape::ReplaceProperties(const CFOBaseProperties& props) {
     for (auto& pProps : m_properties) {
         if (pProps->GetId() == props.GetId()) {
             pProps = props.Clone();
+            NoteRecordsChanged();
             return true;
         }
     }

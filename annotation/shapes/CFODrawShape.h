@@ -419,6 +419,9 @@ protected:
     int32_t m_nSpare = 0;
 
 private:
+    // Grows the tab-number epoch (CFOCompProperties) when a model's indexed list holds the shape: its records changed.
+    void NoteRecordsChanged() const;
+
     using FillFunction = void (CFODrawShape::*)(platform::DeviceContext*, const platform::Point*, int,
                                                 platform::COLORREF, platform::COLORREF, int);
     // The points moved by the shadow offsets, filled by the function in the shadow's colours and type, moved back.

@@ -140,9 +140,6 @@ void CFODrawShape::DrawPorts(DeviceContext*, bool) {}
 
 void CFODrawShape::EndDraw(DeviceContext* pDC) {
     pDC->RestoreDC(-1);
-    CFOCompProperties* pProps = GetCompProperties();
-    if (pProps && m_bUseFont)
-        pProps->ResetFont();
 }
 
 void CFODrawShape::OnDraw(DeviceContext* pDC) {

@@ -346,7 +346,7 @@ void CFODrawShape::SkewY(int nAngle, double cx, double cy) {
 void CFODrawShape::FitToRect(const Rect& rect) {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
-    const Rect b = m_areaFirst.GetBoundRect();
+    const Rect b = GetFirstArea().GetBoundRect();
     if (b.Width() == 0 || b.Height() == 0)
         return;
     const double sx = (double(rect.right) - rect.left) / (double(b.right) - b.left);

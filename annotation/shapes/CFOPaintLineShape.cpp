@@ -45,21 +45,6 @@ std::array<Point, 4> CrossStrokes(const Point& p, int w) {
     return {Shifted(p, -1, 1, w), Shifted(p, 1, -1, w), Shifted(p, -1, -1, w), Shifted(p, 1, 1, w)};
 }
 
-// Appends the areas to the area, pairwise, so that the work grows as n log n with the number of pieces.
-void AppendAll(CFOArea& area, std::vector<CFOArea>& parts) {
-    while (parts.size() > 1) {
-        std::vector<CFOArea> merged((parts.size() + 1) / 2);
-        for (size_t i = 0; i < parts.size(); i += 2) {
-            merged[i / 2].Copy(parts[i]);
-            if (i + 1 < parts.size())
-                merged[i / 2].Append(parts[i + 1]);
-        }
-        parts.swap(merged);
-    }
-    if (!parts.empty())
-        area.Append(parts.front());
-}
-
 } // namespace
 
 CFOPaintLineShape::CFOPaintLineShape() : CFOFreeLineShape(ShapeType) {
@@ -220,8 +205,13 @@ void CFOPaintLineShape::BuildArea(CFOArea& area) {
     default:
         break;
     }
-    AppendAll(area, parts);
+    area.AppendParts(parts);
+}
 
+void CFOPaintLineShape::UpdatePositionRect() {
+    if (m_nPointCount <= 0)
+        return;
+    const int w = m_nHalfWidth;
     const Rect b = GetPointsBoundRect();
     m_rcPosition = Rect(ClampToInt(int64_t(b.left) - w + 2), ClampToInt(int64_t(b.top) - w + 2),
                         ClampToInt(int64_t(b.right) + w + 4), ClampToInt(int64_t(b.bottom) + w + 4));

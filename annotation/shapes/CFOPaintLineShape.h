@@ -55,6 +55,8 @@ public:
     void SetBrushHalfWidth(int nHalfWidth);
 
 protected:
+    // The points' bounds widened by the half-width, without building the area.
+    void UpdatePositionRect() override;
     // The brush style and the half-width (int32 each) after the pen stroke's record.
     void SerializeExtra(platform::Archive& ar) override;
 

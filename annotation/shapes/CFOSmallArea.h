@@ -10,6 +10,7 @@
 #include "annotation/shapes/FOIUnknown.h"
 #include "platform/Geometry.h"
 
+#include <utility>
 #include <vector>
 
 class CFOSmallArea : public FOIUnknown {
@@ -20,6 +21,9 @@ public:
     // A copy of the points (none for a null array or a count below 1), then RecalcRect.
     CFOSmallArea(const platform::Point* points, int count);
     CFOSmallArea(const CFOSmallArea& other);
+    // As the copy, the points taken over (areas gathered from many parts move their pieces).
+    CFOSmallArea(CFOSmallArea&& other) noexcept
+        : FOIUnknown(other), m_rect(other.m_rect), m_points(std::move(other.m_points)) {}
     CFOSmallArea& operator=(const CFOSmallArea& other);
     ~CFOSmallArea() override = default;
 

@@ -39,6 +39,9 @@ public:
     // that was already 0 goes to -1 and nothing is deleted.
     int Release();
     int GetRefCount() const { return m_nRefCount; }
+    // How many indexed lists (the models' shape lists, CFOCompList::KeepIndex) hold the object now; those lists keep
+    // the count. A copy starts at 0; assignment keeps the target's.
+    int GetIndexedListings() const { return m_nIndexedListings; }
 
     // Writes and reads nothing here.
     void Serialize(platform::Archive& ar) override;
@@ -61,7 +64,10 @@ protected:
     static QFileDevice* OpenMirrorFile(const QString& path, QIODevice::OpenMode mode);
 
 private:
+    friend class CFOCompList;
+
     int32_t m_nRefCount = 0;
+    int32_t m_nIndexedListings = 0;
 };
 
 // Reads one archived object that must be a FOIUnknown or derived from it (any other class fails with BadClass). A new

@@ -18,6 +18,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -108,9 +110,17 @@ public:
 
     template <std::size_t N> constexpr explicit FOPropertyTable(const Entry (&entries)[N]) : m_entries(entries) {}
 
-    // The entry of a property number; null for a number the record does not hold. A linear walk: the tables are a
-    // few dozen entries.
+    // The entry of a property number; null for a number the record does not hold. Every read and store of a
+    // property and every field of a record asks, so the numbers near the table's are looked up in an index made on
+    // the first call (UI thread only, like the records); others take a walk.
     const Entry* Find(int nPropId) const {
+        if (!m_bIndexed)
+            MakeIndex();
+        const int64_t slot = int64_t(nPropId) - m_nIndexBase;
+        if (slot >= 0 && slot < int64_t(m_index.size())) {
+            const int16_t i = m_index[size_t(slot)];
+            return i ? &m_entries[size_t(i - 1)] : nullptr;
+        }
         for (const Entry& e : m_entries) {
             if (e.id == nPropId)
                 return &e;
@@ -230,5 +240,22 @@ public:
     }
 
 private:
+    // Slot id - m_nIndexBase holds 1 + the index of the first entry of that id, 0 for none.
+    void MakeIndex() const {
+        m_nIndexBase = m_entries.empty() ? 0 : m_entries.front().id;
+        for (const Entry& e : m_entries)
+            m_nIndexBase = std::min(m_nIndexBase, e.id);
+        m_index.fill(0);
+        for (size_t i = m_entries.size(); i-- > 0;) {
+            const int64_t slot = int64_t(m_entries[i].id) - m_nIndexBase;
+            if (slot < int64_t(m_index.size()) && i < size_t(INT16_MAX))
+                m_index[size_t(slot)] = int16_t(i + 1);
+        }
+        m_bIndexed = true;
+    }
+
     std::span<const Entry> m_entries;
+    mutable std::array<int16_t, 256> m_index{};
+    mutable int m_nIndexBase = 0;
+    mutable bool m_bIndexed = false;
 };

@@ -1,7 +1,5 @@
 #include "annotation/shapes/FO_VALUE.h"
 
-FO_VALUE::FO_VALUE() : m_dtValue(FODateTime::GetCurrentTime()) {}
-
 bool FO_VALUE::IsEqual(const FO_VALUE& other) const {
     switch (m_nType) {
     case FOValueKind::Bool:

@@ -2,6 +2,9 @@
 // (overflow included), clearing as one step, and canvas-property changes with undo.
 #include "ModelTestSupport.h"
 
+#include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/FOPropertyTable.h"
+
 #include "annotation/model/CFOAddCompsAction.h"
 #include "annotation/model/CFOFormProperties.h"
 #include "annotation/model/CFOMultiModelPropAction.h"
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +85,77 @@ TEST_F(Model, TabNumbersFollowAddsAndCloseUpOnRemoval) {
     EXPECT_EQ(model->SetTabOrder(1, d), a);
     EXPECT_EQ(Tabs(), (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(model->SetTabOrder(9, d), nullptr);
+}
+
+// The model keeps its largest tab number between adds; every way a number can change behind its back must still
+// give the next add the number one above the true largest.
+TEST_F(Model, NextTabNumberFollowsNumbersChangedOutsideTheModel) {
+    struct Case {
+        const char* name;
+        std::function<void(CFODataModel&, TestShape* top)> change;
+        int expectedNext;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](CFODataModel&, TestShape*) {}, 4},
+        {"number set on a listed shape", [](CFODataModel&, TestShape* top) { top->SetInt(FOProp::TabOrder, 40); },
+         41},
+        {"largest lowered", [](CFODataModel&, TestShape* top) { top->SetInt(FOProp::TabOrder, 0); }, 3},
+        {"style record replaced",
+         [](CFODataModel&, TestShape* top) {
+             top->RemoveProperties(FORecordId::Style);
+             auto props = std::make_unique<CFOCompProperties>();
+             FO_VALUE v;
+             v.m_nType = FOValueKind::Int;
+             v.m_nValue = 9;
+             props->SetValue(FOProp::TabOrder, v);
+             top->AddPropertiesTake(std::move(props));
+         },
+         10},
+        {"style record replaced in place",
+         [](CFODataModel&, TestShape* top) {
+             CFOCompProperties props;
+             props.SetValue(FOProp::TabOrder, FOIntValue(12));
+             top->ReplaceProperties(props);
+         },
+         13},
+        {"style record assigned",
+         [](CFODataModel&, TestShape* top) {
+             CFOCompProperties props;
+             props.SetValue(FOProp::TabOrder, FOIntValue(20));
+             *static_cast<CFOCompProperties*>(top->FindProperties(FORecordId::Style)) = props;
+         },
+         21},
+        {"records made, copied and dropped beside the model",
+         [](CFODataModel&, TestShape*) {
+             CFOCompProperties props;
+             props.SetValue(FOProp::TabOrder, FOIntValue(50));
+             const CFOCompProperties copy(props);
+             TestShape outside(platform::Rect(0, 0, 5, 5));
+             outside.SetInt(FOProp::TabOrder, 60);
+         },
+         4},
+        {"top shape taken off the list directly",
+         [](CFODataModel& m, TestShape* top) { m.GetShapes().RemoveAt(m.GetShapes().Find(top)); }, 3},
+        {"removed through the model", [](CFODataModel& m, TestShape* top) { m.RemoveShape(top); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = std::make_unique<CFODataModel>();
+        TestShape* top = nullptr;
+        for (int i = 0; i < 3; ++i) {
+            top = new TestShape(platform::Rect(0, 0, 10, 10));
+            ASSERT_TRUE(model->AddShape(top));
+        }
+        top->AddRef(); // kept alive through a removal
+        ASSERT_EQ(model->GetMaxTabOrder(), 3);
+        c.change(*model, top);
+        auto* pNext = new TestShape(platform::Rect(0, 0, 10, 10));
+        ASSERT_TRUE(model->AddShape(pNext));
+        EXPECT_EQ(pNext->TabOrder(), c.expectedNext);
+        EXPECT_EQ(model->GetMaxTabOrder(), c.expectedNext);
+        EXPECT_FALSE(model->AddShape(pNext)); // listed once only, whatever happened before
+        top->Release();
+    }
 }
 
 TEST_F(Model, ReorderMovesOneShapeAndKeepsAShapeHeldOnlyByTheList) {

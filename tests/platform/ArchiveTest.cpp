@@ -219,6 +219,37 @@ TEST_F(ArchiveTest, PrimitivesAreLittleEndian) {
     EXPECT_EQ(FailCause([&] { in >> a; }), ArchiveException::EndOfFile);
 }
 
+// The storing archive keeps room ahead of what it wrote: Bytes shows exactly the bytes written, also when asked
+// between writes and after the room grew many times, and a copy taken earlier stays as it was.
+TEST_F(ArchiveTest, BytesAreExactlyWhatWasWrittenAtEveryStep) {
+    Archive out;
+    EXPECT_TRUE(out.Bytes().isEmpty());
+    out << uint8_t(0x7F);
+    const QByteArray first = out.Bytes();
+    EXPECT_EQ(first, Hex("7f"));
+    QByteArray expected = first;
+    const QString text(300, QChar(0x263A));
+    out << text;
+    expected += Hex("fffeffff2c01");
+    for (int i = 0; i < 300; ++i)
+        expected += Hex("3a26");
+    for (int32_t i = 0; i < 20000; ++i) {
+        out << i;
+        const char le[4] = {char(i & 0xFF), char((i >> 8) & 0xFF), char((i >> 16) & 0xFF), char((i >> 24) & 0xFF)};
+        expected.append(le, 4);
+        if (i == 1000) {
+            EXPECT_EQ(out.Bytes(), expected);
+        }
+    }
+    EXPECT_EQ(out.Bytes(), expected);
+    EXPECT_EQ(first, Hex("7f"));
+    Archive in(out.Bytes());
+    uint8_t b = 0;
+    QString back;
+    in >> b >> back;
+    EXPECT_EQ(back, text);
+}
+
 TEST_F(ArchiveTest, ObjectsWithClassAndObjectBackReferences) {
     // a -> child b; b refers back to a; a refers to b. Indices: class 1, a 2, b 3.
     auto a = std::make_unique<CTestNode>();

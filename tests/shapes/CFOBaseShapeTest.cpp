@@ -1,5 +1,5 @@
 // The base shape: its bounds never empty, centre, size and size in millimetres, the reference rectangle, and the two
-// hit areas that UpdateArea rebuilds.
+// hit areas that UpdateArea marks for rebuilding.
 #include "annotation/shapes/CFOBaseShape.h"
 #include "annotation/shapes/CFOScaleUint.h"
 
@@ -19,6 +19,59 @@ public:
         area.BuildClosed(pts, 4);
     }
 };
+
+// Counts its area builds; with bPositionFromArea false its position does not follow its area, so UpdateArea leaves
+// both areas to the next ask.
+class CCountingTestShape : public CBoxTestShape {
+public:
+    explicit CCountingTestShape(bool bPositionFromArea) : m_bPositionFromArea(bPositionFromArea) {}
+    void BuildArea(CFOArea& area) override {
+        ++nFirstBuilds;
+        CBoxTestShape::BuildArea(area);
+    }
+    void UpdateSecondArea() override {
+        ++nSecondBuilds;
+        CBoxTestShape::UpdateSecondArea();
+    }
+    int nFirstBuilds = 0;
+    int nSecondBuilds = 0;
+
+protected:
+    void UpdatePositionRect() override {
+        if (m_bPositionFromArea)
+            CBoxTestShape::UpdatePositionRect();
+    }
+
+private:
+    bool m_bPositionFromArea;
+};
+
+TEST(CFOBaseShapeTest, AreasAreBuiltOnceWhenAskedForAfterAnyNumberOfUpdates) {
+    for (const bool bPositionFromArea : {true, false}) {
+        CCountingTestShape shape(bPositionFromArea);
+        for (int i = 0; i < 5; ++i)
+            shape.SetRectAndUpdate(Rect(i, 0, 50 + i, 20), 1.0, 1.0);
+        // Only what the position follows is built at once, for every update.
+        EXPECT_EQ(shape.nFirstBuilds, bPositionFromArea ? 5 : 0);
+        EXPECT_EQ(shape.nSecondBuilds, 0);
+
+        const CFOBaseShape& constShape = shape;
+        EXPECT_TRUE(constShape.GetArea(1).HitTest(52, 10, 0)) << "built from the last geometry";
+        EXPECT_FALSE(shape.GetArea(0).HitTest(2, 10, 0));
+        EXPECT_EQ(shape.nFirstBuilds, bPositionFromArea ? 5 : 1);
+        EXPECT_EQ(shape.nSecondBuilds, 1);
+        shape.GetFirstArea();
+        shape.GetArea(1);
+        EXPECT_EQ(shape.nFirstBuilds, bPositionFromArea ? 5 : 1) << "built once until the next update";
+        EXPECT_EQ(shape.nSecondBuilds, 1);
+
+        shape.SetRectAndUpdate(Rect(100, 100, 120, 120), 1.0, 1.0);
+        EXPECT_TRUE(shape.GetArea(0).HitTest(110, 110, 0));
+        EXPECT_EQ(shape.nSecondBuilds, 1) << "the second waits until it is asked for";
+        EXPECT_TRUE(shape.GetArea(1).HitTest(110, 110, 0));
+        EXPECT_EQ(shape.nSecondBuilds, 2);
+    }
+}
 
 TEST(CFOBaseShapeTest, BoundRectIsNormalisedAndNeverEmpty) {
     struct Case {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -139,6 +140,62 @@ TEST_F(CFOCompListTest, FindSearchesAfterTheStartPosition) {
     EXPECT_EQ(list.Find(b, secondA), nullptr);
     CListTestShape absent;
     EXPECT_EQ(list.Find(&absent), nullptr);
+}
+
+// An indexed list answers Find from the head as a walk would, through inserts, duplicates and removals.
+TEST_F(CFOCompListTest, IndexedFindAgreesWithAWalk) {
+    ShapeList indexed;
+    ShapeList plain;
+    std::vector<CListTestShape*> shapes;
+    for (int i = 0; i < 6; ++i) {
+        shapes.push_back(new CListTestShape(i));
+        shapes.back()->AddRef(); // the test's own, so that no removal deletes one
+    }
+    const auto agree = [&](const char* step) {
+        for (CListTestShape* p : shapes) {
+            const ShapeList::POSITION a = indexed.Find(p);
+            const ShapeList::POSITION b = plain.Find(p);
+            ASSERT_EQ(a == nullptr, b == nullptr) << step << " shape " << p->m_id;
+            // The same place: as many nodes before it.
+            int before = 0;
+            for (ShapeList::POSITION pos = indexed.GetHeadPosition(); pos && pos != a; indexed.GetNext(pos))
+                ++before;
+            int beforePlain = 0;
+            for (ShapeList::POSITION pos = plain.GetHeadPosition(); pos && pos != b; plain.GetNext(pos))
+                ++beforePlain;
+            EXPECT_EQ(before, beforePlain) << step << " shape " << p->m_id;
+            // Each shape knows how often the indexed list holds it; the plain list does not count.
+            int listed = 0;
+            for (ShapeList::POSITION pos = indexed.GetHeadPosition(); pos;)
+                listed += indexed.GetNext(pos) == p ? 1 : 0;
+            EXPECT_EQ(p->GetIndexedListings(), listed) << step << " shape " << p->m_id;
+        }
+    };
+    const auto both = [&](const std::function<void(ShapeList&)>& change) {
+        change(indexed);
+        change(plain);
+    };
+    for (int i = 0; i < 3; ++i)
+        both([&](ShapeList& l) { l.AddTail(shapes[size_t(i)]); });
+    indexed.KeepIndex(); // from now on answered by the index
+    agree("indexed late");
+    both([&](ShapeList& l) { l.AddHead(shapes[3]); });
+    both([&](ShapeList& l) { l.InsertAfter(l.Find(shapes[0]), shapes[4]); });
+    both([&](ShapeList& l) { l.InsertBefore(l.GetTailPosition(), shapes[0]); }); // listed twice
+    agree("inserts and a duplicate");
+    both([&](ShapeList& l) { l.RemoveAt(l.Find(shapes[0])); }); // the first of the two goes
+    agree("one of the two removed");
+    both([&](ShapeList& l) { l.RemoveAt(l.Find(shapes[0])); });
+    both([&](ShapeList& l) { l.RemoveAt(l.GetHeadPosition()); });
+    agree("removals");
+    const uint64_t changes = indexed.GetChangeCount();
+    both([](ShapeList& l) { l.RemoveAll(); });
+    EXPECT_GT(indexed.GetChangeCount(), changes);
+    agree("emptied");
+    both([&](ShapeList& l) { l.AddTail(shapes[5]); });
+    agree("refilled");
+    for (CListTestShape* p : shapes)
+        p->Release(); // the test's own; the lists release theirs
 }
 
 TEST_F(CFOCompListTest, NodesComeFromBlocksOfAnySize) {

@@ -229,6 +229,18 @@ TEST_F(StyleRecord, CreateFontUsesTheHeightOrElseThePointSize) {
     EXPECT_EQ(r.GetFont(nullptr)->weight, 700);
     r.SetFontWeight(300);
     EXPECT_EQ(r.GetFont(nullptr)->weight, 300);
+
+    // A height below 1 takes the point size through the context: the kept font is made again for a context that
+    // gives another height, and for the first one again after it.
+    r.SetFontHeight(-16); // 12 points
+    platform::DeviceContext zoomed(8, 8);
+    zoomed.SetMapMode(platform::MM_ANISOTROPIC);
+    zoomed.SetWindowExt(1, 1);
+    zoomed.SetViewportExt(2, 2);
+    EXPECT_EQ(r.GetFont(nullptr)->height, -16);
+    EXPECT_EQ(r.GetFont(&zoomed)->height, -8);
+    EXPECT_EQ(r.GetFont(&zoomed)->height, -8);
+    EXPECT_EQ(r.GetFont(nullptr)->height, -16);
 }
 
 // ---- caches --------------------------------------------------------------------------------------------------------

@@ -205,10 +205,11 @@ TEST_F(CFOPaintLineShapeTest, WholePaintedBandIsHit) {
         // The position rectangle: the points' bounds widened by the half-width.
         EXPECT_EQ(stroke->GetPositionRect(), Rect(20 - 15 + 2, 97 - 15 + 2, 180 + 15 + 4, 103 + 15 + 4));
     }
-    // A new half-width rebuilds the area.
+    // A new half-width rebuilds the area; the position follows at once, before any hit-test asks for the area.
     auto stroke = Stroke(1, 5, points);
     EXPECT_FALSE(stroke->GetArea(0).HitTest(90, 114, 8));
     stroke->SetBrushHalfWidth(15);
+    EXPECT_EQ(stroke->GetPositionRect(), Rect(20 - 15 + 2, 97 - 15 + 2, 180 + 15 + 4, 103 + 15 + 4));
     EXPECT_TRUE(stroke->GetArea(0).HitTest(90, 114, 8));
 }
 
