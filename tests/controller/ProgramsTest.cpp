@@ -25,6 +25,10 @@ void Start(QProcess& process, const char* name, const QStringList& arguments) {
     ASSERT_TRUE(QFileInfo(path).isExecutable()) << path.toStdString() << " is not built";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // A unit test reaches neither the test display nor its session bus: a controller started here would start a real
+    // viewer there, which outlives the test and holds the bus name the X tests of the viewer need.
+    env.remove("DISPLAY");
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start(path, arguments);
