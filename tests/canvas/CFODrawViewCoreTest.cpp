@@ -21,17 +21,7 @@ using platform::Size;
 namespace {
 
 CFORectShape* AddRect(CFODataModel& model, const Rect& r) {
-    auto* shape = new CFORectShape;
-    shape->Create(r, QString());
-    EXPECT_TRUE(model.AddShape(shape));
-    return shape;
-}
-
-void SetFlag(CFODrawShape* shape, int nPropId) {
-    FO_VALUE value;
-    value.m_nType = FOValueKind::Bool;
-    value.m_bValue = 1;
-    shape->SetPropValue(nPropId, value);
+    return Add<CFORectShape>(model, r);
 }
 
 TEST(Constraints, DiagonalAndAxis) {

@@ -32,20 +32,6 @@ const QRgb kCyan = qRgb(0, 255, 255);
 const QRgb kGreen = qRgb(0, 255, 0);
 const QRgb kBlack = qRgb(0, 0, 0);
 
-void SetFlag(CFODrawShape* shape, int nPropId, bool bOn = true) {
-    FO_VALUE value;
-    value.m_nType = FOValueKind::Bool;
-    value.m_bValue = bOn ? 1 : 0;
-    shape->SetPropValue(nPropId, value);
-}
-
-template <class Shape> Shape* Add(CFODataModel& model, const Rect& r) {
-    auto* shape = new Shape;
-    shape->Create(r, QString());
-    EXPECT_TRUE(model.AddShape(shape));
-    return shape;
-}
-
 // A rectangle whose special points the test chooses, and which counts how often it is drawn.
 class ProbeShape : public CFORectShape {
 public:

@@ -15,20 +15,6 @@ using platform::Rect;
 
 namespace {
 
-void SetFlag(CFODrawShape* shape, int nPropId, bool bOn = true) {
-    FO_VALUE value;
-    value.m_nType = FOValueKind::Bool;
-    value.m_bValue = bOn ? 1 : 0;
-    shape->SetPropValue(nPropId, value);
-}
-
-template <class Shape> Shape* Add(CFODataModel& model, const Rect& r) {
-    auto* shape = new Shape;
-    shape->Create(r, QString());
-    EXPECT_TRUE(model.AddShape(shape));
-    return shape;
-}
-
 TEST(Selection, AddRules) {
     ViewFixture f;
     TestView& v = *f.view;

@@ -6,11 +6,14 @@
 #include "annotation/canvas/CFODrawView.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/ModelClasses.h"
+#include "annotation/shapes/FO_VALUE.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWindow>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -82,3 +85,19 @@ public:
     std::unique_ptr<CFODataModel> model;
     std::unique_ptr<TestView> view;
 };
+
+// Sets a Boolean property of the shape (hidden, protected, locked ...).
+inline void SetFlag(CFODrawShape* shape, int nPropId, bool bOn = true) {
+    FO_VALUE value;
+    value.m_nType = FOValueKind::Bool;
+    value.m_bValue = bOn ? 1 : 0;
+    shape->SetPropValue(nPropId, value);
+}
+
+// A new shape of the class over the rectangle, added to the model (which holds it).
+template <class Shape> Shape* Add(CFODataModel& model, const platform::Rect& r) {
+    auto* shape = new Shape;
+    shape->Create(r, QString());
+    EXPECT_TRUE(model.AddShape(shape));
+    return shape;
+}

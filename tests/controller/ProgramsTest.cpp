@@ -1,5 +1,7 @@
 // Runs the built programs (beside this test program, in the build's bin/) as a person or an installation check
 // would: "--quit" starts, initialises and ends cleanly; SIGTERM ends a running program through its normal end.
+#include "support/ProcessSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -39,22 +41,6 @@ void ExpectCleanExit(QProcess& process) {
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
-}
-
-// Whether the process has a handler for the signal (its "SigCgt" mask in /proc), i.e. has reached its event loop's
-// set-up.
-bool CatchesSignal(qint64 pid, int signal) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:")) {
-            bool ok = false;
-            const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
-            return ok && (mask & (1ull << (signal - 1)));
-        }
-    }
-    return false;
 }
 
 class ProgramsTest : public ::testing::TestWithParam<const char*> {};
