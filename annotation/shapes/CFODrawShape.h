@@ -377,6 +377,9 @@ protected:
 
     // An integer, Boolean or colour property of the style record (0 when there is none).
     int GetStyleInt(int nPropId, int nDefault = 0) const;
+    // The shadow's offset (1028, 1029), each held to the coordinate bound: a record can carry any offset, one beyond
+    // every coordinate a drawing can have shows nothing more, and so bounded the shifted points stay far inside int.
+    platform::Point GetShadowOffset() const;
     // The handle operations of handle k (0-based).
     platform::Point GetHandleAt(int k);
     void SetHandleAt(int k, const platform::Point& point);

@@ -163,12 +163,20 @@ void CFODrawShape::OnDraw(DeviceContext* pDC) {
 
 // ---- Shadows and fills ----
 
+Point CFODrawShape::GetShadowOffset() const {
+    const auto bounded = [this](int nPropId) {
+        return std::clamp(GetStyleInt(nPropId), -platform::MaxCoordinate, platform::MaxCoordinate);
+    };
+    return Point(bounded(FOProp::ShadowOffsetX), bounded(FOProp::ShadowOffsetY));
+}
+
 void CFODrawShape::DrawShadowWith(DeviceContext* pDC, Point* points, int nCount, FillFunction fill) {
     const CFOCompProperties* pProps = GetCompProperties();
     if (!pProps || !points || nCount < 1)
         return;
-    const int dx = GetStyleInt(FOProp::ShadowOffsetX);
-    const int dy = GetStyleInt(FOProp::ShadowOffsetY);
+    const Point offset = GetShadowOffset();
+    const int dx = offset.x;
+    const int dy = offset.y;
     OffsetPoints(points, nCount, dx, dy);
     (this->*fill)(pDC, points, nCount, pProps->GetShadowColor(), pProps->GetShadowPatternColor(),
                   pProps->GetShadowBrushType());

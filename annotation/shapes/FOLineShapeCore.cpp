@@ -294,7 +294,7 @@ void FOLineShapeCore::DrawShadow(DeviceContext* pDC) {
     if (m_nPointCount < 1)
         return;
     // The moved points are a copy: the shape's own points never change while it draws.
-    const Point offset(GetStyleInt(FOProp::ShadowOffsetX), GetStyleInt(FOProp::ShadowOffsetY));
+    const Point offset = GetShadowOffset();
     PointArray moved(m_points.begin(), m_points.begin() + m_nPointCount);
     for (Point& p : moved)
         p = p + offset;

@@ -2,9 +2,9 @@
 // Enter through the view, a changed text stored as one undo step.
 #include "ViewTestSupport.h"
 
+#include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/model/CFOAction.h"
 #include "annotation/shapes/CFOStaticShape.h"
-#include "annotation/canvas/CFOTextEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
