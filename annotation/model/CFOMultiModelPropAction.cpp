@@ -2,6 +2,7 @@
 
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOModelPropAction.h"
+#include "annotation/model/CFOShapeValueAction.h"
 #include "annotation/model/FOActionTexts.h"
 #include "annotation/shapes/FO_VALUE.h"
 
@@ -39,44 +40,34 @@ bool CFOMultiModelPropAction::AddModelProperty(const FO_VALUE& value, int nPropI
     return true;
 }
 
-namespace {
-// The value under the tag, in the member of that tag.
-template <class T> FO_VALUE Tagged(int nType, T FO_VALUE::*member, T v) {
-    FO_VALUE value;
-    value.m_nType = nType;
-    value.*member = v;
-    return value;
-}
-} // namespace
-
 bool CFOMultiModelPropAction::AddModelBoolProperty(bool bValue, int nPropId) {
-    return AddModelProperty(Tagged<int32_t>(FOValueKind::Bool, &FO_VALUE::m_bValue, bValue ? 1 : 0), nPropId);
+    return AddModelProperty(FOMakeValue<FOBoolKind>(bValue), nPropId);
 }
 
 bool CFOMultiModelPropAction::AddModelIntProperty(int32_t nValue, int nPropId) {
-    return AddModelProperty(Tagged(FOValueKind::Int, &FO_VALUE::m_nValue, nValue), nPropId);
+    return AddModelProperty(FOMakeValue<FOIntKind>(nValue), nPropId);
 }
 
 bool CFOMultiModelPropAction::AddModelStringProperty(const QString& strValue, int nPropId) {
-    return AddModelProperty(Tagged(FOValueKind::String, &FO_VALUE::m_strValue, strValue), nPropId);
+    return AddModelProperty(FOMakeValue<FOStringKind>(strValue), nPropId);
 }
 
 bool CFOMultiModelPropAction::AddModelFloatProperty(float fValue, int nPropId) {
-    return AddModelProperty(Tagged(FOValueKind::Float, &FO_VALUE::m_fValue, fValue), nPropId);
+    return AddModelProperty(FOMakeValue<FOFloatKind>(fValue), nPropId);
 }
 
 bool CFOMultiModelPropAction::AddModelDoubleProperty(double dValue, int nPropId) {
-    return AddModelProperty(Tagged(FOValueKind::Double, &FO_VALUE::m_dValue, dValue), nPropId);
+    return AddModelProperty(FOMakeValue<FODoubleKind>(dValue), nPropId);
 }
 
 bool CFOMultiModelPropAction::AddModelDWordProperty(uint32_t dwValue, int nPropId) {
-    return AddModelProperty(Tagged(FOValueKind::DWord, &FO_VALUE::m_dwValue, dwValue), nPropId);
+    return AddModelProperty(FOMakeValue<FODWordKind>(dwValue), nPropId);
 }
 
 bool CFOMultiModelPropAction::AddModelDateTimeProperty(const FODateTime& dtValue, int nPropId) {
-    return AddModelProperty(Tagged<FOValueDateTime>(FOValueKind::DateTime, &FO_VALUE::m_dtValue, dtValue), nPropId);
+    return AddModelProperty(FOMakeValue<FODateTimeKind>(dtValue), nPropId);
 }
 
 bool CFOMultiModelPropAction::AddModelColorProperty(platform::COLORREF crValue, int nPropId) {
-    return AddModelProperty(Tagged(FOValueKind::Color, &FO_VALUE::m_crValue, crValue), nPropId);
+    return AddModelProperty(FOMakeValue<FOColorKind>(crValue), nPropId);
 }
