@@ -14,17 +14,17 @@
 using namespace ViewerChannel;
 
 namespace {
-const char kInterface[] = "ORVViewer.IORVVControl";
-const char kFactoryPath[] = "/ORVVControl";
-const char kFactoryInterface[] = "ORVViewer.IClassFactory";
+const char* const kInterface = ViewerBus::InterfaceName;
+const char* const kFactoryPath = ViewerBus::ObjectPath;
+const char* const kFactoryInterface = ViewerBus::FactoryInterfaceName;
 // Activation starts the viewer program, which takes a while on a loaded machine.
 constexpr int kCreateTimeoutMs = 25000;
 } // namespace
 
 CViewerLink::CViewerLink(platform::MessageEndpoint* pEndpoint, QDBusConnection bus, const QString& strService,
                          QObject* parent)
-    : QObject(parent), m_pEndpoint(pEndpoint), m_bus(std::move(bus)), m_strService(strService),
-      m_channel(pEndpoint), m_eventMessage(platform::RegisterMessage(EventMessage)) {
+    : QObject(parent), m_pEndpoint(pEndpoint), m_bus(std::move(bus)), m_strService(strService), m_channel(pEndpoint),
+      m_eventMessage(platform::RegisterMessage(EventMessage)) {
     if (m_pEndpoint && m_eventMessage)
         m_pEndpoint->SetHandler(m_eventMessage, [this](const platform::Message& m) { return HandleEventMessage(m); });
     if (m_bus.isConnected()) {
@@ -80,8 +80,7 @@ bool CViewerLink::HasLink() {
 void CViewerLink::DropRemoteObject() {
     if (m_strObjectPath.isEmpty())
         return;
-    m_bus.disconnect(m_strService, m_strObjectPath, kInterface, QStringLiteral("Stopped"), this,
-                     SLOT(OnBusStopped()));
+    m_bus.disconnect(m_strService, m_strObjectPath, kInterface, QStringLiteral("Stopped"), this, SLOT(OnBusStopped()));
     m_bus.disconnect(m_strService, m_strObjectPath, kInterface, QStringLiteral("ZoomChanged"), this,
                      SLOT(OnBusZoomChanged(int, int)));
     m_strObjectPath.clear();
@@ -104,8 +103,8 @@ int32_t CViewerLink::CallRemote(const QString& strMethod, const QList<QVariant>&
 int32_t CViewerLink::Start(int16_t nKind, uint32_t window, int32_t nLeft, int32_t nTop, int32_t nRight,
                            int32_t nBottom) {
     if (HasRemoteObject())
-        return CallRemote(QStringLiteral("Start"), {QVariant::fromValue<short>(nKind), static_cast<int>(window), nLeft,
-                                                    nTop, nRight, nBottom});
+        return CallRemote(QStringLiteral("Start"),
+                          {QVariant::fromValue<short>(nKind), static_cast<int>(window), nLeft, nTop, nRight, nBottom});
     return m_channel.Start(nKind, window, nLeft, nTop, nRight, nBottom);
 }
 

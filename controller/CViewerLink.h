@@ -19,6 +19,7 @@
 #pragma once
 
 #include "controller/CViewerChannel.h"
+#include "shared/ViewerCommandBlocks.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -35,7 +36,7 @@ public:
     // pEndpoint: the controller's own endpoint (the owner of the "OrvantaControl" selection), which receives the event
     // message; it outlives the link. service: the viewer's bus name (tests give another).
     CViewerLink(platform::MessageEndpoint* pEndpoint, QDBusConnection bus,
-                const QString& strService = QStringLiteral("ORVViewer.ORVVControl"), QObject* parent = nullptr);
+                const QString& strService = QLatin1String(ViewerBus::ServiceName), QObject* parent = nullptr);
     ~CViewerLink() override;
 
     // Links a remote-control object when none is linked (the bus starts the viewer when it has to). True when an

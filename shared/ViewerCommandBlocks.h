@@ -31,6 +31,17 @@
 #include <optional>
 #include <string>
 
+// The session bus: the names the viewer serves its remote control under.
+namespace ViewerBus {
+// The bus name the viewer owns: the ProgID without its version (a bus name element may not start with a digit).
+inline constexpr char ServiceName[] = "ORVViewer.ORVVControl";
+// The remote-control interface, served by each object the class factory makes (at ObjectPath/<number>).
+inline constexpr char InterfaceName[] = "ORVViewer.IORVVControl";
+// The class factory: the server's well-known object, whose CreateInstance makes one remote-control object per call.
+inline constexpr char ObjectPath[] = "/ORVVControl";
+inline constexpr char FactoryInterfaceName[] = "ORVViewer.IClassFactory";
+} // namespace ViewerBus
+
 namespace ViewerChannel {
 
 // The registered messages: commands to the viewer's window, events to the controller's window.

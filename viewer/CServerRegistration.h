@@ -10,20 +10,12 @@
 // "Unregister" removes them. Both are written atomically; a failure keeps the old file.
 #pragma once
 
+#include "shared/ViewerCommandBlocks.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
-
-namespace ViewerBus {
-// The bus name the viewer owns: the ProgID without its version (a bus name element may not start with a digit).
-inline constexpr char ServiceName[] = "ORVViewer.ORVVControl";
-// The remote-control interface, served by each object the class factory makes (at ObjectPath/<number>).
-inline constexpr char InterfaceName[] = "ORVViewer.IORVVControl";
-// The class factory: the server's well-known object, whose CreateInstance makes one remote-control object per call.
-inline constexpr char ObjectPath[] = "/ORVVControl";
-inline constexpr char FactoryInterfaceName[] = "ORVViewer.IClassFactory";
-} // namespace ViewerBus
 
 class CServerRegistration {
 public:
