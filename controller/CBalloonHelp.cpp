@@ -1,11 +1,12 @@
 #include "controller/CBalloonHelp.h"
 
+#include "controller/WebAddress.h"
+
 #include "platform/ScreenSource.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QScreen>
-#include <QUrl>
 
 #include <algorithm>
 #include <climits>
@@ -441,10 +441,7 @@ void CBalloonHelp::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (!m_strLink.isEmpty() && m_placement.client.ToQRect().contains(pos)) {
         // Only web addresses are opened: a link is never a way to start a program.
-        const QUrl url(m_strLink, QUrl::StrictMode);
-        const QString scheme = url.scheme().toLower();
-        if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
-            QDesktopServices::openUrl(url);
+        OpenWebAddress(m_strLink);
         Hide();
     }
 }

@@ -1,0 +1,40 @@
+#include "controller/WebAddress.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+
+namespace {
+std::function<bool(const QUrl&)>& Opener() {
+    static std::function<bool(const QUrl&)> opener;
+    return opener;
+}
+
+bool Open(const QUrl& url) {
+    if (Opener())
+        return Opener()(url);
+    return QDesktopServices::openUrl(url);
+}
+} // namespace
+
+bool IsWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+bool OpenWebAddress(const QString& address) {
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!IsWebAddress(url))
+        return false;
+    return Open(url);
+}
+
+bool OpenLocalPage(const QUrl& fileUrl) {
+    if (!fileUrl.isLocalFile() || !QFileInfo(fileUrl.toLocalFile()).isFile())
+        return false;
+    return Open(fileUrl);
+}
+
+void SetAddressOpenerForTest(std::function<bool(const QUrl&)> opener) {
+    Opener() = std::move(opener);
+}

@@ -1,0 +1,20 @@
+// Opening addresses in the user's browser. Only web addresses (http and https with a host) are ever opened: an
+// address that comes from a file or from the network is never a way to open a local file or start a program.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+// True for a valid http or https address with a host.
+bool IsWebAddress(const QUrl& url);
+// Opens a web address in the user's browser; false (and nothing opened) for anything else or when the desktop
+// cannot open it.
+bool OpenWebAddress(const QString& address);
+
+// Opens local pages of the program's own (help); false when the file does not exist or cannot be opened.
+bool OpenLocalPage(const QUrl& fileUrl);
+
+// Tests replace what opens an address (the browser); an empty function restores the desktop's.
+void SetAddressOpenerForTest(std::function<bool(const QUrl&)> opener);
