@@ -7,6 +7,8 @@
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,12 @@ using platform::Point;
 using platform::Rect;
 
 namespace {
+
+void UndoKey(QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::sendEvent(w, &press);
+    ViewFixture::Settle();
+}
 
 TEST(ViewCommands, UndoAndRedoTextsFollowTheRings) {
     ViewFixture f;
@@ -149,8 +157,11 @@ protected:
     CFOTextEdit* Open() {
         EXPECT_TRUE(f.view->StartTextEdit(text, Point(110, 110)));
         auto* editor = dynamic_cast<CFOTextEdit*>(text->GetEditor());
-        if (editor)
-            editor->textCursor().insertText(QStringLiteral("new "));
+        if (editor) {
+            QTextCursor cursor = editor->textCursor();
+            cursor.movePosition(QTextCursor::Start);
+            cursor.insertText(QStringLiteral("new "));
+        }
         return editor;
     }
 
@@ -162,15 +173,16 @@ TEST_F(EditingCommands, UndoTakesBackTheTypingOnlyWhileTheModelCanUndo) {
     CFOTextEdit* editor = Open();
     ASSERT_TRUE(editor);
     const QString typed = editor->GetWindowText();
-    CFOCommandRouter& router = f.view->GetCommandRouter();
-    EXPECT_FALSE(router.Dispatch(FOCommand::EditUndo)); // empty ring: dropped, the typing stays
+    // Ctrl+Z typed into the editor becomes the view's undo command: with the ring empty it is dropped, and the
+    // typing stays.
+    UndoKey(editor);
     EXPECT_EQ(editor->GetWindowText(), typed);
 
     auto* other = Add<CFORectShape>(*f.model, Rect(400, 400, 450, 450));
     CFOCompList list(10);
     list.AddTail(other);
     ASSERT_TRUE(f.view->MoveShapes(&list, 0, 3));
-    EXPECT_TRUE(router.Dispatch(FOCommand::EditUndo));
+    UndoKey(editor);
     EXPECT_EQ(editor->GetWindowText(), QStringLiteral("old"));
     EXPECT_EQ(f.view->GetEditShape(), text); // still editing
     EXPECT_EQ(f.model->GetUndoCount(), 1);

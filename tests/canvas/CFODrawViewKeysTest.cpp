@@ -146,7 +146,8 @@ TEST(ViewKeys, CtrlArrowAlignsBeforeShiftIsLookedAt) {
     EXPECT_EQ(f.model->GetUndoCount(), 1);
     EXPECT_EQ(b->GetBoundRect(), Rect(100, 60, 130, 90));
     Key(&v, Qt::Key_Down, Qt::ControlModifier);
-    EXPECT_EQ(a->GetBoundRect(), Rect(100, 50, 150, 90));
+    EXPECT_EQ(b->GetBoundRect(), Rect(100, 20, 130, 50));
+    EXPECT_EQ(a->GetBoundRect(), Rect(100, 10, 150, 50));
 }
 
 TEST(ViewKeys, PageKeysScrollByTheClientExtentTimesTheZoom) {
@@ -216,6 +217,7 @@ TEST(ViewKeys, TypingIntoATextBoxAndEnterIsOneUndoStep) {
     auto* text = new CFOStaticShape;
     text->Create(Rect(100, 100, 300, 140), QString());
     ASSERT_TRUE(f.model->AddShape(text));
+    ASSERT_TRUE(v.AddToSelection(text));
     const Point at = v.LogicalToDevice(Point(150, 120));
     Mouse(v.viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(at.x, at.y));
     ASSERT_EQ(v.GetEditShape(), text);
@@ -223,8 +225,10 @@ TEST(ViewKeys, TypingIntoATextBoxAndEnterIsOneUndoStep) {
     ASSERT_TRUE(editor);
     for (QChar c : QStringLiteral("Hi"))
         Key(editor, c.unicode(), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
-    Key(editor, Qt::Key_Left); // the editor's own key: the shape does not move
-    EXPECT_EQ(text->GetBoundRect().left, 100);
+    // The editor's keys never move the selected box.
+    for (int key : {Qt::Key_Left, Qt::Key_Up})
+        Key(editor, key);
+    EXPECT_EQ(text->GetBoundRect().TopLeft(), Point(100, 100));
     EXPECT_EQ(f.model->GetUndoCount(), 0);
     Key(editor, Qt::Key_Return);
     ViewFixture::Settle();
