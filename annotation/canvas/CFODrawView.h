@@ -460,7 +460,7 @@ private:
     CFOCommandRouter m_router;
 
     // Input.
-    int m_wheelRest = 0;            // wheel delta not yet a whole step
+    int m_wheelRest = 0; // wheel delta not yet a whole step
     bool m_sendingContextMenu = false;
 };
 

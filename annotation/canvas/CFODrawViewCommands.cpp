@@ -16,8 +16,7 @@ void CFODrawView::RegisterEditCommands() {
     m_router.Add(
         FOCommand::EditRedo, [this]() { OnEditRedo(); }, [this](CFOCmdUI& ui) { OnUpdateEditRedo(ui); });
     m_router.Add(
-        FOCommand::EditSelectAll, [this]() { OnEditSelectAll(); },
-        [this](CFOCmdUI& ui) { OnUpdateEditSelectAll(ui); });
+        FOCommand::EditSelectAll, [this]() { OnEditSelectAll(); }, [this](CFOCmdUI& ui) { OnUpdateEditSelectAll(ui); });
     m_router.Add(FOCommand::EditDelete, [this]() { OnEditDelete(); });
     m_router.Add(FOCommand::AlignLeft, [this]() { OnAlignLeft(); });
     m_router.Add(FOCommand::AlignRight, [this]() { OnAlignRight(); });
@@ -29,7 +28,8 @@ void CFODrawView::RegisterEditCommands() {
 }
 
 void CFODrawView::PostCommand(int nId) {
-    QMetaObject::invokeMethod(this, [this, nId]() { m_router.Dispatch(nId); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, nId]() { m_router.Dispatch(nId); }, Qt::QueuedConnection);
 }
 
 // ---- Undo and redo ----

@@ -127,7 +127,7 @@ TEST(ViewKeys, ArrowKeysLeaveWhatTheyMayNotChange) {
     SetFlag(fixed, FOProp::ProtectMove);
     ASSERT_TRUE(v.AddToSelection(locked));
     ASSERT_TRUE(v.AddToSelection(fixed));
-    Key(&v, Qt::Key_Right);               // nothing movable
+    Key(&v, Qt::Key_Right);                    // nothing movable
     Key(&v, Qt::Key_Right, Qt::ShiftModifier); // two shapes: no resize
     EXPECT_EQ(f.model->GetUndoCount(), 0);
     EXPECT_EQ(locked->GetBoundRect(), Rect(10, 10, 50, 50));
