@@ -102,6 +102,8 @@ CFODrawView::CFODrawView(QWidget* pParent) : QAbstractScrollArea(pParent), m_sel
     m_lockBrush = platform::Brush::Solid(FOGlobalData::GetInstance().clr3DFace);
     SetScrollSizes(platform::MM_ANISOTROPIC, Size(0, 0), Size(0, 0), Size(0, 0));
     RegisterCommands();
+    InstallInputFilter(this);
+    InstallInputFilter(viewport());
 }
 
 CFODrawView::~CFODrawView() {
@@ -622,4 +624,5 @@ void CFODrawView::RegisterCommands() {
     m_router.Add(
         FOCommand::ZoomIn, [this]() { OnZoomIn(); }, [this](CFOCmdUI& ui) { OnUpdateZoomIn(ui); });
     m_router.Add(FOCommand::ZoomWholePage, [this]() { OnZoomWholePage(); });
+    RegisterEditCommands();
 }

@@ -45,6 +45,7 @@
 #include <optional>
 
 class CFODataModel;
+class CFOMoveCompsAction;
 class CFOStaticShape;
 class CFOTextEdit;
 
@@ -285,6 +286,67 @@ public:
     virtual void OnEditorEndNotify();
     virtual void OnEditorChange();
 
+    // ---- Undoable edits (CFODrawViewEdits.cpp) ----
+    // Each turns one finished edit into one action of the current model, recorded as one undo step.
+    // Moves the shapes by (dx, dy) logical units; nothing for (0, 0). The recorded action, or null.
+    virtual CFOMoveCompsAction* MoveShapes(const CFOCompList* pList, int dx, int dy);
+    // Removes the shapes not protected from deletion as one step and clears the selection; nothing when every shape
+    // is protected. Returns 0.
+    virtual int DeleteShapes(const CFOCompList* pList);
+    // Lines the movable selection up with the primary shape's edge as one step; nothing outside design mode, with
+    // fewer than two movable shapes or without a primary shape.
+    virtual void AlignLeft();
+    virtual void AlignRight();
+    virtual void AlignTop();
+    virtual void AlignBottom();
+    // Append the selected shapes that are neither locked nor protected from moving (from deletion), in selection
+    // order.
+    virtual void GetMovableSelection(CFOCompList* pList) const;
+    virtual void GetDeletableSelection(CFOCompList* pList) const;
+
+    // ---- Commands (CFODrawViewCommands.cpp) ----
+    virtual void OnEditUndo();
+    virtual void OnEditRedo();
+    virtual void OnEditSelectAll();
+    virtual void OnEditDelete();
+    virtual void OnAlignLeft();
+    virtual void OnAlignRight();
+    virtual void OnAlignTop();
+    virtual void OnAlignBottom();
+    virtual void OnTabOrder();
+    virtual void OnDrawSelect();
+    virtual void OnUpdateEditUndo(CFOCmdUI& ui) const;
+    virtual void OnUpdateEditRedo(CFOCmdUI& ui) const;
+    virtual void OnUpdateEditSelectAll(CFOCmdUI& ui) const;
+    virtual void OnUpdateTabOrder(CFOCmdUI& ui) const;
+    // The menu text of undo or redo: the base's text before its tab, a blank, the description, then the base's tab
+    // part; the base unchanged for an empty description.
+    static QString ComposeCommandText(const QString& base, const QString& description);
+    // Queues the command for the router's dispatch (its update handler decides first), as a menu command arrives.
+    virtual void PostCommand(int nId);
+
+    // ---- Keyboard, double-click and right button (CFODrawViewKeys.cpp) ----
+    // Sees every key of the view, of its window and of the in-place editor before they are handled: the Ctrl+letter
+    // and Alt+Backspace shortcuts become posted commands (true: the key is taken).
+    virtual bool PreTranslateMessage(QEvent* e);
+    // Keys that reach the view (the editor keeps its own); modifiers as held when the key was pressed.
+    virtual void OnKeyDown(int nKey, int nRepeat, Qt::KeyboardModifiers modifiers);
+    // Key releases; auto-repeat releases never arrive here.
+    virtual void OnKeyUp(int nKey, int nRepeat, Qt::KeyboardModifiers modifiers);
+    // Resizes the one selected shape by one unit at its right or bottom edge as one step (Shift+arrow keys).
+    virtual void ResizeByKey(int nKey);
+    // Client points; the flags are FOMouseFlag bits.
+    virtual void OnLButtonDblClk(uint32_t nFlags, const platform::Point& point);
+    virtual void OnRButtonDown(uint32_t nFlags, const platform::Point& point);
+    // In the select state the context menu opens here, on the release.
+    virtual void OnRButtonUp(uint32_t nFlags, const platform::Point& point);
+    virtual void OnRButtonDblClk(uint32_t nFlags, const platform::Point& point);
+    // One whole wheel step (a delta of +-120: small deltas are summed first): the window's scrolling, then the end
+    // of an open text edit and the repaint. True when handled.
+    virtual bool OnMouseWheel(uint32_t nFlags, int nDelta, const platform::Point& point);
+    // Called at the end of the double-click and right-button handlers (empty).
+    virtual void OnAfterInput();
+
     // The window the in-place editor opens in (the viewport: its geometry is in client coordinates); null while the
     // view has no window.
     virtual QWidget* GetViewWindow() const;
@@ -330,6 +392,9 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
     bool viewportEvent(QEvent* e) override;
+    bool eventFilter(QObject* pWatched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
 
     // The client area's new size (WM_SIZE's post-processing).
@@ -353,6 +418,9 @@ protected:
 
 private:
     void RegisterCommands();
+    void RegisterEditCommands();
+    // Routes the view's, its window's and the editor's input to the key and button handlers.
+    void InstallInputFilter(QObject* pTarget);
     // Sets the bars without the scroll notification's repaint.
     void SetBarPositions(const platform::Point& position);
     void UpdateFrontImageSize();
@@ -390,6 +458,10 @@ private:
 
     FOTimerMap m_timers;
     CFOCommandRouter m_router;
+
+    // Input.
+    int m_wheelRest = 0; // wheel delta not yet a whole step
+    bool m_sendingContextMenu = false;
 };
 
 // The active drawing view (the frame's, or the view last activated); null when none.

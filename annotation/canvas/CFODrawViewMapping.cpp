@@ -12,7 +12,6 @@
 #include <QCursor>
 #include <QScrollBar>
 #include <QTimerEvent>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -225,13 +224,6 @@ void CFODrawView::OnSize(int cx, int cy) {
     UpdateBarSizes();
     SetBarPositions(GetBarPosition());
     InvalidateAll(false, false);
-}
-
-void CFODrawView::wheelEvent(QWheelEvent* e) {
-    QAbstractScrollArea::wheelEvent(e);
-    if (m_editShape)
-        EndTextEdit(0, 0, 0);
-    ScrollToDevicePosition(GetBarPosition(), false);
 }
 
 // ---- Zoom ----

@@ -56,8 +56,10 @@ bool CFODrawView::StartTextEdit(CFOStaticShape* pShape, const Point& logical) {
         pShape->Release();
         return false;
     }
-    if (m_editor)
+    if (m_editor) {
         connect(m_editor.data(), &QTextEdit::textChanged, this, [this]() { OnEditorChange(); });
+        InstallInputFilter(m_editor.data());
+    }
     RepaintShape(pShape);
     return true;
 }

@@ -9,6 +9,20 @@ constexpr int Zoom100 = 41127;
 constexpr int ZoomOut = 41132;
 constexpr int ZoomIn = 41133;
 constexpr int ZoomWholePage = 41144;
+// Edit commands of the view (the standard edit ids, and the drawing kit's).
+constexpr int EditDelete = 57632;
+constexpr int EditCopy = 57634;
+constexpr int EditCut = 57635;
+constexpr int EditPaste = 57637;
+constexpr int EditSelectAll = 57642;
+constexpr int EditUndo = 57643;
+constexpr int EditRedo = 57644;
+constexpr int AlignLeft = 41012;
+constexpr int AlignRight = 41013;
+constexpr int AlignTop = 41014;
+constexpr int AlignBottom = 41015;
+constexpr int TabOrder = 41034;
+constexpr int DrawSelect = 41057;
 } // namespace FOCommand
 
 namespace FOCursorId {

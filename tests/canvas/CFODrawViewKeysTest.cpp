@@ -1,0 +1,312 @@
+// The drawing view's keyboard, double-click, right-button and wheel input, driven by Qt events as the window system
+// delivers them.
+#include "ViewTestSupport.h"
+
+#include "annotation/canvas/CFOTextEdit.h"
+#include "annotation/shapes/CFOFreeLineShape.h"
+#include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/FOPropertyIds.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, const QPoint& at) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// Counts what reaches the view's overridable handlers.
+class InputView : public TestView {
+public:
+    bool OnMouseWheel(uint32_t nFlags, int nDelta, const Point& point) override {
+        wheel.push_back(nDelta);
+        return TestView::OnMouseWheel(nFlags, nDelta, point);
+    }
+    void OnKeyUp(int nKey, int nRepeat, Qt::KeyboardModifiers modifiers) override {
+        keyUps.push_back(nKey);
+        TestView::OnKeyUp(nKey, nRepeat, modifiers);
+    }
+
+    std::vector<int> wheel;
+    std::vector<int> keyUps;
+    int menus = 0;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        ++menus;
+        e->accept();
+    }
+};
+
+// A fixture whose view is an InputView, with the fixture's model and sizes.
+struct InputFixture {
+    explicit InputFixture(int clientWidth = 400, int clientHeight = 300, int canvasHeight = 900)
+        : f(clientWidth, clientHeight, 1600, canvasHeight) {
+        f.view.reset(); // replaced by the counting view
+        view = new InputView;
+        f.view.reset(view);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->resize(clientWidth, clientHeight);
+        view->show();
+        test::WaitUntil([&]() { return view->windowHandle() && view->windowHandle()->isExposed(); });
+        ViewFixture::Settle();
+        view->SetCurrentModel(f.model.get());
+        view->OnInitialUpdate();
+        view->ApplyScale();
+        ViewFixture::Settle();
+    }
+
+    ViewFixture f;
+    InputView* view = nullptr;
+};
+
+TEST(ViewKeys, ArrowKeysMoveAndResizeTheSelection) {
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        Rect before;
+        Rect after; // equal to before: nothing recorded
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Case cases[] = {
+        {"left", Qt::Key_Left, none, Rect(100, 100, 110, 120), Rect(99, 100, 109, 120)},
+        {"right", Qt::Key_Right, none, Rect(100, 100, 110, 120), Rect(101, 100, 111, 120)},
+        {"up", Qt::Key_Up, none, Rect(100, 100, 110, 120), Rect(100, 99, 110, 119)},
+        {"down", Qt::Key_Down, none, Rect(100, 100, 110, 120), Rect(100, 101, 110, 121)},
+        {"narrower", Qt::Key_Left, shift, Rect(100, 100, 110, 120), Rect(100, 100, 109, 120)},
+        {"wider", Qt::Key_Right, shift, Rect(100, 100, 110, 120), Rect(100, 100, 111, 120)},
+        {"lower", Qt::Key_Up, shift, Rect(100, 100, 110, 120), Rect(100, 100, 110, 119)},
+        {"higher", Qt::Key_Down, shift, Rect(100, 100, 110, 120), Rect(100, 100, 110, 121)},
+        {"two wide halves", Qt::Key_Left, shift, Rect(100, 100, 102, 120), Rect(100, 100, 101, 120)},
+        {"two high halves", Qt::Key_Up, shift, Rect(100, 100, 110, 102), Rect(100, 100, 110, 101)},
+        {"one wide stays", Qt::Key_Left, shift, Rect(100, 100, 101, 120), Rect(100, 100, 101, 120)},
+        {"one high stays", Qt::Key_Up, shift, Rect(100, 100, 110, 101), Rect(100, 100, 110, 101)},
+    };
+    for (const Case& c : cases) {
+        ViewFixture f;
+        auto* shape = Add<CFORectShape>(*f.model, c.before);
+        ASSERT_TRUE(f.view->AddToSelection(shape));
+        Key(f.view.get(), c.key, c.mods);
+        EXPECT_EQ(shape->GetBoundRect(), c.after) << c.name;
+        const int steps = c.after == c.before ? 0 : 1;
+        EXPECT_EQ(f.model->GetUndoCount(), steps) << c.name;
+        if (steps) {
+            f.model->Undo();
+            EXPECT_EQ(shape->GetBoundRect(), c.before) << c.name;
+        }
+    }
+}
+
+TEST(ViewKeys, ArrowKeysLeaveWhatTheyMayNotChange) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* locked = Add<CFORectShape>(*f.model, Rect(10, 10, 50, 50));
+    auto* fixed = Add<CFORectShape>(*f.model, Rect(60, 10, 100, 50));
+    SetFlag(locked, FOProp::Locked);
+    SetFlag(fixed, FOProp::ProtectMove);
+    ASSERT_TRUE(v.AddToSelection(locked));
+    ASSERT_TRUE(v.AddToSelection(fixed));
+    Key(&v, Qt::Key_Right);                    // nothing movable
+    Key(&v, Qt::Key_Right, Qt::ShiftModifier); // two shapes: no resize
+    EXPECT_EQ(f.model->GetUndoCount(), 0);
+    EXPECT_EQ(locked->GetBoundRect(), Rect(10, 10, 50, 50));
+    EXPECT_EQ(fixed->GetBoundRect(), Rect(60, 10, 100, 50));
+}
+
+TEST(ViewKeys, CtrlArrowAlignsBeforeShiftIsLookedAt) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* a = Add<CFORectShape>(*f.model, Rect(100, 10, 150, 50));
+    auto* b = Add<CFORectShape>(*f.model, Rect(30, 60, 60, 90));
+    ASSERT_TRUE(v.AddToSelection(a));
+    ASSERT_TRUE(v.AddToSelection(b));
+    ASSERT_EQ(v.ResetPrimarySelection(), a);
+    Key(&v, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f.model->GetUndoCount(), 1);
+    EXPECT_EQ(b->GetBoundRect(), Rect(100, 60, 130, 90));
+    Key(&v, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(b->GetBoundRect(), Rect(100, 20, 130, 50));
+    EXPECT_EQ(a->GetBoundRect(), Rect(100, 10, 150, 50));
+}
+
+TEST(ViewKeys, PageKeysScrollByTheClientExtentTimesTheZoom) {
+    ViewFixture f(400, 600, 1600, 2000);
+    TestView& v = *f.view;
+    v.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    v.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    v.ZoomTo(200, false);
+    ViewFixture::Settle();
+    v.ScrollToDevicePosition(Point(0, 0), false);
+    const platform::Size client = v.GetClientSize();
+    const platform::Size total = v.GetTotalDeviceSize();
+    Key(&v, Qt::Key_PageDown);
+    EXPECT_EQ(v.GetBarPosition().y, std::min(2 * client.cy, total.cy - client.cy));
+    Key(&v, Qt::Key_PageDown);
+    Key(&v, Qt::Key_PageDown);
+    EXPECT_EQ(v.GetBarPosition().y, total.cy - client.cy); // clamped to the bar's range
+    Key(&v, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(v.GetBarPosition().x, std::min(2 * client.cx, total.cx - client.cx));
+    Key(&v, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(v.GetBarPosition().x, 0);
+}
+
+TEST(ViewKeys, ShortcutsArePostedThroughTheUpdateHandlers) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* shape = Add<CFORectShape>(*f.model, Rect(10, 10, 50, 50));
+    Key(&v, Qt::Key_Z, Qt::ControlModifier); // nothing to undo: dropped
+    Key(&v, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(v.GetSelection().GetCount(), 0); // posted, not yet run
+    ViewFixture::Settle();
+    EXPECT_EQ(v.GetSelection().GetCount(), 1);
+
+    Key(&v, Qt::Key_Right);
+    ASSERT_EQ(shape->GetBoundRect().left, 11);
+    Key(v.viewport(), Qt::Key_Backspace, Qt::AltModifier); // undo, also from the view's window
+    ViewFixture::Settle();
+    EXPECT_EQ(shape->GetBoundRect().left, 10);
+    Key(&v, Qt::Key_Backspace, Qt::AltModifier | Qt::ShiftModifier); // redo
+    ViewFixture::Settle();
+    EXPECT_EQ(shape->GetBoundRect().left, 11);
+
+    // The shortcut query is taken for a key the view posts, so that no frame action fires as well.
+    QKeyEvent query(QEvent::ShortcutOverride, Qt::Key_Y, Qt::ControlModifier);
+    query.ignore();
+    QApplication::sendEvent(&v, &query);
+    EXPECT_TRUE(query.isAccepted());
+    QKeyEvent plain(QEvent::ShortcutOverride, Qt::Key_Q, Qt::ControlModifier);
+    plain.ignore();
+    QApplication::sendEvent(&v, &plain);
+    EXPECT_FALSE(plain.isAccepted());
+}
+
+TEST(ViewKeys, AutoRepeatReleasesAreDropped) {
+    InputFixture in;
+    QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(in.view, &repeated);
+    EXPECT_TRUE(in.view->keyUps.empty());
+    QKeyEvent last(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(in.view, &last);
+    EXPECT_EQ(in.view->keyUps, std::vector<int>{Qt::Key_Up});
+}
+
+TEST(ViewKeys, TypingIntoATextBoxAndEnterIsOneUndoStep) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* text = new CFOStaticShape;
+    text->Create(Rect(100, 100, 300, 140), QString());
+    ASSERT_TRUE(f.model->AddShape(text));
+    ASSERT_TRUE(v.AddToSelection(text));
+    const Point at = v.LogicalToDevice(Point(150, 120));
+    Mouse(v.viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(at.x, at.y));
+    ASSERT_EQ(v.GetEditShape(), text);
+    auto* editor = dynamic_cast<CFOTextEdit*>(text->GetEditor());
+    ASSERT_TRUE(editor);
+    for (QChar c : QStringLiteral("Hi"))
+        Key(editor, c.unicode(), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+    // The editor's keys never move the selected box.
+    for (int key : {Qt::Key_Left, Qt::Key_Up})
+        Key(editor, key);
+    EXPECT_EQ(text->GetBoundRect().TopLeft(), Point(100, 100));
+    EXPECT_EQ(f.model->GetUndoCount(), 0);
+    Key(editor, Qt::Key_Return);
+    ViewFixture::Settle();
+    EXPECT_EQ(v.GetEditShape(), nullptr);
+    EXPECT_EQ(text->GetCaption(), QStringLiteral("Hi"));
+    EXPECT_EQ(f.model->GetUndoCount(), 1);
+    EXPECT_EQ(v.GetCommandRouter().Query(FOCommand::EditUndo).text.section(QLatin1Char('\t'), 1),
+              QStringLiteral("Ctrl+Z"));
+
+    // A double-click on the box being edited keeps its editor; on another box it moves there.
+    auto* second = new CFOStaticShape;
+    second->Create(Rect(100, 200, 300, 240), QStringLiteral("two"));
+    ASSERT_TRUE(f.model->AddShape(second));
+    Mouse(v.viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(at.x, at.y));
+    ASSERT_EQ(v.GetEditShape(), text);
+    FOTextEditor* first = text->GetEditor();
+    Mouse(v.viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(at.x, at.y));
+    EXPECT_EQ(text->GetEditor(), first);
+    const Point at2 = v.LogicalToDevice(Point(150, 220));
+    Mouse(v.viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(at2.x, at2.y));
+    ViewFixture::Settle();
+    EXPECT_EQ(v.GetEditShape(), second);
+    EXPECT_EQ(text->GetEditor(), nullptr);
+    v.EndTextEdit(0, 0, 0);
+}
+
+TEST(ViewKeys, DoubleClickOnAStrokeTogglesPointEditing) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* stroke = new CFOFreeLineShape;
+    stroke->Create(Rect(100, 100, 180, 140), QString());
+    ASSERT_TRUE(f.model->AddShape(stroke));
+    const Point at = v.LogicalToDevice(Point(140, 100)); // on the stroke's first piece
+    for (bool on : {true, false}) {
+        Mouse(v.viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(at.x, at.y));
+        EXPECT_EQ(v.m_editPoints, on);
+    }
+}
+
+TEST(ViewKeys, TheContextMenuOpensOnTheRightButtonsRelease) {
+    InputFixture in;
+    QWidget* window = in.view->viewport();
+    const QPoint at(50, 60);
+    Mouse(window, QEvent::MouseButtonPress, Qt::RightButton, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, window->mapToGlobal(at)); // sent with the press
+    QApplication::sendEvent(window, &request);
+    EXPECT_EQ(in.view->menus, 0);
+    Mouse(window, QEvent::MouseButtonRelease, Qt::RightButton, at);
+    EXPECT_EQ(in.view->menus, 1);
+
+    in.view->m_dragState = 40; // a figure in progress: the release opens nothing
+    Mouse(window, QEvent::MouseButtonRelease, Qt::RightButton, at);
+    EXPECT_EQ(in.view->menus, 1);
+}
+
+TEST(ViewKeys, WheelDeltasAreSummedToWholeSteps) {
+    InputFixture in(400, 300, 3000);
+    InputView& v = *in.view;
+    v.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ViewFixture::Settle();
+    auto wheel = [&](int delta) {
+        const QPointF at(100, 100);
+        QWheelEvent e(at, v.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(v.viewport(), &e);
+    };
+    for (int i = 0; i < 5; ++i)
+        wheel(-40);
+    EXPECT_EQ(v.wheel, std::vector<int>{-120}); // 200 summed: one step, 80 left
+    const int scrolled = v.GetBarPosition().y;
+    EXPECT_GT(scrolled, 0);
+    wheel(-40);
+    EXPECT_EQ(v.wheel, (std::vector<int>{-120, -120}));
+    wheel(40); // turned back: the other direction starts from nothing
+    wheel(80);
+    EXPECT_EQ(v.wheel, (std::vector<int>{-120, -120, 120}));
+    wheel(360);
+    EXPECT_EQ(v.wheel.size(), 6u);
+}
+
+} // namespace
