@@ -6,7 +6,6 @@
 #include "text/StringTable.h"
 
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -22,13 +21,8 @@
 
 namespace {
 
-template <typename Widget> Widget* WithId(Widget* widget, int id) {
-    widget->setProperty("ctrlId", id);
-    return widget;
-}
-
 QLineEdit* NumberEdit(QWidget* parent, int id) {
-    auto* edit = WithId(new QLineEdit(parent), id);
+    auto* edit = WithControlId(new QLineEdit(parent), id);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     edit->setMaximumWidth(48);
     return edit;
@@ -40,13 +34,13 @@ CDlgPointer::CDlgPointer(COptions& options, const QString& pointerFolder, QWidge
     : CPreferencePage(options, TemplateId, QStringLiteral("Cursor"), parent), m_popup(this),
       m_strFolder(pointerFolder.isEmpty() ? DefaultPointerFolder() : pointerFolder) {
     m_popup.hide(); // a window of its own once created, never a child shown with the page
-    m_pPicture = WithId(new CPictureCtrl(this), IdPicture);
+    m_pPicture = WithControlId(new CPictureCtrl(this), IdPicture);
     m_pPicture->setFixedSize(CellSize, CellSize);
     m_pPicture->setToolTip(QStringLiteral("Click to choose another graphics."));
-    m_pShape = WithId(new QComboBox(this), IdShapeCombo);
-    m_pPointerSlider = WithId(new QSlider(Qt::Horizontal, this), IdPointerSlider);
-    m_pHighlightSlider = WithId(new QSlider(Qt::Horizontal, this), IdHighlightSlider);
-    m_pSwatch = WithId(new CPictureCtrl(this), IdHighlightSwatch);
+    m_pShape = WithControlId(new QComboBox(this), IdShapeCombo);
+    m_pPointerSlider = WithControlId(new QSlider(Qt::Horizontal, this), IdPointerSlider);
+    m_pHighlightSlider = WithControlId(new QSlider(Qt::Horizontal, this), IdHighlightSlider);
+    m_pSwatch = WithControlId(new CPictureCtrl(this), IdHighlightSwatch);
     m_pSwatch->setFixedSize(48, 20);
     m_pPointerEdit = NumberEdit(this, IdPointerEdit);
     m_pHighlightEdit = NumberEdit(this, IdHighlightEdit);
@@ -55,17 +49,17 @@ CDlgPointer::CDlgPointer(COptions& options, const QString& pointerFolder, QWidge
         auto* row = new QHBoxLayout;
         row->addWidget(slider, 1);
         row->addWidget(edit);
-        row->addWidget(WithId(new QLabel(QStringLiteral("pixels"), this), unitId));
+        row->addWidget(WithControlId(new QLabel(QStringLiteral("pixels"), this), unitId));
         return row;
     };
     auto* pointer = new QFormLayout;
-    pointer->addRow(WithId(new QLabel(QStringLiteral("Graphics:"), this), 1291), m_pPicture);
-    pointer->addRow(WithId(new QLabel(QStringLiteral("Size:"), this), 1299), sizeRow(m_pPointerSlider, m_pPointerEdit, 1302));
+    pointer->addRow(WithControlId(new QLabel(QStringLiteral("Graphics:"), this), 1291), m_pPicture);
+    pointer->addRow(WithControlId(new QLabel(QStringLiteral("Size:"), this), 1299), sizeRow(m_pPointerSlider, m_pPointerEdit, 1302));
     auto* highlight = new QFormLayout;
-    highlight->addRow(WithId(new QLabel(QStringLiteral("Shape:"), this), 1343), m_pShape);
-    highlight->addRow(WithId(new QLabel(QStringLiteral("Size:"), this), 1280),
+    highlight->addRow(WithControlId(new QLabel(QStringLiteral("Shape:"), this), 1343), m_pShape);
+    highlight->addRow(WithControlId(new QLabel(QStringLiteral("Size:"), this), 1280),
                       sizeRow(m_pHighlightSlider, m_pHighlightEdit, 1289));
-    highlight->addRow(WithId(new QLabel(QStringLiteral("Color:"), this), 1293), m_pSwatch);
+    highlight->addRow(WithControlId(new QLabel(QStringLiteral("Color:"), this), 1293), m_pSwatch);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(pointer);
     layout->addLayout(highlight);
@@ -203,11 +197,9 @@ void CDlgPointer::OnSliderReleased(QSlider* slider) {
 }
 
 void CDlgPointer::OnSwatchClicked() {
-    const QColor color = QColorDialog::getColor(Qt::black, this);
-    if (!color.isValid())
+    if (!m_pSwatch->ChooseColor())
         return;
-    m_crHighlight = platform::FromQColor(color);
-    m_pSwatch->SetColor(m_crHighlight);
+    m_crHighlight = m_pSwatch->GetColor();
     SetModified();
 }
 

@@ -6,7 +6,6 @@
 #include "shared/COptions.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,12 +15,9 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-namespace {
+#include <algorithm>
 
-template <typename Widget> Widget* WithId(Widget* widget, int id) {
-    widget->setProperty("ctrlId", id);
-    return widget;
-}
+namespace {
 
 int ClampFrameRate(int fps) {
     return std::clamp(fps, int(COptions::MinFramesPerSecond), int(COptions::MaxFramesPerSecond));
@@ -33,31 +29,31 @@ CPgeOptHotKey::CPgeOptHotKey(COptions& options, QWidget* parent)
     : CPreferencePage(options, TemplateId, QStringLiteral("Presenting"), parent) {
     m_bIncludeChildWindows = options.m_bIncludeChildWindows != 0;
 
-    m_pStartPause = WithId(new QLineEdit(this), IdStartPauseEdit);
-    m_pStop = WithId(new QLineEdit(this), IdStopEdit);
-    m_pSwatch = WithId(new CPictureCtrl(this), IdBackgroundSwatch);
+    m_pStartPause = WithControlId(new QLineEdit(this), IdStartPauseEdit);
+    m_pStop = WithControlId(new QLineEdit(this), IdStopEdit);
+    m_pSwatch = WithControlId(new CPictureCtrl(this), IdBackgroundSwatch);
     m_pSwatch->setFixedSize(48, 20);
-    m_pSlider = WithId(new QSlider(Qt::Horizontal, this), IdFrameSlider);
-    m_pFrameEdit = WithId(new QLineEdit(this), IdFrameEdit);
+    m_pSlider = WithControlId(new QSlider(Qt::Horizontal, this), IdFrameSlider);
+    m_pFrameEdit = WithControlId(new QLineEdit(this), IdFrameEdit);
     m_pFrameEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     m_pFrameEdit->setMaximumWidth(48);
-    m_pLayered = WithId(new QCheckBox(QStringLiteral("Includes any layered windows (translucent windows)"), this),
+    m_pLayered = WithControlId(new QCheckBox(QStringLiteral("Includes any layered windows (translucent windows)"), this),
                         IdLayeredCheck);
     m_pChildWindows =
-        WithId(new QCheckBox(QStringLiteral("Include all child window while presenting Application."), this),
+        WithControlId(new QCheckBox(QStringLiteral("Include all child window while presenting Application."), this),
                IdChildWindowsCheck);
     for (QLineEdit* edit : {m_pStartPause, m_pStop})
         edit->installEventFilter(this);
 
     auto* form = new QFormLayout;
-    form->addRow(WithId(new QLabel(QStringLiteral("Start/Pause Presenting:"), this), 1000), m_pStartPause);
-    form->addRow(WithId(new QLabel(QStringLiteral("Stop Presenting:"), this), 1002), m_pStop);
-    form->addRow(WithId(new QLabel(QStringLiteral("Background of the view window:"), this), 1010), m_pSwatch);
+    form->addRow(WithControlId(new QLabel(QStringLiteral("Start/Pause Presenting:"), this), 1000), m_pStartPause);
+    form->addRow(WithControlId(new QLabel(QStringLiteral("Stop Presenting:"), this), 1002), m_pStop);
+    form->addRow(WithControlId(new QLabel(QStringLiteral("Background of the view window:"), this), 1010), m_pSwatch);
     auto* frames = new QHBoxLayout;
     frames->addWidget(m_pSlider, 1);
     frames->addWidget(m_pFrameEdit);
-    frames->addWidget(WithId(new QLabel(QStringLiteral("frames/second"), this), 1015));
-    form->addRow(WithId(new QLabel(QStringLiteral("Smoother Viewing:"), this), 1013), frames);
+    frames->addWidget(WithControlId(new QLabel(QStringLiteral("frames/second"), this), 1015));
+    form->addRow(WithControlId(new QLabel(QStringLiteral("Smoother Viewing:"), this), 1013), frames);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_pLayered);
@@ -169,11 +165,9 @@ void CPgeOptHotKey::OnSliderReleased() {
 }
 
 void CPgeOptHotKey::OnBackgroundClicked() {
-    const QColor color = QColorDialog::getColor(Qt::black, this);
-    if (!color.isValid())
+    if (!m_pSwatch->ChooseColor())
         return;
-    m_crBackground = platform::FromQColor(color);
-    m_pSwatch->SetColor(m_crBackground);
+    m_crBackground = m_pSwatch->GetColor();
     SetModified();
 }
 

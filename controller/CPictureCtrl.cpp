@@ -1,5 +1,6 @@
 #include "controller/CPictureCtrl.h"
 
+#include <QColorDialog>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +22,14 @@ void CPictureCtrl::SetPicture(const QString& path) {
     m_bPictureMode = true;
     m_picture = LoadPicture(path);
     repaint();
+}
+
+bool CPictureCtrl::ChooseColor() {
+    const QColor color = QColorDialog::getColor(Qt::black, this);
+    if (!color.isValid())
+        return false;
+    SetColor(platform::FromQColor(color));
+    return true;
 }
 
 QString CPictureCtrl::GetFileExtension(const QString& path) {

@@ -26,6 +26,9 @@ public:
     bool IsPictureMode() const { return m_bPictureMode; }
     const QImage& GetPicture() const { return m_picture; }
 
+    // Opens the colour dialog (starting at black); a colour chosen is shown. True when one was chosen.
+    bool ChooseColor();
+
     // The text after the last '.', empty when there is none.
     static QString GetFileExtension(const QString& path);
     // The file read with the image type its extension names (no guessing from the contents); null when it cannot be.

@@ -51,5 +51,11 @@ private:
     bool m_bModified = false;
 };
 
+// The widget with its control number (the dynamic property "ctrlId", under which its text is localised).
+template <typename Widget> Widget* WithControlId(Widget* widget, int id) {
+    widget->setProperty("ctrlId", id);
+    return widget;
+}
+
 // The number in a line edit's text, when it holds one.
 bool ReadNumber(const QString& text, int& value);
