@@ -36,6 +36,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -164,6 +165,7 @@ TEST_F(PreferencesViewerTest, FrameRateChosenInTheSheetSetsTheViewersPace) {
     // 4 frames a second give at most 12 new pictures in 3 seconds (one more for a tick at either end).
     EXPECT_LE(slow, 4 * kMeasureMs / 1000 + 2);
     EXPECT_GT(fast, 2 * slow) << "slow " << slow;
+    std::printf("audience pictures in %d ms: %d at 4 fps, %d at 50 fps\n", kMeasureMs, slow, fast);
 }
 
 TEST_F(PreferencesViewerTest, PictureChosenInTheGridIsThePointerOnTheAudienceMonitor) {
