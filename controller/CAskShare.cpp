@@ -58,7 +58,7 @@ bool CAskShare::OnInitDialog() {
 }
 
 QMenu* CAskShare::BuildNetworkMenu(QWidget* parent) const {
-    static const char* const kNetworks[NetworkCount] = {"Facebook", "Twitter",  "Email",       "Google+",  "Tumblr",
+    static const char* const kNetworks[NetworkCount] = {"Facebook", "Twitter",     "Email",    "Google+",   "Tumblr",
                                                         "Myspace",  "StumbleUpon", "LinkedIn", "Pinterest", "Digg"};
     auto* menu = new QMenu(parent);
     for (int i = 0; i < NetworkCount; ++i) {

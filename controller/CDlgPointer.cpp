@@ -54,7 +54,8 @@ CDlgPointer::CDlgPointer(COptions& options, const QString& pointerFolder, QWidge
     };
     auto* pointer = new QFormLayout;
     pointer->addRow(WithControlId(new QLabel(QStringLiteral("Graphics:"), this), 1291), m_pPicture);
-    pointer->addRow(WithControlId(new QLabel(QStringLiteral("Size:"), this), 1299), sizeRow(m_pPointerSlider, m_pPointerEdit, 1302));
+    pointer->addRow(WithControlId(new QLabel(QStringLiteral("Size:"), this), 1299),
+                    sizeRow(m_pPointerSlider, m_pPointerEdit, 1302));
     auto* highlight = new QFormLayout;
     highlight->addRow(WithControlId(new QLabel(QStringLiteral("Shape:"), this), 1343), m_pShape);
     highlight->addRow(WithControlId(new QLabel(QStringLiteral("Size:"), this), 1280),

@@ -28,8 +28,8 @@ void CImageCellObj::RestoreDC(QPainter& painter) {
 
 void CImageCellObj::Draw(QPainter& painter, const QString& path, bool selected) {
     painter.save();
-    painter.fillRect(m_rect, ToQColor(selected ? CImageTypeControl::SelectionColor()
-                                               : CImageTypeControl::BackgroundColor()));
+    painter.fillRect(m_rect,
+                     ToQColor(selected ? CImageTypeControl::SelectionColor() : CImageTypeControl::BackgroundColor()));
     if (!m_bLoaded) {
         m_bLoaded = true;
         m_picture = CPictureCtrl::LoadPicture(path);
@@ -76,8 +76,8 @@ bool CImageTypeControl::bInit(int cellWidth, int cellHeight, const QString& fold
         const QStringList entries = dir.entryList(QDir::Files, QDir::Name);
         for (const QString& entry : entries) {
             const QString path = dir.filePath(entry);
-            if (CFFileAssist::SplitPath(path, CFFileAssist::PartExtension).compare(QLatin1String(".png"),
-                                                                                 Qt::CaseInsensitive) == 0)
+            if (CFFileAssist::SplitPath(path, CFFileAssist::PartExtension)
+                    .compare(QLatin1String(".png"), Qt::CaseInsensitive) == 0)
                 vAddImage(path);
         }
         if (m_nCount > 0) {
@@ -153,8 +153,8 @@ void CImageTypeControl::LayoutCells(const QRect& area) {
     for (int i = 0; i < m_nCount; ++i) {
         const int column = i % m_nColumns;
         const int row = i / m_nColumns;
-        m_cells[i]->m_rect = QRect(area.left() + column * m_nCellWidth, area.top() + row * m_nCellHeight,
-                                   m_nCellWidth, m_nCellHeight);
+        m_cells[i]->m_rect =
+            QRect(area.left() + column * m_nCellWidth, area.top() + row * m_nCellHeight, m_nCellWidth, m_nCellHeight);
     }
 }
 
@@ -219,7 +219,8 @@ int CImageTypeControl::TrackAt(int x, int y) {
 void CImageTypeControl::Choose(int id) {
     if (!m_pOwner)
         return;
-    QMetaObject::invokeMethod(m_pOwner, [owner = m_pOwner, id] { owner->OnChosen(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_pOwner, [owner = m_pOwner, id] { owner->OnChosen(id); }, Qt::QueuedConnection);
     if (m_bPopup)
         m_pOwner->hide();
 }
@@ -227,7 +228,8 @@ void CImageTypeControl::Choose(int id) {
 void CImageTypeControl::Cancel(int id) {
     if (!m_pOwner)
         return;
-    QMetaObject::invokeMethod(m_pOwner, [owner = m_pOwner, id] { owner->OnCancelled(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_pOwner, [owner = m_pOwner, id] { owner->OnCancelled(id); }, Qt::QueuedConnection);
     if (m_bPopup)
         m_pOwner->hide();
 }

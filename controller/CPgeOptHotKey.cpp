@@ -37,11 +37,11 @@ CPgeOptHotKey::CPgeOptHotKey(COptions& options, QWidget* parent)
     m_pFrameEdit = WithControlId(new QLineEdit(this), IdFrameEdit);
     m_pFrameEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     m_pFrameEdit->setMaximumWidth(48);
-    m_pLayered = WithControlId(new QCheckBox(QStringLiteral("Includes any layered windows (translucent windows)"), this),
-                        IdLayeredCheck);
+    m_pLayered = WithControlId(
+        new QCheckBox(QStringLiteral("Includes any layered windows (translucent windows)"), this), IdLayeredCheck);
     m_pChildWindows =
         WithControlId(new QCheckBox(QStringLiteral("Include all child window while presenting Application."), this),
-               IdChildWindowsCheck);
+                      IdChildWindowsCheck);
     for (QLineEdit* edit : {m_pStartPause, m_pStop})
         edit->installEventFilter(this);
 

@@ -7,8 +7,7 @@
 #include <QKeyEvent>
 #include <QUrl>
 
-CPreferencePage::CPreferencePage(COptions& options, unsigned templateId, const QString& defaultCaption,
-                                 QWidget* parent)
+CPreferencePage::CPreferencePage(COptions& options, unsigned templateId, const QString& defaultCaption, QWidget* parent)
     : QWidget(parent), m_options(options), m_nTemplateId(templateId) {
     setProperty("ctrlId", templateId);
     const QString caption = GetControlText(templateId, 0);

@@ -13,8 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-CPreferenceSheet::CPreferenceSheet(COptions& options, QWidget* parent, const QString& pointerFolder)
-    : QDialog(parent) {
+CPreferenceSheet::CPreferenceSheet(COptions& options, QWidget* parent, const QString& pointerFolder) : QDialog(parent) {
     const QString title = GetString(TitleString);
     setWindowTitle(title.isEmpty() ? QStringLiteral("Program Preferences") : title);
     m_pTabs = new QTabWidget(this);
@@ -66,8 +65,8 @@ QString CPreferenceSheet::SaveFailedText() {
                    QStringLiteral("The preferences could not be saved. The preferences saved before are kept."));
 }
 
-bool CPreferenceSheet::SaveAndReload(COptions& options, const QString& dataFolder, CViewerLink* link,
-                                     QWidget* parent, const Reporter& report) {
+bool CPreferenceSheet::SaveAndReload(COptions& options, const QString& dataFolder, CViewerLink* link, QWidget* parent,
+                                     const Reporter& report) {
     const bool saved = options.Save(dataFolder);
     if (!saved) {
         if (report)

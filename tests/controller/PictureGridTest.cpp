@@ -5,11 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -66,10 +66,19 @@ TEST(PictureGrid, ArrowKeysWrapAndStayOnPictures) {
         int pictures, from, key, to;
     };
     const Move moves[] = {
-        {9, 8, Qt::Key_Right, 0}, {9, 8, Qt::Key_Down, 2}, {9, 0, Qt::Key_Left, 0}, {9, 3, Qt::Key_Left, 2},
-        {9, 2, Qt::Key_Right, 3}, {9, 1, Qt::Key_Up, 7},   {9, 4, Qt::Key_Up, 1},   {9, 4, Qt::Key_Down, 7},
+        {9, 8, Qt::Key_Right, 0},
+        {9, 8, Qt::Key_Down, 2},
+        {9, 0, Qt::Key_Left, 0},
+        {9, 3, Qt::Key_Left, 2},
+        {9, 2, Qt::Key_Right, 3},
+        {9, 1, Qt::Key_Up, 7},
+        {9, 4, Qt::Key_Up, 1},
+        {9, 4, Qt::Key_Down, 7},
         // Five pictures in three columns: the last row holds cells 3 and 4 only.
-        {5, 4, Qt::Key_Right, 0}, {5, 2, Qt::Key_Down, 2}, {5, 2, Qt::Key_Up, 2},   {5, 1, Qt::Key_Up, 4},
+        {5, 4, Qt::Key_Right, 0},
+        {5, 2, Qt::Key_Down, 2},
+        {5, 2, Qt::Key_Up, 2},
+        {5, 1, Qt::Key_Up, 4},
         {5, 4, Qt::Key_Down, 1},
     };
     for (const Move& m : moves) {

@@ -11,8 +11,8 @@
 #include "support/FakeHotKeyRegistrar.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>

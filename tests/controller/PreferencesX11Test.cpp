@@ -185,8 +185,8 @@ TEST_F(PreferencesViewerTest, PictureChosenInTheGridIsThePointerOnTheAudienceMon
 
     // As the main dialog sends the pointer settings.
     ASSERT_EQ(link.SetPointer({3, options.m_nPointerSize, options.m_nPointerOpacity, options.m_strPointerFile,
-                               int16_t(options.m_nHighlightType), options.m_nHighlightSize,
-                               options.m_nHighlightOpacity, options.m_crHighlight}),
+                               int16_t(options.m_nHighlightType), options.m_nHighlightSize, options.m_nHighlightOpacity,
+                               options.m_crHighlight}),
               0);
     const QPoint pointer(500, 400);
     QCursor::setPos(pointer);
@@ -211,9 +211,9 @@ TEST(PreferencesHotKeyX11, KeyGrabbedByAnotherClientFirstShowsItsConflict) {
     xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, platform::VirtualKeyToKeysym('9'));
     ASSERT_NE(codes, nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
-    xcb_generic_error_t* error = xcb_request_check(
-        other, xcb_grab_key_checked(other, 1, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, codes[0],
-                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    xcb_generic_error_t* error =
+        xcb_request_check(other, xcb_grab_key_checked(other, 1, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT,
+                                                      codes[0], XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     EXPECT_EQ(error, nullptr);
     free(error);
     free(codes);
