@@ -1,0 +1,173 @@
+// The controller's small dialogs: choosing the two monitors (never the same one, OK refused for an invalid pair),
+// exit-or-hide (the answer kept in the options file across a restart, Escape storing nothing), the about dialog's
+// version text and the share dialog's networks.
+#include "controller/CAboutDialog.h"
+#include "controller/CAskShare.h"
+#include "controller/CDlgCloseAsk.h"
+#include "controller/CDlgSelMonitor.h"
+#include "platform/FixedScreenSource.h"
+#include "shared/CCaptureTarget.h"
+#include "shared/COptions.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::MonitorInfo;
+using platform::Rect;
+
+constexpr platform::MonitorHandle kLeft = 11, kMiddle = 22, kRight = 33;
+
+class CountingSelMonitor : public CDlgSelMonitor {
+public:
+    using CDlgSelMonitor::CDlgSelMonitor;
+    int invalidMessages = 0;
+
+protected:
+    void ShowInvalidMessage() override { ++invalidMessages; }
+};
+
+class SelMonitorTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::ScreenSource::Install(&screens); }
+    void TearDown() override { platform::ScreenSource::Install(nullptr); }
+    // Monitors given out of order: the lists run from left to right.
+    void UseMonitors(std::vector<MonitorInfo> monitors) { screens.SetMonitors(std::move(monitors)); }
+    static void Choose(QComboBox* combo, platform::MonitorHandle handle) {
+        combo->setCurrentIndex(combo->findData(QVariant::fromValue<uint>(handle)));
+        emit combo->activated(combo->currentIndex());
+    }
+    static platform::MonitorHandle Shown(QComboBox* combo) {
+        return combo->currentIndex() < 0 ? 0 : combo->currentData().toUInt();
+    }
+
+    platform::FixedScreenSource screens;
+    CCaptureTarget target;
+};
+
+TEST_F(SelMonitorTest, ChoosingTheOtherSidesMonitorMovesTheOtherSideToTheFirstOtherMonitor) {
+    UseMonitors({{kRight, Rect(2048, 0, 3072, 768), Rect(2048, 0, 3072, 768), false},
+                 {kLeft, Rect(0, 0, 1024, 768), Rect(0, 0, 1024, 768), true},
+                 {kMiddle, Rect(1024, 0, 2048, 768), Rect(1024, 0, 2048, 768), false}});
+    ASSERT_TRUE(target.SetMonitors(kLeft, kRight));
+    CountingSelMonitor dialog(target);
+    ASSERT_EQ(dialog.SourceCombo()->count(), 3);
+    EXPECT_EQ(dialog.SourceCombo()->itemText(0), "Primary Monitor");
+    EXPECT_EQ(dialog.SourceCombo()->itemText(1), "External Monitor 1");
+    EXPECT_EQ(dialog.ViewerCombo()->itemText(2), "External Monitor 2");
+    EXPECT_EQ(Shown(dialog.SourceCombo()), kLeft);
+    EXPECT_EQ(Shown(dialog.ViewerCombo()), kRight);
+
+    Choose(dialog.SourceCombo(), kRight);
+    EXPECT_EQ(dialog.GetSourceMonitor().GetHandle(), kRight);
+    EXPECT_EQ(dialog.GetViewerMonitor().GetHandle(), kLeft);
+    EXPECT_EQ(Shown(dialog.ViewerCombo()), kLeft);
+    Choose(dialog.ViewerCombo(), kRight);
+    EXPECT_EQ(dialog.GetSourceMonitor().GetHandle(), kLeft);
+    Choose(dialog.ViewerCombo(), kMiddle);
+    EXPECT_EQ(dialog.GetSourceMonitor().GetHandle(), kLeft);
+
+    dialog.OnOK();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.invalidMessages, 0);
+}
+
+TEST_F(SelMonitorTest, WithOneMonitorOrAMonitorGoneOkIsRefused) {
+    UseMonitors({{kLeft, Rect(0, 0, 1024, 768), Rect(0, 0, 1024, 768), true}});
+    target.InitDefaults();
+    CountingSelMonitor dialog(target);
+    EXPECT_EQ(dialog.SourceCombo()->count(), 1);
+    EXPECT_EQ(dialog.ViewerCombo()->count(), 1);
+    Choose(dialog.ViewerCombo(), kLeft);
+    EXPECT_EQ(Shown(dialog.ViewerCombo()), kLeft);
+    EXPECT_EQ(Shown(dialog.SourceCombo()), 0u);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.invalidMessages, 1);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+
+    // Two monitors chosen, then one unplugged while the dialog is open.
+    UseMonitors({{kLeft, Rect(0, 0, 1024, 768), Rect(0, 0, 1024, 768), true},
+                 {kRight, Rect(1024, 0, 2048, 768), Rect(1024, 0, 2048, 768), false}});
+    ASSERT_TRUE(target.SetMonitors(kLeft, kRight));
+    CountingSelMonitor second(target);
+    UseMonitors({{kLeft, Rect(0, 0, 1024, 768), Rect(0, 0, 1024, 768), true}});
+    second.OnOK();
+    EXPECT_EQ(second.invalidMessages, 1);
+}
+
+// Answers the next modal dialog with the action, once it shows.
+void AnswerNextDialog(std::function<void(QWidget*)> action) {
+    QTimer::singleShot(0, [action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            AnswerNextDialog(action);
+            return;
+        }
+        action(modal);
+    });
+}
+
+TEST(CloseAskTest, ChoiceIsRememberedAcrossARestartAndEscapeStoresNothing) {
+    QTemporaryDir data;
+    struct Case {
+        const char* button; // null: Escape
+        int32_t result, stored;
+    };
+    for (const Case& c : {Case{"Exit", 1, 1}, Case{"Hide", 0, 0}, Case{nullptr, -1, 2}}) {
+        COptions options;
+        options.m_nCloseAction = 2;
+        AnswerNextDialog([&](QWidget* dialog) {
+            auto* ask = static_cast<CDlgCloseAsk*>(dialog);
+            if (c.button) {
+                (QString(c.button) == "Exit" ? ask->ExitButton() : ask->HideButton())->click();
+            } else {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, {});
+                QCoreApplication::sendEvent(dialog, &escape);
+            }
+        });
+        EXPECT_EQ(CDlgCloseAsk::AskAndRemember(options), c.result);
+        ASSERT_TRUE(options.Save(data.path()));
+        COptions restarted;
+        restarted.Load(data.path());
+        EXPECT_EQ(restarted.m_nCloseAction, c.stored) << (c.button ? c.button : "Escape");
+    }
+}
+
+TEST(AboutDialogTest, VersionTextTakesTheFirstThreeParts) {
+    EXPECT_EQ(CAboutDialog::NameVersionText("Orvanta", "1, 2, 3, 4"), "Orvanta V1.2.3");
+    EXPECT_EQ(CAboutDialog::NameVersionText("Orvanta", "7, 0, 12"), "Orvanta V7.0.12");
+    EXPECT_EQ(CAboutDialog::NameVersionText("Orvanta", "1, 2"), "Orvanta");
+    EXPECT_EQ(CAboutDialog::NameVersionText("Orvanta", ""), "Orvanta");
+    CAboutDialog dialog;
+    EXPECT_TRUE(dialog.NameVersionLabel()->text().startsWith("Orvanta V"));
+    EXPECT_TRUE(dialog.NameVersionLabel()->font().bold());
+    EXPECT_TRUE(dialog.WebLink()->text().contains(QLatin1String(CAboutDialog::ProductWebPage)));
+}
+
+TEST(AskShareTest, NetworksGoToTheShareHandlerAndTheDialogStaysOpen) {
+    std::vector<int> shared;
+    CAskShare dialog([&](int command) { shared.push_back(command); });
+    dialog.show();
+    std::unique_ptr<QMenu> menu(dialog.BuildNetworkMenu(nullptr));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), CAskShare::NetworkCount);
+    EXPECT_EQ(actions.front()->text(), "Facebook");
+    EXPECT_EQ(actions.back()->data().toInt(), 32032);
+
+    dialog.OnShareButton();
+    QMenu* popup = dialog.findChild<QMenu*>();
+    ASSERT_NE(popup, nullptr);
+    popup->actions().at(2)->trigger();
+    EXPECT_EQ(shared, std::vector<int>{32025});
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+} // namespace
