@@ -248,6 +248,10 @@ void CZephraView::BuildToolCursor(int nTool, const FODrawStyle& style) {
     input.nTool = nTool;
     input.style = style;
     input.bSmall = o.m_bSmallToolCursor != 0;
+    // The dot of the small cursor shows the width the presenter chose, also for the brush, whose style draws its
+    // outline one pixel wide.
+    if (input.bSmall)
+        input.style.m_nLineWidth = o.m_nLineWidth;
     input.nBrushStyle = m_nBrushStyle;
     input.nBrushHalfWidth = m_nBrushHalfWidth;
     input.nMarkerStyle = o.m_nMarkerStyle;

@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 using platform::Rect;
@@ -35,11 +36,15 @@ template <class Marker> QImage Draw(Marker& marker) {
     return image;
 }
 
+// Pixels within 60 of the colour on every channel (text edges may be smoothed).
 int Count(const QImage& image, const QRect& area, QRgb colour) {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(colour)) <= 60 && std::abs(qGreen(p) - qGreen(colour)) <= 60 &&
+                 std::abs(qBlue(p) - qBlue(colour)) <= 60;
+        }
     return n;
 }
 
@@ -144,9 +149,13 @@ TEST_F(MarkerTest, RecordAndCloneKeepTheLabel) {
     ExpectRecordKeepsLabel<CEllipseNumberShape>();
 }
 
-TEST_F(MarkerTest, TextBoxRecordReadsBackAsTheViewersTextBox) {
+TEST_F(MarkerTest, TextBoxDrawsItsTextAndReadsBack) {
     OTextShape text;
     text.Create(Rect(0, 0, 80, 20), "hello");
+    text.SetPropValue(FOProp::FontColor, FOColorValue(kRed));
+    const QImage image = Draw(text);
+    EXPECT_GT(Count(image, QRect(0, 0, 80, 20), qRgb(255, 0, 0)), 10);
+    EXPECT_EQ(Count(image, QRect(0, 30, 60, 30), qRgb(255, 0, 0)), 0);
     platform::Archive store;
     store.WriteObject(&text);
     platform::Archive load(store.Bytes());

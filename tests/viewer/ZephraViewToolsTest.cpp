@@ -204,9 +204,12 @@ TEST_F(ViewToolsTest, SelectionTakesColourWidthAndDashFromTheOptions) {
     ASSERT_TRUE(model->CreateShape(30, Rect(10, 10, 100, 80), QString()));
     CFODrawShape* hollow = model->GetShapes().GetTail();
     ASSERT_TRUE(model->CreateShape(30, Rect(110, 10, 200, 80), QString()));
-    CFODrawShape* wide = model->GetShapes().GetTail();
+    CFODrawShape* wide =
+        model->GetShapes().GetTail() == hollow ? model->GetShapes().GetHead() : model->GetShapes().GetTail();
+    ASSERT_NE(wide, hollow);
     wide->GetCompProperties()->SetPenWidth(12);
     wide->GetCompProperties()->SetBrushType(1);
+    view->ClearSelection();
     ASSERT_TRUE(view->AddToSelection(hollow));
     ASSERT_TRUE(view->AddToSelection(wide));
     const int undoSteps = model->GetUndoCount();
