@@ -1,8 +1,8 @@
 // The ORVViewer program as the session bus, an installer or a presenter starts it: every start writes the service
 // file for the running program, "Register" and "Unregister" do their work and end without waiting, and a second
 // viewer ends by itself while the first one runs.
-#include "shared/CInstanceLock.h"
 #include "support/ProcessSignals.h"
+#include "shared/CInstanceLock.h"
 #include "viewer/CServerRegistration.h"
 
 #include <QCoreApplication>
