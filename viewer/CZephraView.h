@@ -222,7 +222,7 @@ private:
     QImage m_toolCursorImage;
     QCursor m_toolCursor;
     bool m_bToolCursorInUse = false;
-    bool m_bShowingToolCursor = false; // the tool cursor is the view's cursor now
+    bool m_bShowingToolCursor = false;  // the tool cursor is the view's cursor now
     std::optional<QCursor> m_ownCursor; // a picture of the viewer's own cursor ids
     int m_nBrushStyle = 1;
     int m_nBrushHalfWidth = 11;

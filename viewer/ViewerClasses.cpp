@@ -2,8 +2,8 @@
 
 #include "annotation/model/ModelClasses.h"
 #include "shared/COptions.h"
-#include "viewer/CExtDataManager.h"
 #include "viewer/CEllipseNumberShape.h"
+#include "viewer/CExtDataManager.h"
 #include "viewer/CExtDataModel.h"
 #include "viewer/CRectNumberShape.h"
 #include "viewer/OBackShape.h"
