@@ -6,7 +6,11 @@
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FOPropertyTable.h"
 #include "shared/CFAppAssist.h"
+#include "viewer/CCoreAssist.h"
+#include "viewer/CEllipseNumberShape.h"
+#include "viewer/CRectNumberShape.h"
 #include "viewer/OBackShape.h"
+#include "viewer/OTextShape.h"
 
 #include <memory>
 
@@ -41,14 +45,23 @@ QString ObjectNameOf(const CFODrawShape* pShape) {
     return pShape->GetPropValue(value, FOProp::ObjectName) ? value.m_strValue : QString();
 }
 
-// A new shape of one of the viewer's own types, or null while this build has no class for it. The shape holds the
-// caller's reference from the start, so that no failure can leave an unreferenced shape behind.
+// A new shape of one of the viewer's own types; a marker takes the next label of the core's counters. The shape
+// holds the caller's reference from the start, so that no failure can leave an unreferenced shape behind.
 CFODrawShape* NewOwnShape(int nType) {
     CFODrawShape* pShape = nullptr;
-    if (nType == FOShapeType::Static)
-        pShape = new CFOStaticShape;
-    if (pShape)
+    if (nType == FOShapeType::Static) {
+        pShape = new OTextShape;
         pShape->AddRef();
+    } else if (nType == CExtDataModel::RectNumberType || nType == CExtDataModel::EllipseNumberType) {
+        const bool bRect = nType == CExtDataModel::RectNumberType;
+        pShape = bRect ? static_cast<CFODrawShape*>(new CRectNumberShape) : new CEllipseNumberShape;
+        pShape->AddRef();
+        const QString label = CCoreAssist::GetInstance().NextMarkerText(true);
+        if (bRect)
+            static_cast<CRectNumberShape*>(pShape)->SetLabel(label);
+        else
+            static_cast<CEllipseNumberShape*>(pShape)->SetLabel(label);
+    }
     return pShape;
 }
 

@@ -27,6 +27,7 @@ const char* const kWindowActiveMessage = "WM_USER_WINACTIVE_MSG";
 
 CZephraView::CZephraView(ZephraViewServices services, QWidget* pParent)
     : CFODrawView(pParent), m_services(std::move(services)) {
+    RegisterToolCommands();
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
         m_pEndpoint = std::make_unique<platform::MessageEndpoint>();
         if (m_pEndpoint->IsValid()) {
@@ -47,6 +48,7 @@ CZephraView::CZephraView(ZephraViewServices services, QWidget* pParent)
 }
 
 CZephraView::~CZephraView() {
+    DropToolArrowObjects();
     if (m_bHookInstalled)
         UninstallMyHook();
 }

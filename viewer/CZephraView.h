@@ -22,6 +22,7 @@
 #pragma once
 
 #include "annotation/canvas/CFODrawView.h"
+#include "annotation/shapes/FODrawStyle.h"
 #include "platform/CursorSource.h"
 #include "platform/ScreenCapture.h"
 #include "platform/ScreenSource.h"
@@ -33,6 +34,7 @@
 #include <memory>
 
 class CCaptureTarget;
+class CFOBaseEndObject;
 class COptions;
 class CZephraDoc;
 
@@ -117,6 +119,66 @@ public:
     // The window the hook library posts to (0 when there is no display).
     platform::WindowId GetMessageWindow() const;
 
+    // ---- Drawing tools (CZephraViewTools.cpp) ----
+    // Tool numbers and commands: viewer/ViewerTools.h. The draw style comes from the options (colour, width 1..30,
+    // dash 0..5, arrow kind, brush kind, marker style, font); the canvas's default draw style takes it.
+    struct SavedToolState {
+        int shapeType = 0;
+        int dragState = 0;
+        bool constrain = false;
+        int cursor = 0;
+    };
+    // Arms the canvas with the tool (shape type, drag state, cursor, draw style); false for tools that arm nothing
+    // (4, 9, 11 and numbers outside 0..12), which still become the current tool.
+    bool SelectDrawingTool(int nTool);
+    // The armed tool's draw style, tracking pen, line-end previews and cursor again from the options; nothing while
+    // no shape type is armed.
+    void RefreshDrawStyle();
+    void BuildToolCursor(int nTool, const FODrawStyle& style);
+    void SetToolArrowObjects(int nTool, const FODrawStyle& style);
+    static int CycleTool(int nTool, bool bForward);
+    // Direct, not undoable, restyles of the selected shapes from the options.
+    void ApplyColorToSelection();
+    void ApplyLineWidthToSelection();
+    void ApplyDashToSelection();
+    // The tool cursor stands in for the tools' cursor resources and, while in use, for the system arrow; the eraser
+    // shows its own picture.
+    void SetCursorFromResource(int nId) override;
+    void SetSystemCursor(int nId) override;
+    bool OnSetCursor() override;
+    void OnSelectMode();
+    void OnEraser();
+    void OnAutoPan();
+    void OnUpdateAutoPan(CFOCmdUI& ui) const;
+    void OnPenColor();
+    void OnColorSelected(platform::COLORREF cr);
+    void OnMoreColors();
+    void OnBrushKind(int nCommand);
+    void OnNumberStyle(int nCommand);
+    void OnNumbersTool();
+    void OnDrawTool(int nCommand);
+    void OnResetNumbers();
+    // The tool commands above join the view's command router.
+    void RegisterToolCommands();
+    // The tool keys, on release after the canvas's own key-up handling (virtual-key code, Ctrl held): Esc, F3,
+    // Backspace, Up/Down (width), Left/Right and 1..8 (colour), Space (next tool), Tab (arrow, brush or marker kind),
+    // Ctrl with R, O, W, G, N, B, P, L (colour) and with plus or minus (zoom 25 %).
+    void OnToolKeyUp(uint32_t nChar, bool bCtrl);
+    // One wheel step (delta of 120 a step, summed by the caller): Ctrl zooms, never below 100 %; without Ctrl, at
+    // 100 % or with Shift, the colour moves. True when the wheel was used up (no scrolling follows).
+    bool OnToolMouseWheel(bool bCtrl, bool bShift, int nDelta);
+    int GetCurrentTool() const { return m_nCurrentTool; }
+    const SavedToolState& GetSavedToolState() const { return m_savedTool; }
+    bool IsToolCursorInUse() const { return m_bToolCursorInUse; }
+    const QImage& GetToolCursorImage() const { return m_toolCursorImage; }
+    // What the pointer tools take from the armed tool: the brush kind and half width, the tracking pen and the two
+    // line-end previews (null when the kind has no end; owned by the view).
+    int GetBrushStyle() const { return m_nBrushStyle; }
+    int GetBrushHalfWidth() const { return m_nBrushHalfWidth; }
+    const platform::Pen& GetToolTrackPen() const { return m_toolTrackPen; }
+    CFOBaseEndObject* GetStartArrowPreview() const { return m_pStartPreview; }
+    CFOBaseEndObject* GetEndArrowPreview() const { return m_pEndPreview; }
+
 protected:
     void DrawBackground(platform::DeviceContext* pDC, const platform::Rect& rect) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -149,4 +211,22 @@ private:
     QImage m_picture;
     int m_nPictureHotspot = 0;
     bool m_bPictureTried = false;
+
+    // Drawing tools (CZephraViewTools.cpp).
+    FODrawStyle BuildToolStyle();
+    void ApplyTrackPen(int nTool, FODrawStyle& style);
+    bool IsFrameVisible() const;
+    void DropToolArrowObjects();
+    int m_nCurrentTool = 13;
+    SavedToolState m_savedTool;
+    QImage m_toolCursorImage;
+    QCursor m_toolCursor;
+    bool m_bToolCursorInUse = false;
+    bool m_bShowingToolCursor = false;  // the tool cursor is the view's cursor now
+    std::optional<QCursor> m_ownCursor; // a picture of the viewer's own cursor ids
+    int m_nBrushStyle = 1;
+    int m_nBrushHalfWidth = 11;
+    platform::Pen m_toolTrackPen;
+    CFOBaseEndObject* m_pStartPreview = nullptr; // one reference each
+    CFOBaseEndObject* m_pEndPreview = nullptr;
 };

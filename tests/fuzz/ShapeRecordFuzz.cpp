@@ -1,11 +1,16 @@
 // Shape records (files of one shape, the clipboard, a model's shape list): any registered shape class read by its
 // class tag, then its hit area built and hit, and the shape drawn. A record that loads must store again into bytes
-// that load and store to the same bytes.
+// that load and store to the same bytes. Built a second time with ORV_FUZZ_VIEWER_SHAPES for the viewer's own shapes
+// (text box and numbered markers), which a clipboard may bring as well.
 #include "FuzzSupport.h"
 
 #include "annotation/shapes/CFOArea.h"
 #include "annotation/shapes/CFODrawShape.h"
 #include "platform/DeviceContext.h"
+
+#ifdef ORV_FUZZ_VIEWER_SHAPES
+#include "viewer/ViewerClasses.h"
+#endif
 
 #include <cstdlib>
 #include <memory>
@@ -36,6 +41,9 @@ QByteArray Store(CFODrawShape* shape) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Start();
+#ifdef ORV_FUZZ_VIEWER_SHAPES
+    RegisterViewerClasses();
+#endif
     ShapePtr shape = Read(fuzz::Bytes(data, size));
     if (!shape)
         return 0;

@@ -10,9 +10,13 @@
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FOPropertyTable.h"
 #include "platform/Archive.h"
+#include "shared/COptions.h"
 #include "viewer/CCoreAssist.h"
+#include "viewer/CEllipseNumberShape.h"
 #include "viewer/CExtDataManager.h"
+#include "viewer/CRectNumberShape.h"
 #include "viewer/OBackShape.h"
+#include "viewer/OTextShape.h"
 #include "viewer/ViewerClasses.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +100,7 @@ TEST_F(ViewerModel, TextClickGetsTheViewersBoxAroundTheClick) {
     for (const Case& c : cases) {
         ShapeRef shape(Model().DoCreateShapeByType(FOShapeType::Static, c.rect, QString("ignored"), nullptr));
         ASSERT_TRUE(shape);
-        EXPECT_NE(dynamic_cast<CFOStaticShape*>(shape.get()), nullptr);
+        EXPECT_NE(dynamic_cast<OTextShape*>(shape.get()), nullptr);
         EXPECT_EQ(shape->GetRefCount(), 1);
         // The box is placed at its left and top and then grows to fit the shape's caption text.
         const Rect box = shape->GetBoundRect();
@@ -106,14 +110,42 @@ TEST_F(ViewerModel, TextClickGetsTheViewersBoxAroundTheClick) {
     }
 }
 
-TEST_F(ViewerModel, TypeZeroAndMarkersWithoutTheirClassesMakeNothing) {
+TEST_F(ViewerModel, TypeZeroMakesNothing) {
     EXPECT_EQ(Model().DoCreateShapeByType(0, Rect(0, 0, 50, 50), QString(), nullptr), nullptr);
+}
+
+// Styles 0 and 2 number 1..99 and start again, 1 and 3 letter A..Z; each style family keeps its own counter, and the
+// marker type decides the class, not the style.
+TEST_F(ViewerModel, MarkersCountThroughTheShapesAndStartAgain) {
     CCoreAssist& core = CCoreAssist::GetInstance();
+    COptions& options = core.GetOptions();
+    const int32_t savedStyle = options.m_nMarkerStyle;
     core.ResetMarkerCounters();
-    for (int nType : {CExtDataModel::RectNumberType, CExtDataModel::EllipseNumberType})
-        EXPECT_EQ(Model().DoCreateShapeByType(nType, Rect(10, 10, 10, 10), QString(), nullptr), nullptr);
-    EXPECT_EQ(core.GetNumberCounter(), 0);
-    EXPECT_EQ(core.GetLetterCounter(), 0);
+    auto labelOf = [&](int nType) {
+        ShapeRef shape(Model().DoCreateShapeByType(nType, Rect(10, 10, 10, 10), QString(), nullptr));
+        // A click gives the 36 by 36 box around it (the outline lies just inside).
+        const Rect box = shape->GetBoundRect();
+        EXPECT_EQ(box.left + box.right, 20);
+        EXPECT_GE(box.Width(), 34);
+        EXPECT_EQ(IntOf(shape.get(), FOProp::ShapeType), nType);
+        if (auto* pRect = dynamic_cast<CRectNumberShape*>(shape.get()))
+            return nType == CExtDataModel::RectNumberType ? pRect->GetLabel() : QString("wrong class");
+        auto* pEllipse = dynamic_cast<CEllipseNumberShape*>(shape.get());
+        return pEllipse && nType == CExtDataModel::EllipseNumberType ? pEllipse->GetLabel() : QString("wrong class");
+    };
+    options.m_nMarkerStyle = 0;
+    for (int n = 1; n <= 99; ++n)
+        ASSERT_EQ(labelOf(n % 2 ? CExtDataModel::EllipseNumberType : CExtDataModel::RectNumberType),
+                  QString::number(n));
+    EXPECT_EQ(labelOf(CExtDataModel::EllipseNumberType), "1");
+    options.m_nMarkerStyle = 3;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        ASSERT_EQ(labelOf(CExtDataModel::RectNumberType), QString(QChar(c)));
+    EXPECT_EQ(labelOf(CExtDataModel::RectNumberType), "A");
+    options.m_nMarkerStyle = 2;
+    EXPECT_EQ(labelOf(CExtDataModel::RectNumberType), "2");
+    options.m_nMarkerStyle = savedStyle;
+    core.ResetMarkerCounters();
 }
 
 TEST_F(ViewerModel, KitTypesKeepTheRectangleAsGiven) {

@@ -1,0 +1,233 @@
+// The drawing tool bar: each tool button (and the brush and marker drop-downs) arms the view; the width, style and
+// arrow picks store their option and have the view restyle, also with no view (option only); Esc returns to select
+// mode and Enter does nothing; the pane is resized only for differences of 11 pixels or more; the system's texts.
+#include "viewer/CDlgDrawtoolsBar.h"
+#include "annotation/shapes/FODrawStyle.h"
+#include "shared/COptions.h"
+#include "support/WaitUntil.h"
+#include "viewer/CControlButtonArrow.h"
+#include "viewer/CExtDataManager.h"
+#include "viewer/CFOLineTypeWnd.h"
+#include "viewer/CFOLineWidthWnd.h"
+#include "viewer/CViewDrawToolsTarget.h"
+#include "viewer/CZephraDoc.h"
+#include "viewer/CZephraView.h"
+#include "viewer/ViewerClasses.h"
+#include "viewer/ViewerTools.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+namespace C = ViewerToolCommand;
+
+class DrawToolsBarTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterViewerClasses(); }
+    void SetUp() override {
+        FOGetDefaultDrawStyle(savedStyle);
+        options.m_nLineWidth = 3;
+        options.m_nDashStyle = 0;
+        options.m_nArrowType = 0;
+        ASSERT_TRUE(doc.OnNewDocument());
+        ZephraViewServices services;
+        services.pOptions = &options;
+        view = std::make_unique<CZephraView>(std::move(services));
+        view->resize(400, 300);
+        view->show();
+        test::WaitUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); });
+        view->SetCurrentModel(doc.GetDataManager()->GetCurrentModel());
+        target.SetView(view.get());
+        bar = std::make_unique<CDlgDrawtoolsBar>(options, &target);
+        bar->OnInitDialog();
+        bar->CreateBars();
+        bar->resize(200, 120);
+    }
+    void TearDown() override {
+        bar.reset();
+        view.reset();
+        FOSetDefaultDrawStyle(savedStyle);
+    }
+    void TriggerMenuCommand(int nButton, int nCommand) {
+        QMenu* menu = bar->FindDropDown(nButton);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->data().toInt() == nCommand) {
+                action->trigger();
+                return;
+            }
+        }
+        FAIL() << "no action " << nCommand;
+    }
+
+    FODrawStyle savedStyle;
+    COptions options;
+    CZephraDoc doc;
+    std::unique_ptr<CZephraView> view;
+    CViewDrawToolsTarget target;
+    std::unique_ptr<CDlgDrawtoolsBar> bar;
+};
+
+TEST_F(DrawToolsBarTest, EachToolButtonArmsTheView) {
+    struct Case {
+        int command, tool, shapeType;
+    };
+    const Case cases[] = {
+        {C::Pen, 2, 37},       {C::Brush, 10, 43},        {C::Line, 0, 24},           {C::Polyline, 1, 26},
+        {C::Rectangle, 5, 30}, {C::Ellipse, 6, 23},       {C::SolidRectangle, 7, 30}, {C::SolidEllipse, 8, 23},
+        {C::Text, 3, 2},       {C::NumbersTool, 12, 6600}};
+    for (const Case& c : cases) {
+        QToolButton* button = bar->FindButton(c.command);
+        ASSERT_NE(button, nullptr) << c.command;
+        EXPECT_FALSE(button->toolTip().isEmpty());
+        button->click();
+        EXPECT_EQ(view->GetCurrentTool(), c.tool) << c.command;
+        EXPECT_EQ(view->m_shapeType, c.shapeType) << c.command;
+        EXPECT_TRUE(view->IsToolCursorInUse());
+    }
+    bar->FindButton(C::SelectMode)->click();
+    EXPECT_EQ(view->m_shapeType, 0);
+
+    TriggerMenuCommand(C::Brush, C::DownwardDiagonal);
+    EXPECT_EQ(options.m_nBrushKind, 3);
+    EXPECT_EQ(view->m_shapeType, 43);
+    TriggerMenuCommand(C::NumbersTool, C::FirstMarkerStyle + 2);
+    EXPECT_EQ(options.m_nMarkerStyle, 2);
+    EXPECT_EQ(view->m_shapeType, 6500);
+}
+
+TEST_F(DrawToolsBarTest, PicksReachTheOptionsAndTheArmedTool) {
+    bar->FindButton(C::Rectangle)->click();
+    CFOLineWidthWnd* widths = bar->GetLineWidthPicker();
+    ASSERT_NE(widths, nullptr);
+    const auto five = std::find(CFOLineWidthWnd::Widths.begin(), CFOLineWidthWnd::Widths.end(), 5);
+    widths->PickRow(int(five - CFOLineWidthWnd::Widths.begin()));
+    EXPECT_EQ(options.m_nLineWidth, 5);
+    FODrawStyle style;
+    FOGetDefaultDrawStyle(style);
+    EXPECT_EQ(style.m_nLineWidth, 5);
+    EXPECT_FALSE(bar->FindDropDown(C::LineWidth)->isVisible());
+
+    emit bar->GetLineTypePicker()->stylePicked(2);
+    EXPECT_EQ(options.m_nDashStyle, 2);
+    FOGetDefaultDrawStyle(style);
+    EXPECT_EQ(style.m_nLineStyle, 2);
+
+    // Arrow kind 4: the line tool with a solid triangle at the end only.
+    QToolButton* arrow = bar->FindButton(C::FirstArrowButton + 3);
+    ASSERT_NE(arrow, nullptr);
+    arrow->click();
+    EXPECT_EQ(options.m_nArrowType, 4);
+    EXPECT_EQ(view->GetCurrentTool(), 0);
+    EXPECT_EQ(view->m_shapeType, 25);
+    FOGetDefaultDrawStyle(style);
+    EXPECT_EQ(style.m_nStartArrow, 0);
+    EXPECT_EQ(style.m_nEndArrow, 5);
+
+    // The width dialog's value is held to the range.
+    bar->SetWidthDialog([](int) { return std::optional<int>(99); });
+    emit widths->moreRequested(5);
+    EXPECT_EQ(options.m_nLineWidth, 30);
+    bar->SetWidthDialog([](int) { return std::optional<int>(); });
+    emit widths->moreRequested(30);
+    EXPECT_EQ(options.m_nLineWidth, 30);
+}
+
+// Records what reaches the view; without a view the picks only store their option.
+class RecordingTarget : public IDrawToolsTarget {
+public:
+    void OnDrawToolsCommand(int nCommand) override { commands.push_back(nCommand); }
+    bool HasView() const override { return hasView; }
+    void OnLineWidthPicked() override { ++restyles; }
+    void OnDashPicked() override { ++restyles; }
+    void OnArrowPicked() override { ++restyles; }
+    void OnColorPicked(platform::COLORREF) override { ++restyles; }
+    std::vector<int> commands;
+    bool hasView = false;
+    int restyles = 0;
+};
+
+TEST_F(DrawToolsBarTest, WithoutAViewPicksOnlyStoreTheirOption) {
+    RecordingTarget recorder;
+    bar->SetTarget(&recorder);
+    bar->OnLineWidthPicked(7);
+    bar->OnLineStylePicked(3);
+    bar->OnArrowCommand(C::LastArrowButton);
+    bar->SetWidthDialog([](int) { return std::optional<int>(9); });
+    bar->OnMoreLineWidth(7);
+    EXPECT_EQ(options.m_nLineWidth, 7);
+    EXPECT_EQ(options.m_nDashStyle, 3);
+    EXPECT_EQ(options.m_nArrowType, 8);
+    EXPECT_EQ(recorder.restyles, 0);
+    bar->OnArrowCommand(C::LastArrowButton + 1); // not an arrow button
+    EXPECT_EQ(options.m_nArrowType, 8);
+}
+
+TEST_F(DrawToolsBarTest, EscSelectsAndEnterDoesNothing) {
+    RecordingTarget recorder;
+    bar->SetTarget(&recorder);
+    QToolButton* button = bar->FindButton(C::Ellipse);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(button, &esc);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(button, &enter);
+    EXPECT_EQ(recorder.commands, std::vector<int>{C::SelectMode});
+}
+
+TEST_F(DrawToolsBarTest, PaneFollowsTheBarsOnlyForDifferencesOf11OrMore) {
+    const int cases[][4] = {{44, 22, 36, 30}, {44, 22, 56, 0}, {22, 22, 55, -11}, {22, 22, 33, 11}, {22, 22, 54, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CDlgDrawtoolsBar::FitDifference(c[0], c[1], c[2]), c[3]) << c[2];
+
+    std::vector<int> resizes;
+    QObject::connect(bar.get(), &CDlgDrawtoolsBar::paneResizeRequested, [&](int d) { resizes.push_back(d); });
+    bar->OnSize(1000, 44); // one row each: 44 needed
+    EXPECT_TRUE(resizes.empty());
+    const int narrow = CDlgDrawtoolsBar::ButtonSize * 2 + 12;
+    const int needed = bar->GetToolsBar()->heightForWidth(narrow) + bar->GetCommandsBar()->heightForWidth(narrow);
+    bar->OnSize(narrow, needed - 30);
+    EXPECT_EQ(resizes, std::vector<int>{30});
+    bar->OnSize(narrow, needed - 10);
+    EXPECT_EQ(resizes.size(), 1u);
+}
+
+TEST_F(DrawToolsBarTest, ButtonsCarryTheSystemsTexts) {
+    EXPECT_EQ(bar->FindButton(C::SolidRectangle)->toolTip(), "Solid Rectangle");
+    EXPECT_EQ(bar->FindButton(C::ZoomIn25)->toolTip(), "Zoom +25%");
+    QStringList brushes;
+    for (QAction* action : bar->FindDropDown(C::Brush)->actions())
+        brushes << action->text();
+    EXPECT_EQ(brushes, (QStringList{"Higlihter Brush", "Upward Diagonal", "Downward Diagonal", "Diagonal Cross"}));
+    // The Line drop-down holds the eight arrow kinds.
+    for (int command = C::FirstArrowButton; command <= C::LastArrowButton; ++command)
+        EXPECT_NE(bar->FindButton(command), nullptr) << command;
+}
+
+TEST(ArrowButtonPreview, DrawsTheKindsEnds) {
+    // Kind 4: a solid triangle at the end only; kind 5 at both ends; kind 0 the plain line.
+    auto inked = [](const QImage& image, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = x0; x < x1; ++x)
+                n += qAlpha(image.pixel(x, y)) != 0;
+        return n;
+    };
+    const QSize size(CControlButtonArrow::Width, CControlButtonArrow::Height);
+    const QImage plain = CControlButtonArrow::RenderPreview(0, size);
+    const QImage endOnly = CControlButtonArrow::RenderPreview(4, size);
+    const QImage both = CControlButtonArrow::RenderPreview(5, size);
+    EXPECT_EQ(inked(plain, 0, 30), inked(plain, 90, 120));
+    EXPECT_EQ(inked(endOnly, 0, 30), inked(plain, 0, 30));
+    EXPECT_GT(inked(endOnly, 90, 120), inked(plain, 90, 120) + 10);
+    EXPECT_GT(inked(both, 0, 30), inked(plain, 0, 30) + 10);
+    EXPECT_EQ(qRed(plain.pixel(60, 9)), 18);
+}
+
+} // namespace

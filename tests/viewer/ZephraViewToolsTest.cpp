@@ -1,0 +1,321 @@
+// The viewer view's drawing tools: each tool arms the canvas with its shape type, drag state and tool cursor and
+// sets the draw style new shapes take; tools that arm nothing leave the armed one; the line command resets the arrow
+// kind; the small-cursor option gives a dot; the marker cursor previews the next label without taking it; the
+// selection is restyled from the options; the Space cycle wraps.
+#include "annotation/canvas/FOCanvasIds.h"
+#include "annotation/model/CFODataModel.h"
+#include "annotation/shapes/CFOBaseEndObject.h"
+#include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/FODrawStyle.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "shared/COptions.h"
+#include "support/WaitUntil.h"
+#include "viewer/CCoreAssist.h"
+#include "viewer/CExtDataManager.h"
+#include "viewer/CZephraDoc.h"
+#include "viewer/CZephraView.h"
+#include "viewer/ViewerClasses.h"
+#include "viewer/ViewerTools.h"
+
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Rect;
+
+class ViewToolsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterViewerClasses(); }
+    void SetUp() override {
+        FOGetDefaultDrawStyle(savedStyle);
+        options.m_crDrawing = 0x00FF00;
+        options.m_nLineWidth = 3;
+        options.m_nDashStyle = 2;
+        options.m_nArrowType = 0;
+        options.m_nBrushKind = 1;
+        options.m_nMarkerStyle = 0;
+        options.m_bSmallToolCursor = 0;
+        ASSERT_TRUE(doc.OnNewDocument());
+        ZephraViewServices services;
+        services.pOptions = &options;
+        view = std::make_unique<CZephraView>(std::move(services));
+        view->resize(400, 300);
+        view->show();
+        test::WaitUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); });
+        view->SetCurrentModel(doc.GetDataManager()->GetCurrentModel());
+        view->OnInitialUpdate();
+    }
+    void TearDown() override {
+        view.reset();
+        FOSetDefaultDrawStyle(savedStyle);
+    }
+    static FODrawStyle DefaultStyle() {
+        FODrawStyle style;
+        FOGetDefaultDrawStyle(style);
+        return style;
+    }
+
+    FODrawStyle savedStyle;
+    COptions options;
+    CZephraDoc doc;
+    std::unique_ptr<CZephraView> view;
+};
+
+TEST_F(ViewToolsTest, EachToolArmsTheCanvasAndShowsItsCursor) {
+    struct Case {
+        int tool, shapeType, dragState, savedCursor, fillType, lineStyle;
+    };
+    // The pen and the brush keep the drawing cursor of the tool before them (the canvas's own one at first).
+    const Case cases[] = {
+        {2, 37, 34, FOCursorId::Drawing, 0, 2},
+        {0, 24, 25, 28344, 0, 2},
+        {1, 26, 38, 28346, 0, 2},
+        {3, 2, 15, 28309, 0, 2},
+        {5, 30, 15, 28293, 0, 2},
+        {6, 23, 10, 28322, 0, 2},
+        {10, 43, 77, 28322, 1, 0},
+        {7, 30, 15, 28293, 1, 0},
+        {8, 23, 10, 28322, 1, 0},
+        {12, 6600, 15, 28293, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        ASSERT_TRUE(view->SelectDrawingTool(c.tool));
+        EXPECT_EQ(view->GetCurrentTool(), c.tool);
+        EXPECT_EQ(view->m_shapeType, c.shapeType);
+        EXPECT_EQ(view->m_dragState, c.dragState);
+        EXPECT_FALSE(view->m_constrain);
+        const CZephraView::SavedToolState& saved = view->GetSavedToolState();
+        EXPECT_EQ(saved.shapeType, c.shapeType);
+        EXPECT_EQ(saved.dragState, c.dragState);
+        EXPECT_EQ(saved.cursor, c.savedCursor);
+        EXPECT_TRUE(view->IsToolCursorInUse());
+        const QCursor shown = view->viewport()->cursor();
+        EXPECT_EQ(shown.pixmap().size(), QSize(36, 36));
+        EXPECT_EQ(shown.hotSpot(), QPoint(0, 21));
+        const FODrawStyle style = DefaultStyle();
+        EXPECT_EQ(style.m_crLineColor, 0x00FF00u);
+        EXPECT_EQ(style.m_nFillType, c.fillType);
+        EXPECT_EQ(style.m_nLineStyle, c.lineStyle);
+        EXPECT_EQ(style.m_nLineWidth, c.tool == 10 ? 1 : 3);
+        EXPECT_EQ(style.m_crTextColor, c.tool == 12 ? 0xFFFFFFu : 0x00FF00u);
+    }
+    EXPECT_EQ(view->GetBrushHalfWidth(), 11);
+}
+
+TEST_F(ViewToolsTest, ToolsThatArmNothingLeaveTheArmedTool) {
+    ASSERT_TRUE(view->SelectDrawingTool(5));
+    for (int tool : {4, 9, 11, 13, -1}) {
+        EXPECT_FALSE(view->SelectDrawingTool(tool)) << tool;
+        EXPECT_EQ(view->GetCurrentTool(), tool);
+        EXPECT_EQ(view->m_shapeType, 30);
+        EXPECT_EQ(view->m_dragState, 15);
+    }
+}
+
+TEST_F(ViewToolsTest, LineCommandDrawsPlainLinesUntilAnArrowKindIsChosen) {
+    options.m_nArrowType = 5;
+    view->GetCommandRouter().Dispatch(ViewerToolCommand::Line);
+    EXPECT_EQ(options.m_nArrowType, 0);
+    EXPECT_EQ(view->m_shapeType, 24);
+    EXPECT_EQ(view->GetStartArrowPreview(), nullptr);
+    options.m_nArrowType = 1;
+    view->RefreshDrawStyle();
+    EXPECT_EQ(view->m_shapeType, 25);
+    EXPECT_EQ(view->GetSavedToolState().shapeType, 25);
+    EXPECT_EQ(DefaultStyle().m_nEndArrow, 13);
+    ASSERT_NE(view->GetEndArrowPreview(), nullptr);
+    EXPECT_EQ(view->GetEndArrowPreview()->GetWidth(), 8);
+    EXPECT_EQ(view->GetEndArrowPreview()->GetLength(), 12);
+}
+
+TEST_F(ViewToolsTest, SmallCursorIsADotSizedByTheWidth) {
+    options.m_bSmallToolCursor = 1;
+    const std::pair<int, int> widths[] = {{3, 6}, {4, 6}, {5, 6}, {9, 10}, {14, 15}, {30, 15}};
+    for (int tool : {0, 1, 2, 3, 5, 6, 7, 8, 10, 12}) {
+        for (const auto& [width, diameter] : widths) {
+            options.m_nLineWidth = width;
+            ASSERT_TRUE(view->SelectDrawingTool(tool));
+            const QImage& image = view->GetToolCursorImage();
+            ASSERT_EQ(image.size(), QSize(16, 16));
+            // The disc's row through its middle is as wide as the diameter (the last pixel is outside).
+            const int mid = diameter / 2;
+            int covered = 0;
+            for (int x = 0; x < 16; ++x)
+                covered += qAlpha(image.pixel(x, mid)) != 0;
+            EXPECT_NEAR(covered, diameter, 1) << tool << " width " << width;
+            EXPECT_EQ(view->viewport()->cursor().hotSpot(), QPoint(0, 0));
+        }
+    }
+}
+
+TEST_F(ViewToolsTest, MarkerCursorShowsTheNextLabelWithoutTakingIt) {
+    CCoreAssist& core = CCoreAssist::GetInstance();
+    core.ResetMarkerCounters();
+    ASSERT_TRUE(view->SelectDrawingTool(12));
+    EXPECT_EQ(core.GetNumberCounter(), 0);
+    const QImage first = view->GetToolCursorImage();
+    core.NextMarkerText(true);
+    view->RefreshDrawStyle();
+    EXPECT_NE(view->GetToolCursorImage(), first);
+    view->GetCommandRouter().Dispatch(ViewerToolCommand::ResetNumbers);
+    EXPECT_EQ(core.GetNumberCounter(), 0);
+    EXPECT_EQ(view->GetToolCursorImage(), first);
+    // The rectangular styles arm the rectangle marker.
+    view->GetCommandRouter().Dispatch(ViewerToolCommand::FirstMarkerStyle + 3);
+    EXPECT_EQ(options.m_nMarkerStyle, 3);
+    EXPECT_EQ(view->m_shapeType, 6500);
+}
+
+TEST_F(ViewToolsTest, SelectModeDropsTheToolAndKeepsItsNumber) {
+    ASSERT_TRUE(view->SelectDrawingTool(6));
+    view->GetCommandRouter().Dispatch(ViewerToolCommand::SelectMode);
+    EXPECT_EQ(view->m_shapeType, 0);
+    EXPECT_EQ(view->m_dragState, 0);
+    EXPECT_FALSE(view->IsToolCursorInUse());
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(view->GetCurrentTool(), 6);
+    // Refreshing with nothing armed does nothing.
+    view->RefreshDrawStyle();
+    EXPECT_EQ(view->m_shapeType, 0);
+    ASSERT_TRUE(view->SelectDrawingTool(view->GetCurrentTool()));
+    EXPECT_EQ(view->m_shapeType, 23);
+    // The eraser needs the frame on screen: a view without a frame stays as it is.
+    view->GetCommandRouter().Dispatch(ViewerToolCommand::Eraser);
+    EXPECT_EQ(view->m_shapeType, 23);
+}
+
+TEST_F(ViewToolsTest, BrushKindsArmTheBrushWithTheirKind) {
+    const std::pair<int, int> kinds[] = {{ViewerToolCommand::HighlighterBrush, 1},
+                                         {ViewerToolCommand::UpwardDiagonal, 2},
+                                         {ViewerToolCommand::DownwardDiagonal, 3},
+                                         {ViewerToolCommand::DiagonalCross, 4}};
+    for (const auto& [command, kind] : kinds) {
+        view->GetCommandRouter().Dispatch(command);
+        EXPECT_EQ(options.m_nBrushKind, kind);
+        EXPECT_EQ(view->GetBrushStyle(), kind);
+        EXPECT_EQ(view->m_shapeType, 43);
+    }
+}
+
+TEST_F(ViewToolsTest, SelectionTakesColourWidthAndDashFromTheOptions) {
+    CFODataModel* model = view->GetCurrentModel();
+    ASSERT_TRUE(model->CreateShape(30, Rect(10, 10, 100, 80), QString()));
+    CFODrawShape* hollow = model->GetShapes().GetTail();
+    ASSERT_TRUE(model->CreateShape(30, Rect(110, 10, 200, 80), QString()));
+    CFODrawShape* wide =
+        model->GetShapes().GetTail() == hollow ? model->GetShapes().GetHead() : model->GetShapes().GetTail();
+    ASSERT_NE(wide, hollow);
+    wide->GetCompProperties()->SetPenWidth(12);
+    wide->GetCompProperties()->SetBrushType(1);
+    view->ClearSelection();
+    ASSERT_TRUE(view->AddToSelection(hollow));
+    ASSERT_TRUE(view->AddToSelection(wide));
+    const int undoSteps = model->GetUndoCount();
+
+    options.m_crDrawing = 0xFF0000;
+    view->ApplyColorToSelection();
+    EXPECT_EQ(hollow->GetCompProperties()->GetLineColor(), 0xFF0000u);
+    EXPECT_EQ(hollow->GetCompProperties()->GetFillColor(), 0xFF0000u);
+    EXPECT_EQ(hollow->GetCompProperties()->GetFontColor(), 0xFF0000u);
+
+    options.m_nLineWidth = 5;
+    view->ApplyLineWidthToSelection();
+    EXPECT_EQ(hollow->GetCompProperties()->GetPenWidth(), 5);
+    EXPECT_EQ(wide->GetCompProperties()->GetPenWidth(), 13); // a highlighter-wide stroke stays wider
+
+    options.m_nDashStyle = 3;
+    view->ApplyDashToSelection();
+    EXPECT_EQ(hollow->GetCompProperties()->GetPenStyle(), 3);
+    EXPECT_EQ(wide->GetCompProperties()->GetPenStyle(), 0); // filled shapes stay solid
+    options.m_nDashStyle = 5;                               // not a pen style: kept as it is
+    view->ApplyDashToSelection();
+    EXPECT_EQ(hollow->GetCompProperties()->GetPenStyle(), 3);
+    // Direct changes: nothing recorded.
+    EXPECT_EQ(model->GetUndoCount(), undoSteps);
+}
+
+TEST_F(ViewToolsTest, KeysChangeWidthColourAndTool) {
+    // Nothing armed: width keys do nothing.
+    options.m_nLineWidth = 30;
+    view->OnToolKeyUp(0x26, false); // Up
+    EXPECT_EQ(options.m_nLineWidth, 30);
+    ASSERT_TRUE(view->SelectDrawingTool(6));
+    view->OnToolKeyUp(0x26, false);
+    EXPECT_EQ(options.m_nLineWidth, 30);
+    options.m_nLineWidth = 1;
+    view->OnToolKeyUp(0x28, false); // Down
+    EXPECT_EQ(options.m_nLineWidth, 1);
+    view->OnToolKeyUp(0x26, false);
+    EXPECT_EQ(options.m_nLineWidth, 2);
+
+    view->OnToolKeyUp('B', true);
+    EXPECT_EQ(options.m_crDrawing, 0xFF0000u);
+    view->OnToolKeyUp(0x27, false); // Right
+    EXPECT_EQ(options.m_crDrawing, 0x800080u);
+    view->OnToolKeyUp('1', false);
+    view->OnToolKeyUp(0x25, false); // Left from red
+    EXPECT_EQ(options.m_crDrawing, 0x000000u);
+
+    const int spaces[][2] = {{6, 7}, {8, 0}, {12, 0}};
+    for (const auto& c : spaces) {
+        ASSERT_TRUE(view->SelectDrawingTool(c[0]));
+        view->OnToolKeyUp(0x20, false);
+        EXPECT_EQ(view->GetCurrentTool(), c[1]) << c[0];
+    }
+    // Tab on the line: the next arrow kind arms the arrow line.
+    ASSERT_TRUE(view->SelectDrawingTool(0));
+    view->OnToolKeyUp(0x09, false);
+    EXPECT_EQ(options.m_nArrowType, 1);
+    EXPECT_EQ(view->m_shapeType, 25);
+
+    // Esc drops the rectangle, F3 brings it back.
+    ASSERT_TRUE(view->SelectDrawingTool(5));
+    view->OnToolKeyUp(0x1B, false);
+    EXPECT_EQ(view->m_shapeType, 0);
+    view->OnToolKeyUp(0x72, false);
+    EXPECT_EQ(view->m_shapeType, 30);
+}
+
+TEST_F(ViewToolsTest, WheelZoomsNeverBelowActualSizeOrChangesColour) {
+    ASSERT_TRUE(view->SelectDrawingTool(5));
+    options.m_crDrawing = 0x0000FF;
+    view->OnToolKeyUp('R', true);
+    EXPECT_FALSE(view->OnToolMouseWheel(false, false, -120));
+    EXPECT_EQ(options.m_crDrawing, 0x00A5FFu);
+    EXPECT_DOUBLE_EQ(view->GetZoomScale(), 1.0);
+    const std::pair<double, double> zooms[] = {{110.0, 1.0}, {200.0, 1.6}};
+    for (const auto& [percent, after] : zooms) {
+        view->ZoomTo(percent, false);
+        EXPECT_TRUE(view->OnToolMouseWheel(true, false, -120));
+        EXPECT_NEAR(view->GetZoomScale(), after, 1e-9) << percent;
+    }
+    // Zoomed in, a plain wheel scrolls and keeps the colour.
+    view->ZoomTo(200.0, false);
+    EXPECT_FALSE(view->OnToolMouseWheel(false, false, -120));
+    EXPECT_EQ(options.m_crDrawing, 0x00A5FFu);
+}
+
+TEST(ViewerToolCycle, SpaceCycleWrapsBothWays) {
+    const int forward[][2] = {{0, 1}, {1, 2}, {2, 10}, {10, 3}, {3, 5}, {6, 7}, {8, 0}, {12, 0}, {13, 0}, {4, 0}};
+    for (const auto& c : forward)
+        EXPECT_EQ(CZephraView::CycleTool(c[0], true), c[1]) << c[0];
+    EXPECT_EQ(CZephraView::CycleTool(0, false), 8);
+    EXPECT_EQ(CZephraView::CycleTool(10, false), 2);
+}
+
+TEST(ViewerArrowKinds, GiveTheirLineEnds) {
+    const int ends[][2] = {{0, 0}, {0, 13}, {0, 1}, {0, 3}, {0, 5}, {5, 5}, {13, 13}, {1, 1}, {11, 3}, {0, 0}, {0, 0}};
+    const int kinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1};
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        int start = -1, end = -1;
+        ViewerTools::GetArrowKinds(kinds[i], start, end);
+        EXPECT_EQ(start, ends[i][0]) << kinds[i];
+        EXPECT_EQ(end, ends[i][1]) << kinds[i];
+    }
+    EXPECT_EQ(ViewerTools::CreateArrowObject(0), nullptr);
+    EXPECT_EQ(ViewerTools::CreateArrowObject(40), nullptr);
+}
+
+} // namespace

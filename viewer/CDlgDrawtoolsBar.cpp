@@ -1,0 +1,572 @@
+// The drawing tool bar. The button pictures are drawn here (16 x 16, in the colours of the tools); the bars are
+// plain widgets that wrap their buttons to the width they get, so the pane can be narrow and tall or wide and low.
+#include "viewer/CDlgDrawtoolsBar.h"
+
+#include "shared/COptions.h"
+#include "shared/Language.h"
+#include "text/StringTable.h"
+#include "viewer/CControlButtonArrow.h"
+#include "viewer/CFOLineTypeWnd.h"
+#include "viewer/CFOLineWidthWnd.h"
+#include "viewer/IDrawToolsTarget.h"
+#include "viewer/ViewerTools.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
+namespace C = ViewerToolCommand;
+
+namespace {
+
+constexpr int kToolsCommands[] = {C::SelectMode,  C::Pen,     C::Brush,          C::Line,         C::Polyline,
+                                  C::Rectangle,   C::Ellipse, C::SolidRectangle, C::SolidEllipse, C::Text,
+                                  C::NumbersTool, C::Eraser,  C::ClearAll};
+constexpr int kCommandsCommands[] = {C::ZoomIn25, C::ZoomOut25, C::AutoPan,   C::Export,   C::Undo,
+                                     C::Redo,     C::PenColor,  C::LineWidth, C::LineType, C::ShortcutKeys};
+constexpr int kMarkerStyleCount = 4;
+
+struct BuiltInText {
+    int command;
+    const char* text;
+};
+// The system's own texts, spelling included.
+constexpr BuiltInText kTexts[] = {
+    {C::SelectMode, "Select"},
+    {C::Pen, "Pen"},
+    {C::Brush, "Brush"},
+    {C::Line, "Line"},
+    {C::Polyline, "Polyline"},
+    {C::Rectangle, "Rectangle"},
+    {C::Ellipse, "Ellipse"},
+    {C::SolidRectangle, "Solid Rectangle"},
+    {C::SolidEllipse, "Solid Ellipse"},
+    {C::Text, "Text"},
+    {C::NumbersTool, "Numbers"},
+    {C::Eraser, "Eraser"},
+    {C::ClearAll, "Clear All"},
+    {C::ZoomIn25, "Zoom +25%"},
+    {C::ZoomOut25, "Zoom -25%"},
+    {C::AutoPan, "Pan"},
+    {C::Export, "Export"},
+    {C::Undo, "Undo"},
+    {C::Redo, "Redo"},
+    {C::PenColor, "Pen Color"},
+    {C::LineWidth, "Line Width"},
+    {C::LineType, "Line Type"},
+    {C::ShortcutKeys, "Shortcut Keys"},
+    {C::HighlighterBrush, "Higlihter Brush"},
+    {C::UpwardDiagonal, "Upward Diagonal"},
+    {C::DownwardDiagonal, "Downward Diagonal"},
+    {C::DiagonalCross, "Diagonal Cross"},
+    {C::FirstMarkerStyle, "Numbers 1, 2, 3"},
+    {C::FirstMarkerStyle + 1, "Letters A, B, C"},
+    {C::FirstMarkerStyle + 2, "Square Numbers 1, 2, 3"},
+    {C::FirstMarkerStyle + 3, "Square Letters A, B, C"},
+    {C::ResetNumbers, "Restart Numbering"},
+    {C::MoreColors, "More Colors..."},
+};
+
+// Buttons followed by a gap on the commands bar.
+bool GapAfter(int nCommand) {
+    return nCommand == C::AutoPan || nCommand == C::Redo;
+}
+
+QColor Rgb(platform::COLORREF cr) {
+    return QColor(int(cr & 0xFF), int((cr >> 8) & 0xFF), int((cr >> 16) & 0xFF));
+}
+
+// The 16 x 16 picture of a command.
+QIcon CommandIcon(int nCommand, platform::COLORREF crDrawing) {
+    QPixmap pixmap(CDlgDrawtoolsBar::IconSize, CDlgDrawtoolsBar::IconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40, 40, 40);
+    const QColor colour = Rgb(crDrawing);
+    p.setPen(QPen(ink, 1.5));
+    switch (nCommand) {
+    case C::SelectMode: {
+        QPainterPath arrow;
+        arrow.moveTo(4, 1);
+        arrow.lineTo(4, 14);
+        arrow.lineTo(7, 11);
+        arrow.lineTo(10, 15);
+        arrow.lineTo(12, 14);
+        arrow.lineTo(9, 10);
+        arrow.lineTo(13, 10);
+        arrow.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(arrow);
+        break;
+    }
+    case C::Pen:
+        p.drawLine(2, 14, 13, 3);
+        p.drawLine(11, 1, 15, 5);
+        break;
+    case C::Brush:
+        p.setPen(QPen(QColor(255, 220, 0, 200), 6, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(1, 8, 15, 8);
+        break;
+    case C::Line:
+        p.drawLine(2, 14, 14, 2);
+        p.setBrush(ink);
+        p.drawPolygon(QPolygonF({QPointF(14, 2), QPointF(8, 4), QPointF(12, 8)}));
+        break;
+    case C::Polyline:
+        p.drawPolyline(QPolygonF({QPointF(1, 14), QPointF(5, 3), QPointF(10, 12), QPointF(15, 2)}));
+        break;
+    case C::SolidRectangle:
+        p.setBrush(colour);
+        [[fallthrough]];
+    case C::Rectangle:
+        p.drawRect(QRectF(2, 4, 12, 9));
+        break;
+    case C::SolidEllipse:
+        p.setBrush(colour);
+        [[fallthrough]];
+    case C::Ellipse:
+        p.drawEllipse(QRectF(1.5, 3.5, 13, 10));
+        break;
+    case C::Text: {
+        QFont font(QStringLiteral("Sans"));
+        font.setPixelSize(14);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("A"));
+        break;
+    }
+    case C::NumbersTool: {
+        p.setBrush(colour);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(1, 1, 14, 14));
+        QFont font(QStringLiteral("Sans"));
+        font.setPixelSize(10);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("1"));
+        break;
+    }
+    case C::Eraser:
+        p.setBrush(QColor(240, 160, 180));
+        p.drawPolygon(QPolygonF({QPointF(2, 10), QPointF(9, 3), QPointF(14, 8), QPointF(7, 15)}));
+        break;
+    case C::ClearAll:
+        p.setPen(QPen(QColor(200, 0, 0), 2));
+        p.drawLine(3, 3, 13, 13);
+        p.drawLine(13, 3, 3, 13);
+        break;
+    case C::ZoomIn25:
+    case C::ZoomOut25:
+        p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+        p.drawLine(9, 9, 14, 14);
+        p.drawLine(4, 6, 8, 6);
+        if (nCommand == C::ZoomIn25)
+            p.drawLine(6, 4, 6, 8);
+        break;
+    case C::AutoPan:
+        p.drawLine(8, 1, 8, 15);
+        p.drawLine(1, 8, 15, 8);
+        p.drawPolyline(QPolygonF({QPointF(6, 3), QPointF(8, 1), QPointF(10, 3)}));
+        p.drawPolyline(QPolygonF({QPointF(6, 13), QPointF(8, 15), QPointF(10, 13)}));
+        break;
+    case C::Export:
+        p.drawRect(QRectF(2, 6, 12, 8));
+        p.drawLine(8, 1, 8, 10);
+        p.drawPolyline(QPolygonF({QPointF(5, 7), QPointF(8, 10), QPointF(11, 7)}));
+        break;
+    case C::Undo:
+    case C::Redo: {
+        const bool bUndo = nCommand == C::Undo;
+        QTransform mirror;
+        if (!bUndo)
+            mirror = QTransform(-1, 0, 0, 1, 16, 0);
+        p.setTransform(mirror);
+        p.drawArc(QRectF(3, 4, 10, 9), 90 * 16, -230 * 16);
+        p.drawPolyline(QPolygonF({QPointF(2, 2), QPointF(3, 6), QPointF(7, 5)}));
+        break;
+    }
+    case C::PenColor:
+        p.setBrush(colour);
+        p.drawRect(QRectF(1.5, 10.5, 13, 4));
+        p.drawLine(4, 8, 11, 1);
+        break;
+    case C::LineWidth:
+        for (int i = 0; i < 3; ++i)
+            p.fillRect(QRectF(1, 2 + i * 5, 14, 1 + i), ink);
+        break;
+    case C::LineType:
+        p.setPen(QPen(ink, 1.5, Qt::DashLine));
+        p.drawLine(1, 4, 15, 4);
+        p.setPen(QPen(ink, 1.5, Qt::DotLine));
+        p.drawLine(1, 8, 15, 8);
+        p.setPen(QPen(ink, 1.5, Qt::DashDotLine));
+        p.drawLine(1, 12, 15, 12);
+        break;
+    case C::ShortcutKeys:
+        p.drawRoundedRect(QRectF(1.5, 4.5, 13, 8), 2, 2);
+        p.drawLine(4, 9, 12, 9);
+        break;
+    default:
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+// A row of buttons that wraps to the width it gets.
+class ButtonRow : public QWidget {
+public:
+    explicit ButtonRow(QWidget* pParent) : QWidget(pParent) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    void Add(QToolButton* pButton, bool bGapAfter) { m_buttons.push_back({pButton, bGapAfter}); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override { return Place(w, false); }
+    QSize sizeHint() const override { return QSize(OneRowWidth(), CDlgDrawtoolsBar::ButtonSize); }
+    QSize minimumSizeHint() const override { return QSize(CDlgDrawtoolsBar::ButtonSize, CDlgDrawtoolsBar::ButtonSize); }
+    int OneRowWidth() const { return Place(1000000, false) > 0 ? RowWidth() : 0; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { Place(width(), true); }
+
+private:
+    struct Item {
+        QToolButton* button;
+        bool gap;
+    };
+    int RowWidth() const {
+        int w = 0;
+        for (const Item& item : m_buttons)
+            w += item.button->minimumSize().width() + (item.gap ? 6 : 0);
+        return w;
+    }
+    // The height the buttons take in rows of the width; with bMove they are placed there.
+    int Place(int w, bool bMove) const {
+        int x = 0, y = 0, rowHeight = 0;
+        for (const Item& item : m_buttons) {
+            const QSize s = item.button->minimumSize();
+            if (x > 0 && x + s.width() > w) {
+                x = 0;
+                y += rowHeight;
+                rowHeight = 0;
+            }
+            if (bMove)
+                item.button->setGeometry(x, y, s.width(), s.height());
+            x += s.width() + (item.gap ? 6 : 0);
+            rowHeight = std::max(rowHeight, s.height());
+        }
+        return y + rowHeight;
+    }
+    std::vector<Item> m_buttons;
+};
+
+// The colour selector of the pen-colour drop-down: the colour keys' colours and a few more.
+class ColorGrid : public QWidget {
+public:
+    ColorGrid(std::function<void(platform::COLORREF)> onPick, QWidget* pParent) : QWidget(pParent) {
+        auto* grid = new QGridLayout(this);
+        grid->setSpacing(2);
+        grid->setContentsMargins(4, 4, 4, 4);
+        std::vector<platform::COLORREF> colours(ViewerTools::ColorTable.begin(), ViewerTools::ColorTable.end());
+        for (platform::COLORREF cr :
+             {0xFFFFFFu, 0xC0C0C0u, 0x808080u, 0x404040u, 0x2A2AA5u, 0xCBC0FFu, 0x90EE90u, 0xE6D8ADu})
+            colours.push_back(cr);
+        for (size_t i = 0; i < colours.size(); ++i) {
+            auto* button = new QToolButton(this);
+            button->setFixedSize(18, 18);
+            button->setAutoRaise(true);
+            button->setProperty("orvColor", QVariant::fromValue(colours[i]));
+            QPixmap swatch(14, 14);
+            swatch.fill(Rgb(colours[i]));
+            button->setIcon(QIcon(swatch));
+            const platform::COLORREF cr = colours[i];
+            QObject::connect(button, &QToolButton::clicked, this, [onPick, cr] { onPick(cr); });
+            grid->addWidget(button, int(i / 8), int(i % 8));
+        }
+    }
+};
+
+} // namespace
+
+CDlgDrawtoolsBar::CDlgDrawtoolsBar(COptions& options, IDrawToolsTarget* pTarget, QWidget* pParent)
+    : QWidget(pParent), m_options(options), m_pTarget(pTarget) {
+    m_widthDialog = [this](int nWidth) -> std::optional<int> {
+        bool bOk = false;
+        const int value = QInputDialog::getInt(this, ToolTipText(C::LineWidth), ToolTipText(C::LineWidth), nWidth, 1,
+                                               ViewerTools::MaxLineWidth, 1, &bOk);
+        return bOk ? std::optional<int>(value) : std::nullopt;
+    };
+}
+
+CDlgDrawtoolsBar::~CDlgDrawtoolsBar() = default;
+
+QString CDlgDrawtoolsBar::ToolTipText(int nCommand) {
+    const QString text = GetString(unsigned(nCommand));
+    if (!text.isEmpty()) {
+        const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'));
+        return lineBreak >= 0 ? text.mid(lineBreak + 1) : text;
+    }
+    for (const BuiltInText& t : kTexts) {
+        if (t.command == nCommand)
+            return QString::fromLatin1(t.text);
+    }
+    return QString();
+}
+
+bool CDlgDrawtoolsBar::OnInitDialog() {
+    LocalizeDialog(this, DialogId);
+    return true;
+}
+
+void CDlgDrawtoolsBar::Send(int nCommand) {
+    if (m_pTarget)
+        m_pTarget->OnDrawToolsCommand(nCommand);
+}
+
+QToolButton* CDlgDrawtoolsBar::MakeButton(QWidget* pBar, int nCommand) {
+    auto* button = new QToolButton(pBar);
+    button->setProperty("orvCommand", nCommand);
+    button->setIcon(CommandIcon(nCommand, m_options.m_crDrawing));
+    button->setIconSize(QSize(IconSize, IconSize));
+    button->setFixedSize(ButtonSize, ButtonSize);
+    button->setAutoRaise(true);
+    button->setToolTip(ToolTipText(nCommand));
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, [this, nCommand] { Send(nCommand); });
+    return button;
+}
+
+QWidget* CDlgDrawtoolsBar::MakeBar(const int* pCommands, int nCount) {
+    auto* bar = new ButtonRow(this);
+    const bool bToolsBar = pCommands == kToolsCommands;
+    for (int i = 0; i < nCount; ++i) {
+        QToolButton* button = MakeButton(bar, pCommands[i]);
+        MakeDropDown(button, pCommands[i], bToolsBar);
+        bar->Add(button, !bToolsBar && GapAfter(pCommands[i]));
+    }
+    return bar;
+}
+
+void CDlgDrawtoolsBar::MakeDropDown(QToolButton* pButton, int nCommand, bool bToolsBar) {
+    auto menuOf = [this, pButton](QToolButton::ToolButtonPopupMode mode) {
+        auto* menu = new QMenu(pButton);
+        pButton->setMenu(menu);
+        pButton->setPopupMode(mode);
+        // The split part needs room beside the picture.
+        pButton->setFixedSize(ButtonSize + (mode == QToolButton::MenuButtonPopup ? 12 : 8), ButtonSize);
+        return menu;
+    };
+    auto addCommands = [this](QMenu* menu, std::initializer_list<int> commands) {
+        for (int id : commands) {
+            QAction* action = menu->addAction(ToolTipText(id));
+            action->setData(id);
+            connect(action, &QAction::triggered, this, [this, id] { Send(id); });
+        }
+    };
+    switch (nCommand) {
+    case C::Line: {
+        QMenu* menu = menuOf(QToolButton::MenuButtonPopup);
+        auto* holder = new QWidget(menu);
+        auto* column = new QVBoxLayout(holder);
+        column->setContentsMargins(2, 2, 2, 2);
+        column->setSpacing(0);
+        for (int kind = 1; kind <= ViewerTools::MaxArrowKind; ++kind) {
+            auto* arrow = new CControlButtonArrow(kind, holder);
+            arrow->setProperty("orvCommand", arrow->GetCommand());
+            column->addWidget(arrow);
+            connect(arrow, &QToolButton::clicked, this, [this, menu, arrow] {
+                menu->close();
+                OnArrowCommand(arrow->GetCommand());
+            });
+        }
+        auto* action = new QWidgetAction(menu);
+        action->setDefaultWidget(holder);
+        menu->addAction(action);
+        break;
+    }
+    case C::Brush:
+        if (bToolsBar)
+            addCommands(menuOf(QToolButton::MenuButtonPopup),
+                        {C::HighlighterBrush, C::UpwardDiagonal, C::DownwardDiagonal, C::DiagonalCross});
+        break;
+    case C::NumbersTool:
+        if (bToolsBar) {
+            QMenu* menu = menuOf(QToolButton::MenuButtonPopup);
+            addCommands(
+                menu, {C::FirstMarkerStyle, C::FirstMarkerStyle + 1, C::FirstMarkerStyle + 2, C::FirstMarkerStyle + 3});
+            menu->addSeparator();
+            addCommands(menu, {C::ResetNumbers});
+        }
+        break;
+    case C::LineWidth: {
+        m_pWidthDropDown = menuOf(QToolButton::InstantPopup);
+        m_pWidthPicker = new CFOLineWidthWnd(m_pWidthDropDown);
+        m_pWidthPicker->SetCurrent(m_options.m_nLineWidth);
+        auto* action = new QWidgetAction(m_pWidthDropDown);
+        action->setDefaultWidget(m_pWidthPicker);
+        m_pWidthDropDown->addAction(action);
+        connect(m_pWidthPicker, &CFOLineWidthWnd::widthPicked, this, &CDlgDrawtoolsBar::OnLineWidthPicked);
+        connect(m_pWidthPicker, &CFOLineWidthWnd::moreRequested, this, &CDlgDrawtoolsBar::OnMoreLineWidth);
+        connect(m_pWidthDropDown, &QMenu::aboutToShow, this,
+                [this] { m_pWidthPicker->SetCurrent(m_options.m_nLineWidth); });
+        break;
+    }
+    case C::LineType: {
+        m_pTypeDropDown = menuOf(QToolButton::InstantPopup);
+        m_pTypePicker = new CFOLineTypeWnd(m_pTypeDropDown);
+        m_pTypePicker->SetCurrent(m_options.m_nDashStyle);
+        auto* action = new QWidgetAction(m_pTypeDropDown);
+        action->setDefaultWidget(m_pTypePicker);
+        m_pTypeDropDown->addAction(action);
+        connect(m_pTypePicker, &CFOLineTypeWnd::stylePicked, this, &CDlgDrawtoolsBar::OnLineStylePicked);
+        connect(m_pTypeDropDown, &QMenu::aboutToShow, this,
+                [this] { m_pTypePicker->SetCurrent(m_options.m_nDashStyle); });
+        break;
+    }
+    case C::PenColor: {
+        QMenu* menu = menuOf(QToolButton::MenuButtonPopup);
+        auto* grid = new ColorGrid(
+            [this, menu](platform::COLORREF cr) {
+                menu->close();
+                if (m_pTarget)
+                    m_pTarget->OnColorPicked(cr);
+            },
+            menu);
+        grid->setProperty("orvCommand", C::ColorSelector);
+        auto* action = new QWidgetAction(menu);
+        action->setDefaultWidget(grid);
+        menu->addAction(action);
+        addCommands(menu, {C::MoreColors});
+        // The button shows the drawing colour as it is when the drop-down opens.
+        connect(menu, &QMenu::aboutToShow, this,
+                [this, pButton] { pButton->setIcon(CommandIcon(C::PenColor, m_options.m_crDrawing)); });
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CDlgDrawtoolsBar::WatchKeys(QWidget* pWidget) {
+    pWidget->installEventFilter(this);
+    for (QWidget* child : pWidget->findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+void CDlgDrawtoolsBar::CreateBars() {
+    if (m_bBarsMade)
+        return;
+    m_pToolsBar = MakeBar(kToolsCommands, int(std::size(kToolsCommands)));
+    m_pCommandsBar = MakeBar(kCommandsCommands, int(std::size(kCommandsCommands)));
+    m_pToolsBar->show();
+    m_pCommandsBar->show();
+    WatchKeys(this);
+    m_bBarsMade = 1;
+    Relayout();
+}
+
+void CDlgDrawtoolsBar::Relayout() {
+    if (!m_pToolsBar || !m_pCommandsBar)
+        return;
+    auto* tools = static_cast<ButtonRow*>(m_pToolsBar);
+    const int w1 = tools->OneRowWidth();
+    const int h1 = tools->heightForWidth(1000);
+    emit paneLimitsChanged(QSize(16, 2 * h1), QSize(w1 + 16, 800));
+    OnSize(width(), height());
+}
+
+int CDlgDrawtoolsBar::FitDifference(int h1, int h2, int cy) {
+    const int d = h1 + h2 - cy;
+    return std::abs(d) >= ResizeThreshold ? d : 0;
+}
+
+void CDlgDrawtoolsBar::OnSize(int cx, int cy) {
+    if (!m_bBarsMade || cx <= 15 || cy <= 31)
+        return;
+    const int h1 = m_pToolsBar->heightForWidth(cx);
+    const int h2 = m_pCommandsBar->heightForWidth(cx);
+    m_pToolsBar->setGeometry(0, 0, cx, h1);
+    m_pCommandsBar->setGeometry(0, h1, cx, h2);
+    if (const int d = FitDifference(h1, h2, cy))
+        emit paneResizeRequested(d);
+}
+
+void CDlgDrawtoolsBar::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    OnSize(width(), height());
+}
+
+bool CDlgDrawtoolsBar::eventFilter(QObject* pWatched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Escape) {
+            Send(C::SelectMode);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QWidget::eventFilter(pWatched, e);
+}
+
+void CDlgDrawtoolsBar::OnLineWidthPicked(int nWidth) {
+    m_options.m_nLineWidth = std::clamp(nWidth, 1, ViewerTools::MaxLineWidth);
+    if (m_pWidthDropDown)
+        m_pWidthDropDown->close();
+    if (m_pTarget && m_pTarget->HasView())
+        m_pTarget->OnLineWidthPicked();
+}
+
+void CDlgDrawtoolsBar::OnLineStylePicked(int nStyle) {
+    m_options.m_nDashStyle = nStyle;
+    if (m_pTypeDropDown)
+        m_pTypeDropDown->close();
+    if (m_pTarget && m_pTarget->HasView())
+        m_pTarget->OnDashPicked();
+}
+
+void CDlgDrawtoolsBar::OnMoreLineWidth(int nWidth) {
+    if (!m_pTarget || !m_pTarget->HasView() || !m_widthDialog)
+        return;
+    const std::optional<int> chosen = m_widthDialog(nWidth);
+    if (!chosen)
+        return;
+    m_options.m_nLineWidth = std::clamp(*chosen, 1, ViewerTools::MaxLineWidth);
+    m_pTarget->OnLineWidthPicked();
+}
+
+void CDlgDrawtoolsBar::OnArrowCommand(int nCommand) {
+    if (nCommand < C::FirstArrowButton || nCommand > C::LastArrowButton)
+        return;
+    m_options.m_nArrowType = nCommand - (C::FirstArrowButton - 1);
+    if (m_pTarget && m_pTarget->HasView())
+        m_pTarget->OnArrowPicked();
+}
+
+QToolButton* CDlgDrawtoolsBar::FindButton(int nCommand) const {
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        if (button->property("orvCommand").toInt() == nCommand)
+            return button;
+    }
+    // The drop-downs are children of their buttons' menus, which are children of the buttons.
+    return nullptr;
+}
+
+QMenu* CDlgDrawtoolsBar::FindDropDown(int nCommand) const {
+    QToolButton* button = FindButton(nCommand);
+    return button ? button->menu() : nullptr;
+}

@@ -1,0 +1,40 @@
+// A numbered marker drawn as a filled rounded rectangle (kit type 6500) with its label, a number 1..99 or a letter
+// A..Z, in white on it. The model gives the label when it creates the marker (CExtDataModel); it never changes
+// afterwards.
+//
+// Record: the RoundRectShape record, then the label as an archive string. UI thread only.
+#pragma once
+
+#include "annotation/shapes/CFORoundRectShape.h"
+#include "viewer/MarkerLabel.h"
+
+class CRectNumberShape : public CFORoundRectShape {
+    ORV_DECLARE_SERIAL(CRectNumberShape)
+
+public:
+    static constexpr int KitType = 6500;
+
+    // The base's shape with kit type 6500 and the default draw style applied again; an empty label.
+    CRectNumberShape();
+    // Constructed as above, then the base's copy of the source and its label.
+    CRectNumberShape(const CRectNumberShape& source);
+    ~CRectNumberShape() override;
+
+    void Serialize(platform::Archive& ar) override;
+    CFODrawShape* Clone() const override;
+    // The base's body, then the label centred in the normalised bounds.
+    void DrawBodyAlt(platform::DeviceContext* pDC) override;
+    void DrawBody(platform::DeviceContext* pDC) override;
+    // The label in white with the marker's label font (MarkerLabel::Draw).
+    void DrawText(platform::DeviceContext* pDC, const QString& text, const platform::Rect& rect,
+                  unsigned nFormat) override;
+
+    const QString& GetLabel() const { return m_label.GetText(); }
+    void SetLabel(const QString& label) { m_label.SetText(label); }
+    const MarkerLabel& GetMarkerLabel() const { return m_label; }
+
+private:
+    void DrawLabel(platform::DeviceContext* pDC);
+
+    MarkerLabel m_label;
+};

@@ -1,0 +1,163 @@
+// The viewer's drawing tools as numbers, and what does not depend on a view: the tool table (shape type, drag state,
+// cursor resource), the arrow kinds of the line tool and their line ends, the colour table of the colour keys, the
+// tool cycle of the Space key, and the picture of a tool cursor.
+//
+// The numbers are stored in the options record or sent as commands by menus, keys and the drawing tool bar; they
+// never move. The colour index is process-wide (the colour keys, Left/Right and the wheel move it). UI thread only.
+#pragma once
+
+#include "annotation/shapes/FODrawStyle.h"
+#include "platform/Geometry.h"
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+
+class CFOBaseEndObject;
+
+namespace ViewerTool {
+constexpr int Line = 0;
+constexpr int Polyline = 1;
+constexpr int Pen = 2;
+constexpr int Text = 3;
+constexpr int Unarmed4 = 4; // command I: the number is kept, nothing is armed
+constexpr int Rectangle = 5;
+constexpr int Ellipse = 6;
+constexpr int SolidRectangle = 7;
+constexpr int SolidEllipse = 8;
+constexpr int Unarmed9 = 9;
+constexpr int Brush = 10;
+constexpr int SelectArrow = 11; // only the arrow cursor of the initial update
+constexpr int Marker = 12;
+constexpr int None = 13; // no tool chosen yet
+} // namespace ViewerTool
+
+// Cursor resources of the tools (pictures in the resource folder's "cursors" folder) and of the viewer's modes.
+namespace ViewerCursorId {
+constexpr int Stroke = 28285; // pen and brush (the canvas's stroke cursor)
+constexpr int Figure = 28293; // rectangles and markers
+constexpr int Text = 28309;
+constexpr int Ellipse = 28322;
+constexpr int Line = 28344;
+constexpr int Polyline = 28346;
+constexpr int Eraser = 347;
+constexpr int PencilIcon = 298; // icons/298.png, 24 x 24: drawn into the large tool cursors
+} // namespace ViewerCursorId
+
+// Shape types and drag states the tools arm.
+namespace ViewerToolArm {
+constexpr int LineType = 24;
+constexpr int ArrowLineType = 25;
+constexpr int PolylineType = 26;
+constexpr int PenType = 37;
+constexpr int TextType = 2;
+constexpr int RectangleType = 30;
+constexpr int EllipseType = 23;
+constexpr int BrushType = 43;
+constexpr int RectMarkerType = 6500;
+constexpr int EllipseMarkerType = 6600;
+
+constexpr int EllipseReady = 10;
+constexpr int FigureReady = 15;
+constexpr int LineReady = 25;
+constexpr int PenReady = 34;
+constexpr int PolylineReady = 38;
+constexpr int PanReady = 50;
+constexpr int PanLast = 52;
+constexpr int BrushReady = 77;
+constexpr int InkReady = 79;
+constexpr int Eraser = 80;
+} // namespace ViewerToolArm
+
+// Command numbers of the tools and modes (menus, keys, the drawing tool bar).
+namespace ViewerToolCommand {
+constexpr int FirstArrowButton = 564; // arrow kinds 1..8: 564..571
+constexpr int LastArrowButton = 571;
+constexpr int ZoomToFit = 32775;
+constexpr int Line = 32776; // 32776..32786: tool (command - 32776)
+constexpr int Polyline = 32777;
+constexpr int Pen = 32778;
+constexpr int Text = 32779;
+constexpr int ToolI = 32780;
+constexpr int Rectangle = 32781;
+constexpr int Ellipse = 32782;
+constexpr int SolidRectangle = 32783;
+constexpr int SolidEllipse = 32784;
+constexpr int ClearAll = 32785;
+constexpr int Brush = 32786;
+constexpr int SelectMode = 34052;
+constexpr int Eraser = 34122;
+constexpr int AutoPan = 41094;
+constexpr int PenColor = 34143;
+constexpr int ColorSelector = 541;
+constexpr int MoreColors = 9949;
+constexpr int HighlighterBrush = 34127;
+constexpr int UpwardDiagonal = 34072;
+constexpr int DownwardDiagonal = 34073;
+constexpr int DiagonalCross = 34074;
+constexpr int NumbersTool = 34231;
+constexpr int FirstMarkerStyle = 34245; // 34245..34248: marker styles 0..3
+constexpr int LastMarkerStyle = 34248;
+constexpr int ResetNumbers = 34249;
+constexpr int LineWidth = 34059;
+constexpr int LineType = 34060;
+constexpr int Export = 34032;
+constexpr int ShortcutKeys = 34051;
+constexpr int ZoomIn25 = 41133;
+constexpr int ZoomOut25 = 41132;
+constexpr int Undo = 57643;
+constexpr int Redo = 57644;
+} // namespace ViewerToolCommand
+
+namespace ViewerTools {
+
+constexpr int MaxLineWidth = 30;
+constexpr int MaxDashStyle = 5;
+constexpr int MaxArrowKind = 8;
+constexpr int MaxBrushKind = 4;
+constexpr int MaxMarkerStyle = 3;
+
+// The line-end kinds (start, end) of an arrow kind 0..8; none (0, 0) for any other value.
+void GetArrowKinds(int nArrowKind, int& nStart, int& nEnd);
+// A new line end of a kind 1..39 (no references yet); null for any other kind.
+CFOBaseEndObject* CreateArrowObject(int nKind);
+
+// The colour keys' table: red, orange, yellow, green, cyan, blue, purple, black.
+constexpr std::array<platform::COLORREF, 8> ColorTable{0x0000FF, 0x00A5FF, 0x00FFFF, 0x00FF00,
+                                                       0xFFFF00, 0xFF0000, 0x800080, 0x000000};
+int GetColorIndex();
+// Stored as given when it lies in 0..7; else nothing.
+void SetColorIndex(int nIndex);
+// The index one back (0 goes to 7) or on (7 goes to 0), stored.
+int StepColorIndex(bool bForward);
+
+// The Space key's cycle 0, 1, 2, 10, 3, 5, 6, 7, 8: the next (after 8 the first) or previous (before 0 the last)
+// tool; a tool outside the cycle gives 0.
+int CycleTool(int nTool, bool bForward);
+
+// The cursor resource a tool's table row names (0 for tools that arm nothing).
+int ToolCursorResource(int nTool);
+bool IsToolCursorResource(int nId);
+
+// What a tool cursor shows.
+struct ToolCursorInput {
+    int nTool = ViewerTool::None;
+    FODrawStyle style;
+    bool bSmall = false;      // the small-cursor option: a disc only
+    int nBrushStyle = 1;      // the brush kind armed on the canvas
+    int nBrushHalfWidth = 11; // the brush's half width
+    int nMarkerStyle = 0;
+    QString strMarkerLabel; // the next marker label (shown by the marker tool)
+    QImage pencil;          // 24 x 24, drawn into the large cursors except the marker's; may be null
+    int nDotsPerInch = 96;  // the view's vertical resolution
+};
+struct ToolCursorPicture {
+    QImage image; // ARGB32: white in the drawing is transparent; null for tools that get no cursor
+    platform::Point hotSpot;
+};
+// The tool cursor: 16 x 16 (small) or 36 x 36 (large) with the tool's preview in the style's colour; null for the
+// tools that draw nothing (4, 9, 13, and 11, which is the system arrow).
+ToolCursorPicture BuildToolCursorPicture(const ToolCursorInput& input);
+
+} // namespace ViewerTools
