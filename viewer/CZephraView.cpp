@@ -7,9 +7,7 @@
 #include "shared/COptions.h"
 #include "viewer/vexlet/Vexlet.h"
 
-#include <QContextMenuEvent>
 #include <QFileInfo>
-#include <QMenu>
 #include <QPainter>
 
 #include <algorithm>
@@ -27,6 +25,7 @@ const char* const kWindowActiveMessage = "WM_USER_WINACTIVE_MSG";
 
 CZephraView::CZephraView(ZephraViewServices services, QWidget* pParent)
     : CFODrawView(pParent), m_services(std::move(services)) {
+    RegisterViewCommands();
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
         m_pEndpoint = std::make_unique<platform::MessageEndpoint>();
         if (m_pEndpoint->IsValid()) {
@@ -495,13 +494,4 @@ void CZephraView::ClearAllAnnotation() {
     if (m_services.onAnnotationCleared)
         m_services.onAnnotationCleared();
     InvalidateAll(false, false);
-}
-
-void CZephraView::contextMenuEvent(QContextMenuEvent* e) {
-    QMenu menu(this);
-    menu.addAction(tr("Clear all"), this, [this] { ClearAllAnnotation(); });
-    menu.addSeparator();
-    menu.addAction(tr("Actual size"), this, [this] { ZoomToBetterView(ZoomActual); });
-    menu.addAction(tr("Fit to screen"), this, [this] { ZoomToBetterView(ZoomFitted); });
-    menu.exec(e->globalPos());
 }
