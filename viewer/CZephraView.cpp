@@ -400,10 +400,14 @@ void CZephraView::DrawBackground(platform::DeviceContext* pDC, const Rect& rect)
         CFODrawView::DrawBackground(pDC, rect);
         return;
     }
-    FillBackground(pDC, rect);
     const Rect area = m_services.pTarget ? m_services.pTarget->GetArea() : m_frame.area;
     const int x = m_frame.area.left - area.left;
     const int y = m_frame.area.top - area.top;
+    // The page's colour only where the frame leaves some of the rectangle uncovered (no full-frame fill per frame).
+    const Rect covered(x, y, x + m_frame.image.width(), y + m_frame.image.height());
+    if (rect.left < covered.left || rect.top < covered.top || rect.right > covered.right ||
+        rect.bottom > covered.bottom)
+        FillBackground(pDC, rect);
     // One block transfer, scaled by the view's mapping.
     pDC->StretchBlt(x, y, m_frame.image.width(), m_frame.image.height(), m_frame.image, 0, 0, m_frame.image.width(),
                     m_frame.image.height(), platform::SRCCOPY);
