@@ -28,11 +28,15 @@ QString ToolTipOf(int nCommand, const QString& fallback) {
 } // namespace
 
 CTKFloatCommandBars::CTKFloatCommandBars(QWidget* pFrame) : QObject(pFrame), m_pFrame(pFrame) {
-    // The icon bar's pictures; the theme's where it has them.
+    // The icon bar's pictures (41148 and 34055 are icon-bar commands the viewer itself never issues); the theme's where
+    // it has them.
     const std::pair<int, const char*> themed[] = {
-        {ViewerCmd::ZoomIn25, "zoom-in"},        {ViewerCmd::ZoomOut25, "zoom-out"},
-        {ViewerCmd::Zoom100, "zoom-original"},   {41148, "zoom-fit-width"},
-        {ViewerCmd::ZoomToFitScreen, "zoom-fit-best"}, {34055, "edit-select"},
+        {ViewerCmd::ZoomIn25, "zoom-in"},
+        {ViewerCmd::ZoomOut25, "zoom-out"},
+        {ViewerCmd::Zoom100, "zoom-original"},
+        {41148, "zoom-fit-width"},
+        {ViewerCmd::ZoomToFitScreen, "zoom-fit-best"},
+        {34055, "edit-select"},
         {ViewerCmd::AutoPan, "transform-move"},
     };
     for (const auto& [id, name] : themed)
@@ -78,9 +82,12 @@ bool CTKFloatCommandBars::CreateFontBar(CFOCommandRouter& router, FontBoxHandler
     });
 
     const std::pair<int, const char*> buttons[] = {
-        {ViewerCmd::Bold, "format-text-bold"},           {ViewerCmd::Italic, "format-text-italic"},
-        {ViewerCmd::Underline, "format-text-underline"}, {ViewerCmd::AlignLeft, "format-justify-left"},
-        {ViewerCmd::AlignCenter, "format-justify-center"}, {ViewerCmd::AlignRight, "format-justify-right"},
+        {ViewerCmd::Bold, "format-text-bold"},
+        {ViewerCmd::Italic, "format-text-italic"},
+        {ViewerCmd::Underline, "format-text-underline"},
+        {ViewerCmd::AlignLeft, "format-justify-left"},
+        {ViewerCmd::AlignCenter, "format-justify-center"},
+        {ViewerCmd::AlignRight, "format-justify-right"},
     };
     const char* const fallbackText[] = {"B", "I", "U", "Left", "Center", "Right"};
     int index = 0;

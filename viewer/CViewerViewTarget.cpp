@@ -40,8 +40,7 @@ void CViewerViewTarget::EnterDrawMode(const platform::Rect* pPanePlacement) {
     // The first annotation floats the drawing pane at its place and shows it; the tool is armed by the view's tools.
     if (pPanePlacement) {
         CDrawingPane* pane = m_frame.GetDrawingPane();
-        pane->setGeometry(pPanePlacement->left, pPanePlacement->top, pPanePlacement->Width(),
-                          pPanePlacement->Height());
+        pane->setGeometry(pPanePlacement->left, pPanePlacement->top, pPanePlacement->Width(), pPanePlacement->Height());
         pane->Open();
     }
 }

@@ -126,7 +126,7 @@ public:
         int shapeType = 0;
         int dragState = 0;
         bool constrain = false;
-        int cursor = 32512; // the system arrow
+        int cursor = FOCursorId::Arrow;
     };
     SavedToolState m_savedTool;
 

@@ -32,7 +32,7 @@ using platform::Rect;
 
 namespace {
 
-constexpr int kOwnEndCode = 99;     // EndTextEdit: the canvas's own end of the edit
+constexpr int kOwnEndCode = 99; // EndTextEdit: the canvas's own end of the edit
 constexpr int kBoldWeight = 700;
 constexpr int kUnboldWeight = 500;
 // The drag states a right release leaves to the canvas's own menu (select mode and its pan).
@@ -355,7 +355,7 @@ QMenu* CZephraView::CreateContextMenu() {
         if (!item.text) {
             if (item.command == -1)
                 current = qobject_cast<QMenu*>(current->parentWidget()) ? qobject_cast<QMenu*>(current->parentWidget())
-                                                                         : menu;
+                                                                        : menu;
             else
                 current->addSeparator();
             continue;

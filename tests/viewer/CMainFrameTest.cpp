@@ -128,8 +128,13 @@ TEST_F(MainFrameTest, CloseIsIgnoredUntilExitAndShortcutsSwitchOff) {
 }
 
 TEST(MainFrameSkin, SchemesOfTheFourSkins) {
-    const std::pair<int, const char*> cases[] = {{1, "NormalBlue.ini"}, {2, "LightBlue.ini"}, {3, "NormalAqua.ini"},
-                                                 {4, "NormalSilver.ini"}, {0, ""},  {5, ""}, {34203, ""}};
+    const std::pair<int, const char*> cases[] = {{1, "NormalBlue.ini"},
+                                                 {2, "LightBlue.ini"},
+                                                 {3, "NormalAqua.ini"},
+                                                 {4, "NormalSilver.ini"},
+                                                 {0, ""},
+                                                 {5, ""},
+                                                 {34203, ""}};
     for (const auto& [number, scheme] : cases)
         EXPECT_EQ(CMainFrame::SkinScheme(number), QString(scheme)) << number;
 }

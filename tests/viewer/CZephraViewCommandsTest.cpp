@@ -310,7 +310,8 @@ TEST(ZephraShortcutKeys, TextOfNoticeOne) {
     ASSERT_TRUE(CCoreAssist::BuildShortcutKeysText(1, title, text));
     EXPECT_EQ(title, QStringLiteral("Shortcut Keys of Screen Drawing"));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Escape\t\tSwitch to select mode\nCtrl+Del\tDelete all\n\nSpace\t\t")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Ctrl+Wheel\tZoom in/Zoom out\nCtrl++/-\tZoom in/Zoom out\nH\t\tGrab Hand\n\nL\t\t")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Ctrl+Wheel\tZoom in/Zoom out\nCtrl++/-\tZoom in/Zoom out\nH\t\tGrab Hand\n\nL\t\t")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("Ctrl+E\t\tEraser\nF3\t\tRepeat the previous function\nF1\t\tHelp")));
     EXPECT_FALSE(CCoreAssist::BuildShortcutKeysText(2, title, text));
     EXPECT_TRUE(title.isEmpty() && text.isEmpty());
