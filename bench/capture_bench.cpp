@@ -9,28 +9,22 @@
 #include "platform/CursorSource.h"
 #include "platform/X11ScreenCapture.h"
 
+#include "X11BenchSupport.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <vector>
-
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
+
+using benchsupport::Cost;
+using benchsupport::CpuSecondsOf;
+using benchsupport::ServerPid;
 
 struct Options {
     int frames = 500;
@@ -38,13 +32,6 @@ struct Options {
     int x = 0, y = 0, width = 1920, height = 1080;
     std::string ffmpeg = "ffmpeg";
     bool withFfmpeg = true;
-};
-
-struct Cost {
-    double programMs = 0; // CPU of the capturing process, per frame
-    double serverMs = 0;  // CPU of the X server during the run, per frame
-    int frames = 0;
-    bool ok = false;
 };
 
 double Seconds(const timespec& t) {
@@ -55,41 +42,6 @@ double ProcessCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return Seconds(t);
-}
-
-// The X server's process, from the lock file of the display number in $DISPLAY (":N" or ":N.S").
-std::optional<pid_t> ServerPid() {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || display[0] != ':')
-        return std::nullopt;
-    const int number = std::atoi(display + 1);
-    std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
-    long pid = 0;
-    if (!(lock >> pid) || pid <= 0)
-        return std::nullopt;
-    return pid_t(pid);
-}
-
-// User plus system CPU seconds of a process, from /proc/PID/stat.
-std::optional<double> CpuSecondsOf(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text))
-        return std::nullopt;
-    // Fields after the command name, which is in parentheses and may hold spaces.
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return std::nullopt;
-    std::istringstream rest(text.substr(close + 2));
-    std::string field;
-    std::vector<std::string> fields;
-    while (rest >> field)
-        fields.push_back(field);
-    // state is field 3 of the file, so utime (14) and stime (15) are at 11 and 12 here.
-    if (fields.size() < 13)
-        return std::nullopt;
-    const double ticks = double(sysconf(_SC_CLK_TCK));
-    return (std::strtod(fields[11].c_str(), nullptr) + std::strtod(fields[12].c_str(), nullptr)) / ticks;
 }
 
 void SleepUntil(const timespec& t) {
@@ -150,55 +102,12 @@ Cost RunOurs(const Options& o, std::optional<pid_t> server, bool withCursor) {
     return cost;
 }
 
-// ffmpeg's x11grab over the same area and frame count, into the null muxer (no encoding worth the name).
 Cost RunFfmpeg(const Options& o, std::optional<pid_t> server, bool drawMouse) {
-    Cost cost;
-    const char* display = std::getenv("DISPLAY");
-    const std::string input =
-        std::string(display ? display : ":0") + "+" + std::to_string(o.x) + "," + std::to_string(o.y);
-    const std::string size = std::to_string(o.width) + "x" + std::to_string(o.height);
-    const std::string fps = std::to_string(o.fps);
-    const std::string frames = std::to_string(o.frames);
-    std::vector<std::string> args = {
-        o.ffmpeg,      "-hide_banner",        "-loglevel",  "error", "-nostdin",    "-f", "x11grab",
-        "-draw_mouse", drawMouse ? "1" : "0", "-framerate", fps,     "-video_size", size, "-i",
-        input,         "-frames:v",           frames,       "-f",    "null",        "-"};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    const std::optional<double> server0 = server ? CpuSecondsOf(*server) : std::nullopt;
-    pid_t child = 0;
-    if (posix_spawnp(&child, o.ffmpeg.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "capture_bench: cannot start %s\n", o.ffmpeg.c_str());
-        return cost;
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "capture_bench: ffmpeg failed\n");
-        return cost;
-    }
-    const std::optional<double> server1 = server ? CpuSecondsOf(*server) : std::nullopt;
-    const double cpu = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6 +
-                       double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
-    cost.frames = o.frames;
-    cost.programMs = cpu * 1000.0 / o.frames;
-    cost.serverMs = server0 && server1 ? (*server1 - *server0) * 1000.0 / o.frames : -1;
-    cost.ok = true;
-    return cost;
+    return benchsupport::RunFfmpeg(o.ffmpeg, o.x, o.y, o.width, o.height, o.fps, o.frames, server, drawMouse);
 }
 
 void Print(const char* name, const Cost& c) {
-    if (!c.ok) {
-        std::printf("%-34s %10s\n", name, "failed");
-        return;
-    }
-    if (c.serverMs < 0)
-        std::printf("%-34s %10.3f %12s\n", name, c.programMs, "n/a");
-    else
-        std::printf("%-34s %10.3f %12.3f %10.3f\n", name, c.programMs, c.serverMs, c.programMs + c.serverMs);
+    benchsupport::PrintCost(name, c);
 }
 
 bool ParseArea(const char* text, Options& o) {

@@ -9,9 +9,13 @@
 
 #include "shared/CProgramCore.h"
 
+#include <QPoint>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
+#include <mutex>
 
 namespace platform {
 class DeviceContext;
@@ -48,6 +52,16 @@ public:
     // platform's MulDiv rounds. A null context counts as the screen (96 pixels per inch).
     static int GetMarkerFontHeight(platform::DeviceContext* pDC, const platform::Rect& rect);
 
+    // The shortcut-keys balloon of a notice (CCoreAssistShortcuts.cpp) at a screen point: a balloon still open is
+    // closed first, so there is one at a time; it stays until the user closes it (nTimeoutMs 0). Nothing for a
+    // notice without text.
+    void ShowShortcutKeys(int nNotice, const QPoint& point, bool bFlag, QWidget* pParent, int nTimeoutMs);
+    // The title and text of a notice's balloon, from the language file with the built-in English as default; false
+    // and both empty for a notice other than 1.
+    static bool BuildShortcutKeysText(int nNotice, QString& strTitle, QString& strText);
+    // The open balloon, or null.
+    QWidget* GetShortcutBalloon() const { return m_pBalloon.data(); }
+
 protected:
     CCoreAssist(); // tests derive from the core to get a fresh one
     void InitializeProgram() override;
@@ -60,4 +74,7 @@ private:
     // The state of the numbered markers: how many numbers and letters were given out since the last start again.
     int m_nNumberCounter = 0;
     int m_nLetterCounter = 0;
+    // Taken only around replacing the balloon.
+    std::mutex m_balloonLock;
+    QPointer<QWidget> m_pBalloon;
 };

@@ -1,11 +1,16 @@
 #include "viewer/CMainFrame.h"
 
 #include "shared/CCaptureTarget.h"
+#include "text/StringTable.h"
+#include "viewer/CDrawingPane.h"
+#include "viewer/CTKFloatCommandBars.h"
 #include "viewer/CZephraView.h"
+#include "viewer/ViewerCommandIds.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QToolBar>
 
 #include <xcb/xcb.h>
 
@@ -32,9 +37,22 @@ CMainFrame::CMainFrame(CCaptureTarget& target, QWidget* pParent)
         OnDisplayChanged();
     });
     connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen*) { OnDisplayChanged(); });
+
+    m_pCommandBars = new CTKFloatCommandBars(this);
+    QString title = GetString(ViewerRes::DrawingPaneTitle);
+    if (title.isEmpty())
+        title = QStringLiteral("Drawing Tools");
+    m_pPane = new CDrawingPane(title);
+    // Floating near the audience monitor's top-right corner, closed until annotation starts.
+    platform::Rect monitor;
+    m_target.GetViewerMonitorRect(monitor);
+    m_pPane->setGeometry(monitor.right - 250, monitor.top + 50, 200, 100);
+    m_pPane->Close();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    delete m_pPane;
+}
 
 void CMainFrame::WatchScreen(QScreen* pScreen) {
     connect(pScreen, &QScreen::geometryChanged, this, [this] { OnDisplayChanged(); });
@@ -43,6 +61,23 @@ void CMainFrame::WatchScreen(QScreen* pScreen) {
 void CMainFrame::SetView(CZephraView* pView) {
     m_pView = pView;
     setCentralWidget(pView);
+    if (!pView)
+        return;
+    pView->SetMainFrame(this);
+    CTKFloatCommandBars::FontBoxHandlers handlers;
+    handlers.onFaceName = [this](const QString& face) {
+        if (m_pView)
+            m_pView->OnFontNameChanged(face);
+    };
+    handlers.onHeightTwips = [this](int nHeight) {
+        if (m_pView)
+            m_pView->OnFontSizeChanged(nHeight);
+    };
+    handlers.queryFormat = [this](CTKFloatCommandBars::CharFormat& format) {
+        return m_pView && m_pView->GetSelectionCharFormat(format.face, format.height);
+    };
+    m_pCommandBars->CreateFontBar(pView->GetCommandRouter(), std::move(handlers));
+    m_pCommandBars->LoadAccelerators(pView->GetCommandRouter());
 }
 
 bool CMainFrame::PlaceOnViewerMonitor() {
@@ -107,4 +142,120 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
         e->accept();
     else
         e->ignore();
+}
+
+void CMainFrame::setVisible(bool bVisible) {
+    const bool bWasVisible = isVisible();
+    if (!bVisible && bWasVisible)
+        ShowHideDrawingPane(false);
+    QMainWindow::setVisible(bVisible);
+    if (bVisible && !bWasVisible)
+        ShowHideDrawingPane(true);
+}
+
+// ---- Command bars ----
+
+void CMainFrame::ShowFontBar(int x, int y, bool bShow) {
+    QWidget* bar = m_pCommandBars->GetFontBar();
+    if (!bar)
+        return;
+    if (bShow) {
+        const int barHeight = bar->isVisible() ? bar->height() : bar->sizeHint().height();
+        bar->move(x, y - std::max(barHeight, 36) - 5);
+        m_pCommandBars->UpdateFontBar();
+    }
+    bar->setVisible(bShow);
+}
+
+void CMainFrame::EnableShortcuts(bool bEnable) {
+    m_pCommandBars->EnableShortcuts(bEnable);
+}
+
+QString CMainFrame::GetMessageString(int nId) {
+    const QString text = GetString(unsigned(nId));
+    const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'));
+    return lineBreak < 0 ? text : text.left(lineBreak);
+}
+
+// ---- The drawing pane ----
+
+void CMainFrame::SetDrawingToolBar(QWidget* pBar) {
+    m_pPane->SetContent(pBar);
+}
+
+void CMainFrame::ShowHideDrawingPane(bool bShow) {
+    if (!bShow) {
+        if (!isVisible())
+            return;
+        m_bPaneWasRolledUp = m_pPane->IsRolledUp();
+        m_pPane->RollOut(false);
+        m_bPaneWasOpen = m_pPane->IsOpen();
+        m_pPane->Close();
+        return;
+    }
+    if (!m_bPaneWasOpen) {
+        m_pPane->Close();
+        return;
+    }
+    m_pPane->Open();
+    if (m_bPaneWasRolledUp) {
+        m_pPane->RollUp(false);
+        m_pPane->RollOut(true);
+    }
+    KeepPaneOnMonitor();
+}
+
+void CMainFrame::ToggleDrawingPane() {
+    if (m_pPane->IsOpen()) {
+        m_pPane->Close();
+        return;
+    }
+    m_pPane->Open();
+    KeepPaneOnMonitor();
+}
+
+bool CMainFrame::IsDrawingPaneOpen() const {
+    return m_pPane->IsOpen();
+}
+
+void CMainFrame::KeepPaneOnMonitor() {
+    platform::Rect monitor;
+    m_target.GetViewerMonitorRect(monitor);
+    const QRect pane = m_pPane->frameGeometry();
+    const platform::Point topLeft(pane.x(), pane.y());
+    const platform::Point bottomRight(pane.x() + pane.width(), pane.y() + pane.height());
+    if (monitor.PtInRect(topLeft) && monitor.PtInRect(bottomRight))
+        return;
+    // 50 below the monitor's top (not the screen's): a monitor placed lower still gets its pane.
+    m_pPane->move(monitor.right - pane.width() - 50, monitor.top + 50);
+}
+
+void CMainFrame::ResizeDrawingPane(int cx, int cy) {
+    m_pPane->ResizeFrame(cx, cy);
+}
+
+// ---- Skin ----
+
+QString CMainFrame::SkinScheme(int nNumber) {
+    switch (nNumber) {
+    case 1:
+        return QStringLiteral("NormalBlue.ini");
+    case 2:
+        return QStringLiteral("LightBlue.ini");
+    case 3:
+        return QStringLiteral("NormalAqua.ini");
+    case 4:
+        return QStringLiteral("NormalSilver.ini");
+    default:
+        return {};
+    }
+}
+
+void CMainFrame::SetSkin(int nNumber) {
+    // No skin engine draws the frame's bars: a skin only changes the number remembered; the bars are redrawn.
+    m_nSkin = nNumber;
+    update();
+    if (QWidget* bar = m_pCommandBars->GetFontBar())
+        bar->update();
+    m_pPane->update();
 }

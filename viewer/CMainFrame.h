@@ -6,6 +6,11 @@
 // A display change (a screen added or removed, a geometry change) re-places the frame on the audience monitor and
 // stops presenting, with the stopped event, when the monitors are no longer valid.
 //
+// The frame hosts the command bars (the "Font" bar shown while a text box is edited, the keyboard shortcuts) and the
+// floating "Drawing Tools" pane that holds the drawing tool bar. The pane is closed at first, opened with
+// annotation, and remembered (open, rolled up) across a hide and show of the frame; whenever it shows it is kept on
+// the audience monitor. The frame has no status bar: the commands' status texts serve as tool tips.
+//
 // UI thread only.
 #pragma once
 
@@ -14,6 +19,8 @@
 #include <functional>
 
 class CCaptureTarget;
+class CDrawingPane;
+class CTKFloatCommandBars;
 class CZephraView;
 class QScreen;
 
@@ -39,6 +46,41 @@ public:
     void SetDisplayChangedHandler(std::function<void()> handler) { m_onDisplayChanged = std::move(handler); }
     void OnDisplayChanged();
 
+    // ---- Command bars ----
+    CTKFloatCommandBars* GetCommandBars() const { return m_pCommandBars; }
+    // Shows the Font bar above a text box whose top-left is at the screen point x, y (the bar's bottom 5 pixels
+    // above it, counting at least 36 for the bar), or hides it.
+    void ShowFontBar(int x, int y, bool bShow);
+    void EnableShortcuts(bool bEnable);
+    // The status text of a command: its string's first line.
+    static QString GetMessageString(int nId);
+
+    // ---- The drawing pane ----
+    CDrawingPane* GetDrawingPane() const { return m_pPane; }
+    // The drawing tool bar goes into the pane (which owns it from then on).
+    void SetDrawingToolBar(QWidget* pBar);
+    // Before the frame hides (false): the pane's open and rolled-up states are remembered and the pane closed. When
+    // the frame shows (true): the pane comes back as it was, on the audience monitor.
+    void ShowHideDrawingPane(bool bShow);
+    void ToggleDrawingPane();
+    bool IsDrawingPaneOpen() const;
+    // A pane with a corner off the audience monitor goes back to its right edge minus its width minus 50, 50 below
+    // its top.
+    void KeepPaneOnMonitor();
+    // The pane's frame takes the size the drawing tool bar asks for, without moving.
+    void ResizeDrawingPane(int cx, int cy);
+    bool WasPaneOpen() const { return m_bPaneWasOpen; }
+    bool WasPaneRolledUp() const { return m_bPaneWasRolledUp; }
+
+    // ---- Skin ----
+    // 1 to 4: the office skin with a colour scheme; anything else: no skin. The number is remembered.
+    void SetSkin(int nNumber);
+    int GetSkin() const { return m_nSkin; }
+    // The colour scheme file of a skin number; empty when the number has no skin.
+    static QString SkinScheme(int nNumber);
+
+    void setVisible(bool bVisible) override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
@@ -48,6 +90,11 @@ private:
 
     CCaptureTarget& m_target;
     CZephraView* m_pView = nullptr;
+    CTKFloatCommandBars* m_pCommandBars = nullptr; // child of the frame
+    CDrawingPane* m_pPane = nullptr;               // owned here (a top-level window)
+    bool m_bPaneWasOpen = false;
+    bool m_bPaneWasRolledUp = false;
+    int m_nSkin = 0;
     bool m_bExit = false;
     std::function<void()> m_onDisplayChanged;
 };

@@ -1,5 +1,6 @@
 #include "viewer/CViewerViewTarget.h"
 
+#include "viewer/CDrawingPane.h"
 #include "viewer/CMainFrame.h"
 #include "viewer/CZephraView.h"
 
@@ -35,12 +36,18 @@ void CViewerViewTarget::StopIfMonitorsInvalid() {
         m_frame.hide();
 }
 
-void CViewerViewTarget::EnterDrawMode(const platform::Rect*) {
-    // The drawing tools come with their pane; until then the view stays in select mode.
+void CViewerViewTarget::EnterDrawMode(const platform::Rect* pPanePlacement) {
+    // The first annotation floats the drawing pane at its place and shows it; the tool is armed by the view's tools.
+    if (pPanePlacement) {
+        CDrawingPane* pane = m_frame.GetDrawingPane();
+        pane->setGeometry(pPanePlacement->left, pPanePlacement->top, pPanePlacement->Width(), pPanePlacement->Height());
+        pane->Open();
+    }
 }
 
 void CViewerViewTarget::LeaveDrawMode() {
     m_view.ClearAllAnnotation();
+    m_frame.GetDrawingPane()->Close();
 }
 
 void CViewerViewTarget::ClearAllAnnotation() {

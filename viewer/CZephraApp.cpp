@@ -129,6 +129,7 @@ void CZephraApp::CreateFrameAndView() {
     services.onAnnotationCleared = [] { CCoreAssist::GetInstance().ResetMarkerCounters(); };
 
     m_pFrame = std::make_unique<CMainFrame>(CCaptureTarget::Instance());
+    m_pFrame->SetSkin(core.GetOptions().m_nSkin);
     m_pView = new CZephraView(std::move(services));
     m_pFrame->SetView(m_pView);
     if (CExtDataManager* manager = m_pDocument ? m_pDocument->GetDataManager() : nullptr)

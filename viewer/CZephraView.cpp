@@ -7,9 +7,7 @@
 #include "shared/COptions.h"
 #include "viewer/vexlet/Vexlet.h"
 
-#include <QContextMenuEvent>
 #include <QFileInfo>
-#include <QMenu>
 #include <QPainter>
 
 #include <algorithm>
@@ -27,6 +25,7 @@ const char* const kWindowActiveMessage = "WM_USER_WINACTIVE_MSG";
 
 CZephraView::CZephraView(ZephraViewServices services, QWidget* pParent)
     : CFODrawView(pParent), m_services(std::move(services)) {
+    RegisterViewCommands();
     RegisterToolCommands();
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
         m_pEndpoint = std::make_unique<platform::MessageEndpoint>();
@@ -403,10 +402,14 @@ void CZephraView::DrawBackground(platform::DeviceContext* pDC, const Rect& rect)
         CFODrawView::DrawBackground(pDC, rect);
         return;
     }
-    FillBackground(pDC, rect);
     const Rect area = m_services.pTarget ? m_services.pTarget->GetArea() : m_frame.area;
     const int x = m_frame.area.left - area.left;
     const int y = m_frame.area.top - area.top;
+    // The page's colour only where the frame leaves some of the rectangle uncovered (no full-frame fill per frame).
+    const Rect covered(x, y, x + m_frame.image.width(), y + m_frame.image.height());
+    if (rect.left < covered.left || rect.top < covered.top || rect.right > covered.right ||
+        rect.bottom > covered.bottom)
+        FillBackground(pDC, rect);
     // One block transfer, scaled by the view's mapping.
     pDC->StretchBlt(x, y, m_frame.image.width(), m_frame.image.height(), m_frame.image, 0, 0, m_frame.image.width(),
                     m_frame.image.height(), platform::SRCCOPY);
@@ -497,13 +500,4 @@ void CZephraView::ClearAllAnnotation() {
     if (m_services.onAnnotationCleared)
         m_services.onAnnotationCleared();
     InvalidateAll(false, false);
-}
-
-void CZephraView::contextMenuEvent(QContextMenuEvent* e) {
-    QMenu menu(this);
-    menu.addAction(tr("Clear all"), this, [this] { ClearAllAnnotation(); });
-    menu.addSeparator();
-    menu.addAction(tr("Actual size"), this, [this] { ZoomToBetterView(ZoomActual); });
-    menu.addAction(tr("Fit to screen"), this, [this] { ZoomToBetterView(ZoomFitted); });
-    menu.exec(e->globalPos());
 }

@@ -35,8 +35,10 @@
 
 class CCaptureTarget;
 class CFOBaseEndObject;
+class CMainFrame;
 class COptions;
 class CZephraDoc;
+class QMenu;
 
 namespace platform {
 class MessageEndpoint;
@@ -122,11 +124,13 @@ public:
     // ---- Drawing tools (CZephraViewTools.cpp) ----
     // Tool numbers and commands: viewer/ViewerTools.h. The draw style comes from the options (colour, width 1..30,
     // dash 0..5, arrow kind, brush kind, marker style, font); the canvas's default draw style takes it.
+    // The tool a gesture re-arms when it ends: shape type (0: none, select mode after the gesture), drag state,
+    // constraint and cursor resource.
     struct SavedToolState {
         int shapeType = 0;
         int dragState = 0;
         bool constrain = false;
-        int cursor = 0;
+        int cursor = FOCursorId::Arrow;
     };
     // Arms the canvas with the tool (shape type, drag state, cursor, draw style); false for tools that arm nothing
     // (4, 9, 11 and numbers outside 0..12), which still become the current tool.
@@ -179,9 +183,52 @@ public:
     CFOBaseEndObject* GetStartArrowPreview() const { return m_pStartPreview; }
     CFOBaseEndObject* GetEndArrowPreview() const { return m_pEndPreview; }
 
+    // ---- Frame, commands and pointer rules (CZephraViewCommands.cpp) ----
+    // The frame that hosts the view (not owned; set by the frame).
+    void SetMainFrame(CMainFrame* pFrame) { m_pMainFrame = pFrame; }
+    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+
+    void OnClearAll() { ClearAllAnnotation(); }
+    void OnZoomToFit();
+    void OnZoomIn25();
+    void OnZoomOut25();
+    void OnDrawingToolbar();
+    void OnUpdateDrawingToolbar(CFOCmdUI& ui) const;
+    void OnShortcutKeys();
+
+    // Text format of the selected shapes (the Font bar): one undoable step each, nothing without a selection.
+    void OnTextFormat(int nCommand);
+    void OnUpdateTextFormat(CFOCmdUI& ui) const;
+    // The font name box: the font option, and the face of the selected shapes while the frame is visible.
+    void OnFontNameChanged(const QString& strFace);
+    // The font size box (height in twips): ignored at 0 or below and while the frame is hidden.
+    void OnFontSizeChanged(int nHeightTwips);
+    // The first selected shape's face and height (twips); false with nothing selected.
+    bool GetSelectionCharFormat(QString& strFace, int& nHeightTwips) const;
+    // Every selected text shape is sized to its text again.
+    void RefreshSelectedTextShapes();
+
+    // Code 99 is the canvas's own end; any other stores a changed text as one step and re-arms the saved tool.
+    void EndTextEdit(int nCode, int nArg2, int nArg3) override;
+    using CFODrawView::EndTextEdit;
+
+    // The view's rules after the canvas's own handling of the same press; nDrag and nType are the drag state and
+    // shape type from before the canvas's handling.
+    void AfterLButtonUp(uint32_t nFlags, const platform::Point& point, int nDrag, int nType);
+    void AfterLButtonDblClk(uint32_t nFlags, const platform::Point& point, int nDrag);
+    void AfterRButtonUp(uint32_t nFlags, const platform::Point& point);
+    void OnLButtonDblClk(uint32_t nFlags, const platform::Point& point) override;
+    void OnRButtonUp(uint32_t nFlags, const platform::Point& point) override;
+
+    // The context menu (menu 378) with its commands bound to the view's router; the caller owns it.
+    QMenu* CreateContextMenu();
+    // Whether the drag state is one that re-arms the saved tool on release.
+    static bool IsDrawnState(int nDrag);
+
 protected:
     void DrawBackground(platform::DeviceContext* pDC, const platform::Rect& rect) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     bool CaptureFrame();
@@ -192,6 +239,15 @@ private:
     void InstallHook();
     const QImage& HighlightImage();
     const QImage& PictureImage();
+    void RegisterViewCommands();
+    void ReArmSavedTool(bool bClearSelection);
+    void EnterSelectMode();
+    void ChangeSelectedShapes(int nPropId, int32_t nValue, bool bBool);
+    int32_t FirstSelectedInt(int nPropId, int32_t nDefault) const;
+
+    CMainFrame* m_pMainFrame = nullptr;
+    int m_nPressDrag = 0;
+    int m_nPressType = 0;
 
     ZephraViewServices m_services;
     PresentingState m_state = IViewerCommandTarget::Stopped;

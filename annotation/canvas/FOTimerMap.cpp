@@ -9,7 +9,9 @@ FOTimerMap::~FOTimerMap() {
 
 bool FOTimerMap::Start(int nId, int nPeriodMs) {
     Kill(nId);
-    const int qtId = m_pOwner->startTimer(nPeriodMs < 0 ? 0 : nPeriodMs);
+    // Precise: each tick is due one period after the last one was due, so a late tick does not push every later one
+    // back (a coarse timer drifts by its lateness, and a 20 ms frame timer then loses frames).
+    const int qtId = m_pOwner->startTimer(nPeriodMs < 0 ? 0 : nPeriodMs, Qt::PreciseTimer);
     if (qtId == 0)
         return false;
     m_timers[nId] = qtId;

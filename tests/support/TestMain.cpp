@@ -26,13 +26,14 @@ int main(int argc, char** argv) {
     point("XDG_STATE_HOME", "state");
     point("XDG_CACHE_HOME", "cache");
     point("XDG_RUNTIME_DIR", "runtime");
-    // Under the test display the session bus was started with the harness's data folder; keep it.
-    if (!std::getenv("ORV_TEST_DISPLAY") || !std::getenv("XDG_DATA_HOME"))
-        point("XDG_DATA_HOME", "data");
-    ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-
     // Programs named *_x11_tests run on the X display, all others on Qt's offscreen platform.
     const bool needsDisplay = argc > 0 && std::string_view(argv[0]).find("_x11_tests") != std::string_view::npos;
+    // Under the test display the session bus was started with the harness's data folder: the display's tests keep
+    // it (the bus starts programs from its service files). Unit tests get their own, so that the programs they start
+    // in parallel never rewrite or remove the service file another test reads.
+    if (!needsDisplay || !std::getenv("ORV_TEST_DISPLAY") || !std::getenv("XDG_DATA_HOME"))
+        point("XDG_DATA_HOME", "data");
+    ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     ::setenv("QT_QPA_PLATFORM", needsDisplay ? "xcb" : "offscreen", 1);
 
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,142 @@
+// The main frame's command bars and drawing pane, offscreen, with the audience monitor at 1920..3840: the pane first
+// floats at the monitor's top-right, comes back as it was (open, rolled up) after the frame hides and shows, returns
+// onto the monitor when dragged off it, and the Font bar stands above a text box; the window manager's close is
+// ignored; the shortcuts can be switched off and on.
+#include "viewer/CMainFrame.h"
+
+#include "platform/FixedScreenSource.h"
+#include "shared/CCaptureTarget.h"
+#include "support/WaitUntil.h"
+#include "viewer/CDrawingPane.h"
+#include "viewer/CTKFloatCommandBars.h"
+#include "viewer/CZephraView.h"
+#include "viewer/ViewerCommandIds.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::MonitorInfo;
+using platform::Rect;
+
+const MonitorInfo kSource{601, Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1050), true};
+const MonitorInfo kAudience{602, Rect(1920, 0, 3840, 1080), Rect(1920, 0, 3840, 1080), false};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ScreenSource::Install(&screens);
+        ASSERT_TRUE(target.SetMonitors(kSource.handle, kAudience.handle));
+        frame = std::make_unique<CMainFrame>(target);
+        ZephraViewServices services;
+        services.pTarget = &target;
+        view = new CZephraView(std::move(services));
+        frame->SetView(view);
+    }
+    void TearDown() override {
+        frame.reset();
+        platform::ScreenSource::Install(nullptr);
+    }
+    CDrawingPane& Pane() { return *frame->GetDrawingPane(); }
+
+    platform::FixedScreenSource screens{{kSource, kAudience}};
+    CCaptureTarget target;
+    std::unique_ptr<CMainFrame> frame;
+    CZephraView* view = nullptr;
+};
+
+TEST_F(MainFrameTest, PaneFloatsClosedAtTheMonitorsTopRightAndTheMenuCommandTogglesIt) {
+    EXPECT_EQ(Pane().geometry(), QRect(3590, 50, 200, 100));
+    EXPECT_FALSE(frame->IsDrawingPaneOpen());
+    CFOCommandRouter& router = view->GetCommandRouter();
+    EXPECT_FALSE(router.Query(ViewerCmd::DrawingToolbar).checked);
+    ASSERT_TRUE(router.Dispatch(ViewerCmd::DrawingToolbar));
+    EXPECT_TRUE(frame->IsDrawingPaneOpen());
+    EXPECT_TRUE(router.Query(ViewerCmd::DrawingToolbar).checked);
+    ASSERT_TRUE(router.Dispatch(ViewerCmd::DrawingToolbar));
+    EXPECT_FALSE(frame->IsDrawingPaneOpen());
+}
+
+TEST_F(MainFrameTest, PaneComesBackAsItWasWhenTheFrameShowsAgain) {
+    struct Case {
+        bool open;
+        bool rolledUp;
+    };
+    for (const Case c : {Case{true, true}, Case{true, false}, Case{false, false}}) {
+        frame->ShowPresenting();
+        ASSERT_TRUE(frame->isVisible());
+        c.open ? Pane().Open() : Pane().Close();
+        if (c.rolledUp)
+            Pane().RollUp(false);
+        frame->hide();
+        EXPECT_FALSE(Pane().IsOpen()) << "the pane closes with the frame";
+        EXPECT_FALSE(Pane().IsRolledUp()) << "and is rolled out for the next show";
+        EXPECT_EQ(frame->WasPaneOpen(), c.open);
+        EXPECT_EQ(frame->WasPaneRolledUp(), c.rolledUp);
+        frame->ShowPresenting();
+        EXPECT_EQ(Pane().IsOpen(), c.open);
+        EXPECT_FALSE(Pane().IsRolledUp());
+        frame->hide();
+    }
+}
+
+TEST_F(MainFrameTest, PaneOffTheMonitorReturnsToItsRightEdge) {
+    Pane().Open();
+    Pane().setGeometry(3700, 500, 200, 100); // half off the right edge
+    frame->KeepPaneOnMonitor();
+    EXPECT_EQ(Pane().geometry(), QRect(3590, 50, 200, 100));
+    Pane().setGeometry(2500, 400, 200, 100); // wholly on the monitor: stays
+    frame->KeepPaneOnMonitor();
+    EXPECT_EQ(Pane().geometry().topLeft(), QPoint(2500, 400));
+    // The tool bar asks for its size: the pane takes it without moving.
+    frame->ResizeDrawingPane(260, 180);
+    EXPECT_EQ(Pane().geometry(), QRect(2500, 400, 260, 180));
+}
+
+TEST_F(MainFrameTest, FontBarStandsAboveTheEditedTextBox) {
+    QToolBar* bar = frame->GetCommandBars()->GetFontBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    bar->setFixedHeight(30);
+    frame->ShowFontBar(500, 400, true);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->pos(), QPoint(500, 359)) << "at least 36 counted for the bar, and 5 between";
+    bar->setFixedHeight(50);
+    frame->ShowFontBar(500, 400, true);
+    EXPECT_EQ(bar->pos(), QPoint(500, 345));
+    frame->ShowFontBar(0, 0, false);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(MainFrameTest, CloseIsIgnoredUntilExitAndShortcutsSwitchOff) {
+    frame->ShowPresenting();
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+
+    QAction* clearAll = frame->GetCommandBars()->GetShortcutAction(ViewerCmd::ClearAll);
+    ASSERT_NE(clearAll, nullptr);
+    EXPECT_EQ(clearAll->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    frame->EnableShortcuts(false);
+    EXPECT_TRUE(clearAll->shortcut().isEmpty());
+    frame->EnableShortcuts(true);
+    EXPECT_EQ(clearAll->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+
+    frame->CloseForExit();
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST(MainFrameSkin, SchemesOfTheFourSkins) {
+    const std::pair<int, const char*> cases[] = {{1, "NormalBlue.ini"},
+                                                 {2, "LightBlue.ini"},
+                                                 {3, "NormalAqua.ini"},
+                                                 {4, "NormalSilver.ini"},
+                                                 {0, ""},
+                                                 {5, ""},
+                                                 {34203, ""}};
+    for (const auto& [number, scheme] : cases)
+        EXPECT_EQ(CMainFrame::SkinScheme(number), QString(scheme)) << number;
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+// The viewer view's own rules on top of the canvas, offscreen inside its frame: the text format commands of the Font
+// bar (one undo step each, bold toggling 700/500), the font boxes, a drawn shape re-arming the saved tool, the text
+// tool opening the editor at once and re-arming after the edit, the double click back to 100 %, the right click that
+// keeps the tool, the context menu's commands and the shortcut-keys text.
+#include "viewer/CZephraView.h"
+
+#include "annotation/model/CFODataModel.h"
+#include "annotation/model/FOShapeTypes.h"
+#include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FOPropertyTable.h"
+#include "annotation/shapes/FO_VALUE.h"
+#include "platform/FixedScreenSource.h"
+#include "shared/CCaptureTarget.h"
+#include "shared/COptions.h"
+#include "support/WaitUntil.h"
+#include "viewer/CCoreAssist.h"
+#include "viewer/CExtDataManager.h"
+#include "viewer/CMainFrame.h"
+#include "viewer/CZephraDoc.h"
+#include "viewer/ViewerClasses.h"
+#include "viewer/ViewerCommandIds.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+using platform::MonitorInfo;
+using platform::Point;
+using platform::Rect;
+
+const MonitorInfo kSource{601, Rect(0, 0, 1280, 1024), Rect(0, 0, 1280, 994), true};
+const MonitorInfo kAudience{602, Rect(1280, 0, 2304, 768), Rect(1280, 0, 2304, 768), false};
+
+int IntProp(CFODrawShape* shape, int id) {
+    FO_VALUE value;
+    EXPECT_TRUE(shape->GetPropValue(value, id));
+    return value.m_nType == FOValueKind::Bool ? value.m_bValue : value.m_nValue;
+}
+
+class ZephraViewCommandsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterViewerClasses(); }
+    void SetUp() override {
+        platform::ScreenSource::Install(&screens);
+        ASSERT_TRUE(target.SetMonitors(kSource.handle, kAudience.handle));
+        ASSERT_TRUE(doc.OnNewDocument());
+        frame = std::make_unique<CMainFrame>(target);
+        ZephraViewServices services;
+        services.pTarget = &target;
+        services.pOptions = &options;
+        services.onAnnotationCleared = [this] { ++counterResets; };
+        view = new CZephraView(std::move(services));
+        frame->SetView(view);
+        view->SetCurrentModel(doc.GetDataManager()->GetCurrentModel());
+        view->OnInitialUpdate();
+        frame->ShowPresenting();
+        ASSERT_TRUE(test::WaitUntil([&] { return view->windowHandle() || frame->windowHandle(); }));
+        model = view->GetCurrentModel();
+        ASSERT_NE(model, nullptr);
+    }
+    void TearDown() override {
+        frame.reset();
+        platform::ScreenSource::Install(nullptr);
+    }
+    // A text box of the model, selected.
+    CFOStaticShape* AddSelectedText(const Rect& rect) {
+        CFODrawShape* shape = model->DoCreateShapeByType(FOShapeType::Static, rect, QString(), nullptr);
+        auto* text = dynamic_cast<CFOStaticShape*>(shape);
+        EXPECT_NE(text, nullptr);
+        EXPECT_TRUE(model->AddShape(shape));
+        shape->Release();
+        view->AddToSelection(shape);
+        return text;
+    }
+    bool Checked(int id) { return view->GetCommandRouter().Query(id).checked; }
+
+    platform::FixedScreenSource screens{{kSource, kAudience}};
+    CCaptureTarget target;
+    COptions options;
+    CZephraDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+    CZephraView* view = nullptr; // owned by the frame
+    CFODataModel* model = nullptr;
+    int counterResets = 0;
+};
+
+TEST_F(ZephraViewCommandsTest, TextFormatCommandsChangeTheSelectionAsOneStepEach) {
+    CFOCommandRouter& router = view->GetCommandRouter();
+    // Nothing selected: nothing changes, nothing is checked.
+    const int steps = model->GetUndoCount();
+    ASSERT_TRUE(router.Dispatch(ViewerCmd::Bold));
+    EXPECT_EQ(model->GetUndoCount(), steps);
+    EXPECT_FALSE(Checked(ViewerCmd::AlignLeft));
+
+    CFOStaticShape* a = AddSelectedText(Rect(10, 10, 200, 60));
+    CFOStaticShape* b = AddSelectedText(Rect(10, 100, 200, 160));
+    a->SetPropValue(FOProp::FontWeight, FOIntValue(500));
+    ASSERT_EQ(IntProp(a, FOProp::FontWeight), 500);
+    const int before = model->GetUndoCount();
+    router.Dispatch(ViewerCmd::Bold);
+    EXPECT_EQ(IntProp(a, FOProp::FontWeight), 700);
+    EXPECT_EQ(IntProp(b, FOProp::FontWeight), 700);
+    EXPECT_EQ(model->GetUndoCount(), before + 1);
+    EXPECT_TRUE(Checked(ViewerCmd::Bold));
+    router.Dispatch(ViewerCmd::Bold);
+    EXPECT_EQ(IntProp(a, FOProp::FontWeight), 500) << "not bold any more is 500";
+    EXPECT_FALSE(Checked(ViewerCmd::Bold));
+
+    for (const int id : {ViewerCmd::Italic, ViewerCmd::Underline}) {
+        const int prop = id == ViewerCmd::Italic ? FOProp::FontItalic : FOProp::FontUnderline;
+        const int was = IntProp(a, prop);
+        router.Dispatch(id);
+        EXPECT_EQ(IntProp(b, prop), !was) << id;
+        EXPECT_EQ(Checked(id), !was) << id;
+    }
+    for (const int id : {ViewerCmd::AlignRight, ViewerCmd::AlignCenter, ViewerCmd::AlignLeft}) {
+        router.Dispatch(id);
+        EXPECT_EQ(IntProp(b, FOProp::HorzAlign), id - ViewerCmd::AlignLeft);
+        EXPECT_TRUE(Checked(id));
+    }
+    // Undo takes back the last step only.
+    model->Undo();
+    EXPECT_EQ(IntProp(a, FOProp::HorzAlign), 1);
+}
+
+TEST_F(ZephraViewCommandsTest, FontBoxesSetTheOptionsAndTheSelectedShapes) {
+    CFOStaticShape* a = AddSelectedText(Rect(10, 10, 200, 60));
+    CFOStaticShape* b = AddSelectedText(Rect(10, 100, 200, 160));
+    view->OnFontSizeChanged(14 * 20);
+    EXPECT_EQ(IntProp(a, FOProp::FontPointSize), 14);
+    EXPECT_EQ(IntProp(b, FOProp::FontPointSize), 14);
+    EXPECT_EQ(options.m_nTextSize, 14);
+    const int steps = model->GetUndoCount();
+    view->OnFontSizeChanged(0);
+    EXPECT_EQ(IntProp(a, FOProp::FontPointSize), 14);
+    EXPECT_EQ(model->GetUndoCount(), steps);
+
+    view->OnFontNameChanged(QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(a->GetFaceName(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(options.m_strFontName, QStringLiteral("DejaVu Serif"));
+    QString face;
+    int height = 0;
+    ASSERT_TRUE(view->GetSelectionCharFormat(face, height));
+    EXPECT_EQ(face, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(height, 280);
+
+    // The frame hidden: the face option still follows the box, the shapes do not.
+    frame->hide();
+    view->OnFontNameChanged(QStringLiteral("DejaVu Sans"));
+    view->OnFontSizeChanged(20 * 20);
+    EXPECT_EQ(options.m_strFontName, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(a->GetFaceName(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(IntProp(a, FOProp::FontPointSize), 14);
+}
+
+TEST_F(ZephraViewCommandsTest, DrawnShapeReArmsTheSavedToolUnselectedOtherReleasesLeaveTheState) {
+    view->m_savedTool = {30, 15, false, 28293};
+    for (const int drag : {11, 12, 16, 17, 27, 35, 78}) {
+        AddSelectedText(Rect(10, 10, 100, 60));
+        view->m_shapeType = 0;
+        view->m_dragState = 0;
+        view->AfterLButtonUp(0, Point(50, 50), drag, 30);
+        EXPECT_EQ(view->m_shapeType, 30) << drag;
+        EXPECT_EQ(view->m_dragState, 15) << drag;
+        EXPECT_EQ(view->GetSelection().GetCount(), 0) << drag;
+    }
+    for (const int drag : {9, 58, 8, 26, 39, 40}) {
+        AddSelectedText(Rect(10, 10, 100, 60));
+        view->m_shapeType = 0;
+        view->m_dragState = 0;
+        view->AfterLButtonUp(0, Point(50, 50), drag, 30);
+        EXPECT_EQ(view->m_shapeType, 0) << drag;
+        EXPECT_EQ(view->GetSelection().GetCount(), 1) << drag;
+        view->ClearSelection();
+    }
+    // Without a saved tool a drawn shape ends in select mode.
+    view->m_savedTool = {};
+    view->m_shapeType = 30;
+    view->AfterLButtonUp(0, Point(50, 50), 16, 30);
+    EXPECT_EQ(view->m_shapeType, 0);
+    EXPECT_EQ(view->m_dragState, 0);
+}
+
+TEST_F(ZephraViewCommandsTest, TextToolOpensTheEditorAtOnceAndIsArmedAgainAfterTheEdit) {
+    view->m_savedTool = {2, 15, false, 28309};
+    CFOStaticShape* text = AddSelectedText(Rect(100, 100, 300, 160));
+    view->AfterLButtonUp(0, view->LogicalToDevice(Point(110, 110)), 16, 2);
+    ASSERT_EQ(view->GetEditShape(), text);
+    EXPECT_EQ(view->m_shapeType, 2);
+    EXPECT_EQ(view->m_dragState, 0);
+    ASSERT_NE(text->GetEditor(), nullptr);
+
+    // An unchanged text adds no step; the text tool is armed again.
+    int steps = model->GetUndoCount();
+    view->EndTextEdit(0, 0, 0);
+    EXPECT_EQ(view->GetEditShape(), nullptr);
+    EXPECT_EQ(model->GetUndoCount(), steps);
+    EXPECT_EQ(view->m_shapeType, 2);
+    EXPECT_EQ(view->m_dragState, 15);
+
+    // A changed text is one step.
+    view->AddToSelection(text);
+    view->AfterLButtonUp(0, view->LogicalToDevice(Point(110, 110)), 17, 2);
+    ASSERT_NE(text->GetEditor(), nullptr);
+    text->GetEditor()->SetWindowText(QStringLiteral("typed"));
+    steps = model->GetUndoCount();
+    view->EndTextEdit(0, 0, 0);
+    EXPECT_EQ(text->GetCaption(), QStringLiteral("typed"));
+    EXPECT_EQ(model->GetUndoCount(), steps + 1);
+
+    // Code 99 is the canvas's own end: select mode, nothing re-armed.
+    view->AddToSelection(text);
+    view->AfterLButtonUp(0, view->LogicalToDevice(Point(110, 110)), 16, 2);
+    view->EndTextEdit(99, 0, 0);
+    EXPECT_EQ(view->GetEditShape(), nullptr);
+    EXPECT_EQ(view->m_shapeType, 0);
+}
+
+TEST_F(ZephraViewCommandsTest, DoubleClickOnEmptyZoomedCanvasGoesBackTo100AndSelectMode) {
+    view->ZoomTo(150, false);
+    view->m_savedTool = {30, 15, false, 28293};
+    view->m_shapeType = 30;
+    view->m_dragState = 15;
+    view->AfterLButtonDblClk(0, Point(5, 5), 15);
+    EXPECT_DOUBLE_EQ(view->GetZoomScale(), 1.0);
+    EXPECT_EQ(view->m_shapeType, 0);
+    EXPECT_EQ(view->m_savedTool.shapeType, 0);
+
+    // At 100 %, or with a shape selected, nothing happens.
+    view->m_shapeType = 30;
+    view->AfterLButtonDblClk(0, Point(5, 5), 15);
+    EXPECT_EQ(view->m_shapeType, 30);
+    view->ZoomTo(150, false);
+    AddSelectedText(Rect(10, 10, 100, 60));
+    view->AfterLButtonDblClk(0, Point(5, 5), 15);
+    EXPECT_DOUBLE_EQ(view->GetZoomScale(), 1.5);
+
+    // A polyline just finished re-arms its tool.
+    view->m_savedTool = {26, 38, false, 28346};
+    view->m_shapeType = 0;
+    view->AfterLButtonDblClk(0, Point(5, 5), 40);
+    EXPECT_EQ(view->m_shapeType, 26);
+    EXPECT_EQ(view->m_dragState, 38);
+}
+
+TEST_F(ZephraViewCommandsTest, RightClickWithAToolArmedOpensTheMenuAndKeepsTheTool) {
+    view->m_shapeType = 24;
+    view->m_dragState = 25;
+    int menus = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            ++menus;
+            popup->close();
+        }
+    });
+    closer.start(10);
+    view->OnRButtonUp(0, Point(20, 20));
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(view->m_shapeType, 24);
+    EXPECT_EQ(view->m_dragState, 25);
+    // In select mode the canvas opens it on the release, once as well; a polyline's release opens none.
+    view->m_dragState = 0;
+    view->OnRButtonUp(0, Point(20, 20));
+    EXPECT_EQ(menus, 2);
+    view->m_dragState = 40;
+    view->OnRButtonUp(0, Point(20, 20));
+    EXPECT_EQ(menus, 2);
+}
+
+TEST_F(ZephraViewCommandsTest, ContextMenuCarriesTheCommandsAndClearAllCannotBeUndone) {
+    std::unique_ptr<QMenu> menu(view->CreateContextMenu());
+    std::map<int, QAction*> byId;
+    std::function<void(QMenu*)> collect = [&](QMenu* m) {
+        for (QAction* action : m->actions()) {
+            if (action->menu())
+                collect(action->menu());
+            else if (!action->isSeparator())
+                byId[action->data().toInt()] = action;
+        }
+    };
+    collect(menu.get());
+    for (const int id : {ViewerCmd::PenTool, ViewerCmd::LineTool, ViewerCmd::HighlighterBrush, ViewerCmd::DiagonalCross,
+                         ViewerCmd::SolidEllipseTool, ViewerCmd::SelectMode, ViewerCmd::PenColor, ViewerCmd::Eraser,
+                         ViewerCmd::ClearAllTool, ViewerCmd::ZoomToFitScreen, ViewerCmd::Zoom100, ViewerCmd::ZoomOut25,
+                         ViewerCmd::ZoomIn25, ViewerCmd::AutoPan, ViewerCmd::DrawingToolbar})
+        EXPECT_EQ(byId.count(id), 1u) << id;
+    EXPECT_EQ(byId.size(), 22u);
+
+    AddSelectedText(Rect(10, 10, 100, 60));
+    ASSERT_TRUE(byId[ViewerCmd::ClearAllTool]->isEnabled());
+    byId[ViewerCmd::ClearAllTool]->trigger();
+    EXPECT_EQ(model->GetShapes().GetCount(), 0);
+    EXPECT_EQ(view->GetSelection().GetCount(), 0);
+    EXPECT_FALSE(model->CanUndo());
+    EXPECT_EQ(counterResets, 1) << "the marker counters start again";
+    view->GetCommandRouter().Dispatch(ViewerCmd::ResetNumbers);
+    EXPECT_EQ(counterResets, 2);
+}
+
+TEST(ZephraShortcutKeys, TextOfNoticeOne) {
+    QString title;
+    QString text;
+    ASSERT_TRUE(CCoreAssist::BuildShortcutKeysText(1, title, text));
+    EXPECT_EQ(title, QStringLiteral("Shortcut Keys of Screen Drawing"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Escape\t\tSwitch to select mode\nCtrl+Del\tDelete all\n\nSpace\t\t")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Ctrl+Wheel\tZoom in/Zoom out\nCtrl++/-\tZoom in/Zoom out\nH\t\tGrab Hand\n\nL\t\t")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Ctrl+E\t\tEraser\nF3\t\tRepeat the previous function\nF1\t\tHelp")));
+    EXPECT_FALSE(CCoreAssist::BuildShortcutKeysText(2, title, text));
+    EXPECT_TRUE(title.isEmpty() && text.isEmpty());
+}
+
+} // namespace

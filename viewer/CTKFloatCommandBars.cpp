@@ -1,0 +1,161 @@
+#include "viewer/CTKFloatCommandBars.h"
+
+#include "annotation/canvas/CFOCommandRouter.h"
+#include "text/StringTable.h"
+#include "viewer/ViewerCommandIds.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+
+// The first line of a command's string: its status text; the tool tip is the part after a line break when there is
+// one, else the same.
+QString ToolTipOf(int nCommand, const QString& fallback) {
+    const QString text = GetString(unsigned(nCommand));
+    if (text.isEmpty())
+        return fallback;
+    const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'));
+    return lineBreak < 0 ? text : text.mid(lineBreak + 1);
+}
+
+} // namespace
+
+CTKFloatCommandBars::CTKFloatCommandBars(QWidget* pFrame) : QObject(pFrame), m_pFrame(pFrame) {
+    // The icon bar's pictures (41148 and 34055 are icon-bar commands the viewer itself never issues); the theme's where
+    // it has them.
+    const std::pair<int, const char*> themed[] = {
+        {ViewerCmd::ZoomIn25, "zoom-in"},
+        {ViewerCmd::ZoomOut25, "zoom-out"},
+        {ViewerCmd::Zoom100, "zoom-original"},
+        {41148, "zoom-fit-width"},
+        {ViewerCmd::ZoomToFitScreen, "zoom-fit-best"},
+        {34055, "edit-select"},
+        {ViewerCmd::AutoPan, "transform-move"},
+    };
+    for (const auto& [id, name] : themed)
+        m_images[id] = QIcon::fromTheme(QLatin1String(name));
+}
+
+CTKFloatCommandBars::~CTKFloatCommandBars() = default;
+
+bool CTKFloatCommandBars::CreateFontBar(CFOCommandRouter& router, FontBoxHandlers handlers) {
+    if (m_pFontBar)
+        return true;
+    m_pRouter = &router;
+    m_fontHandlers = std::move(handlers);
+    m_pFontBar = new QToolBar(QStringLiteral("Font"), m_pFrame);
+    // Only floating: a tool window of its own that never docks, hidden until a text box is edited.
+    m_pFontBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    m_pFontBar->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_pFontBar->setObjectName(QStringLiteral("FontBar"));
+    m_pFontBar->setMovable(false);
+    m_pFontBar->setFloatable(false);
+
+    m_pFontName = new QFontComboBox(m_pFontBar);
+    m_pFontName->setEditable(true);
+    m_pFontName->setToolTip(ToolTipOf(ViewerCmd::FontName, tr("Font")));
+    m_pFontBar->addWidget(m_pFontName);
+    connect(m_pFontName, &QComboBox::textActivated, this, [this](const QString& face) {
+        if (m_fontHandlers.onFaceName)
+            m_fontHandlers.onFaceName(face);
+    });
+
+    m_pFontSize = new QComboBox(m_pFontBar);
+    m_pFontSize->setEditable(true);
+    m_pFontSize->setValidator(new QIntValidator(1, 1638, m_pFontSize));
+    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        m_pFontSize->addItem(QString::number(size));
+    m_pFontSize->setToolTip(ToolTipOf(ViewerCmd::FontSize, tr("Font Size")));
+    m_pFontBar->addWidget(m_pFontSize);
+    connect(m_pFontSize, &QComboBox::textActivated, this, [this](const QString& text) {
+        bool ok = false;
+        const int points = text.toInt(&ok);
+        if (ok && m_fontHandlers.onHeightTwips)
+            m_fontHandlers.onHeightTwips(points * 20);
+    });
+
+    const std::pair<int, const char*> buttons[] = {
+        {ViewerCmd::Bold, "format-text-bold"},
+        {ViewerCmd::Italic, "format-text-italic"},
+        {ViewerCmd::Underline, "format-text-underline"},
+        {ViewerCmd::AlignLeft, "format-justify-left"},
+        {ViewerCmd::AlignCenter, "format-justify-center"},
+        {ViewerCmd::AlignRight, "format-justify-right"},
+    };
+    const char* const fallbackText[] = {"B", "I", "U", "Left", "Center", "Right"};
+    int index = 0;
+    for (const auto& [id, icon] : buttons) {
+        QAction* action = m_pFontBar->addAction(QIcon::fromTheme(QLatin1String(icon)),
+                                                ToolTipOf(id, QLatin1String(fallbackText[index++])));
+        action->setCheckable(true);
+        router.Bind(action, id);
+        m_fontActions.push_back(action);
+    }
+    m_pFontBar->hide();
+    return true;
+}
+
+void CTKFloatCommandBars::UpdateFontBar() {
+    if (!m_pFontBar || !m_pRouter)
+        return;
+    for (QAction* action : m_fontActions) {
+        const CFOCmdUI ui = m_pRouter->Query(action->data().toInt());
+        action->setEnabled(ui.enabled);
+        action->setChecked(ui.checked);
+    }
+    CharFormat format;
+    if (!m_fontHandlers.queryFormat || !m_fontHandlers.queryFormat(format))
+        return;
+    const QSignalBlocker blockName(m_pFontName);
+    const QSignalBlocker blockSize(m_pFontSize);
+    m_pFontName->setEditText(format.face);
+    m_pFontSize->setEditText(format.height < 0 ? QString() : QString::number(format.height / 20));
+}
+
+void CTKFloatCommandBars::LoadAccelerators(CFOCommandRouter& router) {
+    if (m_shortcutsLoaded)
+        return;
+    m_shortcutsLoaded = true;
+    m_pRouter = &router;
+    for (const ViewerAccelerator& accelerator : ViewerAccelerators()) {
+        auto* action = new QAction(m_pFrame);
+        action->setShortcut(QKeySequence(accelerator.key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setData(accelerator.command);
+        const int id = accelerator.command;
+        // Dispatch, not Bind: the action's own enabled state never hides the key.
+        connect(action, &QAction::triggered, this, [this, id] {
+            if (m_pRouter)
+                m_pRouter->Dispatch(id);
+        });
+        m_pFrame->addAction(action);
+        m_shortcuts[id] = action;
+    }
+    EnableShortcuts(m_bShortcuts);
+}
+
+void CTKFloatCommandBars::EnableShortcuts(bool bEnable) {
+    m_bShortcuts = bEnable;
+    for (const ViewerAccelerator& accelerator : ViewerAccelerators()) {
+        const auto it = m_shortcuts.find(accelerator.command);
+        if (it != m_shortcuts.end())
+            it->second->setShortcut(bEnable ? QKeySequence(accelerator.key) : QKeySequence());
+    }
+}
+
+QAction* CTKFloatCommandBars::GetShortcutAction(int nCommand) const {
+    const auto it = m_shortcuts.find(nCommand);
+    return it == m_shortcuts.end() ? nullptr : it->second;
+}
+
+QIcon CTKFloatCommandBars::GetImage(int nCommand) const {
+    const auto it = m_images.find(nCommand);
+    return it == m_images.end() ? QIcon() : it->second;
+}
