@@ -173,6 +173,7 @@ public:
     bool OnToolMouseWheel(bool bCtrl, bool bShift, int nDelta);
     int GetCurrentTool() const { return m_nCurrentTool; }
     const SavedToolState& GetSavedToolState() const { return m_savedTool; }
+    SavedToolState m_savedTool;
     bool IsToolCursorInUse() const { return m_bToolCursorInUse; }
     const QImage& GetToolCursorImage() const { return m_toolCursorImage; }
     // What the pointer tools take from the armed tool: the brush kind and half width, the tracking pen and the two
@@ -274,7 +275,6 @@ private:
     bool IsFrameVisible() const;
     void DropToolArrowObjects();
     int m_nCurrentTool = 13;
-    SavedToolState m_savedTool;
     QImage m_toolCursorImage;
     QCursor m_toolCursor;
     bool m_bToolCursorInUse = false;
