@@ -211,8 +211,13 @@ void CFODrawView::OnMouseMove(uint32_t nFlags, const Point& point) {
         return;
     m_lastMousePoint = point;
     const int state = m_dragState;
-    // Only the drags that scroll along keep the auto-pan timer; it is checked again below.
-    KillViewTimer(FOTimerId::AutoPan);
+    // The drags that scroll along keep the auto-pan timer until the release (its handler scrolls only near an edge);
+    // every other processed move stops it.
+    const bool scrollsAlong = state == FOToolState::Resizing || state == FOToolState::Moving ||
+                              state == FOToolState::PointPressed || state == FOToolState::PointDragging ||
+                              IsAnchorPressed(state) || IsAnchorDragging(state);
+    if (!scrollsAlong)
+        KillViewTimer(FOTimerId::AutoPan);
     const bool shift = (nFlags & FOMouseFlag::Shift) != 0;
 
     if (IsAnchorPressed(state)) {

@@ -8,6 +8,7 @@
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/CFORoundRectShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +269,96 @@ TEST(PointerEditing, CtrlClickOnAZeroLengthLineInsertsNothing) {
     PointerGesture(v).Drag({{53, 52}}, Qt::ControlModifier);
     EXPECT_EQ(PointsOf(line), (std::vector<Point>{{50, 50}, {50, 50}}));
     EXPECT_EQ(f.model->GetUndoCount(), 0);
+}
+
+TEST(PointerEditing, AnAnchorDragIsOneStepAndAPressWithoutAMoveEndsInTheSelectState) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* round = Add<CFORoundRectShape>(*f.model, Rect(40, 40, 200, 160));
+    ASSERT_TRUE(v.AddToSelection(round));
+    v.ResetPrimarySelection();
+    std::vector<Point> anchors;
+    round->GetSpecialPoints(anchors);
+    ASSERT_FALSE(anchors.empty());
+    const QPoint a(anchors[0].x, anchors[0].y);
+    PointerGesture g(v);
+    g.Press(a);
+    EXPECT_EQ(v.m_dragState, FOToolState::AnchorPressed1);
+    g.Release(a);
+    EXPECT_EQ(v.m_dragState, FODragState::Select);
+    EXPECT_EQ(f.model->GetUndoCount(), 0);
+
+    const QByteArray before = RecordBytes(*f.model);
+    g.Drag({a, a + QPoint(5, 3), a + QPoint(10, 6)});
+    std::vector<Point> moved;
+    round->GetSpecialPoints(moved);
+    EXPECT_NE(moved[0], anchors[0]);
+    ExpectOneUndoableStep(*f.model, before, "anchor");
+}
+
+TEST(PointerEditing, ShiftClickDeselectsAndTheDragThatFollowsMovesTheRest) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* a = Add<CFORectShape>(*f.model, Rect(30, 30, 60, 60));
+    auto* b = Add<CFORectShape>(*f.model, Rect(100, 30, 130, 60));
+    PointerGesture(v).Drag({{40, 40}});
+    PointerGesture(v).Drag({{110, 40}}, Qt::ShiftModifier);
+    PointerGesture(v).Drag({{112, 42}}, Qt::ShiftModifier);
+    EXPECT_EQ(v.GetSelection().GetCount(), 1);
+    EXPECT_TRUE(v.GetSelection().Find(a));
+    PointerGesture(v).Drag({{40, 40}, {50, 40}, {60, 40}});
+    EXPECT_EQ(a->GetBoundRect().left, 50);
+    EXPECT_EQ(b->GetBoundRect().left, 100);
+}
+
+TEST(PointerTools, PanFollowsThePointerAndReturnsToItsReadyState) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.m_dragState = FOToolState::PanReady;
+    PointerGesture g(v);
+    g.Press({200, 150});
+    EXPECT_EQ(v.GetCursorId(), FOCursorId::PanClosed);
+    g.Move({150, 120});
+    EXPECT_EQ(v.m_dragState, FOToolState::Panning);
+    EXPECT_EQ(v.GetScrollPosition(), Point(50, 30));
+    g.Release({150, 120});
+    EXPECT_EQ(v.m_dragState, FOToolState::PanReady);
+    EXPECT_EQ(v.GetCursorId(), FOCursorId::PanOpen);
+}
+
+TEST(PointerTools, TabOrderClicksNumberShapesAndEmptyCanvasEndsTheMode) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* a = Add<CFORectShape>(*f.model, Rect(30, 30, 60, 60));
+    auto* b = Add<CFORectShape>(*f.model, Rect(100, 30, 130, 60));
+    auto tabOf = [](CFODrawShape* s) { return CFODrawView::GetShapeStyle(s, FOProp::TabOrder); };
+    ASSERT_EQ(tabOf(a), 1);
+    v.m_tabOrderMode = true;
+    PointerGesture(v).Drag({{110, 40}});
+    EXPECT_EQ(tabOf(b), 1);
+    EXPECT_EQ(tabOf(a), 2);
+    PointerGesture(v).Drag({{40, 40}});
+    EXPECT_EQ(tabOf(a), 2);
+    EXPECT_TRUE(v.GetSelection().IsEmpty()); // the mode only numbers
+    PointerGesture(v).Drag({{300, 200}});
+    EXPECT_FALSE(v.m_tabOrderMode);
+    EXPECT_EQ(v.m_tabOrderCount, 0);
+}
+
+TEST(PointerTools, AMoveNearTheEdgeStartsAutoPanUntilTheRelease) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    Add<CFORectShape>(*f.model, Rect(150, 100, 200, 150));
+    PointerGesture g(v);
+    g.Press({170, 120});
+    g.Move({200, 140});
+    EXPECT_FALSE(v.IsViewTimerRunning(FOTimerId::AutoPan));
+    g.Move({380, 140}); // within 40 of the right edge
+    EXPECT_TRUE(v.IsViewTimerRunning(FOTimerId::AutoPan));
+    g.Move({200, 150}); // back from the edge: the timer stays
+    EXPECT_TRUE(v.IsViewTimerRunning(FOTimerId::AutoPan));
+    g.Release({380, 140});
+    EXPECT_FALSE(v.IsViewTimerRunning(FOTimerId::AutoPan));
 }
 
 TEST(Strokes, FilterDropsPointsInTheHalfOpenSquareOfAnyKeptPoint) {
