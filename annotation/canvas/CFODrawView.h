@@ -412,16 +412,16 @@ public:
     QString m_undoText;
     QString m_redoText;
     // Pointer tool state.
-    platform::Point m_bandPoint;          // device: the pointer end of the band last drawn
-    platform::Rect m_bandRect;            // device: bounds of the outlines last drawn
-    CFODrawShape::PointArray m_points;    // logical: the polyline or stroke being drawn
-    platform::Point m_lastStrokePoint;    // device
-    int m_brushStyle = 0;                 // 0 plain, 1 highlighter, 2 up, 3 down diagonal, 4 cross
-    int m_brushHalfWidth = 0;             // device pixels
-    ShapeList m_trackList;                // the shapes of a move or resize drag
-    platform::Size m_resizeSize;          // logical
-    int m_resizeAnchor = 8;               // the fixed handle of a resize, 8 the centre
-    platform::Point m_resizePoint;        // logical
+    platform::Point m_bandPoint;       // device: the pointer end of the band last drawn
+    platform::Rect m_bandRect;         // device: bounds of the outlines last drawn
+    CFODrawShape::PointArray m_points; // logical: the polyline or stroke being drawn
+    platform::Point m_lastStrokePoint; // device
+    int m_brushStyle = 0;              // 0 plain, 1 highlighter, 2 up, 3 down diagonal, 4 cross
+    int m_brushHalfWidth = 0;          // device pixels
+    ShapeList m_trackList;             // the shapes of a move or resize drag
+    platform::Size m_resizeSize;       // logical
+    int m_resizeAnchor = 8;            // the fixed handle of a resize, 8 the centre
+    platform::Point m_resizePoint;     // logical
     bool m_pressTaken = false;
     bool m_pressedSelected = false;
 
@@ -501,8 +501,8 @@ private:
     CFOShapeActorManager m_tracker;
 
     // Pointer tools.
-    bool m_altDown = false;        // Alt with the last mouse event
-    bool m_eraserPressed = false;  // the eraser's press happened in this view
+    bool m_altDown = false;                     // Alt with the last mouse event
+    bool m_eraserPressed = false;               // the eraser's press happened in this view
     CFOBaseEndObject* m_lineStartEnd = nullptr; // one reference; null: no preview
     CFOBaseEndObject* m_lineEndEnd = nullptr;   // one reference
 

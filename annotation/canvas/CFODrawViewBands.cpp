@@ -57,7 +57,8 @@ int CFODrawView::BeginBandDraw(DeviceContext* pDC, bool bInvert) {
     const int saved = pDC->SaveDC();
     const int state = m_dragState;
     const bool select = state == FOToolState::BandPressed || state == FOToolState::Banding || state == 4 || state == 5;
-    pDC->SelectPen(select ? platform::Pen::Create(platform::PS_DASH, 0, 0) : platform::Pen::Create(platform::PS_SOLID, 0, 0));
+    pDC->SelectPen(select ? platform::Pen::Create(platform::PS_DASH, 0, 0)
+                          : platform::Pen::Create(platform::PS_SOLID, 0, 0));
     const bool stroke = state == FOToolState::PenStroking || state == 76 || state == FOToolState::BrushStroking;
     pDC->SetROP2(stroke || !bInvert ? platform::R2_COPYPEN : platform::R2_NOTXORPEN);
     pDC->SelectBrush(platform::Brush::Null());

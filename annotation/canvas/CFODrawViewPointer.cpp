@@ -23,7 +23,6 @@
 using platform::Point;
 using platform::Rect;
 
-
 namespace {
 
 uint32_t FlagsOf(const QMouseEvent* e) {

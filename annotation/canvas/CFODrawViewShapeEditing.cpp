@@ -251,15 +251,32 @@ void CFODrawView::TrackResize(const Point& point, uint32_t nFlags) {
     double sx = 1.0, sy = 1.0;
     int fixed = 8;
     switch (m_hitHandle) {
-    case 0: sx = left, sy = up, fixed = 4; break;
-    case 1: sy = up, fixed = 5; break;
-    case 2: sx = right, sy = up, fixed = 6; break;
-    case 3: sx = right, fixed = 7; break;
-    case 4: sx = right, sy = down, fixed = 0; break;
-    case 5: sy = down, fixed = 1; break;
-    case 6: sx = left, sy = down, fixed = 2; break;
-    case 7: sx = left, fixed = 3; break;
-    default: break;
+    case 0:
+        sx = left, sy = up, fixed = 4;
+        break;
+    case 1:
+        sy = up, fixed = 5;
+        break;
+    case 2:
+        sx = right, sy = up, fixed = 6;
+        break;
+    case 3:
+        sx = right, fixed = 7;
+        break;
+    case 4:
+        sx = right, sy = down, fixed = 0;
+        break;
+    case 5:
+        sy = down, fixed = 1;
+        break;
+    case 6:
+        sx = left, sy = down, fixed = 2;
+        break;
+    case 7:
+        sx = left, fixed = 3;
+        break;
+    default:
+        break;
     }
     if (ctrl)
         fixed = 8;

@@ -25,8 +25,7 @@ constexpr int kFilterHalf = 4; // the square around a kept point that drops a ne
 // Whether p lies in the half-open square [q - 4, q + 4) of any kept point q.
 bool NearKeptPoint(const std::vector<Point>& kept, const Point& p) {
     for (const Point& q : kept)
-        if (p.x >= q.x - kFilterHalf && p.x < q.x + kFilterHalf && p.y >= q.y - kFilterHalf &&
-            p.y < q.y + kFilterHalf)
+        if (p.x >= q.x - kFilterHalf && p.x < q.x + kFilterHalf && p.y >= q.y - kFilterHalf && p.y < q.y + kFilterHalf)
             return true;
     return false;
 }

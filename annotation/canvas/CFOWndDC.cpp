@@ -31,7 +31,8 @@ void CFOWndDC::LimitUpdate(const platform::Rect& client) {
     r.NormalizeRect();
     if (r.IsRectEmpty())
         r.InflateRect(0, 0, 1, 1);
-    m_update = m_update.IsRectEmpty() ? r : platform::Rect(std::min(m_update.left, r.left), std::min(m_update.top, r.top),
-                                                           std::max(m_update.right, r.right),
-                                                           std::max(m_update.bottom, r.bottom));
+    m_update = m_update.IsRectEmpty()
+                   ? r
+                   : platform::Rect(std::min(m_update.left, r.left), std::min(m_update.top, r.top),
+                                    std::max(m_update.right, r.right), std::max(m_update.bottom, r.bottom));
 }

@@ -233,11 +233,13 @@ TEST(PointerEditing, PointDragsInsertionAndRemovalHonourTheLock) {
     const Case cases[] = {
         {"drag a point", false, {{100, 100}, {110, 120}}, Qt::NoModifier, {{20, 20}, {110, 120}, {200, 20}}},
         {"ctrl removes a point", false, {{100, 100}}, Qt::ControlModifier, {{20, 20}, {200, 20}}},
-        {"ctrl inserts the foot (62, 62) and drags it", false, {{60, 63}, {60, 70}}, Qt::ControlModifier,
+        {"ctrl inserts the foot (62, 62) and drags it",
+         false,
+         {{60, 63}, {60, 70}},
+         Qt::ControlModifier,
          {{20, 20}, {60, 70}, {100, 100}, {200, 20}}},
         {"locked: no removal", true, {{100, 100}}, Qt::ControlModifier, {{20, 20}, {100, 100}, {200, 20}}},
-        {"locked: no insertion", true, {{60, 63}, {60, 70}}, Qt::ControlModifier,
-         {{20, 20}, {100, 100}, {200, 20}}},
+        {"locked: no insertion", true, {{60, 63}, {60, 70}}, Qt::ControlModifier, {{20, 20}, {100, 100}, {200, 20}}},
     };
     for (const Case& c : cases) {
         ViewFixture f;
@@ -527,6 +529,44 @@ TEST(Bands, TrackingFeedbackDrawsTheBandOfTheGestureInProgressIntoABuffer) {
     EXPECT_EQ(frame.pixel(80, 40), qRgb(0, 0, 0));
     EXPECT_EQ(frame.pixel(50, 40), qRgb(255, 255, 255));
     g.Release({80, 60});
+}
+
+TEST(Bands, BrushCrossesAndLineEndsAsDrawnIntoABuffer) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.m_liveBackground = true;
+    v.m_dragState = FOToolState::BrushStroking;
+    v.m_brushStyle = 4;
+    v.m_brushHalfWidth = 5;
+    v.m_points = {{50, 50}, {100, 50}};
+    v.m_bandPoint = Point(150, 50);
+    QImage frame(200, 100, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    platform::DeviceContext dc(&frame);
+    v.DrawTrackingFeedback(&dc);
+    for (int x : {50, 100, 150}) { // an X of half size 5 at each kept point and at the pointer, nothing between
+        EXPECT_EQ(frame.pixel(x, 50), qRgb(0, 0, 0)) << x;
+        EXPECT_EQ(frame.pixel(x - 5, 45), qRgb(0, 0, 0)) << x;
+        EXPECT_EQ(frame.pixel(x + 4, 46), qRgb(0, 0, 0)) << x;
+        EXPECT_EQ(frame.pixel(x + 25, 50), qRgb(255, 255, 255)) << x;
+    }
+}
+
+TEST(PointerTools, PolylinePressesAppendTheirPoints) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.m_dragState = FOToolState::PolylineReady;
+    v.m_shapeType = FOShapeType::PolyLine;
+    PointerGesture g(v);
+    g.Drag({{20, 20}, {60, 30}});
+    EXPECT_EQ(v.m_dragState, FOToolState::PolylineAdding);
+    g.Press({60, 30});
+    g.Release({60, 30});
+    g.Move({90, 80});
+    g.Press({90, 80}, Qt::ShiftModifier); // level or plumb with the last point
+    g.Release({90, 80});
+    EXPECT_EQ(v.m_points, (std::vector<Point>{{20, 20}, {60, 30}, {60, 80}}));
+    EXPECT_EQ(f.model->GetShapeCount(), 0); // a double-click ends it
 }
 
 } // namespace

@@ -19,9 +19,7 @@ public:
         m_held = Qt::LeftButton;
         Send(QEvent::MouseButtonPress, p, Qt::LeftButton, mods);
     }
-    void Move(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        Send(QEvent::MouseMove, p, Qt::NoButton, mods);
-    }
+    void Move(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) { Send(QEvent::MouseMove, p, Qt::NoButton, mods); }
     void Release(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         m_held = Qt::NoButton;
         Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, mods);
