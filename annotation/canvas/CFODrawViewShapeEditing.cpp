@@ -248,35 +248,17 @@ void CFODrawView::TrackResize(const Point& point, uint32_t nFlags) {
     const Point r = m_pressLogical;
     const double left = (r.x - p.x) / w + 1, right = (p.x - r.x) / w + 1;
     const double up = (r.y - p.y) / h + 1, down = (p.y - r.y) / h + 1;
+    // Per bound handle, the side it drags on each axis (-1 left or top, 1 right or bottom, 0 none); the opposite
+    // handle stays fixed.
+    static constexpr int kSideX[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+    static constexpr int kSideY[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
     double sx = 1.0, sy = 1.0;
     int fixed = 8;
-    switch (m_hitHandle) {
-    case 0:
-        sx = left, sy = up, fixed = 4;
-        break;
-    case 1:
-        sy = up, fixed = 5;
-        break;
-    case 2:
-        sx = right, sy = up, fixed = 6;
-        break;
-    case 3:
-        sx = right, fixed = 7;
-        break;
-    case 4:
-        sx = right, sy = down, fixed = 0;
-        break;
-    case 5:
-        sy = down, fixed = 1;
-        break;
-    case 6:
-        sx = left, sy = down, fixed = 2;
-        break;
-    case 7:
-        sx = left, fixed = 3;
-        break;
-    default:
-        break;
+    if (m_hitHandle >= 0 && m_hitHandle < 8) {
+        const auto n = static_cast<size_t>(m_hitHandle);
+        sx = kSideX[n] < 0 ? left : kSideX[n] > 0 ? right : 1.0;
+        sy = kSideY[n] < 0 ? up : kSideY[n] > 0 ? down : 1.0;
+        fixed = (m_hitHandle + 4) % 8;
     }
     if (ctrl)
         fixed = 8;
