@@ -118,6 +118,7 @@ CFODrawView::~CFODrawView() {
         shape->Release();
     }
     m_selection.RemoveAll();
+    SetLineEndPreviews(nullptr, nullptr);
     ReleasePaintBuffer();
 }
 

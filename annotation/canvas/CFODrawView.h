@@ -44,10 +44,21 @@
 
 #include <optional>
 
+class CFOAddSpotAction;
+class CFOBaseEndObject;
 class CFODataModel;
+class CFOMoveAnchorAction;
 class CFOMoveCompsAction;
+class CFOMoveExtAnchorAction;
+class CFOMoveFiveAnchorAction;
+class CFOMoveFourAnchorAction;
+class CFOMoveThirdAnchorAction;
+class CFORemoveSpotAction;
+class CFOScaleExtendAction;
+class CFOSizeSpotAction;
 class CFOStaticShape;
 class CFOTextEdit;
+class QMouseEvent;
 
 class CFODrawView : public QAbstractScrollArea, public CFOObserver, public CFOViewServices {
     Q_OBJECT
@@ -286,24 +297,6 @@ public:
     virtual void OnEditorEndNotify();
     virtual void OnEditorChange();
 
-    // ---- Undoable edits (CFODrawViewEdits.cpp) ----
-    // Each turns one finished edit into one action of the current model, recorded as one undo step.
-    // Moves the shapes by (dx, dy) logical units; nothing for (0, 0). The recorded action, or null.
-    virtual CFOMoveCompsAction* MoveShapes(const CFOCompList* pList, int dx, int dy);
-    // Removes the shapes not protected from deletion as one step and clears the selection; nothing when every shape
-    // is protected. Returns 0.
-    virtual int DeleteShapes(const CFOCompList* pList);
-    // Lines the movable selection up with the primary shape's edge as one step; nothing outside design mode, with
-    // fewer than two movable shapes or without a primary shape.
-    virtual void AlignLeft();
-    virtual void AlignRight();
-    virtual void AlignTop();
-    virtual void AlignBottom();
-    // Append the selected shapes that are neither locked nor protected from moving (from deletion), in selection
-    // order.
-    virtual void GetMovableSelection(CFOCompList* pList) const;
-    virtual void GetDeletableSelection(CFOCompList* pList) const;
-
     // ---- Commands (CFODrawViewCommands.cpp) ----
     virtual void OnEditUndo();
     virtual void OnEditRedo();
@@ -361,6 +354,84 @@ public:
     void CloseTextEditor(FOTextEditor* pEditor) override;
     void ShowMessage(const QString& text) override;
 
+    // ---- Undoable edit operations (CFODrawViewEdits.cpp) ----
+    // Each turns one finished edit into one action recorded on the model's undo ring (the ring owns it and the model's
+    // report repaints). They return the recorded action, or null when a precondition failed or the model refused the
+    // action (then it is deleted and nothing is recorded). The point and anchor operations act on m_hitShape.
+    virtual CFOMoveCompsAction* MoveShapes(const CFOCompList& list, int dx, int dy);
+    virtual CFOSizeSpotAction* SizeSpot(int nIndex, int dx, int dy);
+    virtual CFOMoveAnchorAction* MoveAnchor(int dx, int dy);
+    virtual CFOMoveExtAnchorAction* MoveExtAnchor(int dx, int dy);
+    virtual CFOMoveThirdAnchorAction* MoveThirdAnchor(int dx, int dy);
+    virtual CFOMoveFourAnchorAction* MoveFourAnchor(int dx, int dy);
+    virtual CFOMoveFiveAnchorAction* MoveFiveAnchor(int dx, int dy);
+    virtual CFOAddSpotAction* AddSpot(CFODrawShape* pShape, int nIndex, int x, int y);
+    virtual CFORemoveSpotAction* RemoveSpot(CFODrawShape* pShape, int nIndex);
+    // Scales m_hitShape about its bound handle nAnchor (0-7, 8 the centre); nothing for factors (1.0, 1.0).
+    virtual CFOScaleExtendAction* ScaleExtend(double sx, double sy, int nAnchor);
+    // Removes the list's shapes that are not delete-protected as one step and clears the selection; 0.
+    virtual int DeleteShapes(const CFOCompList& list);
+    // Line the movable selection up with the primary shape (design mode, two shapes or more).
+    virtual void AlignLeft();
+    virtual void AlignRight();
+    virtual void AlignTop();
+    virtual void AlignBottom();
+    // Append the selected shapes that may move (neither locked nor move-protected) or be deleted, in selection order.
+    virtual void GetMovableSelection(CFOCompList& list) const;
+    virtual void GetDeletableSelection(CFOCompList& list) const;
+
+    // ---- Pointer tools (CFODrawViewPointer.cpp) ----
+    // The left-button handlers of the pointer tool state machine; points are client (device) pixels, flags
+    // FOMouseFlag. The Qt mouse events of the viewport arrive here.
+    virtual void OnLButtonDown(uint32_t nFlags, const platform::Point& point);
+    virtual void OnMouseMove(uint32_t nFlags, const platform::Point& point);
+    virtual void OnLButtonUp(uint32_t nFlags, const platform::Point& point);
+    // Hook: 2 after a press in the select state was used; on each move in the select state 1 when the hover test
+    // found a handle or shape, else 0 (empty).
+    virtual void OnPointerHint(int nCode);
+    // Hook: the eraser passed the client point (empty; the viewer erases its ink there).
+    virtual void OnEraseAt(const platform::Point& point);
+    // Whether Alt is held (draw over shapes with a drawing tool).
+    virtual bool IsAltKeyDown() const;
+    // The end of a gesture: select state, no tool type, no constraint, arrow cursor.
+    virtual void ResetTool();
+    // Scrolls along when the client point is near an edge of the visible canvas (starts the auto-pan timer).
+    virtual void CheckAutoPan(const platform::Point& point);
+    // The line-end previews of the line band (either may be null); the view holds one reference on each.
+    void SetLineEndPreviews(CFOBaseEndObject* pStart, CFOBaseEndObject* pEnd);
+
+    // ---- Pointer editing of existing shapes (CFODrawViewShapeEditing.cpp) ----
+    // Press code 1 is the left button, 2 the right one. True when a handle, a point or a shape used the press.
+    virtual bool PressOnShapes(uint32_t nFlags, int x, int y, int nCode);
+    // The three steps of PressOnShapes; x and y are logical.
+    virtual bool PressOnHandle(uint32_t nFlags, int x, int y, int nCode);
+    virtual bool InsertPointOnSegment(uint32_t nFlags, int x, int y, int nCode);
+    virtual bool ClickSelect(uint32_t nFlags, int x, int y, int nCode);
+    // Tracking steps of the move and resize drags (client points).
+    virtual void TrackMove(uint32_t nFlags, int x, int y);
+    virtual void TrackMoveFree(int x, int y);
+    virtual void TrackResize(const platform::Point& point, uint32_t nFlags);
+    // The release of a press that did not drag.
+    virtual void EndPressWithoutDrag();
+
+    // ---- Freehand strokes and eraser (CFODrawViewStrokes.cpp) ----
+    // The logical bounds of the points (normalised); empty for none.
+    static platform::Rect GetPointsBounds(const CFODrawShape::PointArray& points);
+
+    // ---- Rubber bands (CFODrawViewBands.cpp) ----
+    // Every band stores the client point in m_bandPoint and draws into the DC, or without one on the window (nothing
+    // while m_liveBackground is set). Drawn a second time at the same point an inverting band removes itself.
+    virtual int BeginBandDraw(platform::DeviceContext* pDC, bool bInvert);
+    virtual void DrawSelectBand(const platform::Point& point, platform::DeviceContext* pDC = nullptr);
+    virtual void DrawRectBand(const platform::Point& point, platform::DeviceContext* pDC = nullptr);
+    virtual void DrawEllipseBand(const platform::Point& point, platform::DeviceContext* pDC = nullptr);
+    virtual void DrawLineBand(const platform::Point& point, platform::DeviceContext* pDC = nullptr);
+    virtual void DrawArrowLineBand(const platform::Point& point, platform::DeviceContext* pDC = nullptr);
+    virtual void DrawPolylineBand(const platform::Point& point, platform::DeviceContext* pDC = nullptr);
+    virtual void DrawBrushBand(const platform::Point& point, platform::DeviceContext* pDC = nullptr);
+    // Redraws the band or tracking outlines of the gesture in progress into the DC (a repainted buffer).
+    virtual void DrawTrackingFeedback(platform::DeviceContext* pDC);
+
     // State the other canvas parts share.
     int m_dragState = FODragState::Select;
     int m_shapeType = 0;
@@ -383,9 +454,25 @@ public:
     double m_resizeScaleY = 1.0;
     QString m_undoText;
     QString m_redoText;
+    // Pointer tool state.
+    platform::Point m_bandPoint;       // device: the pointer end of the band last drawn
+    platform::Rect m_bandRect;         // device: bounds of the outlines last drawn
+    CFODrawShape::PointArray m_points; // logical: the polyline or stroke being drawn
+    platform::Point m_lastStrokePoint; // device
+    int m_brushStyle = 0;              // 0 plain, 1 highlighter, 2 up, 3 down diagonal, 4 cross
+    int m_brushHalfWidth = 0;          // device pixels
+    ShapeList m_trackList;             // the shapes of a move or resize drag
+    platform::Size m_resizeSize;       // logical
+    int m_resizeAnchor = 8;            // the fixed handle of a resize, 8 the centre
+    platform::Point m_resizePoint;     // logical
+    bool m_pressTaken = false;
+    bool m_pressedSelected = false;
 
 protected:
     // Qt events mapped to the view's handlers.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
@@ -399,6 +486,12 @@ protected:
 
     // The client area's new size (WM_SIZE's post-processing).
     virtual void OnSize(int cx, int cy);
+    // The pen and brush stroke and eraser steps (CFODrawViewStrokes.cpp): a move while stroking, the release of a
+    // stroke, a move and the release of the eraser.
+    virtual void StrokeStep(uint32_t nFlags, const platform::Point& point);
+    virtual void EndStroke(uint32_t nFlags, const platform::Point& point);
+    virtual void EraseStep(uint32_t nFlags, const platform::Point& point);
+    virtual void EndErase(const platform::Point& point);
     // A prepared mapping-only context (no device) for conversions.
     void PrepareMapping(platform::DeviceContext& dc) const;
     // The zoom operations' common part: the scale clamped, the pointer's canvas point kept when asked.
@@ -455,6 +548,12 @@ private:
     platform::Brush m_lockBrush;    // the 3-D face colour when the view was made
 
     CFOShapeActorManager m_tracker;
+
+    // Pointer tools.
+    bool m_altDown = false;                     // Alt with the last mouse event
+    bool m_eraserPressed = false;               // the eraser's press happened in this view
+    CFOBaseEndObject* m_lineStartEnd = nullptr; // one reference; null: no preview
+    CFOBaseEndObject* m_lineEndEnd = nullptr;   // one reference
 
     FOTimerMap m_timers;
     CFOCommandRouter m_router;

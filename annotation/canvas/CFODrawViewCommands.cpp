@@ -110,8 +110,8 @@ void CFODrawView::OnEditDelete() {
         return;
     }
     CFOCompList list(10);
-    GetDeletableSelection(&list);
-    DeleteShapes(&list);
+    GetDeletableSelection(list);
+    DeleteShapes(list);
 }
 
 // ---- Align ----

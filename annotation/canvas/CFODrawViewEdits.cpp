@@ -1,78 +1,168 @@
-// The view's undoable edits that the keys and commands use: each finished edit becomes one action of the current
-// model, run and recorded by the model's undo core as one step. The model notifies the view after each recorded
-// action, and the view repaints what the action touched.
+// The undoable edit operations of the drawing view. Every finished edit of existing shapes (a drag's end, an arrow
+// key, delete, align, the eraser) ends here: one action is built for the current model and handed to its undo core,
+// which runs it and records it as one step. A refused action is deleted and leaves the rings as they were. None of
+// these repaints: the model reports the recorded action and the view repaints what it touched.
 #include "annotation/canvas/CFODrawView.h"
 
+#include "annotation/model/CFOAddSpotAction.h"
 #include "annotation/model/CFOAlignAction.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFODirectActionMacro.h"
+#include "annotation/model/CFOMoveAnchorAction.h"
 #include "annotation/model/CFOMoveCompsAction.h"
+#include "annotation/model/CFOMoveExtAnchorAction.h"
+#include "annotation/model/CFOMoveFiveAnchorAction.h"
+#include "annotation/model/CFOMoveFourAnchorAction.h"
+#include "annotation/model/CFOMoveThirdAnchorAction.h"
 #include "annotation/model/CFORemoveCompsAction.h"
+#include "annotation/model/CFORemoveSpotAction.h"
+#include "annotation/model/CFOScaleExtendAction.h"
+#include "annotation/model/CFOSizeSpotAction.h"
 #include "annotation/shapes/FOPropertyIds.h"
 
 namespace {
 
-// Runs and records the action; a refused action is deleted. True when recorded.
-bool Record(CFODataModel* pModel, CFOBaseAction* pAction) {
-    if (pModel->Execute(pAction, true))
-        return true;
+// Hands the action to the model's undo core: the recorded action, or null (the action deleted) when it was refused.
+template <class Action> Action* Record(CFODataModel* pModel, Action* pAction) {
+    if (pModel && pModel->Execute(pAction, true))
+        return pAction;
     delete pAction;
-    return false;
+    return nullptr;
 }
+
+// Alignment kinds of CFOAlignAction.
+constexpr int kAlignTop = 1;
+constexpr int kAlignBottom = 3;
+constexpr int kAlignLeft = 4;
+constexpr int kAlignRight = 6;
 
 } // namespace
 
-void CFODrawView::GetMovableSelection(CFOCompList* pList) const {
+// ---- Selection filters ----
+
+void CFODrawView::GetMovableSelection(CFOCompList& list) const {
     for (CFOCompList::POSITION pos = m_selection.GetHeadPosition(); pos;) {
         CFODrawShape* shape = m_selection.GetNext(pos);
-        if (!GetShapeStyle(shape, FOProp::ProtectMove) && !GetShapeStyle(shape, FOProp::Locked))
-            pList->AddTail(shape);
+        if (shape && !GetShapeStyle(shape, FOProp::ProtectMove) && !GetShapeStyle(shape, FOProp::Locked))
+            list.AddTail(shape);
     }
 }
 
-void CFODrawView::GetDeletableSelection(CFOCompList* pList) const {
+void CFODrawView::GetDeletableSelection(CFOCompList& list) const {
     for (CFOCompList::POSITION pos = m_selection.GetHeadPosition(); pos;) {
         CFODrawShape* shape = m_selection.GetNext(pos);
-        if (!GetShapeStyle(shape, FOProp::ProtectDelete))
-            pList->AddTail(shape);
+        if (shape && !GetShapeStyle(shape, FOProp::ProtectDelete))
+            list.AddTail(shape);
     }
 }
 
-CFOMoveCompsAction* CFODrawView::MoveShapes(const CFOCompList* pList, int dx, int dy) {
-    if ((dx == 0 && dy == 0) || !pList || !m_currentModel)
+// ---- Move ----
+
+CFOMoveCompsAction* CFODrawView::MoveShapes(const CFOCompList& list, int dx, int dy) {
+    if ((dx == 0 && dy == 0) || !m_currentModel)
         return nullptr;
-    auto* action = new CFOMoveCompsAction(m_currentModel, *pList, dx, dy);
-    if (!Record(m_currentModel, action))
-        return nullptr;
-    m_currentModel->SetModifiedFlag(true);
+    CFOMoveCompsAction* action = Record(m_currentModel, new CFOMoveCompsAction(m_currentModel, list, dx, dy));
+    if (action)
+        m_currentModel->SetModifiedFlag(true);
     return action;
 }
 
-int CFODrawView::DeleteShapes(const CFOCompList* pList) {
-    if (!pList || pList->IsEmpty() || !m_currentModel)
+// ---- Points and anchors ----
+
+CFOSizeSpotAction* CFODrawView::SizeSpot(int nIndex, int dx, int dy) {
+    if (!m_hitShape || !m_currentModel)
+        return nullptr;
+    return Record(m_currentModel, new CFOSizeSpotAction(m_currentModel, m_hitShape, nIndex, dx, dy));
+}
+
+namespace {
+template <class Action> Action* MoveHandleOf(CFODataModel* pModel, CFODrawShape* pShape, int dx, int dy) {
+    if (!pShape || !pModel)
+        return nullptr;
+    return Record(pModel, new Action(pModel, pShape, dx, dy));
+}
+} // namespace
+
+CFOMoveAnchorAction* CFODrawView::MoveAnchor(int dx, int dy) {
+    return MoveHandleOf<CFOMoveAnchorAction>(m_currentModel, m_hitShape, dx, dy);
+}
+
+CFOMoveExtAnchorAction* CFODrawView::MoveExtAnchor(int dx, int dy) {
+    return MoveHandleOf<CFOMoveExtAnchorAction>(m_currentModel, m_hitShape, dx, dy);
+}
+
+CFOMoveThirdAnchorAction* CFODrawView::MoveThirdAnchor(int dx, int dy) {
+    return MoveHandleOf<CFOMoveThirdAnchorAction>(m_currentModel, m_hitShape, dx, dy);
+}
+
+CFOMoveFourAnchorAction* CFODrawView::MoveFourAnchor(int dx, int dy) {
+    return MoveHandleOf<CFOMoveFourAnchorAction>(m_currentModel, m_hitShape, dx, dy);
+}
+
+CFOMoveFiveAnchorAction* CFODrawView::MoveFiveAnchor(int dx, int dy) {
+    return MoveHandleOf<CFOMoveFiveAnchorAction>(m_currentModel, m_hitShape, dx, dy);
+}
+
+CFOAddSpotAction* CFODrawView::AddSpot(CFODrawShape* pShape, int nIndex, int x, int y) {
+    if (!m_hitShape || !pShape || !m_currentModel)
+        return nullptr;
+    auto* action = new CFOAddSpotAction(m_currentModel, pShape);
+    action->SetIndex(nIndex);
+    action->SetPoint(platform::Point(x, y));
+    return Record(m_currentModel, action);
+}
+
+CFORemoveSpotAction* CFODrawView::RemoveSpot(CFODrawShape* pShape, int nIndex) {
+    if (!m_hitShape || !pShape || !m_currentModel)
+        return nullptr;
+    auto* action = new CFORemoveSpotAction(m_currentModel, pShape);
+    action->SetIndex(nIndex);
+    return Record(m_currentModel, action);
+}
+
+// ---- Resize ----
+
+CFOScaleExtendAction* CFODrawView::ScaleExtend(double sx, double sy, int nAnchor) {
+    if (sx == 1.0 && sy == 1.0)
+        return nullptr;
+    NormalizeScaleFactors(sx, sy);
+    if (!m_hitShape || !m_currentModel)
+        return nullptr;
+    return Record(m_currentModel,
+                  new CFOScaleExtendAction(m_currentModel, m_hitShape, sx, sy, static_cast<unsigned>(nAnchor)));
+}
+
+// ---- Delete ----
+
+int CFODrawView::DeleteShapes(const CFOCompList& list) {
+    if (list.IsEmpty() || !m_currentModel)
         return 0;
+    // Link shapes, whose attached ends a removal would break first, do not exist in this system.
     CFOCompList kept(10);
-    for (CFOCompList::POSITION pos = pList->GetHeadPosition(); pos;) {
-        auto* shape = static_cast<CFODrawShape*>(pList->GetNext(pos));
-        if (!GetShapeStyle(shape, FOProp::ProtectDelete))
+    for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;) {
+        auto* shape = static_cast<CFODrawShape*>(list.GetNext(pos));
+        if (shape && !GetShapeStyle(shape, FOProp::ProtectDelete))
             kept.AddTail(shape);
     }
     if (kept.IsEmpty())
         return 0;
     auto* macro = new CFODirectActionMacro(m_currentModel);
-    macro->AddAction(new CFORemoveCompsAction(m_currentModel, kept));
+    auto* remove = new CFORemoveCompsAction(m_currentModel, kept);
+    if (!macro->AddAction(remove))
+        delete remove;
     if (Record(m_currentModel, macro))
         ClearSelection();
     return 0;
 }
 
-namespace {
+// ---- Align ----
 
-void Align(CFODrawView& view, CFODataModel* pModel, int nKind) {
+namespace {
+void AlignSelection(CFODrawView& view, CFODataModel* pModel, int nKind) {
     CFOCompList list(10);
-    view.GetMovableSelection(&list);
+    view.GetMovableSelection(list);
     CFODrawShape* primary = view.GetPrimarySelection();
-    if (!pModel || !view.IsDesignMode() || list.GetCount() < 2 || !primary)
+    if (!pModel || !view.IsDesignMode() || list.GetCount() <= 1 || !primary)
         return;
     auto* action = new CFOAlignAction(pModel);
     action->SetAlignKind(nKind);
@@ -80,21 +170,20 @@ void Align(CFODrawView& view, CFODataModel* pModel, int nKind) {
     action->SetAnchorShape(primary);
     Record(pModel, action);
 }
-
 } // namespace
 
 void CFODrawView::AlignLeft() {
-    Align(*this, m_currentModel, CFOAlignAction::Left);
+    AlignSelection(*this, m_currentModel, kAlignLeft);
 }
 
 void CFODrawView::AlignRight() {
-    Align(*this, m_currentModel, CFOAlignAction::Right);
+    AlignSelection(*this, m_currentModel, kAlignRight);
 }
 
 void CFODrawView::AlignTop() {
-    Align(*this, m_currentModel, CFOAlignAction::Top);
+    AlignSelection(*this, m_currentModel, kAlignTop);
 }
 
 void CFODrawView::AlignBottom() {
-    Align(*this, m_currentModel, CFOAlignAction::Bottom);
+    AlignSelection(*this, m_currentModel, kAlignBottom);
 }

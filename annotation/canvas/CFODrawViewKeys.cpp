@@ -244,11 +244,11 @@ void CFODrawView::OnKeyDown(int nKey, int, Qt::KeyboardModifiers modifiers) {
             ResizeByKey(nKey);
         } else {
             CFOCompList movable(10);
-            GetMovableSelection(&movable);
+            GetMovableSelection(movable);
             if (!movable.IsEmpty()) {
                 const int dx = nKey == Qt::Key_Left ? -1 : nKey == Qt::Key_Right ? 1 : 0;
                 const int dy = nKey == Qt::Key_Up ? -1 : nKey == Qt::Key_Down ? 1 : 0;
-                MoveShapes(&movable, dx, dy);
+                MoveShapes(movable, dx, dy);
             }
         }
         break;

@@ -17,10 +17,13 @@ class CFODrawView;
 class CFOWndDC : public platform::DeviceContext {
 public:
     CFOWndDC(CFODrawView* pView, bool bPrepare);
-    // Asks the view's window to show the front image again.
+    // Asks the view's window to show the front image again: all of it, or only the client rectangle given here.
     ~CFOWndDC();
+    // Limits the showing to the client rectangle that the drawing touched (the union of the calls).
+    void LimitUpdate(const platform::Rect& client);
 
 private:
     static QImage* Target(CFODrawView* pView);
     CFODrawView* m_pView;
+    platform::Rect m_update; // empty: the whole window
 };

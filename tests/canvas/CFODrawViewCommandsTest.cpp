@@ -36,7 +36,7 @@ TEST(ViewCommands, UndoAndRedoTextsFollowTheRings) {
 
     CFOCompList list(10);
     list.AddTail(shape);
-    ASSERT_TRUE(v.MoveShapes(&list, 5, 0));
+    ASSERT_TRUE(v.MoveShapes(list, 5, 0));
     undo = router.Query(FOCommand::EditUndo);
     EXPECT_TRUE(undo.enabled);
     EXPECT_EQ(undo.text, QStringLiteral("&Undo Move Shape\tCtrl+Z"));
@@ -181,7 +181,7 @@ TEST_F(EditingCommands, UndoTakesBackTheTypingOnlyWhileTheModelCanUndo) {
     auto* other = Add<CFORectShape>(*f.model, Rect(400, 400, 450, 450));
     CFOCompList list(10);
     list.AddTail(other);
-    ASSERT_TRUE(f.view->MoveShapes(&list, 0, 3));
+    ASSERT_TRUE(f.view->MoveShapes(list, 0, 3));
     UndoKey(editor);
     EXPECT_EQ(editor->GetWindowText(), QStringLiteral("old"));
     EXPECT_EQ(f.view->GetEditShape(), text); // still editing

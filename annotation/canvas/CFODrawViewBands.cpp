@@ -1,0 +1,240 @@
+// The rubber bands of the drawing view: thin outlines of what a release will create, drawn on the window (the view's
+// front image) outside painting. The shape and select bands invert the pixels (NOTXOR with a black pen), so each move
+// draws the band once at its last point, which removes it, and once at the new point. The stroke bands only grow;
+// they are drawn with the plain pen and, on the window, only their newest piece is drawn and shown, so a stroke's
+// feedback costs the same at its thousandth point as at its first.
+//
+// While the picture under the canvas is repainted continuously (m_liveBackground) nothing is drawn on the window: a
+// repaint would wipe it. The paint-buffer update calls DrawTrackingFeedback instead, which draws the band of the
+// gesture in progress into the fresh buffer.
+#include "annotation/canvas/CFODrawView.h"
+
+#include "annotation/canvas/CFOWndDC.h"
+#include "annotation/canvas/FOToolStates.h"
+#include "annotation/shapes/CFOBaseEndObject.h"
+
+#include <optional>
+
+using platform::DeviceContext;
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+// The band's rectangle from the press to the point: right and bottom one past the larger coordinate.
+Rect BandRect(const Point& a, const Point& b) {
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+}
+
+Rect BoundsOf(const std::vector<Point>& points) {
+    Rect r(points.front(), points.front());
+    for (const Point& p : points)
+        r = Rect(std::min(r.left, p.x), std::min(r.top, p.y), std::max(r.right, p.x + 1), std::max(r.bottom, p.y + 1));
+    return r;
+}
+
+} // namespace
+
+// The common frame of every band: the point is remembered, the target is the given DC or the window, and the
+// drawing runs between BeginBandDraw and the restore. draw returns the client bounds it touched on the window.
+template <typename Draw> static void DrawBand(CFODrawView& view, DeviceContext* pDC, Draw draw) {
+    std::optional<CFOWndDC> window;
+    DeviceContext* dc = pDC;
+    if (!dc) {
+        window.emplace(&view, false);
+        dc = &*window;
+    }
+    const int saved = view.BeginBandDraw(dc, !view.m_liveBackground);
+    Rect touched = draw(dc);
+    dc->RestoreDC(saved);
+    if (window) {
+        touched.InflateRect(2, 2);
+        window->LimitUpdate(touched);
+    }
+}
+
+int CFODrawView::BeginBandDraw(DeviceContext* pDC, bool bInvert) {
+    const int saved = pDC->SaveDC();
+    const int state = m_dragState;
+    const bool select = state == FOToolState::BandPressed || state == FOToolState::Banding || state == 4 || state == 5;
+    pDC->SelectPen(select ? platform::Pen::Create(platform::PS_DASH, 0, 0)
+                          : platform::Pen::Create(platform::PS_SOLID, 0, 0));
+    const bool stroke = state == FOToolState::PenStroking || state == 76 || state == FOToolState::BrushStroking;
+    pDC->SetROP2(stroke || !bInvert ? platform::R2_COPYPEN : platform::R2_NOTXORPEN);
+    pDC->SelectBrush(platform::Brush::Null());
+    return saved;
+}
+
+namespace {
+// A shape band's point: through the canvas clamp in logical units and back.
+Point ClampedBandPoint(CFODrawView& view, const Point& point) {
+    Point p = view.DeviceToLogical(point);
+    view.ClampPointsToCanvas(nullptr, &p, 1);
+    return view.LogicalToDevice(p);
+}
+} // namespace
+
+void CFODrawView::DrawSelectBand(const Point& point, DeviceContext* pDC) {
+    m_bandPoint = point;
+    if (m_liveBackground && !pDC)
+        return;
+    const Rect r = BandRect(m_pressPoint, point);
+    DrawBand(*this, pDC, [&](DeviceContext* dc) {
+        dc->Rectangle(r);
+        return r;
+    });
+}
+
+void CFODrawView::DrawRectBand(const Point& point, DeviceContext* pDC) {
+    m_bandPoint = point;
+    if (m_liveBackground && !pDC)
+        return;
+    const Rect r = BandRect(m_pressPoint, ClampedBandPoint(*this, point));
+    m_bandRect = r;
+    DrawBand(*this, pDC, [&](DeviceContext* dc) {
+        dc->Rectangle(r);
+        return r;
+    });
+}
+
+void CFODrawView::DrawEllipseBand(const Point& point, DeviceContext* pDC) {
+    m_bandPoint = point;
+    if (m_liveBackground && !pDC)
+        return;
+    const Rect r = BandRect(m_pressPoint, ClampedBandPoint(*this, point));
+    m_bandRect = r;
+    DrawBand(*this, pDC, [&](DeviceContext* dc) {
+        dc->Ellipse(r);
+        return r;
+    });
+}
+
+void CFODrawView::DrawLineBand(const Point& point, DeviceContext* pDC) {
+    m_bandPoint = point;
+    if (m_liveBackground && !pDC)
+        return;
+    const Point ends[2] = {m_pressPoint, ClampedBandPoint(*this, point)};
+    DrawBand(*this, pDC, [&](DeviceContext* dc) {
+        dc->Polyline(ends, 2);
+        return BandRect(ends[0], ends[1]);
+    });
+}
+
+void CFODrawView::DrawArrowLineBand(const Point& point, DeviceContext* pDC) {
+    m_bandPoint = point;
+    if (m_liveBackground && !pDC)
+        return;
+    const Point p = ClampedBandPoint(*this, point);
+    std::vector<Point> all{m_pressPoint, p};
+    // One path: where the line and an end outline cross, the inverting pen passes once.
+    DrawBand(*this, pDC, [&](DeviceContext* dc) {
+        dc->BeginPath();
+        const Point ends[2] = {m_pressPoint, p};
+        dc->Polyline(ends, 2);
+        auto addEnd = [&](CFOBaseEndObject* end, const Point& tip, const Point& prev) {
+            if (!end || tip == prev)
+                return;
+            end->SetEndPoints(tip, prev);
+            std::vector<Point> outline;
+            end->GetPointsArray(outline);
+            if (outline.size() < 2)
+                return;
+            dc->Polygon(outline.data(), static_cast<int>(outline.size()));
+            all.insert(all.end(), outline.begin(), outline.end());
+        };
+        addEnd(m_lineStartEnd, m_pressPoint, p);
+        addEnd(m_lineEndEnd, p, m_pressPoint);
+        dc->EndPath();
+        dc->StrokePath();
+        return BoundsOf(all);
+    });
+}
+
+void CFODrawView::DrawPolylineBand(const Point& point, DeviceContext* pDC) {
+    m_bandPoint = point;
+    if ((m_liveBackground && !pDC) || m_points.empty())
+        return;
+    // On the window a stroke band only grows: its last kept piece and the pointer are all that can change.
+    const bool tailOnly = !pDC && m_dragState == FOToolState::PenStroking;
+    const size_t first = tailOnly && m_points.size() > 2 ? m_points.size() - 2 : 0;
+    std::vector<Point> points(m_points.begin() + static_cast<std::ptrdiff_t>(first), m_points.end());
+    LogicalToClient(points.data(), static_cast<int>(points.size()));
+    points.push_back(point);
+    DrawBand(*this, pDC, [&](DeviceContext* dc) {
+        dc->Polyline(points.data(), static_cast<int>(points.size()));
+        return BoundsOf(points);
+    });
+}
+
+void CFODrawView::DrawBrushBand(const Point& point, DeviceContext* pDC) {
+    m_bandPoint = point;
+    if ((m_liveBackground && !pDC) || m_points.empty())
+        return;
+    const bool tailOnly = !pDC && m_dragState == FOToolState::BrushStroking;
+    const size_t first = tailOnly && m_points.size() > 2 ? m_points.size() - 2 : 0;
+    std::vector<Point> points(m_points.begin() + static_cast<std::ptrdiff_t>(first), m_points.end());
+    LogicalToClient(points.data(), static_cast<int>(points.size()));
+    points.push_back(point);
+    const int d = m_brushHalfWidth;
+    DrawBand(*this, pDC, [&](DeviceContext* dc) {
+        if (m_brushStyle == 0) {
+            dc->Polyline(points.data(), static_cast<int>(points.size()));
+        } else if (m_brushStyle == 4) {
+            for (const Point& p : points) {
+                dc->MoveTo(p.x - d, p.y + d);
+                dc->LineTo(p.x + d, p.y - d);
+                dc->MoveTo(p.x - d, p.y - d);
+                dc->LineTo(p.x + d, p.y + d);
+            }
+        } else {
+            // The outline of each piece the model will fill: (dx1, dy1) at both ends, then (dx2, dy2).
+            const int dx1 = m_brushStyle == 1 ? 0 : -d;
+            const int dy1 = m_brushStyle == 3 ? -d : d;
+            const int dx2 = m_brushStyle == 1 ? 0 : d;
+            const int dy2 = m_brushStyle == 3 ? d : -d;
+            for (size_t i = 0; i + 1 < points.size(); ++i) {
+                const Point& a = points[i];
+                const Point& b = points[i + 1];
+                const Point quad[4] = {Point(a.x + dx1, a.y + dy1), Point(a.x + dx2, a.y + dy2),
+                                       Point(b.x + dx2, b.y + dy2), Point(b.x + dx1, b.y + dy1)};
+                dc->Polygon(quad, 4);
+            }
+        }
+        Rect r = BoundsOf(points);
+        r.InflateRect(d, d);
+        return r;
+    });
+}
+
+void CFODrawView::DrawTrackingFeedback(DeviceContext* pDC) {
+    if (!pDC)
+        return;
+    switch (m_dragState) {
+    case FOToolState::Banding:
+    case FOToolState::RectDragging:
+        DrawRectBand(m_bandPoint, pDC);
+        break;
+    case FOToolState::EllipseDragging:
+        DrawEllipseBand(m_bandPoint, pDC);
+        break;
+    case FOToolState::LineDragging:
+        DrawArrowLineBand(m_bandPoint, pDC);
+        break;
+    case FOToolState::PenStroking:
+    case FOToolState::PolylineAdding:
+        if (m_points.size() > 1)
+            DrawPolylineBand(m_bandPoint, pDC);
+        break;
+    case FOToolState::BrushStroking:
+        if (m_points.size() > 1)
+            DrawBrushBand(m_bandPoint, pDC);
+        break;
+    default: {
+        const int saved = pDC->SaveDC();
+        OnPrepareDC(pDC);
+        m_tracker.DrawActors(pDC);
+        pDC->RestoreDC(saved);
+        break;
+    }
+    }
+}

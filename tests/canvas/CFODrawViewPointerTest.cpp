@@ -1,0 +1,572 @@
+// The pointer tools driven by scripted mouse gestures: each tool creates its shape as one undo step, the edit drags
+// (band selection, move, resize, points) record one step that undoes to the former record, strokes keep the points
+// the filter keeps, the eraser deletes what it passes, and no band or tracking outline stays on the window.
+#include "PointerGesture.h"
+
+#include "annotation/canvas/FOToolStates.h"
+#include "annotation/model/FOShapeTypes.h"
+#include "annotation/shapes/CFOFreeLineShape.h"
+#include "annotation/shapes/CFOLineShape.h"
+#include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/CFORoundRectShape.h"
+#include "annotation/shapes/FOPropertyIds.h"
+
+#include <gtest/gtest.h>
+
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+CFODrawShape* LastShape(CFODataModel& model) {
+    return model.GetShapes().IsEmpty() ? nullptr : static_cast<CFODrawShape*>(model.GetShapes().GetTail());
+}
+
+std::vector<Point> PointsOf(CFODrawShape* shape) {
+    std::vector<Point> points;
+    shape->GetPointsArray(points);
+    return points;
+}
+
+CFOLineShape* AddLine(CFODataModel& model, std::initializer_list<Point> points) {
+    auto* line = new CFOLineShape;
+    const std::vector<Point> p(points);
+    line->Create(Rect(p.front(), p.back()), QString());
+    line->SetPointsPtr(p.data(), static_cast<int>(p.size()));
+    line->UpdateArea();
+    EXPECT_TRUE(model.AddShape(line));
+    return line;
+}
+
+// A gesture that must record exactly one step; undoing it gives back the former record.
+void ExpectOneUndoableStep(CFODataModel& model, const QByteArray& before, const char* what) {
+    EXPECT_EQ(model.GetUndoCount(), 1) << what;
+    ASSERT_TRUE(model.Undo()) << what;
+    EXPECT_EQ(RecordBytes(model), before) << what;
+}
+
+TEST(PointerTools, EachToolCreatesItsShapeAsOneUndoStep) {
+    struct Case {
+        const char* name;
+        int ready;
+        int type;
+        std::initializer_list<QPoint> path;
+        int points; // of the created shape; 0 for figures
+    };
+    const Case cases[] = {
+        {"rectangle", FOToolState::RectReady, FOShapeType::Rect, {{20, 20}, {60, 50}, {120, 90}}, 0},
+        {"ellipse", FOToolState::EllipseReady, FOShapeType::Ellipse, {{20, 20}, {120, 90}}, 0},
+        {"text", FOToolState::RectReady, FOShapeType::Static, {{20, 20}, {120, 90}}, 0},
+        {"rectangle click", FOToolState::RectReady, FOShapeType::Rect, {{20, 20}}, 0},
+        {"line", FOToolState::LineReady, FOShapeType::Line, {{20, 20}, {80, 50}, {120, 90}}, 2},
+        {"arrow line", FOToolState::LineReady, FOShapeType::ArrowLine, {{20, 20}, {120, 90}}, 2},
+        {"pen", FOToolState::PenReady, FOShapeType::FreeLine, {{20, 20}, {40, 30}, {60, 20}, {80, 40}}, 4},
+        {"brush", FOToolState::BrushReady, FOShapeType::PaintLine, {{20, 20}, {40, 30}, {60, 20}}, 3},
+    };
+    for (const Case& c : cases) {
+        ViewFixture f;
+        TestView& v = *f.view;
+        ASSERT_EQ(v.DeviceToLogical(Point(100, 70)), Point(100, 70));
+        v.m_brushHalfWidth = 5;
+        const QByteArray before = RecordBytes(*f.model);
+        v.m_dragState = c.ready;
+        v.m_shapeType = c.type;
+        PointerGesture(v).Drag(c.path);
+        EXPECT_EQ(v.m_dragState, FODragState::Select) << c.name;
+        EXPECT_EQ(v.m_shapeType, 0) << c.name;
+        EXPECT_EQ(v.GetCursorId(), FOCursorId::Arrow) << c.name;
+        ASSERT_EQ(f.model->GetShapeCount(), 1) << c.name;
+        CFODrawShape* shape = LastShape(*f.model);
+        if (c.points) {
+            EXPECT_EQ(PointsOf(shape).size(), size_t(c.points)) << c.name;
+            EXPECT_EQ(PointsOf(shape).front(), Point(20, 20)) << c.name;
+        } else if (c.path.size() > 1) { // the ellipse's bounds may round by one unit
+            Rect b = shape->GetBoundRect();
+            b.NormalizeRect();
+            EXPECT_NEAR(b.left, 20, 1) << c.name;
+            EXPECT_NEAR(b.top, 20, 1) << c.name;
+            EXPECT_NEAR(b.right, 120, 1) << c.name;
+            EXPECT_NEAR(b.bottom, 90, 1) << c.name;
+        }
+        ExpectOneUndoableStep(*f.model, before, c.name);
+    }
+}
+
+TEST(PointerTools, ClicksThatMakeNoShapeKeepTheToolArmed) {
+    struct Case {
+        const char* name;
+        int ready;
+        int type;
+        int after;
+    };
+    const Case cases[] = {
+        {"line", FOToolState::LineReady, FOShapeType::Line, FOToolState::LineReady},
+        {"pen", FOToolState::PenReady, FOShapeType::FreeLine, FOToolState::PenReady},
+        {"brush", FOToolState::BrushReady, FOShapeType::PaintLine, FOToolState::BrushReady},
+    };
+    for (const Case& c : cases) {
+        ViewFixture f;
+        TestView& v = *f.view;
+        v.m_dragState = c.ready;
+        v.m_shapeType = c.type;
+        PointerGesture(v).Drag({{50, 50}, {52, 51}, {50, 50}});
+        if (c.ready == FOToolState::LineReady) { // a press and release without a move, away from that line
+            v.m_dragState = c.ready;
+            PointerGesture(v).Drag({{150, 150}});
+        }
+        EXPECT_EQ(v.m_dragState, c.after) << c.name;
+        EXPECT_EQ(f.model->GetShapeCount(), c.ready == FOToolState::LineReady ? 1 : 0) << c.name;
+    }
+}
+
+TEST(PointerTools, ShiftConstrainsFiguresAndLines) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.m_dragState = FOToolState::RectReady;
+    v.m_shapeType = FOShapeType::Rect;
+    PointerGesture(v).Drag({{20, 20}, {120, 60}}, Qt::ShiftModifier);
+    Rect b = LastShape(*f.model)->GetBoundRect();
+    b.NormalizeRect();
+    EXPECT_EQ(b.Width(), b.Height());
+
+    v.m_dragState = FOToolState::LineReady;
+    v.m_shapeType = FOShapeType::Line;
+    PointerGesture(v).Drag({{200, 100}, {240, 140}}, Qt::ShiftModifier); // equal distances: vertical
+    EXPECT_EQ(PointsOf(LastShape(*f.model)), (std::vector<Point>{{200, 100}, {200, 140}}));
+}
+
+TEST(PointerTools, ADrawingToolPressingAShapeSelectsAndMovesItUnlessAltIsHeld) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* rect = Add<CFORectShape>(*f.model, Rect(50, 50, 150, 120));
+    v.m_dragState = FOToolState::RectReady;
+    v.m_shapeType = FOShapeType::Rect;
+    PointerGesture(v).Drag({{100, 80}, {110, 90}, {130, 100}});
+    EXPECT_TRUE(v.m_pressTaken);
+    EXPECT_EQ(f.model->GetShapeCount(), 1);
+    EXPECT_EQ(rect->GetBoundRect().TopLeft(), Point(80, 70));
+    EXPECT_EQ(f.model->GetUndoCount(), 1);
+
+    v.m_dragState = FOToolState::RectReady;
+    v.m_shapeType = FOShapeType::Rect;
+    PointerGesture(v).Drag({{100, 80}, {160, 140}}, Qt::AltModifier);
+    EXPECT_EQ(f.model->GetShapeCount(), 2);
+}
+
+TEST(PointerEditing, BandSelectsInsideOrTouchingAndAnEmptyBandKeepsTheSelection) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* inside = Add<CFORectShape>(*f.model, Rect(30, 30, 60, 60));
+    auto* across = Add<CFORectShape>(*f.model, Rect(90, 30, 200, 60));
+    PointerGesture(v).Drag({{10, 10}, {50, 50}, {120, 100}});
+    EXPECT_EQ(v.GetSelection().GetCount(), 1);
+    EXPECT_TRUE(v.GetSelection().Find(inside));
+    EXPECT_EQ(v.m_dragState, FODragState::Select);
+
+    PointerGesture(v).Drag({{10, 10}, {121, 101}}, Qt::ControlModifier);
+    EXPECT_EQ(v.GetSelection().GetCount(), 2);
+    EXPECT_TRUE(v.GetSelection().Find(across));
+
+    PointerGesture(v).Drag({{300, 200}, {351, 251}}, Qt::ShiftModifier); // finds nothing, Shift keeps the selection
+    EXPECT_EQ(v.GetSelection().GetCount(), 2);
+    EXPECT_EQ(f.model->GetUndoCount(), 0);
+}
+
+TEST(PointerEditing, MoveDragIsOneStepAndASmallOffsetIsDiscarded) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* a = Add<CFORectShape>(*f.model, Rect(30, 30, 60, 60));
+    auto* b = Add<CFORectShape>(*f.model, Rect(100, 30, 130, 60));
+    PointerGesture(v).Drag({{40, 40}});
+    PointerGesture(v).Drag({{110, 40}}, Qt::ShiftModifier);
+    ASSERT_EQ(v.GetSelection().GetCount(), 2);
+    const QByteArray before = RecordBytes(*f.model);
+
+    PointerGesture(v).Drag({{40, 40}, {41, 41}}); // 1 unit: nothing moves
+    EXPECT_EQ(f.model->GetUndoCount(), 0);
+
+    PointerGesture(v).Drag({{40, 40}, {45, 44}, {60, 47}});
+    EXPECT_EQ(a->GetBoundRect().TopLeft(), Point(50, 37));
+    EXPECT_EQ(b->GetBoundRect().TopLeft(), Point(120, 37));
+    EXPECT_EQ(v.m_dragState, FODragState::Select);
+    ExpectOneUndoableStep(*f.model, before, "move");
+
+    // A plain click on one of several selected shapes leaves it the only one.
+    PointerGesture(v).Drag({{110, 40}});
+    EXPECT_EQ(v.GetSelection().GetCount(), 1);
+    EXPECT_TRUE(v.GetSelection().Find(b));
+}
+
+TEST(PointerEditing, ResizeTakesThePressedHandleAsOneStep) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* rect = Add<CFORectShape>(*f.model, Rect(40, 40, 140, 100));
+    PointerGesture(v).Drag({{60, 60}});
+    const QByteArray before = RecordBytes(*f.model);
+    v.m_hoverHandle = 0; // left by an earlier hover: the pressed handle decides
+    PointerGesture(v).Drag({{140, 100}, {160, 110}, {190, 130}});
+    Rect r = rect->GetBoundRect();
+    r.NormalizeRect();
+    EXPECT_EQ(r, Rect(40, 40, 190, 130));
+    ExpectOneUndoableStep(*f.model, before, "resize");
+
+    // Shift on a corner keeps the aspect; Ctrl scales about the centre.
+    PointerGesture(v).Drag({{140, 100}, {240, 110}}, Qt::ShiftModifier);
+    r = rect->GetBoundRect();
+    r.NormalizeRect();
+    EXPECT_EQ(r, Rect(40, 40, 240, 160));
+    ASSERT_TRUE(f.model->Undo());
+    PointerGesture(v).Drag({{140, 100}, {190, 100}}, Qt::ControlModifier);
+    r = rect->GetBoundRect();
+    r.NormalizeRect();
+    EXPECT_EQ(r, Rect(-10, 40, 190, 100));
+}
+
+TEST(PointerEditing, PointDragsInsertionAndRemovalHonourTheLock) {
+    struct Case {
+        const char* name;
+        bool locked;
+        std::initializer_list<QPoint> path;
+        Qt::KeyboardModifiers mods;
+        std::vector<Point> after;
+    };
+    const Case cases[] = {
+        {"drag a point", false, {{100, 100}, {110, 120}}, Qt::NoModifier, {{20, 20}, {110, 120}, {200, 20}}},
+        {"ctrl removes a point", false, {{100, 100}}, Qt::ControlModifier, {{20, 20}, {200, 20}}},
+        {"ctrl inserts the foot (62, 62) and drags it",
+         false,
+         {{60, 63}, {60, 70}},
+         Qt::ControlModifier,
+         {{20, 20}, {60, 70}, {100, 100}, {200, 20}}},
+        {"locked: no removal", true, {{100, 100}}, Qt::ControlModifier, {{20, 20}, {100, 100}, {200, 20}}},
+        {"locked: no insertion", true, {{60, 63}, {60, 70}}, Qt::ControlModifier, {{20, 20}, {100, 100}, {200, 20}}},
+    };
+    for (const Case& c : cases) {
+        ViewFixture f;
+        TestView& v = *f.view;
+        auto* line = AddLine(*f.model, {{20, 20}, {100, 100}, {200, 20}});
+        SetFlag(line, FOProp::Locked, c.locked);
+        ASSERT_TRUE(v.AddToSelection(line));
+        v.ResetPrimarySelection(); // as a click leaves it
+        const QByteArray before = RecordBytes(*f.model);
+        PointerGesture(v).Drag(c.path, c.mods);
+        EXPECT_EQ(PointsOf(line), c.after) << c.name;
+        EXPECT_EQ(v.m_dragState, FODragState::Select) << c.name;
+        if (c.locked) {
+            EXPECT_EQ(f.model->GetUndoCount(), 0) << c.name;
+            continue;
+        }
+        // An insertion and its drag are two steps; everything else one.
+        while (f.model->GetUndoCount() > 0)
+            ASSERT_TRUE(f.model->Undo());
+        EXPECT_EQ(RecordBytes(*f.model), before) << c.name;
+    }
+}
+
+TEST(PointerEditing, CtrlClickOnAZeroLengthLineInsertsNothing) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* line = AddLine(*f.model, {{50, 50}, {50, 50}});
+    ASSERT_TRUE(v.AddToSelection(line));
+    PointerGesture(v).Drag({{53, 52}}, Qt::ControlModifier);
+    EXPECT_EQ(PointsOf(line), (std::vector<Point>{{50, 50}, {50, 50}}));
+    EXPECT_EQ(f.model->GetUndoCount(), 0);
+}
+
+TEST(PointerEditing, AnAnchorDragIsOneStepAndAPressWithoutAMoveEndsInTheSelectState) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* round = Add<CFORoundRectShape>(*f.model, Rect(40, 40, 200, 160));
+    ASSERT_TRUE(v.AddToSelection(round));
+    v.ResetPrimarySelection();
+    std::vector<Point> anchors;
+    round->GetSpecialPoints(anchors);
+    ASSERT_FALSE(anchors.empty());
+    const QPoint a(anchors[0].x, anchors[0].y);
+    PointerGesture g(v);
+    g.Press(a);
+    EXPECT_EQ(v.m_dragState, FOToolState::AnchorPressed1);
+    g.Release(a);
+    EXPECT_EQ(v.m_dragState, FODragState::Select);
+    EXPECT_EQ(f.model->GetUndoCount(), 0);
+
+    const QByteArray before = RecordBytes(*f.model);
+    g.Drag({a, a + QPoint(5, 3), a + QPoint(10, 6)});
+    std::vector<Point> moved;
+    round->GetSpecialPoints(moved);
+    EXPECT_NE(moved[0], anchors[0]);
+    ExpectOneUndoableStep(*f.model, before, "anchor");
+}
+
+TEST(PointerEditing, ShiftClickDeselectsAndTheDragThatFollowsMovesTheRest) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* a = Add<CFORectShape>(*f.model, Rect(30, 30, 60, 60));
+    auto* b = Add<CFORectShape>(*f.model, Rect(100, 30, 130, 60));
+    PointerGesture(v).Drag({{40, 40}});
+    PointerGesture(v).Drag({{110, 40}}, Qt::ShiftModifier);
+    PointerGesture(v).Drag({{112, 42}}, Qt::ShiftModifier);
+    EXPECT_EQ(v.GetSelection().GetCount(), 1);
+    EXPECT_TRUE(v.GetSelection().Find(a));
+    PointerGesture(v).Drag({{40, 40}, {50, 40}, {60, 40}});
+    EXPECT_EQ(a->GetBoundRect().left, 50);
+    EXPECT_EQ(b->GetBoundRect().left, 100);
+}
+
+TEST(PointerTools, PanFollowsThePointerAndReturnsToItsReadyState) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.m_dragState = FOToolState::PanReady;
+    PointerGesture g(v);
+    g.Press({200, 150});
+    EXPECT_EQ(v.GetCursorId(), FOCursorId::PanClosed);
+    g.Move({150, 120});
+    EXPECT_EQ(v.m_dragState, FOToolState::Panning);
+    EXPECT_EQ(v.GetScrollPosition(), Point(50, 30));
+    g.Release({150, 120});
+    EXPECT_EQ(v.m_dragState, FOToolState::PanReady);
+    EXPECT_EQ(v.GetCursorId(), FOCursorId::PanOpen);
+}
+
+TEST(PointerTools, TabOrderClicksNumberShapesAndEmptyCanvasEndsTheMode) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* a = Add<CFORectShape>(*f.model, Rect(30, 30, 60, 60));
+    auto* b = Add<CFORectShape>(*f.model, Rect(100, 30, 130, 60));
+    auto tabOf = [](CFODrawShape* s) { return CFODrawView::GetShapeStyle(s, FOProp::TabOrder); };
+    ASSERT_EQ(tabOf(a), 1);
+    v.m_tabOrderMode = true;
+    PointerGesture(v).Drag({{110, 40}});
+    EXPECT_EQ(tabOf(b), 1);
+    EXPECT_EQ(tabOf(a), 2);
+    PointerGesture(v).Drag({{40, 40}});
+    EXPECT_EQ(tabOf(a), 2);
+    EXPECT_TRUE(v.GetSelection().IsEmpty()); // the mode only numbers
+    PointerGesture(v).Drag({{300, 200}});
+    EXPECT_FALSE(v.m_tabOrderMode);
+    EXPECT_EQ(v.m_tabOrderCount, 0);
+}
+
+TEST(PointerTools, AMoveNearTheEdgeStartsAutoPanUntilTheRelease) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    Add<CFORectShape>(*f.model, Rect(150, 100, 200, 150));
+    PointerGesture g(v);
+    g.Press({170, 120});
+    g.Move({200, 140});
+    EXPECT_FALSE(v.IsViewTimerRunning(FOTimerId::AutoPan));
+    g.Move({380, 140}); // within 40 of the right edge
+    EXPECT_TRUE(v.IsViewTimerRunning(FOTimerId::AutoPan));
+    g.Move({200, 150}); // back from the edge: the timer stays
+    EXPECT_TRUE(v.IsViewTimerRunning(FOTimerId::AutoPan));
+    g.Release({380, 140});
+    EXPECT_FALSE(v.IsViewTimerRunning(FOTimerId::AutoPan));
+}
+
+TEST(Strokes, FilterDropsPointsInTheHalfOpenSquareOfAnyKeptPoint) {
+    struct Case {
+        const char* name;
+        QPoint second;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {"3 right", {103, 100}, 1}, {"4 right", {104, 100}, 2}, {"4 left", {96, 100}, 1},
+        {"4 up", {100, 96}, 1},     {"4 down", {100, 104}, 2},
+    };
+    for (const Case& c : cases) {
+        ViewFixture f;
+        TestView& v = *f.view;
+        v.m_dragState = FOToolState::PenReady;
+        v.m_shapeType = FOShapeType::FreeLine;
+        PointerGesture g(v);
+        g.Press({100, 100});
+        g.Move(c.second);
+        EXPECT_EQ(v.m_points.size(), c.kept) << c.name;
+        g.Release(c.second);
+    }
+}
+
+TEST(Strokes, APenStrokeOf500PointsKeepsWhatTheFilterKeepsAndRepaintsOnlyItsNewPiece) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.PaintNow();
+    QRegion painted;
+    struct Spy : QObject {
+        QRegion* region;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                *region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } spy;
+    spy.region = &painted;
+    v.viewport()->installEventFilter(&spy);
+
+    v.m_dragState = FOToolState::PenReady;
+    v.m_shapeType = FOShapeType::FreeLine;
+    PointerGesture g(v);
+    g.Press({20, 150});
+    // 500 points: a line one pixel a step to the right (every fourth kept), then back along it (all dropped).
+    for (int i = 1; i <= 350; ++i) {
+        if (i == 340) {
+            QCoreApplication::processEvents();
+            painted = QRegion();
+        }
+        g.Move({20 + i, 150});
+        if (i == 340) {
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(painted.isEmpty());
+            EXPECT_LE(painted.boundingRect().width(), 16); // the newest piece, not the stroke or the page
+        }
+    }
+    for (int i = 1; i <= 150; ++i)
+        g.Move({370 - i, 151});
+    EXPECT_EQ(v.m_points.size(), 88u); // 20, 24, ... 368
+    g.Release({220, 151});
+    v.viewport()->removeEventFilter(&spy);
+    ASSERT_EQ(f.model->GetShapeCount(), 1);
+    const std::vector<Point> points = PointsOf(LastShape(*f.model));
+    ASSERT_EQ(points.size(), 88u);
+    for (size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(points[i], Point(20 + 4 * int(i), 150));
+    EXPECT_EQ(f.model->GetUndoCount(), 1);
+}
+
+TEST(Strokes, ShiftKeepsEachPointOnAnAxisOfTheLastKeptOne) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.m_dragState = FOToolState::PenReady;
+    v.m_shapeType = FOShapeType::FreeLine;
+    PointerGesture(v).Drag({{20, 20}, {60, 25}, {64, 70}}, Qt::ShiftModifier);
+    // The release point is one more step: (64, 70) lies level with (60, 70), 4 units away.
+    EXPECT_EQ(PointsOf(LastShape(*f.model)), (std::vector<Point>{{20, 20}, {60, 20}, {60, 70}, {64, 70}}));
+}
+
+TEST(Eraser, DeletesWhatItPassesOneStepEachAndTheRectangleInOne) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    Add<CFORectShape>(*f.model, Rect(20, 20, 60, 60));
+    Add<CFORectShape>(*f.model, Rect(100, 20, 140, 60));
+    auto* guarded = Add<CFORectShape>(*f.model, Rect(180, 20, 220, 60));
+    SetFlag(guarded, FOProp::ProtectDelete);
+    Add<CFORectShape>(*f.model, Rect(250, 150, 270, 170));
+    Add<CFORectShape>(*f.model, Rect(280, 150, 300, 170));
+    const QByteArray before = RecordBytes(*f.model);
+    v.m_dragState = FOToolState::Eraser;
+    PointerGesture(v).Drag({{240, 140}, {40, 40}, {120, 40}, {200, 40}, {310, 180}});
+    EXPECT_EQ(v.m_dragState, FOToolState::Eraser);
+    EXPECT_EQ(f.model->GetShapeCount(), 1); // the protected one
+    EXPECT_EQ(f.model->GetUndoCount(), 3);  // two passed shapes, then the rectangle's two together
+    ASSERT_TRUE(f.model->Undo());
+    EXPECT_EQ(f.model->GetShapeCount(), 3);
+    ASSERT_TRUE(f.model->Undo());
+    ASSERT_TRUE(f.model->Undo());
+    EXPECT_EQ(RecordBytes(*f.model), before);
+
+    // A release without a press in the view erases nothing.
+    v.OnLButtonUp(0, Point(400, 300));
+    EXPECT_EQ(f.model->GetShapeCount(), 5);
+}
+
+TEST(Bands, NoBandOrOutlineLeavesATrace) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    Add<CFORectShape>(*f.model, Rect(200, 150, 260, 200));
+    v.InvalidateAll(false, false);
+    v.PaintNow();
+    const QImage window = *v.GetFrontImage();
+    const QImage buffer = v.GetPaintBuffer();
+    auto expectClean = [&](const char* what) {
+        v.PaintNow();
+        EXPECT_EQ(*v.GetFrontImage(), window) << what;
+        EXPECT_EQ(v.GetPaintBuffer(), buffer) << what;
+    };
+    // A select band back and forth that finds nothing.
+    PointerGesture(v).Drag({{20, 20}, {120, 90}, {60, 40}, {150, 100}, {30, 120}, {90, 60}});
+    expectClean("select band");
+    // A rectangle band back and forth, the shape undone.
+    v.m_dragState = FOToolState::RectReady;
+    v.m_shapeType = FOShapeType::Rect;
+    PointerGesture(v).Drag({{20, 20}, {120, 90}, {60, 40}, {150, 100}, {30, 30}});
+    ASSERT_TRUE(f.model->Undo());
+    v.ClearSelection();
+    expectClean("rectangle band");
+    // A line band with its ends, pressed and released without a line.
+    v.m_dragState = FOToolState::LineReady;
+    v.m_shapeType = FOShapeType::Line;
+    PointerGesture(v).Drag({{20, 20}, {120, 90}, {20, 20}});
+    ASSERT_TRUE(f.model->Undo());
+    expectClean("line band");
+    // A move drag that comes back to its start.
+    PointerGesture(v).Drag({{230, 170}, {260, 190}, {300, 220}, {231, 171}});
+    v.ClearSelection();
+    expectClean("move outline");
+    // A pen stroke the filter reduces to one point is dropped with its band.
+    v.m_dragState = FOToolState::PenReady;
+    v.m_shapeType = FOShapeType::FreeLine;
+    PointerGesture(v).Drag({{50, 250}, {52, 251}, {51, 252}});
+    EXPECT_EQ(v.m_dragState, FOToolState::PenReady);
+    expectClean("dropped stroke");
+}
+
+TEST(Bands, TrackingFeedbackDrawsTheBandOfTheGestureInProgressIntoABuffer) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.m_liveBackground = true;
+    v.PaintNow();
+    const QImage window = *v.GetFrontImage();
+    v.m_dragState = FOToolState::RectReady;
+    v.m_shapeType = FOShapeType::Rect;
+    PointerGesture g(v);
+    g.Press({20, 20});
+    g.Move({80, 60});
+    EXPECT_EQ(*v.GetFrontImage(), window); // nothing on the window while the picture is live
+    QImage frame(400, 300, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    platform::DeviceContext dc(&frame);
+    v.DrawTrackingFeedback(&dc);
+    EXPECT_EQ(frame.pixel(20, 40), qRgb(0, 0, 0));
+    EXPECT_EQ(frame.pixel(80, 40), qRgb(0, 0, 0));
+    EXPECT_EQ(frame.pixel(50, 40), qRgb(255, 255, 255));
+    g.Release({80, 60});
+}
+
+TEST(Bands, BrushCrossesAndLineEndsAsDrawnIntoABuffer) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.m_liveBackground = true;
+    v.m_dragState = FOToolState::BrushStroking;
+    v.m_brushStyle = 4;
+    v.m_brushHalfWidth = 5;
+    v.m_points = {{50, 50}, {100, 50}};
+    v.m_bandPoint = Point(150, 50);
+    QImage frame(200, 100, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    platform::DeviceContext dc(&frame);
+    v.DrawTrackingFeedback(&dc);
+    for (int x : {50, 100, 150}) { // an X of half size 5 at each kept point and at the pointer, nothing between
+        EXPECT_EQ(frame.pixel(x, 50), qRgb(0, 0, 0)) << x;
+        EXPECT_EQ(frame.pixel(x - 5, 45), qRgb(0, 0, 0)) << x;
+        EXPECT_EQ(frame.pixel(x + 4, 46), qRgb(0, 0, 0)) << x;
+        EXPECT_EQ(frame.pixel(x + 25, 50), qRgb(255, 255, 255)) << x;
+    }
+}
+
+TEST(PointerTools, PolylinePressesAppendTheirPoints) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.m_dragState = FOToolState::PolylineReady;
+    v.m_shapeType = FOShapeType::PolyLine;
+    PointerGesture g(v);
+    g.Drag({{20, 20}, {60, 30}});
+    EXPECT_EQ(v.m_dragState, FOToolState::PolylineAdding);
+    g.Press({60, 30});
+    g.Release({60, 30});
+    g.Move({90, 80});
+    g.Press({90, 80}, Qt::ShiftModifier); // level or plumb with the last point
+    g.Release({90, 80});
+    EXPECT_EQ(v.m_points, (std::vector<Point>{{20, 20}, {60, 30}, {60, 80}}));
+    EXPECT_EQ(f.model->GetShapeCount(), 0); // a double-click ends it
+}
+
+} // namespace
