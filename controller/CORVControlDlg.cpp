@@ -587,7 +587,6 @@ bool CORVControlDlg::event(QEvent* event) {
 
 void CORVControlDlg::OnLanguage(unsigned nCommand) {
     SelectLanguage(m_pLanguageMenu, nCommand);
-    BuildLanguageMenu(m_pLanguageMenu);
     UpdateCommandStates();
     auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Orvanta"), GetString(1032), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -15,6 +15,10 @@ const QString kHomePage = QStringLiteral("https://www.orvanta.org/");
 const QString kShareService = QStringLiteral("https://share.orvanta.org");
 const QString kShareAccount = QStringLiteral("orvanta");
 const QString kShareTitle = QStringLiteral("Orvanta - present a part of your screen on a second monitor");
+QString TextOr(unsigned number, const QString& fallback) {
+    const QString text = GetString(number);
+    return text.isEmpty() ? fallback : text;
+}
 } // namespace
 
 platform::Point PlaceDialog(const platform::Rect& floating, const platform::Rect& monitor,
@@ -90,10 +94,10 @@ std::vector<MonitorEntry> AudienceMonitors(std::vector<platform::MonitorInfo> mo
             continue;
         QString text;
         if (monitor.primary) {
-            text = GetString(912);
+            text = TextOr(912, QStringLiteral("Primary Monitor"));
         } else {
             ++external;
-            text = FormatText(GetString(919), {QString::number(external)});
+            text = FormatText(TextOr(919, QStringLiteral("External Monitor %d")), {QString::number(external)});
         }
         entries.push_back({monitor.handle, text});
     }
