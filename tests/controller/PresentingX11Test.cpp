@@ -6,6 +6,7 @@
 #include "controller/CCoreAssist.h"
 #include "controller/CORVControlDlg.h"
 #include "controller/CViewerLink.h"
+#include "controller/ControllerWindows.h"
 #include "platform/MessageChannel.h"
 #include "platform/ScreenCapture.h"
 #include "platform/ScreenSource.h"
@@ -153,13 +154,33 @@ TEST_F(PresentingTest, HotKeysOfTheRunningControllerStartPauseAndStopTheViewer) 
         << "the controller started the viewer";
     cover.raise();
     const QColor first = cover.fill;
+    // The controller's dialog, shown with fresh settings, is hidden around a pause and shown again after it.
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    std::vector<xcb_window_t> dialogs;
+    ASSERT_TRUE(WaitUntil([&] { return (dialogs = ControllerDialogWindows(c)).size() == 1; }));
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, dialogs[0], XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
 
     PressKeys("ctrl+shift+9");
     EXPECT_TRUE(AudienceShows(first)) << "presenting monitor 1 on monitor 2";
 
     PressKeys("ctrl+shift+9");
-    // Paused: monitor 1 changes, monitor 2 keeps the last frame. The pause is done once the controller's dialog,
-    // hidden around it, is back.
+    bool bHidden = false;
+    const bool bShownAgain = WaitUntil([&] {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            const uint8_t type = event->response_type & 0x7f;
+            free(event);
+            if (type == XCB_UNMAP_NOTIFY)
+                bHidden = true;
+            else if (type == XCB_MAP_NOTIFY && bHidden)
+                return true;
+        }
+        return false;
+    });
+    xcb_disconnect(c);
+    ASSERT_TRUE(bShownAgain) << "the pause ran";
+    // Paused: monitor 1 changes, monitor 2 keeps the last frame.
     cover.fill = QColor(230, 40, 40);
     cover.update();
     ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(100, 900) == cover.fill.rgb(); }));
@@ -234,13 +255,14 @@ TEST_F(DialogPresentingTest, TheTrayIconSitsInTheTrayAndItsMenusRunCommands) {
     ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable());
     QSystemTrayIcon* tray = dialog.TrayIcon();
     ASSERT_TRUE(tray);
-    ASSERT_TRUE(WaitUntil([&] { return tray->isVisible() && !tray->geometry().isEmpty(); }));
-    const QPoint centre = tray->geometry().center();
+    std::optional<std::pair<int, int>> centre;
+    ASSERT_TRUE(WaitUntil([&] { return tray->isVisible() && (centre = TrayIconCentre(QCoreApplication::applicationName().toUtf8())); })) << "embedded in the tray";
     dialog.hide();
+    cover.hide(); // it would cover the tray
 
     // The left button opens "Tray-Left"; its Start presents.
-    ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()),
-                                            "click", "1"}),
+    ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", QString::number(centre->first),
+                                            QString::number(centre->second), "click", "1"}),
               0);
     QMenu* left = dialog.TrayMenu(0);
     ASSERT_TRUE(WaitUntil([&] { return left->isVisible(); }));
