@@ -1,12 +1,16 @@
 // The main dialog without a viewer: the checked and enabled states of its commands, Start refused with its message
 // (from the menu and from hot key 1) while hot key 2 does nothing when stopped, skins, the language menu's items
-// after "&Default", and Escape or Enter leave the dialog open.
+// after "&Default", Escape or Enter leave the dialog open, and the monitors: a new audience monitor keeps the area,
+// a new presenting monitor centres it.
 #include "controller/CCoreAssist.h"
 #include "controller/CORVControlDlg.h"
 #include "controller/CViewerLink.h"
 #include "shared/Language.h"
+#include "platform/FixedScreenSource.h"
+#include "shared/CCaptureTarget.h"
 #include "support/FakeHotKeyRegistrar.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QKeyEvent>
@@ -110,6 +114,54 @@ TEST_F(ControlDlgTest, EveryItemOfTheLanguageMenuIsHandled) {
     EXPECT_EQ(messages, (std::vector<unsigned>{1032, 1032}));
     for (QWidget* box : withLanguages.findChildren<QMessageBox*>())
         delete box;
+}
+
+} // namespace
+
+namespace {
+
+// Three monitors side by side; the capture target starts on the first with the third as audience.
+class ControlDlgMonitorsTest : public ControlDlgTest {
+protected:
+    static platform::FixedScreenSource* Source() {
+        static platform::FixedScreenSource source({
+            {1, platform::Rect(0, 0, 1280, 1024), platform::Rect(0, 0, 1280, 1024), true},
+            {2, platform::Rect(1280, 0, 2304, 768), platform::Rect(1280, 0, 2304, 768), false},
+            {3, platform::Rect(2304, 0, 3328, 768), platform::Rect(2304, 0, 3328, 768), false},
+        });
+        platform::ScreenSource::Install(&source);
+        return &source;
+    }
+    ControlDlgMonitorsTest() : installed(Source()) {
+        CCaptureTarget& target = CCaptureTarget::Instance();
+        EXPECT_TRUE(target.SetMonitors(1, 3));
+        EXPECT_TRUE(target.SetArea(100, 100, 500, 400));
+    }
+    ~ControlDlgMonitorsTest() override { platform::ScreenSource::Install(nullptr); }
+    platform::FixedScreenSource* installed;
+};
+
+TEST_F(ControlDlgMonitorsTest, AnotherAudienceMonitorKeepsTheAreaAnotherSourceCentresIt) {
+    const CCaptureTarget& target = CCaptureTarget::Instance();
+    dialog.ApplyMonitors(1, 2);
+    EXPECT_EQ(target.GetViewerMonitor().GetHandle(), 2u);
+    EXPECT_EQ(target.GetArea(), platform::Rect(100, 100, 500, 400)) << "the area stays where the viewer has it";
+
+    dialog.ApplyMonitors(2, 3);
+    EXPECT_EQ(target.GetSourceMonitor().GetHandle(), 2u);
+    EXPECT_EQ(target.GetArea(), platform::Rect(1592, 234, 1992, 534)) << "centred on the new presenting monitor";
+
+    // The chooser lists the monitors other than the source; choosing one makes it the audience.
+    QComboBox* combo = dialog.MonitorCombo();
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), "Primary Monitor");
+    EXPECT_EQ(combo->currentData().toUInt(), 3u);
+    dialog.ApplyMonitors(1, 2);
+    combo->setCurrentIndex(combo->findData(3u));
+    EXPECT_EQ(target.GetViewerMonitor().GetHandle(), 3u);
+    EXPECT_EQ(target.GetSourceMonitor().GetHandle(), 1u);
+    dialog.ApplyMonitors(2, 3);
+    ASSERT_EQ(combo->findData(2u), -1) << "the source is not listed";
 }
 
 } // namespace
