@@ -2,6 +2,7 @@
 
 #include "controller/CCoreAssist.h"
 #include "controller/CSkinDialog.h"
+#include "controller/CTipOfTheDay.h"
 #include "controller/CViewerLink.h"
 #include "controller/ControlDlgRules.h"
 #include "controller/GlobalGdiData.h"
@@ -31,6 +32,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <optional>
 
 namespace {
 
@@ -267,14 +270,17 @@ void CORVControlDlg::OnStart() {
 }
 
 void CORVControlDlg::OnPause() {
-    if (m_nState != Presenting || !LinkTest())
+    // A hot key pressed again while the pause waits does not pause twice.
+    if (m_nState != Presenting || m_bPausing || !LinkTest())
         return;
+    m_bPausing = true;
     // The dialog is out of the way while the viewer keeps its last frame.
     hide();
     Pause(100);
     const int32_t result = m_link.Pause();
     Pause(100);
     show();
+    m_bPausing = false;
     if (result == 0)
         SetState(Paused);
 }
@@ -645,7 +651,29 @@ void CORVControlDlg::StartUpdateCheck() {
 
 void CORVControlDlg::OnTipOfTheDay() {
     const QString tips = CCoreAssist::GetInstance().GetModuleFolder() + QStringLiteral("/tips.txt");
-    if (!QFileInfo(tips).isFile())
+    const QStringList list = CTipOfTheDay::ReadTips(tips);
+    if (list.isEmpty())
         return;
-    // The tip dialog shows the file here.
+    auto* dialog = new CTipOfTheDay(list, this);
+    dialog->setObjectName(QStringLiteral("tipOfTheDay"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void CORVControlDlg::OnAutoHidden(int nEdge) {
+    // The anchor of the notice: the middle of the bar's side that faces the screen.
+    const QRect bar = frameGeometry();
+    const QPoint centre = bar.center();
+    std::optional<QPoint> anchor;
+    switch (nEdge) {
+    case 1: anchor = QPoint(centre.x(), bar.y() + bar.height()); break;
+    case 0: anchor = QPoint(bar.x() + bar.width(), centre.y()); break;
+    case 2: anchor = QPoint(bar.x(), centre.y()); break;
+    case 3: anchor = QPoint(centre.x(), bar.y()); break;
+    default: break;
+    }
+    CCoreAssist& core = CCoreAssist::GetInstance();
+    if (anchor)
+        core.ShowNotice(0, anchor->x(), anchor->y(), false, this, 15000);
+    core.GetOptions().SuppressNotice(0);
 }

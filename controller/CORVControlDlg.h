@@ -114,6 +114,9 @@ public:
     void OnShare(unsigned nCommand);
     void OnHideOnEdge(int nEdge);
     void OnLanguage(unsigned nCommand);
+    // The desk bar slid out of view the first time after docking, on the edge (0 left, 1 top, 2 right, 3 bottom):
+    // the auto-hide notice points at the bar, once.
+    void OnAutoHidden(int nEdge);
 
 signals:
     void StateChanged(int nState);
@@ -156,6 +159,7 @@ private:
     bool m_bInitialized = false;
     bool m_bManualUpdateCheck = false;
     bool m_bInLayout = false;
+    bool m_bPausing = false;
 
     QMenuBar* m_pMenuBar = nullptr;
     QToolBar* m_pToolBar = nullptr;
