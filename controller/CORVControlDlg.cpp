@@ -6,6 +6,7 @@
 #include "controller/CViewerLink.h"
 #include "controller/ControlDlgRules.h"
 #include "controller/GlobalGdiData.h"
+#include "platform/Folders.h"
 #include "platform/HotKeyRegistrar.h"
 #include "platform/WindowTracker.h"
 #include "shared/CCaptureTarget.h"
@@ -83,7 +84,7 @@ CORVControlDlg::CORVControlDlg(CViewerLink& link, const QString& strViewerProgra
     setWindowTitle(QStringLiteral("Orvanta"));
     setObjectName(QStringLiteral("OrvantaControl"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    setWindowIcon(QIcon(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/orvanta/icons/ORVControl.png")));
+    setWindowIcon(QIcon(platform::ResourceFolder() + QStringLiteral("icons/ORVControl.png")));
 
     // The panel's buttons until the capture-mode panel takes their place.
     m_pStart = new QPushButton(tr("&Start"), this);
@@ -356,7 +357,7 @@ void CORVControlDlg::OnPointerCommand(unsigned nCommand) {
         COptions& options = CCoreAssist::GetInstance().GetOptions();
         if (!QFileInfo(options.m_strPointerFile).isFile()) {
             options.m_strPointerFile =
-                CCoreAssist::GetInstance().GetModuleFolder() + QStringLiteral("/viewer/pointer/hand-0.png");
+                platform::ResourceFolder() + QStringLiteral("viewer/pointer/hand-0.png");
             if (!QFileInfo(options.m_strPointerFile).isFile()) {
                 ShowMessage(2020, QMessageBox::NoIcon);
                 return;
@@ -650,7 +651,7 @@ void CORVControlDlg::StartUpdateCheck() {
 }
 
 void CORVControlDlg::OnTipOfTheDay() {
-    const QString tips = CCoreAssist::GetInstance().GetModuleFolder() + QStringLiteral("/tips.txt");
+    const QString tips = platform::ResourceFolder() + QStringLiteral("tips.txt");
     const QStringList list = CTipOfTheDay::ReadTips(tips);
     if (list.isEmpty())
         return;
