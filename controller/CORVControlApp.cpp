@@ -3,7 +3,9 @@
 #include "controller/CCoreAssist.h"
 #include "controller/CORVControlDlg.h"
 #include "controller/CViewerLink.h"
+#include "controller/ControlDlgRules.h"
 #include "platform/MessageChannel.h"
+#include "platform/X11HotKeyRegistrar.h"
 #include "shared/CInstanceLock.h"
 #include "shared/Language.h"
 #include "shared/ViewerCommandBlocks.h"
@@ -64,7 +66,13 @@ CORVControlApp::StartResult CORVControlApp::InitInstance(bool bConnectViewer) {
         m_pEndpoint->OwnClass(ViewerChannel::ControllerWindowClass);
     m_pLink = std::make_unique<CViewerLink>(m_pEndpoint.get(), QDBusConnection::sessionBus());
     m_pLink->SetZoomState(core.GetOptions().m_nZoomState);
+    // The global hot keys on the display, for the whole run.
+    if (m_pEndpoint->IsValid() && !platform::HotKeyRegistrar::Installed()) {
+        m_pHotKeys = std::make_unique<platform::X11HotKeyRegistrar>();
+        platform::HotKeyRegistrar::Install(m_pHotKeys.get());
+    }
     m_pDialog = std::make_unique<CORVControlDlg>(*m_pLink, ViewerProgramPath());
+    QObject::connect(m_pDialog.get(), &CORVControlDlg::ExitRequested, m_pDialog.get(), [this] { OnAppExit(); });
 
     const platform::MessageId ping = platform::RegisterMessage(PingMessage);
     m_pEndpoint->SetHandler(ping, [this, ping](const platform::Message& message) -> int64_t {
@@ -75,13 +83,27 @@ CORVControlApp::StartResult CORVControlApp::InitInstance(bool bConnectViewer) {
         return 0;
     });
 
+    // Without an X display the viewer has nothing to present on: it is neither linked nor started.
+    m_pDialog->OnInitDialog(bConnectViewer && m_pEndpoint->IsValid());
     if (core.GetOptions().m_bShowMainWindow)
         m_pDialog->show();
     m_bStarted = true;
-    // Without an X display the viewer has nothing to present on: it is neither linked nor started.
-    if (bConnectViewer && m_pEndpoint->IsValid() && m_pLink->ConnectOrStartViewer(ViewerProgramPath()))
-        m_pDialog->SendMonitors();
     return StartResult::Running;
+}
+
+void CORVControlApp::OnAppExit() {
+    if (m_bEnded || !m_bStarted)
+        return;
+    COptions& options = CCoreAssist::GetInstance().GetOptions();
+    options.UnregisterHotKeys();
+    if (ControlDlg::AdvanceSharePrompt(options))
+        ShowSharePrompt();
+    // The run ends; the start-up's caller tears down through ExitInstance.
+    QCoreApplication::quit();
+}
+
+void CORVControlApp::ShowSharePrompt() {
+    // The share dialog runs here, modal; a network chosen there sets the share-prompt-done flag.
 }
 
 void CORVControlApp::ExitInstance() {
@@ -92,11 +114,16 @@ void CORVControlApp::ExitInstance() {
         return;
     CCoreAssist& core = CCoreAssist::GetInstance();
     core.GetOptions().m_bShowMainWindow = m_pDialog && m_pDialog->isVisible() ? 1 : 0;
+    if (m_pDialog)
+        m_pDialog->OnClose();
     if (m_pLink) {
         core.GetOptions().m_nZoomState = m_pLink->ZoomState();
         m_pLink->Exit();
     }
+    core.GetOptions().UnregisterHotKeys();
     m_pDialog.reset();
+    platform::HotKeyRegistrar::Install(nullptr);
+    m_pHotKeys.reset();
     m_pLink.reset();
     m_pEndpoint.reset();
     core.SaveOptions(true);

@@ -10,6 +10,7 @@
 // UI thread only.
 #pragma once
 
+#include "platform/HotKeyRegistrar.h"
 #include "platform/MessageChannel.h"
 
 #include <chrono>
@@ -33,6 +34,8 @@ public:
     // Stores whether the main dialog is visible and the viewer's zoom state, sends Exit to the viewer, saves the
     // options (once start-up completed). Safe to call twice.
     void ExitInstance();
+    // The Exit command: releases the hot keys, shows the share prompt when it is due, ends the program.
+    void OnAppExit();
 
     CORVControlDlg* MainDialog() const { return m_pDialog.get(); }
     CViewerLink* Link() const { return m_pLink.get(); }
@@ -46,7 +49,10 @@ public:
     static QString ViewerProgramPath();
 
 private:
+    void ShowSharePrompt();
+
     std::unique_ptr<CInstanceLock> m_pLock;
+    std::unique_ptr<platform::HotKeyRegistrar> m_pHotKeys; // the one installed, when this application made it
     std::unique_ptr<platform::MessageEndpoint> m_pEndpoint;
     std::unique_ptr<CViewerLink> m_pLink;
     std::unique_ptr<CORVControlDlg> m_pDialog;

@@ -1,38 +1,119 @@
 #include "controller/CORVControlDlg.h"
 
+#include "controller/CCoreAssist.h"
+#include "controller/CSkinDialog.h"
+#include "controller/CTipOfTheDay.h"
 #include "controller/CViewerLink.h"
+#include "controller/ControlDlgRules.h"
+#include "controller/GlobalGdiData.h"
+#include "platform/Folders.h"
+#include "platform/HotKeyRegistrar.h"
+#include "platform/WindowTracker.h"
 #include "shared/CCaptureTarget.h"
+#include "shared/CMonitors.h"
+#include "shared/Language.h"
 
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
-
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <optional>
+
+namespace {
+
+// The texts the dialog shows, by number (a language file may replace them).
+void RegisterDialogTexts() {
+    RegisterStringTable({
+        {108, QStringLiteral("Did you know...")},
+        {109, QStringLiteral("Program Preferences")},
+        {110, QStringLiteral("Custom")},
+        {912, QStringLiteral("Primary Monitor")},
+        {919, QStringLiteral("External Monitor %d")},
+        {1032, QStringLiteral("Restart the application for this change to take effect.")},
+        {2000, QStringLiteral("Control Tools")},
+        {2011, QStringLiteral("The presentation viewer program is not working correctly.")},
+        {2012, QStringLiteral("Orvanta is for use with more than one monitor, but only one monitor was detected. "
+                              "Please check your display settings.")},
+        {2013, QStringLiteral("The area parameter is invalid, please select area to present again.")},
+        {2014, QStringLiteral("Full Screen")},
+        {2015, QStringLiteral("(%d, %d) - (%d, %d)")},
+        {2016, QStringLiteral("%s")},
+        {2017, QStringLiteral("Select Area:  ")},
+        {2019, QStringLiteral("Now Presenting:  ")},
+        {2020, QStringLiteral("No graphics file be found.")},
+        {2021, QStringLiteral("Select which monitor the audience will view on.")},
+        {2022, QStringLiteral("Select Window:  ")},
+    });
+}
+
+// Runs the event loop (without user input) for the time: the dialog's hiding reaches the screen meanwhile.
+void Pause(int nMilliseconds) {
+    const QDeadlineTimer deadline(nMilliseconds);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, int(deadline.remainingTime()));
+}
+
+QString WindowTitle(uint32_t window) {
+    if (!window)
+        return QString();
+    return platform::WindowTracker::Current().Title(window).left(ControlDlg::MaxTitleLength);
+}
+
+} // namespace
 
 CORVControlDlg::CORVControlDlg(CViewerLink& link, const QString& strViewerProgram, QWidget* parent)
     : QDialog(parent), m_link(link), m_strViewerProgram(strViewerProgram) {
+    RegisterDialogTexts();
     setWindowTitle(QStringLiteral("Orvanta"));
     setObjectName(QStringLiteral("OrvantaControl"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setWindowIcon(QIcon(platform::ResourceFolder() + QStringLiteral("icons/ORVControl.png")));
+
+    // The panel's buttons until the capture-mode panel takes their place.
     m_pStart = new QPushButton(tr("&Start"), this);
     m_pPause = new QPushButton(tr("&Pause"), this);
     m_pStop = new QPushButton(tr("S&top"), this);
     m_pStart->setObjectName(QStringLiteral("start"));
     m_pPause->setObjectName(QStringLiteral("pause"));
     m_pStop->setObjectName(QStringLiteral("stop"));
-    m_pStatus = new QLabel(this);
-    m_pStatus->setTextFormat(Qt::PlainText);
+    for (QPushButton* button : {m_pStart, m_pPause, m_pStop})
+        button->setAutoDefault(false);
+    connect(m_pStart, &QPushButton::clicked, this, &CORVControlDlg::OnStart);
+    connect(m_pPause, &QPushButton::clicked, this, &CORVControlDlg::OnPause);
+    connect(m_pStop, &QPushButton::clicked, this, &CORVControlDlg::OnStop);
+
+    InitBars();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_pStart);
     buttons->addWidget(m_pPause);
     buttons->addWidget(m_pStop);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(m_pStatus);
-    connect(m_pStart, &QPushButton::clicked, this, &CORVControlDlg::OnStart);
-    connect(m_pPause, &QPushButton::clicked, this, &CORVControlDlg::OnPause);
-    connect(m_pStop, &QPushButton::clicked, this, &CORVControlDlg::OnStop);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(m_pMenuBar);
+    layout->addWidget(m_pToolBar);
+    auto* panel = new QVBoxLayout;
+    panel->setContentsMargins(9, 9, 9, 9);
+    panel->addLayout(buttons);
+    layout->addLayout(panel);
+    layout->addWidget(m_pStatusBar);
+
     // The viewer stopped on its own: Stop is sent as for the command, and the buttons return to the stopped state
     // whatever it answers, since the viewer presents no more.
     connect(&m_link, &CViewerLink::ViewerStopped, this, [this] {
@@ -41,18 +122,72 @@ CORVControlDlg::CORVControlDlg(CViewerLink& link, const QString& strViewerProgra
         m_link.Stop();
         SetState(Stopped);
     });
+    connect(&m_link, &CViewerLink::ZoomStateChanged, this, [this] { UpdateCommandStates(); });
+
+    CCaptureTarget& target = CCaptureTarget::Instance();
+    const COptions& options = CCoreAssist::GetInstance().GetOptions();
+    if (options.m_rcCaptureArea.Width() > 0 && options.m_rcCaptureArea.Height() > 0)
+        target.RestoreArea(options.m_rcCaptureArea);
+    target.InitDefaults();
     SetState(Stopped);
 
     auto watchScreen = [this](QScreen* screen) {
-        connect(screen, &QScreen::geometryChanged, this, &CORVControlDlg::SendMonitors);
+        connect(screen, &QScreen::geometryChanged, this, &CORVControlDlg::OnDisplayChange);
     };
     for (QScreen* screen : QGuiApplication::screens())
         watchScreen(screen);
     connect(qApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
         watchScreen(screen);
-        SendMonitors();
+        OnDisplayChange();
     });
-    connect(qApp, &QGuiApplication::screenRemoved, this, &CORVControlDlg::SendMonitors);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &CORVControlDlg::OnDisplayChange);
+
+    m_pTopTimer = new QTimer(this);
+    m_pTopTimer->setInterval(5000);
+    connect(m_pTopTimer, &QTimer::timeout, this, &CORVControlDlg::OnTimer1);
+    m_pUpdateTimer = new QTimer(this);
+    m_pUpdateTimer->setSingleShot(true);
+    connect(m_pUpdateTimer, &QTimer::timeout, this, &CORVControlDlg::OnUpdateTimer);
+}
+
+CORVControlDlg::~CORVControlDlg() {
+    if (m_pTray)
+        m_pTray->hide();
+}
+
+void CORVControlDlg::OnInitDialog(bool bConnectViewer) {
+    LocalizeDialog(this, 100u);
+    CCoreAssist::MakeWindowLayered(this);
+    if (m_pTray && QSystemTrayIcon::isSystemTrayAvailable())
+        m_pTray->show();
+    RegisterHotKeys();
+    if (bConnectViewer)
+        m_link.ConnectOrStartViewer(m_strViewerProgram);
+    PlaceAtStart();
+    m_bInitialized = true;
+    SendMonitors();
+    UpdateLayout();
+    ApplySkin(CCoreAssist::GetInstance().GetOptions().m_nSkin);
+    m_pTopTimer->start();
+    // The one update check of the start-up.
+    m_pUpdateTimer->start(10000);
+}
+
+int32_t CORVControlDlg::ZoomState() const {
+    return m_link.ZoomState();
+}
+
+void CORVControlDlg::PlaceAtStart() {
+    const COptions& options = CCoreAssist::GetInstance().GetOptions();
+    adjustSize();
+    const platform::Rect floating = options.m_rcMainWindow;
+    const platform::Rect here = platform::Rect::FromQRect(frameGeometry());
+    auto monitor = platform::ScreenSource::Current().NearestToRect(floating.Width() > 0 ? floating : here);
+    if (!monitor)
+        return;
+    const platform::Point at =
+        ControlDlg::PlaceDialog(floating, monitor->rect, platform::Size(width(), height()));
+    move(at.x, at.y);
 }
 
 void CORVControlDlg::SendMonitors() {
@@ -60,10 +195,12 @@ void CORVControlDlg::SendMonitors() {
     target.InitDefaults();
     if (m_link.HasLink())
         m_link.SwitchtoMonitor(target.GetSourceMonitor().GetHandle(), target.GetViewerMonitor().GetHandle());
+    FillMonitorCombo();
+    UpdateStatusText();
 }
 
 QString CORVControlDlg::ViewerFailureText() {
-    return tr("The presentation viewer program is not working correctly.");
+    return GetString(2011);
 }
 
 void CORVControlDlg::ShowMainPane() {
@@ -85,25 +222,67 @@ bool CORVControlDlg::EnsureViewer() {
     return true;
 }
 
+bool CORVControlDlg::LinkTest() {
+    return m_link.HasLink();
+}
+
+void CORVControlDlg::ShowMessage(unsigned nTextId, int nIcon) {
+    const QString text = GetString(nTextId);
+    emit MessageShown(nTextId, text, nIcon);
+    auto* box = new QMessageBox(QMessageBox::Icon(nIcon), QStringLiteral("Orvanta"), text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("message%1").arg(nTextId));
+    box->open();
+}
+
 void CORVControlDlg::OnStart() {
     if (m_nState == Presenting)
         return;
-    const CCaptureTarget& target = CCaptureTarget::Instance();
-    const platform::Rect& area = target.GetArea();
-    if (!EnsureViewer() || m_link.Start(static_cast<int16_t>(target.GetCaptureKind()), target.GetApplicationWindow(),
-                                        area.left, area.top, area.right, area.bottom) != 0) {
-        ShowStatus(ViewerFailureText());
+    // A viewer that ended is started again here.
+    if (!EnsureViewer()) {
+        ShowMessage(2011, QMessageBox::Critical);
         return;
     }
-    ShowStatus(QString());
+    CCaptureTarget& target = CCaptureTarget::Instance();
+    if (!target.AreMonitorsValid()) {
+        ShowMessage(2012, QMessageBox::Critical);
+        return;
+    }
+    COptions& options = CCoreAssist::GetInstance().GetOptions();
+    if (m_nPanelKind == CCaptureTarget::CaptureArea) {
+        options.m_rcCaptureArea = target.GetArea();
+    } else if (m_nPanelKind == CCaptureTarget::CaptureApplication) {
+        if (!target.IsWindowCapturable(m_panelWindow)) {
+            ShowMessage(2013, QMessageBox::Information);
+            return;
+        }
+        target.SetApplicationWindow(m_panelWindow);
+    }
+    target.SetCaptureKind(CCaptureTarget::CaptureKind(m_nPanelKind));
+    SendPointerSettings();
+    const platform::Rect& area = target.GetArea();
+    if (m_link.Start(static_cast<int16_t>(target.GetCaptureKind()), target.GetApplicationWindow(), area.left,
+                     area.top, area.right, area.bottom) != 0) {
+        ShowMessage(2011, QMessageBox::Critical);
+        return;
+    }
     SetState(Presenting);
     m_link.ZoomToBetterView(m_link.ZoomState());
 }
 
 void CORVControlDlg::OnPause() {
-    if (m_nState != Presenting)
+    // A hot key pressed again while the pause waits does not pause twice.
+    if (m_nState != Presenting || m_bPausing || !LinkTest())
         return;
-    if (m_link.Pause() == 0)
+    m_bPausing = true;
+    // The dialog is out of the way while the viewer keeps its last frame.
+    hide();
+    Pause(100);
+    const int32_t result = m_link.Pause();
+    Pause(100);
+    show();
+    m_bPausing = false;
+    if (result == 0)
         SetState(Paused);
 }
 
@@ -115,14 +294,387 @@ void CORVControlDlg::OnStop() {
         SetState(Stopped);
 }
 
+void CORVControlDlg::OnHotKey(int nId) {
+    if (nId == 1) {
+        if (m_nState == Presenting)
+            OnPause();
+        else
+            OnStart();
+    } else if (nId == 2 && m_nState != Stopped) {
+        OnStop();
+    }
+}
+
+void CORVControlDlg::SendPointerSettings() {
+    if (!LinkTest())
+        return;
+    const COptions& options = CCoreAssist::GetInstance().GetOptions();
+    ViewerChannel::SetPointerParams params;
+    params.pointerType = static_cast<int16_t>(CCaptureTarget::Instance().GetPointerType());
+    params.pointerSize = options.m_nPointerSize;
+    params.pointerOpacity = options.m_nPointerOpacity;
+    params.path = options.m_strPointerFile;
+    params.highlightType = static_cast<int16_t>(options.m_nHighlightType);
+    params.highlightSize = options.m_nHighlightSize;
+    params.highlightOpacity = options.m_nHighlightOpacity;
+    params.highlightColour = options.m_crHighlight;
+    m_link.SetPointer(params);
+}
+
+void CORVControlDlg::OnZoomCommand(unsigned nCommand) {
+    if ((m_nState != Presenting && m_nState != Paused) || !LinkTest())
+        return;
+    switch (nCommand) {
+    case 32020:
+        m_link.SetZoomState(0);
+        m_link.SetZoomFit(1);
+        break;
+    case 32018:
+        m_link.SetZoomState(1);
+        m_link.SetZoomFit(2);
+        break;
+    case 32010:
+        m_link.SetZoomState(2);
+        m_link.Zoomin();
+        break;
+    case 32011:
+        m_link.SetZoomState(2);
+        m_link.Zoomout();
+        break;
+    case 32009:
+        m_link.Draw(true);
+        break;
+    case 32019:
+        m_link.ClearAnnotation();
+        break;
+    }
+    UpdateCommandStates();
+}
+
+void CORVControlDlg::OnPointerCommand(unsigned nCommand) {
+    CCaptureTarget& target = CCaptureTarget::Instance();
+    if (nCommand == 34099 && LinkTest()) {
+        COptions& options = CCoreAssist::GetInstance().GetOptions();
+        if (!QFileInfo(options.m_strPointerFile).isFile()) {
+            options.m_strPointerFile =
+                platform::ResourceFolder() + QStringLiteral("viewer/pointer/hand-0.png");
+            if (!QFileInfo(options.m_strPointerFile).isFile()) {
+                ShowMessage(2020, QMessageBox::NoIcon);
+                return;
+            }
+        }
+    }
+    const CCaptureTarget::PointerType type = nCommand == 32015   ? CCaptureTarget::PointerHidden
+                                             : nCommand == 32016 ? CCaptureTarget::PointerCursor
+                                             : nCommand == 34120 ? CCaptureTarget::PointerHighlight
+                                                                 : CCaptureTarget::PointerPicture;
+    target.SetPointerType(type);
+    SendPointerSettings();
+    UpdateCommandStates();
+}
+
+void CORVControlDlg::ApplyArea(const platform::Rect& area) {
+    CCaptureTarget& target = CCaptureTarget::Instance();
+    platform::Rect fitted = area;
+    target.FitRectToSourceMonitor(fitted);
+    if (target.SetArea(fitted.left, fitted.top, fitted.right, fitted.bottom)) {
+        const platform::Rect& taken = target.GetArea();
+        if (m_nState != Stopped && LinkTest())
+            m_link.AreaChange(taken.left, taken.top, taken.right, taken.bottom);
+        CCoreAssist::GetInstance().GetOptions().m_rcCaptureArea = taken;
+    }
+    UpdateStatusText();
+}
+
+void CORVControlDlg::ApplyMonitors(platform::MonitorHandle source, platform::MonitorHandle viewer) {
+    if (!source || !viewer || source == viewer || !CMonitors::IsMonitor(source) || !CMonitors::IsMonitor(viewer))
+        return;
+    CCaptureTarget& target = CCaptureTarget::Instance();
+    const platform::MonitorHandle oldSource = target.GetSourceMonitor().GetHandle();
+    if (!target.SetMonitors(source, viewer))
+        return;
+    FillMonitorCombo();
+    // The area moves with the presenting monitor only; a new audience monitor keeps it, so the viewer, which keeps
+    // presenting, and the controller still agree on it.
+    if (source != oldSource) {
+        platform::Rect area = target.GetArea();
+        target.GetSourceMonitor().CenterRectOnMonitor(area, false);
+        target.GetSourceMonitor().ClipRectToMonitor(area, false);
+        if (target.SetArea(area.left, area.top, area.right, area.bottom))
+            CCoreAssist::GetInstance().GetOptions().m_rcCaptureArea = target.GetArea();
+    }
+    UpdateStatusText();
+    if (source != oldSource && m_nState != Stopped)
+        OnStop();
+    if (LinkTest())
+        m_link.SwitchtoMonitor(source, viewer);
+}
+
+void CORVControlDlg::OnMonitorComboChange() {
+    if (!m_pMonitorCombo || m_pMonitorCombo->currentIndex() < 0)
+        return;
+    const auto viewer = static_cast<platform::MonitorHandle>(m_pMonitorCombo->currentData().toUInt());
+    if (!viewer || !CMonitors::IsMonitor(viewer))
+        return;
+    platform::MonitorHandle source = CCaptureTarget::Instance().GetSourceMonitor().GetHandle();
+    if (viewer == source) {
+        source = 0;
+        const CMonitors monitors;
+        for (int i = 0; i < monitors.GetCount(); ++i) {
+            if (monitors.GetMonitor(i).GetHandle() != viewer) {
+                source = monitors.GetMonitor(i).GetHandle();
+                break;
+            }
+        }
+    }
+    ApplyMonitors(source, viewer);
+}
+
+void CORVControlDlg::FillMonitorCombo() {
+    if (!m_pMonitorCombo)
+        return;
+    const CCaptureTarget& target = CCaptureTarget::Instance();
+    const QSignalBlocker blocker(m_pMonitorCombo);
+    m_pMonitorCombo->clear();
+    for (const ControlDlg::MonitorEntry& entry : ControlDlg::AudienceMonitors(
+             platform::ScreenSource::Current().Monitors(), target.GetSourceMonitor().GetHandle()))
+        m_pMonitorCombo->addItem(entry.text, QVariant::fromValue(uint(entry.handle)));
+    m_pMonitorCombo->setCurrentIndex(m_pMonitorCombo->findData(uint(target.GetViewerMonitor().GetHandle())));
+}
+
+void CORVControlDlg::UpdateStatusText() {
+    if (!m_pStatus)
+        return;
+    const CCaptureTarget& target = CCaptureTarget::Instance();
+    QString label;
+    QString description;
+    const int kind = m_nState == Stopped ? m_nPanelKind : target.GetCaptureKind();
+    if (m_nState == Stopped)
+        label = GetString(kind == CCaptureTarget::CaptureApplication ? 2022 : 2017);
+    else
+        label = GetString(2019);
+    if (kind == CCaptureTarget::CaptureArea) {
+        const platform::Rect& area = target.GetArea();
+        description = FormatText(GetString(2015), {QString::number(area.left), QString::number(area.top),
+                                                   QString::number(area.right), QString::number(area.bottom)});
+    } else if (kind == CCaptureTarget::CaptureApplication) {
+        const uint32_t window = m_nState == Stopped ? m_panelWindow : target.GetApplicationWindow();
+        description = FormatText(GetString(2016), {WindowTitle(window)});
+    } else {
+        description = GetString(2014);
+    }
+    m_pStatus->setText(ControlDlg::StatusMarkup(label, description));
+}
+
 void CORVControlDlg::SetState(int nState) {
     m_nState = nState;
     m_pStart->setEnabled(nState != Presenting);
     m_pPause->setEnabled(nState == Presenting);
     m_pStop->setEnabled(nState != Stopped);
+    UpdateLayout();
     emit StateChanged(nState);
 }
 
-void CORVControlDlg::ShowStatus(const QString& strText) {
-    m_pStatus->setText(strText);
+void CORVControlDlg::UpdateLayout() {
+    if (m_bInLayout)
+        return;
+    m_bInLayout = true;
+    if (m_pToolBar)
+        m_pToolBar->setVisible(m_nState != Stopped);
+    UpdateCommandStates();
+    UpdateStatusText();
+    if (m_bInitialized && layout()) {
+        layout()->activate();
+        resize(sizeHint().expandedTo(minimumSizeHint()));
+    }
+    m_bInLayout = false;
+}
+
+void CORVControlDlg::ApplySkin(int32_t nSkinCommand) {
+    setStyleSheet(CSkinDialog::SkinStyleSheet(nSkinCommand));
+    m_nSkinCommand = nSkinCommand;
+    if (m_bInitialized)
+        UpdateLayout();
+    UpdateCommandStates();
+}
+
+void CORVControlDlg::RegisterHotKeys() {
+    if (platform::HotKeyRegistrar* registrar = platform::HotKeyRegistrar::Installed()) {
+        connect(registrar, &platform::HotKeyRegistrar::activated, this, &CORVControlDlg::OnHotKey,
+                Qt::UniqueConnection);
+    }
+    COptions& options = CCoreAssist::GetInstance().GetOptions();
+    if (options.m_hkStartPause.m_bEnabled)
+        options.m_hkStartPause.Register(COptions::HotKeyStartPause);
+    if (options.m_hkStop.m_bEnabled)
+        options.m_hkStop.Register(COptions::HotKeyStop);
+}
+
+void CORVControlDlg::OnTimer1() {
+    if (isVisible())
+        raise();
+}
+
+void CORVControlDlg::OnUpdateTimer() {
+    if (CCoreAssist::GetInstance().GetOptions().m_bCheckNewVersion)
+        StartUpdateCheck();
+}
+
+void CORVControlDlg::OnSysCommandClose() {
+    COptions& options = CCoreAssist::GetInstance().GetOptions();
+    if (options.m_nCloseAction == 2) {
+        const int nChoice = AskCloseAction();
+        if (nChoice < 0)
+            return;
+        options.m_nCloseAction = nChoice;
+    }
+    if (options.m_nCloseAction == 1)
+        emit ExitRequested();
+    else
+        hide();
+}
+
+void CORVControlDlg::OnClose() {
+    COptions& options = CCoreAssist::GetInstance().GetOptions();
+    options.m_nZoomState = m_link.ZoomState();
+    options.m_rcMainWindow = platform::Rect::FromQRect(frameGeometry());
+    options.m_nSkin = m_nSkinCommand;
+    if (m_pTray)
+        m_pTray->hide();
+    m_bInitialized = false;
+    m_pTopTimer->stop();
+    m_pUpdateTimer->stop();
+}
+
+void CORVControlDlg::keyPressEvent(QKeyEvent* event) {
+    // Escape and Enter would end a dialog; the main dialog stays.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    case Qt::Key_F1:
+        OnHelpContents();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void CORVControlDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    OnSysCommandClose();
+}
+
+void CORVControlDlg::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
+        if (GlobalGdiData* data = GlobalGdiData::GetInstance())
+            data->UpdateSysColors();
+    }
+    QDialog::changeEvent(event);
+}
+
+void CORVControlDlg::mousePressEvent(QMouseEvent* event) {
+    // The dialog is dragged by its client area.
+    if (event->button() == Qt::LeftButton && windowHandle()) {
+        windowHandle()->startSystemMove();
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+bool CORVControlDlg::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        UpdateCommandStates();
+    return QDialog::event(event);
+}
+
+void CORVControlDlg::OnLanguage(unsigned nCommand) {
+    SelectLanguage(m_pLanguageMenu, nCommand);
+    UpdateCommandStates();
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Orvanta"), GetString(1032), QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    emit MessageShown(1032, box->text(), QMessageBox::NoIcon);
+    box->open();
+}
+
+void CORVControlDlg::OnShare(unsigned nCommand) {
+    const QUrl link = ControlDlg::ShareLink(nCommand);
+    if (link.isEmpty())
+        return;
+    QDesktopServices::openUrl(link);
+    CCoreAssist::GetInstance().GetOptions().m_bSharePromptDone = 1;
+}
+
+void CORVControlDlg::OnHideOnEdge(int nEdge) {
+    COptions& options = CCoreAssist::GetInstance().GetOptions();
+    // The desk bar docks the dialog on the edge (docking switched on first when it is off).
+    options.m_bAutoHide = 1;
+    options.m_nBarEdge = nEdge;
+    options.SuppressNotice(0);
+}
+
+void CORVControlDlg::ShowPreferences(int nPage) {
+    Q_UNUSED(nPage); // the page shown first, 0 to 2
+    // The preference sheet (title: string 109; pages Presenting, Drawing, Cursor) runs here. Whatever it returns,
+    // the options are saved and the viewer reloads them.
+    CCoreAssist& core = CCoreAssist::GetInstance();
+    core.GetOptions().Save(core.GetDataFolder());
+    if (LinkTest())
+        m_link.ReloadOptions();
+}
+
+int CORVControlDlg::AskCloseAction() {
+    // The close question runs here, modal: Cancel gives -1, Exit 1, Hide 0 (remembered by the caller). Until it is
+    // there, closing hides the dialog without remembering anything, and the question stays due.
+    hide();
+    return -1;
+}
+
+void CORVControlDlg::OnChangeMonitors() {
+    // The monitor dialog runs here; its result goes to ApplyMonitors(source, viewer).
+}
+
+void CORVControlDlg::OnAbout() {
+    // The about box runs here, modal.
+}
+
+void CORVControlDlg::OnHelpContents() {
+    // The help page opens here, at its contents.
+}
+
+void CORVControlDlg::StartUpdateCheck() {
+    // The update check starts here (manual when m_bManualUpdateCheck).
+}
+
+void CORVControlDlg::OnTipOfTheDay() {
+    const QString tips = platform::ResourceFolder() + QStringLiteral("tips.txt");
+    const QStringList list = CTipOfTheDay::ReadTips(tips);
+    if (list.isEmpty())
+        return;
+    auto* dialog = new CTipOfTheDay(list, this);
+    dialog->setObjectName(QStringLiteral("tipOfTheDay"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void CORVControlDlg::OnAutoHidden(int nEdge) {
+    // The anchor of the notice: the middle of the bar's side that faces the screen.
+    const QRect bar = frameGeometry();
+    const QPoint centre = bar.center();
+    std::optional<QPoint> anchor;
+    switch (nEdge) {
+    case 1: anchor = QPoint(centre.x(), bar.y() + bar.height()); break;
+    case 0: anchor = QPoint(bar.x() + bar.width(), centre.y()); break;
+    case 2: anchor = QPoint(bar.x(), centre.y()); break;
+    case 3: anchor = QPoint(centre.x(), bar.y()); break;
+    default: break;
+    }
+    CCoreAssist& core = CCoreAssist::GetInstance();
+    if (anchor)
+        core.ShowNotice(0, anchor->x(), anchor->y(), false, this, 15000);
+    core.GetOptions().SuppressNotice(0);
 }

@@ -7,6 +7,7 @@
 #include "controller/CORVControlApp.h"
 #include "controller/CORVControlDlg.h"
 #include "controller/CViewerLink.h"
+#include "controller/ControllerWindows.h"
 #include "platform/MessageChannel.h"
 #include "platform/ScreenSource.h"
 #include "shared/ViewerCommandBlocks.h"
@@ -29,7 +30,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <functional>
 
 namespace {
 
@@ -228,34 +228,10 @@ TEST(InstancePing, AnOwnerThatAnswersAnotherValueIsSkipped) {
     }
 }
 
-// The X windows of the program's class (WM_CLASS instance "ORVControl") that are viewable.
+// The controller's main dialogs that are viewable.
 int ViewableControllerWindows() {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    int count = 0;
-    std::function<void(xcb_window_t)> visit = [&](xcb_window_t window) {
-        xcb_get_property_reply_t* cls = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr);
-        if (cls) {
-            const QByteArray value(static_cast<const char*>(xcb_get_property_value(cls)),
-                                   xcb_get_property_value_length(cls));
-            if (value.startsWith("ORVControl")) {
-                xcb_get_window_attributes_reply_t* attributes =
-                    xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-                if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-                    ++count;
-                free(attributes);
-            }
-            free(cls);
-        }
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
-        if (!tree)
-            return;
-        const xcb_window_t* children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
-            visit(children[i]);
-        free(tree);
-    };
-    visit(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root);
+    const int count = static_cast<int>(ControllerDialogWindows(c).size());
     xcb_disconnect(c);
     return count;
 }

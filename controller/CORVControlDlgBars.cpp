@@ -1,0 +1,377 @@
+// The main dialog's menus, bars and tray icon, and the command table that runs their commands.
+#include "controller/CORVControlDlg.h"
+
+#include "controller/CCoreAssist.h"
+#include "controller/CViewerLink.h"
+#include "controller/ControlDlgRules.h"
+#include "shared/CCaptureTarget.h"
+#include "shared/Language.h"
+
+#include <QActionGroup>
+#include <QComboBox>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+
+#include <functional>
+
+namespace {
+
+// The description (before the line break) and the short title (after it) of a command.
+struct CommandText {
+    unsigned id;
+    const char* text;
+};
+constexpr CommandText kCommandTexts[] = {
+    {26027, "Open Orvanta"},
+    {32003, "Presenting the full screen. \nFull Screen"},
+    {32004, "Presenting area of the screen you select. \nArea"},
+    {32005, "Presenting an application on your computer. \nApplication"},
+    {32006, "Start presenting. \nStart"},
+    {32007, "Pause presenting. \nPause"},
+    {32008, "Stop presenting. \nStop"},
+    {32009, "Annotate on view window.\nAnnotate"},
+    {32010, "Zoom in on the view window.\nZoom In"},
+    {32011, "Zoom out on the view window.\nZoom Out"},
+    {32015, "Do not show cursor on the view window. \nNot Show Cursor"},
+    {32016, "Show actual cursor on the view window. \nActual"},
+    {32017, "Change Monitors. \nChange Monitors"},
+    {32018, "Zoom the view window to fit screen\nFit Screen"},
+    {32020, "Show with original size.\n100%"},
+    {32022, "Kindly help us to share the program to your friends."},
+    {33789, "Edit the program preferences\nProgram Preferences"},
+    {34056, "Open Orvanta home page\nVisit Home Page"},
+    {34099, "Show a graphics cursor on the view window.\nGraphics"},
+    {34120, "Show highlight cursor on the view window.\nHighlight"},
+    {34144, "Check for product updates\nCheck for Updates"},
+    {34180, "Display tips about using Orvanta\nTip of the Day"},
+    {34183, "Minimize to the system tray. \nMinimize to Tray"},
+    {34186, "Hide it on the top of the screen\nHide on Top"},
+    {34187, "Hide it on the left of the screen\nHide on Left"},
+    {34188, "Hide it on the right of the screen\nHide on Right"},
+    {34189, "Hide it on the bottom of the screen\nHide on Bottom"},
+    {57664, "Display program information, version number and copyright\nAbout"},
+    {57665, "Quit the application\nExit"},
+    {57670, "Display help topic\nHelp Contents"},
+};
+
+// The networks of the share commands 32023-32032, in command order.
+constexpr const char* kNetworks[] = {"Facebook", "Twitter",     "Email",    "Google+",   "Tumblr",
+                                     "Myspace",  "StumbleUpon", "LinkedIn", "Pinterest", "Digg"};
+
+void RegisterCommandTexts() {
+    std::map<unsigned, QString> table;
+    for (const CommandText& entry : kCommandTexts)
+        table[entry.id] = QString::fromLatin1(entry.text);
+    for (unsigned i = 0; i < 10; ++i)
+        table[32023 + i] = QStringLiteral("%1\n%1").arg(QLatin1String(kNetworks[i]));
+    RegisterStringTable(table);
+}
+
+unsigned CommandOf(const QAction* action) {
+    bool ok = false;
+    const unsigned command = action->data().toUInt(&ok);
+    return ok ? command : 0;
+}
+
+} // namespace
+
+QAction* CORVControlDlg::AddCommand(QMenu* menu, unsigned nCommand, const QString& strText) {
+    QAction* action = menu->addAction(strText);
+    action->setData(nCommand);
+    QString description;
+    QString title;
+    LoadTwoPartString(nCommand, description, title);
+    action->setStatusTip(description.trimmed());
+    action->setToolTip(title.isEmpty() ? strText : title);
+    connect(action, &QAction::triggered, this, [this, nCommand] { OnCommand(nCommand); });
+    return action;
+}
+
+void CORVControlDlg::InitBars() {
+    RegisterCommandTexts();
+    BuildMenuBar();
+    BuildTrayMenus();
+
+    // Tray icon: tip "Orvanta", the left click opens "Tray-Left", the right one "Tray-Right", a double click shows the
+    // dialog.
+    m_pTray = new QSystemTrayIcon(windowIcon(), this);
+    m_pTray->setToolTip(QStringLiteral("Orvanta"));
+    m_pTray->setContextMenu(TrayMenu(1));
+    connect(m_pTray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) { OnTrayActivated(int(reason)); });
+
+    // Tool bar "Control Tools": zoom, annotate and pointer commands, shown only while presenting or paused.
+    m_pToolBar = new QToolBar(GetString(2000), this);
+    m_pToolBar->setObjectName(QStringLiteral("controlTools"));
+    m_pToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const unsigned command : {32020u, 32018u, 32010u, 32011u, 0u, 32009u, 0u, 32016u, 34099u, 34120u}) {
+        if (!command) {
+            m_pToolBar->addSeparator();
+            continue;
+        }
+        QString description;
+        QString title;
+        LoadTwoPartString(command, description, title);
+        QAction* action = m_pToolBar->addAction(title);
+        action->setData(command);
+        action->setToolTip(title);
+        action->setStatusTip(description.trimmed());
+        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    }
+
+    // Status bar: the presenting text, "View On:" and the audience-monitor chooser.
+    m_pStatusBar = new QStatusBar(this);
+    m_pStatusBar->setSizeGripEnabled(false);
+    m_pStatus = new QLabel(m_pStatusBar);
+    m_pStatus->setObjectName(QStringLiteral("statusText"));
+    m_pStatus->setTextFormat(Qt::RichText);
+    m_pStatusBar->addWidget(m_pStatus, 1);
+    auto* viewOn = new QLabel(QStringLiteral("<b>View On: </b>"), m_pStatusBar);
+    viewOn->setToolTip(GetString(2021));
+    m_pStatusBar->addPermanentWidget(viewOn);
+    m_pMonitorCombo = new QComboBox(m_pStatusBar);
+    m_pMonitorCombo->setObjectName(QStringLiteral("monitorCombo"));
+    m_pMonitorCombo->setProperty("ctrlId", 104);
+    m_pMonitorCombo->setMinimumWidth(120);
+    m_pMonitorCombo->setToolTip(GetString(2021));
+    m_pStatusBar->addPermanentWidget(m_pMonitorCombo);
+    connect(m_pMonitorCombo, &QComboBox::currentIndexChanged, this, &CORVControlDlg::OnMonitorComboChange);
+}
+
+void CORVControlDlg::BuildMenuBar() {
+    m_pMenuBar = new QMenuBar(this);
+    auto connectMenu = [this](QMenu* menu) {
+        connect(menu, &QMenu::aboutToShow, this, &CORVControlDlg::UpdateCommandStates);
+    };
+
+    QMenu* file = m_pMenuBar->addMenu(QStringLiteral("&File"));
+    AddCommand(file, 32003, QStringLiteral("Full Screen"));
+    AddCommand(file, 32004, QStringLiteral("Area"));
+    AddCommand(file, 32005, QStringLiteral("Application"));
+    file->addSeparator();
+    AddCommand(file, 32017, QStringLiteral("Change Monitors"));
+    AddCommand(file, 33789, QStringLiteral("Program &Preferences..."));
+    AddCommand(file, 57665, QStringLiteral("E&xit"));
+    connectMenu(file);
+
+    QMenu* presentation = m_pMenuBar->addMenu(QStringLiteral("Presentation"));
+    AddCommand(presentation, 32006, QStringLiteral("Start"));
+    AddCommand(presentation, 32007, QStringLiteral("Pause"));
+    AddCommand(presentation, 32008, QStringLiteral("Stop"));
+    presentation->addSeparator();
+    AddCommand(presentation, 32020, QStringLiteral("Original Size"));
+    AddCommand(presentation, 32018, QStringLiteral("Zoom to Fit Screen"));
+    AddCommand(presentation, 32010, QStringLiteral("Zoom In"));
+    AddCommand(presentation, 32011, QStringLiteral("Zoom Out"));
+    presentation->addSeparator();
+    AddCommand(presentation, 32009, QStringLiteral("Annotate"));
+    AddCommand(presentation, 32019, QStringLiteral("Clear All Annotation"));
+    connectMenu(presentation);
+
+    QMenu* cursor = m_pMenuBar->addMenu(QStringLiteral("Cursor"));
+    AddCommand(cursor, 32015, QStringLiteral("&Hide Cursor"));
+    AddCommand(cursor, 32016, QStringLiteral("Show &Actual Cursor"));
+    AddCommand(cursor, 34099, QStringLiteral("&Graphics Cursor"));
+    AddCommand(cursor, 34120, QStringLiteral("&Highlight Cursor"));
+    connectMenu(cursor);
+
+    QMenu* view = m_pMenuBar->addMenu(QStringLiteral("View"));
+    AddCommand(view, 34183, QStringLiteral("Minimize to Tray"));
+    AddCommand(view, 34186, QStringLiteral("Hide on Top"));
+    AddCommand(view, 34187, QStringLiteral("Hide on Left"));
+    AddCommand(view, 34188, QStringLiteral("Hide on Right"));
+    AddCommand(view, 34189, QStringLiteral("Hide on Bottom"));
+    view->addSeparator();
+    // Menu 150: "&Language" with "&Default" and the language files after it.
+    m_pLanguageMenu = new QMenu(QStringLiteral("&Language"), this);
+    m_pLanguageMenu->addAction(QStringLiteral("&Default"))->setData(FirstCommand());
+    BuildLanguageMenu(m_pLanguageMenu);
+    // Every item BuildLanguageMenu makes: "&Default" and the files after it.
+    connect(m_pLanguageMenu, &QMenu::triggered, this, [this](QAction* action) {
+        if (const unsigned command = CommandOf(action))
+            OnCommand(command);
+    });
+    view->addMenu(m_pLanguageMenu);
+    QMenu* skin = view->addMenu(QStringLiteral("Skin"));
+    AddCommand(skin, 34203, QStringLiteral("Default"));
+    skin->addSeparator();
+    AddCommand(skin, 34204, QStringLiteral("Blue"));
+    AddCommand(skin, 34205, QStringLiteral("Light Blue"));
+    AddCommand(skin, 34206, QStringLiteral("Aqua"));
+    AddCommand(skin, 34207, QStringLiteral("Silver"));
+    connectMenu(view);
+
+    QMenu* help = m_pMenuBar->addMenu(QStringLiteral("&Help"));
+    AddCommand(help, 57670, QStringLiteral("&Help Contents..."));
+    help->addSeparator();
+    AddCommand(help, 34056, QStringLiteral("Visit Home Page"));
+    AddCommand(help, 34144, QStringLiteral("Check for &Upgrade"));
+    help->addSeparator();
+    AddCommand(help, 57664, QStringLiteral("&About..."));
+    connectMenu(help);
+
+    QMenu* share = m_pMenuBar->addMenu(QStringLiteral("Share"));
+    share->menuAction()->setData(32022u);
+    for (unsigned i = 0; i < 10; ++i)
+        AddCommand(share, 32023 + i, QLatin1String(kNetworks[i]));
+    connectMenu(share);
+
+    LocalizeMenu(m_pMenuBar, 376u);
+    LocalizeMenu(m_pLanguageMenu, 150u);
+}
+
+void CORVControlDlg::BuildTrayMenus() {
+    // Menu 379, pop-ups by position: "Tray-Left", "Tray-Right", "Hide", "SocialMedia".
+    m_pTrayMenus = new QMenu(this);
+    for (const char* name : {"Tray-Left", "Tray-Right"}) {
+        QMenu* menu = m_pTrayMenus->addMenu(QLatin1String(name));
+        AddCommand(menu, 32006, QStringLiteral("Start"));
+        AddCommand(menu, 32007, QStringLiteral("Pause"));
+        AddCommand(menu, 32008, QStringLiteral("Stop"));
+        menu->addSeparator();
+        AddCommand(menu, 26027, QStringLiteral("&Main Control Pane"));
+        AddCommand(menu, 57665, QStringLiteral("E&xit"));
+    }
+    QMenu* hide = m_pTrayMenus->addMenu(QStringLiteral("Hide"));
+    AddCommand(hide, 34180, QStringLiteral("&Tip of the Day..."));
+    for (QAction* popup : m_pTrayMenus->actions())
+        connect(popup->menu(), &QMenu::aboutToShow, this, &CORVControlDlg::UpdateCommandStates);
+    LocalizeMenu(m_pTrayMenus, 379u);
+}
+
+QMenu* CORVControlDlg::TrayMenu(int nPosition) const {
+    const QList<QAction*> popups = m_pTrayMenus ? m_pTrayMenus->actions() : QList<QAction*>();
+    return nPosition >= 0 && nPosition < popups.size() ? popups[nPosition]->menu() : nullptr;
+}
+
+void CORVControlDlg::OnTrayActivated(int nReason) {
+    switch (QSystemTrayIcon::ActivationReason(nReason)) {
+    case QSystemTrayIcon::DoubleClick:
+        ShowMainPane();
+        break;
+    case QSystemTrayIcon::Trigger:
+        if (QMenu* menu = TrayMenu(0))
+            menu->popup(QCursor::pos());
+        break;
+    default:
+        break; // the right button's menu is the icon's context menu
+    }
+}
+
+QAction* CORVControlDlg::CommandAction(unsigned nCommand) const {
+    const QList<QAction*> roots = {m_pMenuBar->actions() + m_pToolBar->actions()};
+    std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) -> QAction* {
+        for (QAction* action : actions) {
+            if (action->menu()) {
+                if (QAction* found = find(action->menu()->actions()))
+                    return found;
+            } else if (!action->isSeparator() && CommandOf(action) == nCommand) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+    if (QAction* action = find(roots))
+        return action;
+    return m_pTrayMenus ? find(m_pTrayMenus->actions()) : nullptr;
+}
+
+void CORVControlDlg::UpdateCommandStates() {
+    const CCaptureTarget& target = CCaptureTarget::Instance();
+    const bool bShowing = m_nState == Presenting || m_nState == Paused;
+    const int32_t zoom = m_link.ZoomState();
+    auto apply = [&](QAction* action) {
+        const unsigned id = CommandOf(action);
+        bool checkable = true;
+        bool checked = false;
+        bool enabled = true;
+        switch (id) {
+        case 32006: checked = m_nState == Presenting; break;
+        case 32007: checked = m_nState == Paused; enabled = m_nState == Presenting; break;
+        case 32008: checked = m_nState == Stopped; enabled = bShowing; break;
+        case 32003: case 32004: case 32005: checked = m_nPanelKind == int(id - 32003); break;
+        case 32015: case 32016: case 34120: case 34099: {
+            const int type = id == 32015 ? 0 : id == 32016 ? 1 : id == 34120 ? 2 : 3;
+            checked = target.GetPointerType() == type;
+            enabled = m_nState == Presenting;
+            break;
+        }
+        case 32009: case 32010: case 32011: case 32019: checkable = false; enabled = bShowing; break;
+        case 32020: checked = zoom == 0; enabled = bShowing; break;
+        case 32018: checked = zoom == 1; enabled = bShowing; break;
+        case 34203: case 34204: case 34205: case 34206: case 34207: checked = m_nSkinCommand == int32_t(id); break;
+        default:
+            return; // the language items keep the checks BuildLanguageMenu and SelectLanguage give them
+        }
+        action->setCheckable(checkable);
+        action->setChecked(checkable && checked);
+        action->setEnabled(enabled);
+    };
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            if (action->menu() && action->menu() != m_pLanguageMenu)
+                walk(action->menu()->actions());
+            else if (!action->isSeparator() && !action->menu())
+                apply(action);
+        }
+    };
+    if (m_pMenuBar)
+        walk(m_pMenuBar->actions());
+    if (m_pToolBar)
+        walk(m_pToolBar->actions());
+    if (m_pTrayMenus)
+        walk(m_pTrayMenus->actions());
+}
+
+bool CORVControlDlg::OnCommand(unsigned nCommand) {
+    if (nCommand >= FirstCommand() && nCommand <= std::max(FirstCommand(), LastCommand())) {
+        OnLanguage(nCommand);
+        return true;
+    }
+    switch (nCommand) {
+    case 32003:
+    case 32004:
+    case 32005:
+        m_nPanelKind = int(nCommand - 32003);
+        UpdateStatusText();
+        UpdateCommandStates();
+        return true;
+    case 32006: OnStart(); return true;
+    case 32007: OnPause(); return true;
+    case 32008: OnStop(); return true;
+    case 32020: case 32018: case 32010: case 32011: case 32009: case 32019: OnZoomCommand(nCommand); return true;
+    case 32015: case 32016: case 34120: case 34099: OnPointerCommand(nCommand); return true;
+    case 32017: OnChangeMonitors(); return true;
+    case 33789: ShowPreferences(0); return true;
+    case 34183: hide(); return true;
+    case 26027: ShowMainPane(); return true;
+    case 34186: OnHideOnEdge(1); return true;
+    case 34187: OnHideOnEdge(0); return true;
+    case 34188: OnHideOnEdge(2); return true;
+    case 34189: OnHideOnEdge(3); return true;
+    case 34203: case 34204: case 34205: case 34206: case 34207: ApplySkin(int32_t(nCommand)); return true;
+    case 57664: OnAbout(); return true;
+    case 57670: OnHelpContents(); return true;
+    case 34056: QDesktopServices::openUrl(ControlDlg::HomePage()); return true;
+    case 34144:
+        m_pUpdateTimer->stop();
+        m_bManualUpdateCheck = true;
+        StartUpdateCheck();
+        return true;
+    case 34180: OnTipOfTheDay(); return true;
+    case 57665: emit ExitRequested(); return true;
+    default:
+        if (nCommand >= 32023 && nCommand <= 32032) {
+            OnShare(nCommand);
+            return true;
+        }
+        return false;
+    }
+}

@@ -1,0 +1,167 @@
+// The main dialog without a viewer: the checked and enabled states of its commands, Start refused with its message
+// (from the menu and from hot key 1) while hot key 2 does nothing when stopped, skins, the language menu's items
+// after "&Default", Escape or Enter leave the dialog open, and the monitors: a new audience monitor keeps the area,
+// a new presenting monitor centres it.
+#include "controller/CCoreAssist.h"
+#include "controller/CORVControlDlg.h"
+#include "controller/CViewerLink.h"
+#include "shared/Language.h"
+#include "platform/FixedScreenSource.h"
+#include "shared/CCaptureTarget.h"
+#include "support/FakeHotKeyRegistrar.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ControlDlgTest : public ::testing::Test {
+protected:
+    ControlDlgTest() {
+        QObject::connect(&dialog, &CORVControlDlg::MessageShown,
+                         [this](unsigned id, const QString&, int) { messages.push_back(id); });
+    }
+    ~ControlDlgTest() override {
+        for (QWidget* box : dialog.findChildren<QMessageBox*>())
+            delete box;
+    }
+    bool Checked(unsigned id) { return dialog.CommandAction(id)->isChecked(); }
+    bool Enabled(unsigned id) { return dialog.CommandAction(id)->isEnabled(); }
+
+    // No endpoint and no bus: no viewer can be reached.
+    CViewerLink link{nullptr, QDBusConnection(QStringLiteral("no-bus"))};
+    CORVControlDlg dialog{link, QStringLiteral("/nonexistent/ORVViewer")};
+    std::vector<unsigned> messages;
+};
+
+TEST_F(ControlDlgTest, CommandStatesWhileStopped) {
+    dialog.UpdateCommandStates();
+    EXPECT_TRUE(Enabled(32006));
+    EXPECT_FALSE(Checked(32006));
+    EXPECT_FALSE(Enabled(32007));
+    EXPECT_TRUE(Checked(32008));
+    EXPECT_FALSE(Enabled(32008));
+    for (const unsigned id : {32009u, 32010u, 32011u, 32019u, 32020u, 32018u, 32015u, 32016u, 34120u, 34099u})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Checked(32003)) << "full screen is the panel's kind";
+    EXPECT_TRUE(Checked(32016)) << "the actual pointer by default";
+    EXPECT_TRUE(Checked(34203)) << "the default skin";
+    EXPECT_TRUE(dialog.ToolBar()->isHidden()) << "the tool bar shows only while presenting";
+
+    ASSERT_TRUE(dialog.OnCommand(32004));
+    EXPECT_TRUE(Checked(32004));
+    EXPECT_FALSE(Checked(32003));
+    ASSERT_TRUE(dialog.OnCommand(34206));
+    EXPECT_EQ(dialog.SkinCommand(), 34206);
+    EXPECT_TRUE(Checked(34206));
+    EXPECT_FALSE(Checked(34203));
+    EXPECT_FALSE(dialog.OnCommand(12345));
+}
+
+TEST_F(ControlDlgTest, StartWithoutViewerIsRefusedFromMenuAndHotKeyAndHotKey2DoesNothingWhenStopped) {
+    platform::FakeHotKeyRegistrar registrar;
+    platform::HotKeyRegistrar::Install(&registrar);
+    dialog.RegisterHotKeys();
+    ASSERT_EQ(registrar.Registrations().size(), 2u);
+    EXPECT_EQ(registrar.Registrations().at(1).virtualKey, 0x39) << "Ctrl+Shift+9";
+    EXPECT_EQ(registrar.Registrations().at(2).virtualKey, 0x30) << "Ctrl+Shift+0";
+
+    dialog.CommandAction(32006)->trigger();
+    registrar.Press(1);
+    registrar.Press(2);
+    EXPECT_EQ(messages, (std::vector<unsigned>{2011, 2011}));
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped);
+    EXPECT_EQ(dialog.findChild<QMessageBox*>("message2011")->text(), CORVControlDlg::ViewerFailureText());
+    CCoreAssist::GetInstance().GetOptions().UnregisterHotKeys();
+    platform::HotKeyRegistrar::Install(nullptr);
+}
+
+TEST_F(ControlDlgTest, EscapeAndEnterLeaveTheDialogOpen) {
+    dialog.show();
+    for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&dialog, &press);
+        EXPECT_TRUE(dialog.isVisible()) << key;
+    }
+}
+
+TEST_F(ControlDlgTest, EveryItemOfTheLanguageMenuIsHandled) {
+    InitLanguage(50000, 50000, QStringLiteral("Language"), QString(), CCoreAssist::GetInstance().GetDataFolder(),
+                 true);
+    CORVControlDlg withLanguages(link, QString());
+    QObject::connect(&withLanguages, &CORVControlDlg::MessageShown,
+                     [this](unsigned id, const QString&, int) { messages.push_back(id); });
+    QMenu* menu = withLanguages.LanguageMenu();
+    QList<QAction*> items;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            items << action;
+    ASSERT_GE(items.size(), 2) << "\"&Default\" and the shipped language file";
+    EXPECT_EQ(items[0]->data().toUInt(), 50000u);
+    const unsigned last = items.last()->data().toUInt();
+    EXPECT_GT(last, 50000u);
+    items.last()->trigger();
+    EXPECT_EQ(CheckedCommand(), last);
+    EXPECT_TRUE(items.last()->isChecked());
+    items.first()->trigger();
+    EXPECT_EQ(CheckedCommand(), 50000u);
+    EXPECT_EQ(messages, (std::vector<unsigned>{1032, 1032}));
+    for (QWidget* box : withLanguages.findChildren<QMessageBox*>())
+        delete box;
+}
+
+} // namespace
+
+namespace {
+
+// Three monitors side by side; the capture target starts on the first with the third as audience.
+class ControlDlgMonitorsTest : public ControlDlgTest {
+protected:
+    static platform::FixedScreenSource* Source() {
+        static platform::FixedScreenSource source({
+            {1, platform::Rect(0, 0, 1280, 1024), platform::Rect(0, 0, 1280, 1024), true},
+            {2, platform::Rect(1280, 0, 2304, 768), platform::Rect(1280, 0, 2304, 768), false},
+            {3, platform::Rect(2304, 0, 3328, 768), platform::Rect(2304, 0, 3328, 768), false},
+        });
+        platform::ScreenSource::Install(&source);
+        return &source;
+    }
+    ControlDlgMonitorsTest() : installed(Source()) {
+        CCaptureTarget& target = CCaptureTarget::Instance();
+        EXPECT_TRUE(target.SetMonitors(1, 3));
+        EXPECT_TRUE(target.SetArea(100, 100, 500, 400));
+    }
+    ~ControlDlgMonitorsTest() override { platform::ScreenSource::Install(nullptr); }
+    platform::FixedScreenSource* installed;
+};
+
+TEST_F(ControlDlgMonitorsTest, AnotherAudienceMonitorKeepsTheAreaAnotherSourceCentresIt) {
+    const CCaptureTarget& target = CCaptureTarget::Instance();
+    dialog.ApplyMonitors(1, 2);
+    EXPECT_EQ(target.GetViewerMonitor().GetHandle(), 2u);
+    EXPECT_EQ(target.GetArea(), platform::Rect(100, 100, 500, 400)) << "the area stays where the viewer has it";
+
+    dialog.ApplyMonitors(2, 3);
+    EXPECT_EQ(target.GetSourceMonitor().GetHandle(), 2u);
+    EXPECT_EQ(target.GetArea(), platform::Rect(1592, 234, 1992, 534)) << "centred on the new presenting monitor";
+
+    // The chooser lists the monitors other than the source; choosing one makes it the audience.
+    QComboBox* combo = dialog.MonitorCombo();
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), "Primary Monitor");
+    EXPECT_EQ(combo->currentData().toUInt(), 3u);
+    dialog.ApplyMonitors(1, 2);
+    combo->setCurrentIndex(combo->findData(3u));
+    EXPECT_EQ(target.GetViewerMonitor().GetHandle(), 3u);
+    EXPECT_EQ(target.GetSourceMonitor().GetHandle(), 1u);
+    dialog.ApplyMonitors(2, 3);
+    ASSERT_EQ(combo->findData(2u), -1) << "the source is not listed";
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// The main dialog's window-free rules: start-up placement on the monitor the window is on, the share prompt's
+// counters, the escaped status text, the share links and the audience-monitor entries.
+#include "controller/ControlDlgRules.h"
+#include "shared/COptions.h"
+
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+struct PlacementCase {
+    const char* name;
+    Rect floating;
+    Rect monitor;
+    Point expected;
+};
+
+class Placement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(Placement, KeepsTheDialogOnItsMonitor) {
+    const PlacementCase& c = GetParam();
+    const Point at = ControlDlg::PlaceDialog(c.floating, c.monitor, Size(400, 300));
+    EXPECT_EQ(at.x, c.expected.x);
+    EXPECT_EQ(at.y, c.expected.y);
+}
+
+const Rect kFirst(0, 0, 1280, 1024);
+const Rect kSecond(1280, 0, 2304, 768);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Placement,
+    ::testing::Values(PlacementCase{"NothingRemembered", Rect(), kFirst, Point(440, 0)},
+                      PlacementCase{"NothingRememberedSecondMonitor", Rect(), kSecond, Point(1592, 0)},
+                      PlacementCase{"InsideStays", Rect(100, 200, 500, 500), kFirst, Point(100, 200)},
+                      // A dialog remembered on the second monitor stays there.
+                      PlacementCase{"OnSecondMonitorStays", Rect(1500, 100, 1900, 400), kSecond, Point(1500, 100)},
+                      PlacementCase{"PastTheRightEdge", Rect(2200, 600, 2600, 900), kSecond, Point(1904, 468)},
+                      PlacementCase{"LeftOfTheMonitor", Rect(-50, -20, 350, 280), kFirst, Point(0, 0)},
+                      PlacementCase{"LeftOfMonitorLeftOfZero", Rect(-1400, 10, -1000, 310),
+                                    Rect(-1280, 0, 0, 1024), Point(-1280, 10)},
+                      PlacementCase{"LargerThanTheMonitor", Rect(1300, 50, 3400, 900), kSecond, Point(1280, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SharePrompt, ComesAfterGrowingRunsOfExitsAtMostTenTimesAndNeverAfterAShare) {
+    COptions options;
+    options.m_nExitsSincePrompt = 5;
+    EXPECT_FALSE(ControlDlg::AdvanceSharePrompt(options));
+    EXPECT_EQ(options.m_nExitsSincePrompt, 6);
+    EXPECT_TRUE(ControlDlg::AdvanceSharePrompt(options));
+    EXPECT_EQ(options.m_nExitsSincePrompt, 0);
+    EXPECT_EQ(options.m_nSharePrompts, 1);
+
+    // The second prompt comes on the 12th exit after the first.
+    int exits = 0;
+    while (!ControlDlg::AdvanceSharePrompt(options))
+        ++exits;
+    EXPECT_EQ(exits + 1, 12);
+
+    options.m_nSharePrompts = ControlDlg::MaxSharePrompts;
+    options.m_nExitsSincePrompt = 1000;
+    EXPECT_FALSE(ControlDlg::AdvanceSharePrompt(options));
+    EXPECT_EQ(options.m_nExitsSincePrompt, 1000) << "nothing counts any more";
+
+    options.m_nSharePrompts = 0;
+    options.m_bSharePromptDone = 1;
+    EXPECT_FALSE(ControlDlg::AdvanceSharePrompt(options));
+}
+
+TEST(StatusText, TitlesOfOtherProgramsAreShownAsText) {
+    const QString markup = ControlDlg::StatusMarkup("Select Window:  ", "<b>x</b> & <img src=a>");
+    EXPECT_EQ(markup, "<b>Select Window:  </b>&lt;b&gt;x&lt;/b&gt; &amp; &lt;img src=a&gt;");
+}
+
+TEST(ShareLinks, NetworksEmailAndUnknownIds) {
+    const QUrl twitter = ControlDlg::ShareLink(32024);
+    EXPECT_TRUE(twitter.path().endsWith("/oexchange/0.8/forward/twitter/offer"));
+    const QUrlQuery query(twitter);
+    EXPECT_EQ(query.queryItemValue("url"), ControlDlg::HomePage().toString());
+    EXPECT_FALSE(query.queryItemValue("title").isEmpty());
+    EXPECT_FALSE(query.queryItemValue("pubid").isEmpty());
+    EXPECT_TRUE(ControlDlg::ShareLink(32026).path().contains("/google_plusone_share/"));
+
+    const QUrl mail = ControlDlg::ShareLink(32025);
+    EXPECT_EQ(mail.scheme(), "mailto");
+    EXPECT_TRUE(mail.path().isEmpty()) << "no recipient";
+    EXPECT_TRUE(QUrlQuery(mail).queryItemValue("body", QUrl::FullyDecoded).contains(ControlDlg::HomePage().toString()));
+
+    for (const unsigned id : {32022u, 32033u, 0u})
+        EXPECT_TRUE(ControlDlg::ShareLink(id).isEmpty()) << id;
+}
+
+TEST(AudienceMonitors, SkipTheSourceAndCountExternalMonitorsOnly) {
+    const std::vector<platform::MonitorInfo> monitors = {
+        {3, Rect(2304, 0, 3328, 768), {}, false},
+        {1, Rect(0, 0, 1280, 1024), {}, true},
+        {2, Rect(1280, 0, 2304, 768), {}, false},
+    };
+    auto entries = ControlDlg::AudienceMonitors(monitors, 2);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].handle, 1u);
+    EXPECT_EQ(entries[0].text, "Primary Monitor");
+    EXPECT_EQ(entries[1].handle, 3u);
+    EXPECT_EQ(entries[1].text, "External Monitor 1");
+
+    entries = ControlDlg::AudienceMonitors(monitors, 1);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, "External Monitor 1");
+    EXPECT_EQ(entries[1].text, "External Monitor 2");
+}
+
+} // namespace

@@ -1,0 +1,287 @@
+// Presenting end to end on the test display, with monitor 1 covered by a window of one colour and root screenshots
+// of monitor 2: the real controller, driven by its global hot keys pressed through XTest, starts, pauses and stops
+// the real viewer; the main dialog presents from its Start command, returns to stopped on the viewer's stopped event
+// and when the viewer is killed, and the next Start starts a new viewer; the tray icon sits in the tray host and its
+// menus work.
+#include "controller/CCoreAssist.h"
+#include "controller/CORVControlDlg.h"
+#include "controller/CViewerLink.h"
+#include "controller/ControllerWindows.h"
+#include "platform/MessageChannel.h"
+#include "platform/ScreenCapture.h"
+#include "platform/ScreenSource.h"
+#include "shared/ViewerCommandBlocks.h"
+#include "support/ProcessSignals.h"
+#include "support/WaitUntil.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusReply>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+using namespace ViewerChannel;
+using namespace std::chrono_literals;
+using platform::Rect;
+using test::WaitUntil;
+
+const QString kService = QLatin1String(ViewerBus::ServiceName);
+
+QString ProgramPath(const char* name) {
+    return QFileInfo(QCoreApplication::applicationDirPath() + '/' + QLatin1String(name)).canonicalFilePath();
+}
+
+bool ServiceHasOwner() {
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(kService).value();
+}
+
+uint ViewerPid() {
+    const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(kService);
+    return pid.isValid() ? pid.value() : 0;
+}
+
+// The bus starts the viewer of this build on the test display, with this test's folders.
+void MakeViewerActivatable() {
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + "/dbus-1/services";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + '/' + kService + ".service");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[D-BUS Service]\nName=" + kService.toUtf8() + "\nExec=\"" + ProgramPath("ORVViewer").toUtf8() +
+               "\" -Embedding\n");
+    file.close();
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    QMap<QString, QString> environment;
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",
+                             "DISPLAY", "XAUTHORITY", "QT_ENABLE_HIGHDPI_SCALING"})
+        environment[name] = qEnvironmentVariable(name);
+    environment["QT_QPA_PLATFORM"] = "xcb";
+    QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                                      "org.freedesktop.DBus", "ReloadConfig"));
+    const QDBusMessage update = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                               "org.freedesktop.DBus", "UpdateActivationEnvironment")
+                                << QVariant::fromValue(environment);
+    ASSERT_EQ(QDBusConnection::sessionBus().call(update).type(), QDBusMessage::ReplyMessage);
+}
+
+// A frameless window of one colour over all of monitor 1.
+class ColourWindow : public QWidget {
+public:
+    ColourWindow() : QWidget(nullptr, Qt::FramelessWindowHint) {}
+    QColor fill = QColor(20, 120, 220);
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), fill); }
+};
+
+class PresentingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(ServiceHasOwner()) << "another viewer runs";
+        const auto monitors = platform::ScreenSource::Current().Monitors();
+        ASSERT_GE(monitors.size(), 2u);
+        ASSERT_EQ(monitors[0].rect, Rect(0, 0, 1280, 1024));
+        audience = Rect(1280, 0, 2304, 768);
+        MakeViewerActivatable();
+        cover.setGeometry(0, 0, 1280, 1024);
+        cover.show();
+        ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(100, 900) == cover.fill.rgb(); }));
+    }
+    void TearDown() override {
+        auto gone = [] { return !ServiceHasOwner() && !platform::FindWindowByClass(ViewerWindowClass); };
+        if (WaitUntil(gone, 3000))
+            return;
+        platform::MessageEndpoint endpoint;
+        CViewerLink closer(&endpoint, QDBusConnection::sessionBus());
+        if (closer.HasLink())
+            closer.Exit();
+        EXPECT_TRUE(WaitUntil(gone));
+    }
+
+    QRgb ScreenPixel(int x, int y) {
+        QCoreApplication::processEvents();
+        const auto frame = screen->Capture(Rect(x, y, x + 1, y + 1));
+        return frame.IsNull() ? 0 : frame.image.pixel(0, 0) | 0xFF000000u;
+    }
+    // Monitor 2 near its bottom-left corner, away from the controller's dialog at the top of monitor 1.
+    QRgb AudiencePixel() { return ScreenPixel(audience.left + 60, audience.bottom - 60); }
+    bool AudienceShows(const QColor& colour) {
+        return WaitUntil([&] { return AudiencePixel() == colour.rgb(); });
+    }
+    // Round trips through the viewer's event loop, so that a frame it would take is on the screen.
+    void DispatchViewer() {
+        platform::MessageEndpoint sender;
+        const platform::WindowId window = platform::FindWindowByClass(ViewerWindowClass);
+        const platform::MessageId command = platform::RegisterMessage(CommandMessage);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            sender.Send(window, command, CodeSetZoomFit, 3, 10s);
+        }
+        QCoreApplication::processEvents();
+    }
+
+    ColourWindow cover;
+    Rect audience;
+    std::unique_ptr<platform::ScreenCapture> screen = platform::ScreenCapture::Create();
+};
+
+void PressKeys(const char* keys) {
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "--clearmodifiers", keys}), 0);
+}
+
+TEST_F(PresentingTest, HotKeysOfTheRunningControllerStartPauseAndStopTheViewer) {
+    // Fresh settings (this test's own folders): Ctrl+Shift+9 starts and pauses, Ctrl+Shift+0 stops, the whole
+    // monitor is presented.
+    QProcess controller;
+    controller.setProcessChannelMode(QProcess::ForwardedChannels);
+    controller.start(ProgramPath("ORVControl"), {});
+    ASSERT_TRUE(controller.waitForStarted(30000));
+    ASSERT_TRUE(WaitUntil([&] { return CatchesSignal(controller.processId(), SIGTERM); }, 60000));
+    ASSERT_TRUE(WaitUntil([] { return ServiceHasOwner() && platform::FindWindowByClass(ViewerWindowClass); }, 60000))
+        << "the controller started the viewer";
+    cover.raise();
+    const QColor first = cover.fill;
+    // The controller's dialog, shown with fresh settings, is hidden around a pause and shown again after it.
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    std::vector<xcb_window_t> dialogs;
+    ASSERT_TRUE(WaitUntil([&] { return (dialogs = ControllerDialogWindows(c)).size() == 1; }));
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, dialogs[0], XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+
+    PressKeys("ctrl+shift+9");
+    EXPECT_TRUE(AudienceShows(first)) << "presenting monitor 1 on monitor 2";
+
+    PressKeys("ctrl+shift+9");
+    bool bHidden = false;
+    const bool bShownAgain = WaitUntil([&] {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            const uint8_t type = event->response_type & 0x7f;
+            free(event);
+            if (type == XCB_UNMAP_NOTIFY)
+                bHidden = true;
+            else if (type == XCB_MAP_NOTIFY && bHidden)
+                return true;
+        }
+        return false;
+    });
+    xcb_disconnect(c);
+    ASSERT_TRUE(bShownAgain) << "the pause ran";
+    // Paused: monitor 1 changes, monitor 2 keeps the last frame.
+    cover.fill = QColor(230, 40, 40);
+    cover.update();
+    ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(100, 900) == cover.fill.rgb(); }));
+    DispatchViewer();
+    EXPECT_EQ(AudiencePixel(), first.rgb()) << "paused";
+
+    PressKeys("ctrl+shift+0");
+    EXPECT_TRUE(WaitUntil([&] {
+        DispatchViewer();
+        return AudiencePixel() != first.rgb() && AudiencePixel() != cover.fill.rgb();
+    })) << "stopped: monitor 2 shows the viewer no more";
+
+    ::kill(static_cast<pid_t>(controller.processId()), SIGTERM);
+    ASSERT_TRUE(controller.waitForFinished(30000));
+    EXPECT_EQ(controller.exitCode(), 0);
+    EXPECT_TRUE(WaitUntil([] { return !ServiceHasOwner(); })) << "the viewer ends with the controller";
+}
+
+class DialogPresentingTest : public PresentingTest {
+protected:
+    void SetUp() override {
+        PresentingTest::SetUp();
+        ASSERT_TRUE(endpoint.OwnClass(ControllerWindowClass));
+        dialog.OnInitDialog(true);
+        ASSERT_TRUE(link.HasRemoteObject()) << "the dialog's start-up started and linked the viewer";
+        cover.raise();
+    }
+    void TearDown() override {
+        if (link.HasLink())
+            link.Exit();
+        PresentingTest::TearDown();
+    }
+    // The panel's buttons are back in the stopped state.
+    bool ButtonsStopped() {
+        auto* start = dialog.findChild<QPushButton*>("start");
+        auto* stop = dialog.findChild<QPushButton*>("stop");
+        return dialog.State() == CORVControlDlg::Stopped && start->isEnabled() && !stop->isEnabled() &&
+               !dialog.CommandAction(32008)->isEnabled();
+    }
+
+    platform::MessageEndpoint endpoint;
+    CViewerLink link{&endpoint, QDBusConnection::sessionBus()};
+    CORVControlDlg dialog{link, ProgramPath("ORVViewer")};
+};
+
+TEST_F(DialogPresentingTest, StartPresentsAndTheStoppedEventOrAKilledViewerResetsTheButtons) {
+    ASSERT_TRUE(dialog.OnCommand(32006));
+    ASSERT_EQ(dialog.State(), CORVControlDlg::Presenting);
+    EXPECT_TRUE(dialog.CommandAction(32008)->isEnabled());
+    EXPECT_TRUE(AudienceShows(cover.fill));
+
+    // The viewer's stopped event, as the viewer sends it over the message channel.
+    platform::MessageEndpoint viewerSide;
+    ASSERT_TRUE(viewerSide.Post(endpoint.Window(), platform::RegisterMessage(EventMessage), EventStopped, 0));
+    EXPECT_TRUE(WaitUntil([&] { return ButtonsStopped(); }));
+
+    ASSERT_TRUE(dialog.OnCommand(32006));
+    ASSERT_EQ(dialog.State(), CORVControlDlg::Presenting);
+    const uint first = ViewerPid();
+    ASSERT_NE(first, 0u);
+    ::kill(static_cast<pid_t>(first), SIGKILL);
+    EXPECT_TRUE(WaitUntil([&] { return ButtonsStopped() && !ServiceHasOwner(); })) << "a killed viewer has stopped";
+
+    // The next Start starts a new viewer and presents again.
+    dialog.OnStart();
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting);
+    EXPECT_NE(ViewerPid(), first);
+    EXPECT_TRUE(AudienceShows(cover.fill));
+}
+
+TEST_F(DialogPresentingTest, TheTrayIconSitsInTheTrayAndItsMenusRunCommands) {
+    ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable());
+    QSystemTrayIcon* tray = dialog.TrayIcon();
+    ASSERT_TRUE(tray);
+    std::optional<std::pair<int, int>> centre;
+    ASSERT_TRUE(WaitUntil([&] { return tray->isVisible() && (centre = TrayIconCentre(QCoreApplication::applicationName().toUtf8())); })) << "embedded in the tray";
+    dialog.hide();
+    cover.hide(); // it would cover the tray
+
+    // The left button opens "Tray-Left"; its Start presents.
+    ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", QString::number(centre->first),
+                                            QString::number(centre->second), "click", "1"}),
+              0);
+    QMenu* left = dialog.TrayMenu(0);
+    ASSERT_TRUE(WaitUntil([&] { return left->isVisible(); }));
+    QAction* start = left->actions().at(0);
+    ASSERT_EQ(start->data().toUInt(), 32006u);
+    EXPECT_TRUE(start->isEnabled());
+    left->hide();
+    start->trigger();
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting);
+
+    // The right button opens "Tray-Right"; its "Main Control Pane" shows the dialog.
+    ASSERT_EQ(QProcess::execute("xdotool", {"click", "3"}), 0);
+    QMenu* right = dialog.TrayMenu(1);
+    ASSERT_TRUE(WaitUntil([&] { return right->isVisible(); }));
+    EXPECT_TRUE(right->actions().at(0)->isChecked()) << "Start while presenting";
+    EXPECT_TRUE(right->actions().at(2)->isEnabled()) << "Stop while presenting";
+    right->hide();
+    right->actions().at(4)->trigger();
+    EXPECT_TRUE(WaitUntil([&] { return dialog.isVisible(); }));
+}
+
+} // namespace
