@@ -5,6 +5,7 @@
 #include "platform/WindowTracker.h"
 #include "shared/CCaptureTarget.h"
 #include "shared/COptions.h"
+#include "viewer/CInkOverlay.h"
 #include "viewer/vexlet/Vexlet.h"
 
 #include <QContextMenuEvent>
@@ -99,6 +100,7 @@ void CZephraView::OnInitialUpdate() {
             m_services.pOptions->m_strPointerFile =
                 m_services.strModuleFolder + QStringLiteral("/model/pointer/hand-0.png");
     }
+    InitInk();
 }
 
 // ---- State ----
@@ -492,6 +494,7 @@ void CZephraView::ClearAllAnnotation() {
         model->ClearAll();
         model->ClearUndoRedo();
     }
+    ClearInk();
     if (m_services.onAnnotationCleared)
         m_services.onAnnotationCleared();
     InvalidateAll(false, false);
