@@ -125,19 +125,17 @@ void CFODrawView::OnEditCopy() {
 }
 
 void CFODrawView::OnEditCut() {
-    if (!IsDesignMode())
-        return;
-    if (m_editShape && m_editor) {
+    if (IsDesignMode() && m_editShape && m_editor) {
         m_editor->cut();
         return;
     }
-    CFOCompList copyable;
-    GetCopyableSelection(copyable);
-    CopyToClipboard(copyable);
+    // The copyable part goes to the clipboard (and the offset is reset), then the deletable part goes as one step.
+    CFODrawView::OnEditCopy();
+    if (!IsDesignMode())
+        return;
     CFOCompList deletable;
     GetDeletableSelection(deletable);
     DeleteShapes(deletable);
-    m_pasteOffset = Point(PasteStep, PasteStep);
 }
 
 QImage CFODrawView::RenderClipboardPicture(const CFOCompList& list) {

@@ -49,7 +49,7 @@ protected:
     }
     CInkStrokes& Ink() { return f.Page()->GetInk(); }
 
-    PageViewFixture f{320, 240, true, true};
+    PageViewFixture f{800, 600, true, true}; // larger than the client: not centred, client = page at 100 %
 };
 
 TEST_F(InkOverlayTest, ThePenWritesAStrokeThatScalesWithTheZoom) {
