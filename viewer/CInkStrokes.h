@@ -18,7 +18,7 @@
 #include <set>
 
 struct InkStroke {
-    QVector<QPointF> points; // canvas units
+    QVector<QPointF> points;  // canvas units
     QVector<float> pressures; // 0..1, one per point
     platform::COLORREF color = 0;
     float width = 1.0f; // canvas units at full pressure

@@ -76,9 +76,9 @@ bool CZephraView::ExportToFile(QString strPath) {
     const QImage page = RenderPageForExport();
     const bool bWritten = !page.isNull() && bSaveModeltoImage(nullptr, page, strPath);
     if (!bWritten)
-        ShowMessage(FormatText(GetText(QStringLiteral("ExportFailed"),
-                                    QStringLiteral("The picture could not be written to %s.")),
-                            {QDir::toNativeSeparators(strPath)}));
+        ShowMessage(FormatText(
+            GetText(QStringLiteral("ExportFailed"), QStringLiteral("The picture could not be written to %s.")),
+            {QDir::toNativeSeparators(strPath)}));
     return bWritten;
 }
 

@@ -49,7 +49,8 @@ void CZephraView::DisableInk() {
 void CZephraView::RefreshInkAttributes() {
     if (!m_pInk || !m_services.pOptions)
         return;
-    m_pInk->SetDrawingAttributes(m_services.pOptions->m_crDrawing, float(std::max(1, m_services.pOptions->m_nLineWidth)));
+    m_pInk->SetDrawingAttributes(m_services.pOptions->m_crDrawing,
+                                 float(std::max(1, m_services.pOptions->m_nLineWidth)));
 }
 
 void CZephraView::EraseInkAt(int x, int y) {

@@ -22,8 +22,8 @@ class QMimeData;
 QString FOGetShapeClipFormat();
 
 namespace FOClipLimit {
-constexpr int MaxShapes = 100000;           // shapes in one private record
-constexpr qsizetype MaxTextLength = 1 << 20; // characters of pasted text
+constexpr int MaxShapes = 100000;                       // shapes in one private record
+constexpr qsizetype MaxTextLength = 1 << 20;            // characters of pasted text
 constexpr qsizetype MaxPictureBytes = 64 * 1024 * 1024; // encoded bytes of a pasted picture
 } // namespace FOClipLimit
 

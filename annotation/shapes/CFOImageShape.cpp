@@ -123,7 +123,8 @@ bool CFOImageShape::SetBitmap(const QImage& bitmap, platform::COLORREF crTranspa
     const Rect box = GetBoundRect();
     const int left = std::min(box.left, box.right);
     const int top = std::min(box.top, box.bottom);
-    FitToRect(Rect(left, top, platform::detail::Add(left, bitmap.width()), platform::detail::Add(top, bitmap.height())));
+    FitToRect(
+        Rect(left, top, platform::detail::Add(left, bitmap.width()), platform::detail::Add(top, bitmap.height())));
     UpdateArea();
     return true;
 }

@@ -197,8 +197,8 @@ TEST_F(ClipboardTest, OversizedTextAndPicturesPasteNothing) {
     EXPECT_EQ(ShapeCount(), 0);
 
     auto* picture = new QMimeData;
-    picture->setData(QStringLiteral("image/png"), Png(QImage(CFOImageShape::MaxPictureSide + 1, 1,
-                                                             QImage::Format_Mono)));
+    picture->setData(QStringLiteral("image/png"),
+                     Png(QImage(CFOImageShape::MaxPictureSide + 1, 1, QImage::Format_Mono)));
     OfferData(picture);
     f.view->OnEditPaste();
     EXPECT_EQ(ShapeCount(), 0);
@@ -223,15 +223,27 @@ TEST_F(ClipboardTest, ADamagedOrForeignRecordPastesNothing) {
     const std::pair<const char*, QByteArray> cases[] = {
         {"truncated", good.left(good.size() - 5)},
         {"count only", good.left(4)},
-        {"huge count", Record([&](auto& ar) { ar << int32_t(0x7FFFFFFF); ar.Write(good.constData() + 4, good.size() - 4); })},
-        {"negative count", Record([&](auto& ar) { ar << int32_t(-1); ar.Write(good.constData() + 4, good.size() - 4); })},
-        {"foreign class", Record([&](auto& ar) { ar << int32_t(1); ar.WriteObject(rect->GetCompProperties()); })},
+        {"huge count", Record([&](auto& ar) {
+             ar << int32_t(0x7FFFFFFF);
+             ar.Write(good.constData() + 4, good.size() - 4);
+         })},
+        {"negative count", Record([&](auto& ar) {
+             ar << int32_t(-1);
+             ar.Write(good.constData() + 4, good.size() - 4);
+         })},
+        {"foreign class", Record([&](auto& ar) {
+             ar << int32_t(1);
+             ar.WriteObject(rect->GetCompProperties());
+         })},
         {"unknown class", Record([&](auto& ar) {
              ar << int32_t(1) << uint16_t(0xFFFF) << uint16_t(3) << uint16_t(9);
              ar.Write("CEvilShap", 9);
          })},
         {"back-reference", FOWriteShapeRecord(twice)},
-        {"null object", Record([&](auto& ar) { ar << int32_t(1); ar.WriteObject(nullptr); })},
+        {"null object", Record([&](auto& ar) {
+             ar << int32_t(1);
+             ar.WriteObject(nullptr);
+         })},
         {"empty", QByteArray()},
     };
     for (const auto& [name, bytes] : cases) {

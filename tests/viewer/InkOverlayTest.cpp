@@ -27,10 +27,9 @@ TEST(InkOverlaySetup, OnlyWithAStylusAndTheInkOption) {
 class InkOverlayTest : public ::testing::Test {
 protected:
     void Pen(QEvent::Type type, QPointF client, qreal pressure) {
-        static const QPointingDevice stylus(QStringLiteral("test stylus"), 4711, QInputDevice::DeviceType::Stylus,
-                                            QPointingDevice::PointerType::Pen,
-                                            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure,
-                                            1, 3);
+        static const QPointingDevice stylus(
+            QStringLiteral("test stylus"), 4711, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
         QTabletEvent event(type, &stylus, client, f.view->viewport()->mapToGlobal(client), pressure, 0, 0, 0, 0, 0,
                            Qt::NoModifier, Qt::LeftButton,
                            type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);

@@ -22,9 +22,9 @@ using platform::Rect;
 
 TEST(PictureFormat, ExtensionsByTheirFirstThreeLettersWithoutRegardToCase) {
     const std::pair<const char*, ExportFormat> cases[] = {
-        {"a.png", ExportFormat::Png}, {"a.PNG", ExportFormat::Png},  {"a.bmp", ExportFormat::Bmp},
-        {"a.JPG", ExportFormat::Jpg}, {"a.jpeg", ExportFormat::Jpg}, {"a.jfif", ExportFormat::Jpg},
-        {"a.gif", ExportFormat::Gif}, {"a.xyz", ExportFormat::None}, {"a", ExportFormat::None},
+        {"a.png", ExportFormat::Png},      {"a.PNG", ExportFormat::Png},  {"a.bmp", ExportFormat::Bmp},
+        {"a.JPG", ExportFormat::Jpg},      {"a.jpeg", ExportFormat::Jpg}, {"a.jfif", ExportFormat::Jpg},
+        {"a.gif", ExportFormat::Gif},      {"a.xyz", ExportFormat::None}, {"a", ExportFormat::None},
         {"dir.png/a", ExportFormat::None},
     };
     for (const auto& [path, format] : cases)
