@@ -28,6 +28,7 @@ const char* const kWindowActiveMessage = "WM_USER_WINACTIVE_MSG";
 
 CZephraView::CZephraView(ZephraViewServices services, QWidget* pParent)
     : CFODrawView(pParent), m_services(std::move(services)) {
+    GetCommandRouter().Add(ExportCommandId, [this] { OnExport(); });
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
         m_pEndpoint = std::make_unique<platform::MessageEndpoint>();
         if (m_pEndpoint->IsValid()) {

@@ -121,6 +121,7 @@ public:
     platform::WindowId GetMessageWindow() const;
 
     // ---- Picture export (CZephraViewExport.cpp) ----
+    static constexpr int ExportCommandId = 34032; // registered in the view's command router
     // Command 34032: asks for a file (confirming before an existing file is replaced), writes the page to it and
     // tells the presenter when the file could not be written.
     void OnExport();

@@ -10,6 +10,7 @@
 #include "viewer/CInkStrokes.h"
 #include "viewer/CPictureExport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -82,6 +83,26 @@ TEST_F(PictureExport, EveryFormatDecodesToThePageAtItsOwnSize) {
         EXPECT_TRUE(near(image.pixel(100, 50), qRgb(255, 255, 255))) << "the page";
     }
     EXPECT_TRUE(f.view->messages.isEmpty());
+}
+
+// The command runs the dialog and writes the chosen file.
+class ChosenPathView : public MessageCollectingView {
+public:
+    using MessageCollectingView::MessageCollectingView;
+    QString ChooseExportPath() override { return chosen; }
+    QString chosen;
+};
+
+TEST_F(PictureExport, TheExportCommandWritesTheChosenFileAndCancelWritesNothing) {
+    ZephraViewServices services;
+    ChosenPathView view(services);
+    view.SetCurrentModel(f.Page());
+    ASSERT_TRUE(view.GetCommandRouter().Dispatch(CZephraView::ExportCommandId));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "cancelled";
+    view.chosen = dir.filePath("chosen");
+    ASSERT_TRUE(view.GetCommandRouter().Dispatch(CZephraView::ExportCommandId));
+    EXPECT_EQ(QImage(dir.filePath("chosen.png")).size(), QSize(640, 200));
+    EXPECT_TRUE(view.messages.isEmpty());
 }
 
 TEST_F(PictureExport, AFailedWriteIsReportedAndKeepsTheOldFile) {
