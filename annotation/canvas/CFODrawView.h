@@ -293,17 +293,21 @@ public:
 
     // ---- Clipboard (CFODrawViewClipboard.cpp) ----
     // Copy, Cut and Paste act on the open editor's text while one is open, else on shapes; Copy and Cut reset the
-    // paste offset. Paste takes the first of the private format, a picture and text that the clipboard offers and
+    // paste offset; Cut puts the shapes it removes on the clipboard and removes them as one undoable step. Paste
+    // takes the first of the private format, a picture and text that the clipboard offers and
     // records the new shapes as one undoable step.
     virtual void OnEditCopy();
     virtual void OnEditCut();
     virtual void OnEditPaste();
-    // Copy and Cut: enabled when a selected shape may be copied; Paste: in design mode with pastable data.
+    // Copy: enabled when a selected shape may be copied; Cut: when one may be copied and deleted; Paste: in design
+    // mode with pastable data.
     virtual void OnUpdateEditCopy(CFOCmdUI& ui) const;
     virtual void OnUpdateEditCut(CFOCmdUI& ui) const;
     virtual void OnUpdateEditPaste(CFOCmdUI& ui) const;
     // Appends the selected shapes that may be copied (property 1020 clear), in selection order.
     virtual void GetCopyableSelection(CFOCompList& list) const;
+    // Appends the selected shapes that may be copied and deleted (1020 and 1021 clear): what Cut takes.
+    virtual void GetCuttableSelection(CFOCompList& list) const;
     // Puts the list on the clipboard as the private record and, as a picture for other programs, its visible
     // shapes over white; an empty list leaves the clipboard alone.
     virtual void CopyToClipboard(const CFOCompList& list);

@@ -8,6 +8,9 @@
 // - Whether the clipboard offers something pastable is asked once per change of the clipboard, not at every idle
 //   update: on X11 each question is a round trip to the clipboard's owner, and an owner that hangs would stall the
 //   window until Qt's clipboard timeout.
+// - Cut takes only the shapes that may be both copied and deleted: a shape protected from copying is never deleted
+//   without reaching the clipboard, and one protected from deletion is left as it is rather than duplicated by a
+//   later paste.
 // - The picture shows the shapes that were copied, not the whole selection: a shape protected from copying is not
 //   handed to other programs as a picture either.
 #include "annotation/canvas/CFODrawView.h"
@@ -97,6 +100,17 @@ void CFODrawView::GetCopyableSelection(CFOCompList& list) const {
     }
 }
 
+void CFODrawView::GetCuttableSelection(CFOCompList& list) const {
+    CFOCompList copyable;
+    GetCopyableSelection(copyable);
+    CFOCompList::POSITION pos = copyable.GetHeadPosition();
+    while (pos) {
+        auto* pShape = static_cast<CFODrawShape*>(copyable.GetNext(pos));
+        if (GetShapeStyle(pShape, FOProp::ProtectDelete) == 0)
+            list.AddTail(pShape);
+    }
+}
+
 void CFODrawView::OnUpdateEditCopy(CFOCmdUI& ui) const {
     CFOCompList list;
     GetCopyableSelection(list);
@@ -104,7 +118,9 @@ void CFODrawView::OnUpdateEditCopy(CFOCmdUI& ui) const {
 }
 
 void CFODrawView::OnUpdateEditCut(CFOCmdUI& ui) const {
-    OnUpdateEditCopy(ui);
+    CFOCompList list;
+    GetCuttableSelection(list);
+    ui.Enable(!list.IsEmpty());
 }
 
 void CFODrawView::OnUpdateEditPaste(CFOCmdUI& ui) const {
@@ -125,17 +141,17 @@ void CFODrawView::OnEditCopy() {
 }
 
 void CFODrawView::OnEditCut() {
-    if (IsDesignMode() && m_editShape && m_editor) {
+    if (!IsDesignMode())
+        return;
+    if (m_editShape && m_editor) {
         m_editor->cut();
         return;
     }
-    // The copyable part goes to the clipboard (and the offset is reset), then the deletable part goes as one step.
-    CFODrawView::OnEditCopy();
-    if (!IsDesignMode())
-        return;
-    CFOCompList deletable;
-    GetDeletableSelection(deletable);
-    DeleteShapes(deletable);
+    CFOCompList cut;
+    GetCuttableSelection(cut);
+    CopyToClipboard(cut);
+    DeleteShapes(cut);
+    m_pasteOffset = Point(PasteStep, PasteStep);
 }
 
 QImage CFODrawView::RenderClipboardPicture(const CFOCompList& list) {

@@ -116,28 +116,36 @@ TEST_F(ClipboardTest, ProtectedShapesAreLeftOutOfCopyAndCut) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     EXPECT_EQ(f.view->m_pasteOffset, Point(12, 12));
 
-    // Cut takes what may be copied onto the clipboard and deletes what may be deleted, in one undo step.
+    // Cut takes only what may be both copied and deleted, in one undo step; the protected shapes stay.
     ASSERT_TRUE(f.view->AddToSelection(free));
     ASSERT_TRUE(f.view->AddToSelection(noDelete));
+    ui = CFOCmdUI();
+    f.view->OnUpdateEditCut(ui);
+    EXPECT_TRUE(ui.enabled);
     const int steps = f.model->GetUndoCount();
     f.view->OnEditCut();
     EXPECT_EQ(f.model->GetUndoCount(), steps + 1);
     EXPECT_FALSE(f.model->GetShapes().Find(free));
-    EXPECT_FALSE(f.model->GetShapes().Find(noCopy)) << "deleted without being copied";
+    EXPECT_TRUE(f.model->GetShapes().Find(noCopy)) << "never deleted without reaching the clipboard";
     EXPECT_TRUE(f.model->GetShapes().Find(noDelete));
-    // The picture shows only what was copied: the copy-protected shape's outline is not in it.
-    const QImage picture = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"));
-    ASSERT_EQ(picture.size(), QSize(83, 23));
-    EXPECT_NE(picture.pixel(0, 10), qRgb(255, 255, 255)) << "the free shape's left edge";
-    EXPECT_EQ(picture.pixel(30, 10), qRgb(255, 255, 255)) << "where the protected shape's left edge would be";
     CFOCompList onClipboard;
     ASSERT_TRUE(FOReadShapeRecord(QGuiApplication::clipboard()->mimeData()->data(FOGetShapeClipFormat()), onClipboard));
-    ASSERT_EQ(onClipboard.GetCount(), 2);
+    ASSERT_EQ(onClipboard.GetCount(), 1);
+    // The picture shows only what was taken.
+    const QImage picture = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"));
+    EXPECT_EQ(picture.size(), QSize(23, 23));
 
-    // Undo brings the shapes back; the clipboard still holds the cut ones.
+    // Copy with all three selected: the picture leaves the copy-protected shape out.
+    ASSERT_TRUE(f.view->AddToSelection(noCopy));
+    ASSERT_TRUE(f.view->AddToSelection(noDelete));
+    f.view->OnEditCopy();
+    const QImage copied = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"));
+    ASSERT_EQ(copied.size(), QSize(23, 23)) << "the delete-protected shape alone";
+    EXPECT_NE(copied.pixel(0, 10), qRgb(255, 255, 255)) << "its left edge";
+
+    // Undo brings the cut shape back; the clipboard still holds what it held.
     ASSERT_NE(f.model->Undo(), nullptr);
     EXPECT_TRUE(f.model->GetShapes().Find(free));
-    EXPECT_TRUE(f.model->GetShapes().Find(noCopy));
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(FOGetShapeClipFormat()));
 }
 
