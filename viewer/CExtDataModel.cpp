@@ -222,9 +222,12 @@ QString CExtDataModel::MakeUniqueName(const QString& strBase) const {
 
 void CExtDataModel::Draw(platform::DeviceContext* pDC, const Rect& rcClip) {
     DrawShapes(pDC, rcClip);
+    DrawInk(pDC);
 }
 
-void CExtDataModel::DrawInk(platform::DeviceContext*) {}
+void CExtDataModel::DrawInk(platform::DeviceContext* pDC) {
+    m_ink.Draw(pDC);
+}
 
 void CExtDataModel::SetActiveView(CFOViewServices* pView) {
     s_pActiveView = pView;

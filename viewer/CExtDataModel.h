@@ -8,14 +8,15 @@
 // - The viewer's own types: 2 the text box (the kit's text shape until the viewer's text shape class exists), 6500
 //   and 6600 the numbered markers. Creating a marker takes the next label from the core's counters; while this build
 //   has no marker classes, the marker types make nothing and the counters stay as they are.
-// - Tablet ink: this platform has no ink data object, so the model holds none and DrawInk draws nothing. Nothing in
-//   the viewer ever filled the saved ink bytes either, so a clone's ink is empty and they are not kept.
+// - Tablet ink: the page holds its ink strokes (CInkStrokes, written by the view's ink overlay); Draw draws them over
+//   the shapes. Ink is never stored, so a clone's ink is empty.
 // - The record is the kit's page-model record, unchanged; the viewer never stores or loads annotation.
 //
 // User-interface thread only.
 #pragma once
 
 #include "annotation/model/CFOMultiPageModel.h"
+#include "viewer/CInkStrokes.h"
 
 #include <QString>
 
@@ -76,8 +77,9 @@ public:
     // The shapes meeting the clip, bottom first (when printing, those not to be printed are skipped); shapes are not
     // attached on the way.
     void Draw(platform::DeviceContext* pDC, const platform::Rect& rcClip) override;
-    // The ink strokes of the page: nothing on this platform (see the design notes).
+    // The ink strokes of the page, drawn over the shapes.
     virtual void DrawInk(platform::DeviceContext* pDC);
+    CInkStrokes& GetInk() { return m_ink; }
 
     // The base when no shape's object name equals it without regard to case; else the base followed by the first
     // counter value from 1 for which none does ("numbers", "numbers1", "numbers2", ...).
@@ -87,4 +89,7 @@ public:
     // is created and clears it when it goes (it is not owned).
     static void SetActiveView(CFOViewServices* pView);
     static CFOViewServices* GetActiveView();
+
+private:
+    CInkStrokes m_ink;
 };

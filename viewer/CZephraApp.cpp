@@ -117,6 +117,7 @@ void CZephraApp::CreateFrameAndView() {
     services.pTarget = &CCaptureTarget::Instance();
     services.pOptions = &core.GetOptions();
     services.strModuleFolder = core.GetModuleFolder();
+    services.bTablet = core.IsTablet();
     // The events object is made after the view; it is looked up when an event is fired.
     services.onStopped = [this] {
         if (m_pEvents)

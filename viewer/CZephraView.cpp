@@ -5,6 +5,7 @@
 #include "platform/WindowTracker.h"
 #include "shared/CCaptureTarget.h"
 #include "shared/COptions.h"
+#include "viewer/CInkOverlay.h"
 #include "viewer/vexlet/Vexlet.h"
 
 #include <QFileInfo>
@@ -27,6 +28,7 @@ CZephraView::CZephraView(ZephraViewServices services, QWidget* pParent)
     : CFODrawView(pParent), m_services(std::move(services)) {
     RegisterViewCommands();
     RegisterToolCommands();
+    GetCommandRouter().Add(ExportCommandId, [this] { OnExport(); });
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
         m_pEndpoint = std::make_unique<platform::MessageEndpoint>();
         if (m_pEndpoint->IsValid()) {
@@ -100,6 +102,7 @@ void CZephraView::OnInitialUpdate() {
             m_services.pOptions->m_strPointerFile =
                 m_services.strModuleFolder + QStringLiteral("/model/pointer/hand-0.png");
     }
+    InitInk();
 }
 
 // ---- State ----
@@ -497,6 +500,7 @@ void CZephraView::ClearAllAnnotation() {
         model->ClearAll();
         model->ClearUndoRedo();
     }
+    ClearInk();
     if (m_services.onAnnotationCleared)
         m_services.onAnnotationCleared();
     InvalidateAll(false, false);

@@ -36,6 +36,7 @@
 class CCaptureTarget;
 class CFOBaseEndObject;
 class CMainFrame;
+class CInkOverlay;
 class COptions;
 class CZephraDoc;
 class QMenu;
@@ -59,6 +60,8 @@ struct ZephraViewServices {
     std::function<void(int32_t, int32_t)> onZoomChanged;
     // Clears the annotation's side state the view does not own (marker counters); may be empty.
     std::function<void()> onAnnotationCleared;
+    // Whether this computer has a stylus (the core's tablet flag); ink needs it and the digital-ink option.
+    bool bTablet = false;
 };
 
 class CZephraView : public CFODrawView {
@@ -225,6 +228,36 @@ public:
     QMenu* CreateContextMenu();
     // Whether the drag state is one that re-arms the saved tool on release.
     static bool IsDrawnState(int nDrag);
+    // ---- Picture export (CZephraViewExport.cpp) ----
+    static constexpr int ExportCommandId = 34032; // registered in the view's command router
+    // Command 34032: asks for a file (confirming before an existing file is replaced), writes the page to it and
+    // tells the presenter when the file could not be written.
+    void OnExport();
+    // The file the presenter chose for the export; empty when the dialog was cancelled.
+    virtual QString ChooseExportPath();
+    // The page at its own size: the captured picture, every shape, the ink; null when no picture of that size can
+    // be made.
+    QImage RenderPageForExport();
+    // Writes the page to the path (".png" appended when the file name has no extension); false, after telling the
+    // presenter, when nothing could be written.
+    bool ExportToFile(QString strPath);
+
+    // ---- Tablet ink (CZephraViewInk.cpp) ----
+    // Makes the ink overlay when the computer has a stylus and the digital-ink option is on, else drops it.
+    void InitInk();
+    CInkOverlay* GetInkOverlay() const { return m_pInk.get(); }
+    // The pen tool writes ink (true when the overlay now inks); the select paths select ink; other tools disable it.
+    bool EnableInkPen();
+    void EnableInkSelect();
+    void DisableInk();
+    // The drawing colour and line width of the options become the ink's drawing attributes.
+    void RefreshInkAttributes();
+    // The eraser's hook: ink within the eraser's radius of the client point goes.
+    void EraseInkAt(int x, int y);
+    // Delete and Select All act on the page's ink as well.
+    void DeleteSelectedInk();
+    void SelectAllInk();
+    void ClearInk();
 
 protected:
     void DrawBackground(platform::DeviceContext* pDC, const platform::Rect& rect) override;
@@ -260,6 +293,7 @@ private:
     ZoomState m_zoomState = ZoomActual;
     double m_dRelativeZoom = 1.0;
     std::unique_ptr<platform::MessageEndpoint> m_pEndpoint;
+    std::unique_ptr<CInkOverlay> m_pInk; // null without ink
     bool m_bHookInstalled = false;
 
     // Made once per setting, drawn into every frame.

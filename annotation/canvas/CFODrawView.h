@@ -340,6 +340,30 @@ public:
     // Called at the end of the double-click and right-button handlers (empty).
     virtual void OnAfterInput();
 
+    // ---- Clipboard (CFODrawViewClipboard.cpp) ----
+    // Copy, Cut and Paste act on the open editor's text while one is open, else on shapes; Copy and Cut reset the
+    // paste offset; Cut puts the shapes it removes on the clipboard and removes them as one undoable step. Paste
+    // takes the first of the private format, a picture and text that the clipboard offers and
+    // records the new shapes as one undoable step.
+    virtual void OnEditCopy();
+    virtual void OnEditCut();
+    virtual void OnEditPaste();
+    // Copy: enabled when a selected shape may be copied; Cut: when one may be copied and deleted; Paste: in design
+    // mode with pastable data.
+    virtual void OnUpdateEditCopy(CFOCmdUI& ui) const;
+    virtual void OnUpdateEditCut(CFOCmdUI& ui) const;
+    virtual void OnUpdateEditPaste(CFOCmdUI& ui) const;
+    // Appends the selected shapes that may be copied (property 1020 clear), in selection order.
+    virtual void GetCopyableSelection(CFOCompList& list) const;
+    // Appends the selected shapes that may be copied and deleted (1020 and 1021 clear): what Cut takes.
+    virtual void GetCuttableSelection(CFOCompList& list) const;
+    // Puts the list on the clipboard as the private record and, as a picture for other programs, its visible
+    // shapes over white; an empty list leaves the clipboard alone.
+    virtual void CopyToClipboard(const CFOCompList& list);
+    // The picture CopyToClipboard offers: the list's visible shapes over white, its bounds grown by 3 to the right
+    // and bottom, one canvas unit per pixel; null for an empty list.
+    virtual QImage RenderClipboardPicture(const CFOCompList& list);
+
     // The window the in-place editor opens in (the viewport: its geometry is in client coordinates); null while the
     // view has no window.
     virtual QWidget* GetViewWindow() const;

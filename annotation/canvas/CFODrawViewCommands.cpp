@@ -25,6 +25,12 @@ void CFODrawView::RegisterEditCommands() {
     m_router.Add(
         FOCommand::TabOrder, [this]() { OnTabOrder(); }, [this](CFOCmdUI& ui) { OnUpdateTabOrder(ui); });
     m_router.Add(FOCommand::DrawSelect, [this]() { OnDrawSelect(); });
+    m_router.Add(
+        FOCommand::EditCopy, [this]() { OnEditCopy(); }, [this](CFOCmdUI& ui) { OnUpdateEditCopy(ui); });
+    m_router.Add(
+        FOCommand::EditCut, [this]() { OnEditCut(); }, [this](CFOCmdUI& ui) { OnUpdateEditCut(ui); });
+    m_router.Add(
+        FOCommand::EditPaste, [this]() { OnEditPaste(); }, [this](CFOCmdUI& ui) { OnUpdateEditPaste(ui); });
 }
 
 void CFODrawView::PostCommand(int nId) {

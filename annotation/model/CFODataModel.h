@@ -421,6 +421,12 @@ public:
     virtual void FixupLinks(const CFOCompList& list);
     virtual void RelinkToShape(CFOPortShape* pPort);
     virtual void NotifyPortsChanged(const CFOCompList& list);
+    // After a paste (CFODataModelPaste.cpp): reconnects the pasted link shapes to the ports they named when copied
+    // and answers the list's count; there are no link shapes here, so only the ports of the list are gathered and
+    // let go again.
+    virtual int RelinkPastedShapes(const CFOCompList& list);
+    // Each pasted shape's paste hook; no shape class of this system has one, so this is a hook for derived models.
+    virtual void OnShapesPasted(const CFOCompList& list);
 
     // ---- Record, copy and files (CFODataModelRecord.cpp) ----
     // Stores the model record, or loads one. A load reads into a fresh model first and takes its contents only when

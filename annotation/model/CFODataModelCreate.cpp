@@ -2,7 +2,8 @@
 //
 // Design notes:
 // - This build makes the shape classes the annotation uses (text, ellipse, line, rectangle, pen stroke, rounded
-//   rectangle, brush stroke). The kit's other types (window controls, pictures, hyperlinks, dimension lines, grids,
+//   rectangle, brush stroke) and the picture shapes (image, Windows and enhanced metafile, all read as pictures through
+//   the image reader). The kit's other types (window controls, hyperlinks, dimension lines, grids,
 //   ports, groups and the geometric figures) are reached by no tool of this system and make no shape; their default
 //   boxes and texts are still known, so names, captions and the size rule are the same for every type.
 // - Name stems come from the English type texts, whatever the language, so that object names stay the same when the
@@ -13,13 +14,16 @@
 #include "annotation/model/CFODataModel.h"
 
 #include "annotation/model/FOShapeTypes.h"
+#include "annotation/shapes/CFOEMFShape.h"
 #include "annotation/shapes/CFOEllipseShape.h"
+#include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/CFOWMFShape.h"
 #include "annotation/shapes/FOPropertyTable.h"
 
 using platform::Rect;
@@ -63,6 +67,12 @@ CFODrawShape* NewShapeOfType(int nType) {
         return new CFORoundRectShape;
     case FOShapeType::PaintLine:
         return new CFOPaintLineShape;
+    case FOShapeType::Image:
+        return new CFOImageShape;
+    case FOShapeType::Wmf:
+        return new CFOWMFShape;
+    case FOShapeType::Emf:
+        return new CFOEMFShape;
     default:
         return nullptr;
     }
@@ -114,7 +124,7 @@ CFODrawShape* CFODataModel::DoCreateShapeByType(int nType, const Rect& rect, con
         }
     }
 
-    // The picture types need a file; this build reads none of them, so they make nothing either way.
+    // The picture types need a file.
     if ((nType == FOShapeType::Image || nType == FOShapeType::Wmf || nType == FOShapeType::Emf) && strFile.isEmpty())
         return nullptr;
     CFODrawShape* pNew = NewShapeOfType(nType);
@@ -123,6 +133,14 @@ CFODrawShape* CFODataModel::DoCreateShapeByType(int nType, const Rect& rect, con
     pNew->AddRef();
     HeldShape shape(pNew);
     pNew->Create(r, QString());
+    // Pictures load before they are named: a file that cannot be read makes nothing. The image takes white as its
+    // transparent colour; the metafile shapes keep every pixel.
+    if (auto* pPicture = dynamic_cast<CFOImageShape*>(pNew)) {
+        const platform::COLORREF crTransparent =
+            nType == FOShapeType::Image ? platform::COLORREF(0xFFFFFF) : CFOImageShape::NoTransparentColor;
+        if (!pPicture->LoadPicture(strFile, crTransparent))
+            return nullptr;
+    }
 
     // Caption first, then name, both of the type the shape's own style record holds.
     const int nOwnType = ShapeTypeOf(pNew);

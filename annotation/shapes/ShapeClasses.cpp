@@ -7,8 +7,10 @@
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFODrawPortsShape.h"
 #include "annotation/shapes/CFODrawShape.h"
+#include "annotation/shapes/CFOEMFShape.h"
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
+#include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOMatrix.h"
 #include "annotation/shapes/CFOPortShape.h"
@@ -17,6 +19,7 @@
 #include "annotation/shapes/CFOPaintLineShape.h"
 #include "annotation/shapes/CFOSmallArea.h"
 #include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/CFOWMFShape.h"
 #include "annotation/shapes/FOEndObjectKinds.h"
 #include "annotation/shapes/FOIUnknown.h"
 
@@ -39,5 +42,8 @@ void RegisterShapeClasses() {
     platform::ClassRegistry::Register(&CFOFreeLineShape::classInfo);
     platform::ClassRegistry::Register(&CFOPaintLineShape::classInfo);
     platform::ClassRegistry::Register(&CFOStaticShape::classInfo);
+    platform::ClassRegistry::Register(&CFOImageShape::classInfo);
+    platform::ClassRegistry::Register(&CFOWMFShape::classInfo);
+    platform::ClassRegistry::Register(&CFOEMFShape::classInfo);
     RegisterEndObjectClasses();
 }

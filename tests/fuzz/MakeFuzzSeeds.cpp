@@ -12,7 +12,9 @@
 #include "annotation/model/CFOPageProperties.h"
 #include "annotation/shapes/CFOBaseEndObject.h"
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/shapes/CFOEllipseShape.h"
+#include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
@@ -78,6 +80,16 @@ std::vector<std::pair<QString, std::function<CFODrawShape*()>>> ShapeMakers() {
         {"line", [=] { return made(new CFOLineShape); }},
         {"freeline", [=] { return made(new CFOFreeLineShape); }},
         {"paintline", [=] { return made(new CFOPaintLineShape); }},
+        {"image",
+         [=] {
+             auto* image = new CFOImageShape;
+             made(image);
+             QImage picture(16, 12, QImage::Format_RGB32);
+             picture.fill(qRgb(255, 255, 255));
+             picture.setPixel(3, 4, qRgb(10, 20, 30));
+             image->SetBitmap(picture, 0xFFFFFF);
+             return image;
+         }},
     };
 }
 
@@ -115,6 +127,21 @@ void WriteShapeSeeds() {
     bullets.Create(Rect(8, 8, 120, 90), QStringLiteral("one\r\ntwo"));
     bullets.SetPropValue(FOProp::BulletType, IntValue(3));
     Save("corpus", "shape", "text-bullets", ObjectRecord(&bullets));
+}
+
+// The clipboard's private record: every shape class in one record, and a record of one shape.
+void WriteClipboardSeeds() {
+    CFOCompList all;
+    for (const auto& [name, make] : ShapeMakers()) {
+        CFODrawShape* shape = make();
+        all.AddTail(shape);
+        if (name == "rect") {
+            CFOCompList one;
+            one.AddTail(shape);
+            Save("corpus", "clipboard", "rect", FOWriteShapeRecord(one));
+        }
+    }
+    Save("corpus", "clipboard", "all-shapes", FOWriteShapeRecord(all));
 }
 
 constexpr int64_t kBound = platform::MaxCoordinate;
@@ -236,6 +263,7 @@ int main(int argc, char** argv) {
     fuzz::Start();
     WriteShapeSeeds();
     WriteShapeRegressions();
+    WriteClipboardSeeds();
     WriteStyleSeeds();
     WriteLineEndSeeds();
     WriteModelSeeds();

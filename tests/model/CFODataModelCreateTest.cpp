@@ -8,6 +8,7 @@
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
+#include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
 #include "annotation/shapes/CFORectShape.h"
@@ -15,6 +16,9 @@
 #include "platform/Archive.h"
 #include "text/StringTable.h"
 
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -443,6 +447,45 @@ TEST_F(Create, SessionUndoneToTheEmptyModelAndRedoneIsTheSameRecordByRecord) {
         EXPECT_EQ(Snapshot(), states[i]) << "after redoing step " << i;
     }
     EXPECT_FALSE(model->CanRedo());
+}
+
+// ---- picture types --------------------------------------------------------------------------------------------
+
+TEST_F(Create, PictureTypesLoadTheirFileAndTakeItsSize) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 255, 255));
+    picture.setPixel(5, 5, qRgb(0, 0, 255));
+    const QString png = dir.filePath("picture.png");
+    ASSERT_TRUE(picture.save(png));
+    const QString damaged = dir.filePath("damaged.png");
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x89PNG\r\n\x1a\n broken"));
+    }
+
+    struct Case {
+        int nType;
+        const char* className;
+        int whiteAlpha; // the image type takes white as transparent; the metafile types keep it
+    };
+    for (const Case& c : {Case{FOShapeType::Image, "CFOImageShape", 0}, Case{FOShapeType::Wmf, "CFOWMFShape", 255},
+                          Case{FOShapeType::Emf, "CFOEMFShape", 255}}) {
+        SCOPED_TRACE(c.nType);
+        std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> shape(
+            model->DoCreateShapeByType(c.nType, Rect(100, 50, 100, 50), png, nullptr),
+            [](CFODrawShape* p) { p->Release(); });
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(ClassOf(shape.get()), c.className);
+        EXPECT_EQ(shape->GetBoundRect(), Rect(30, -20, 60, 0)) << "the default box's corner, the picture's size";
+        const QImage& held = static_cast<CFOImageShape*>(shape.get())->GetPicture();
+        EXPECT_EQ(qAlpha(held.pixel(0, 0)), c.whiteAlpha);
+        EXPECT_EQ(held.pixel(5, 5), qRgb(0, 0, 255));
+        EXPECT_TRUE(StringProp(shape.get(), FOProp::ObjectName).startsWith("IMAGE"));
+        EXPECT_EQ(model->DoCreateShapeByType(c.nType, Rect(100, 50, 100, 50), damaged, nullptr), nullptr);
+    }
 }
 
 } // namespace

@@ -1,0 +1,298 @@
+// Copy, cut and paste of the drawing view.
+//
+// Design notes:
+// - The private record and the picture go on the X clipboard together (one QMimeData): "Annotation Shape" for a
+//   later paste, "image/png" for other programs in place of a metafile.
+// - Paste takes the first of the private record, a picture and text. Each comes from outside and is checked
+//   (FOShapeClipboard.h): a record that cannot be read whole, a picture or a text beyond the caps pastes nothing.
+// - Whether the clipboard offers something pastable is asked once per change of the clipboard, not at every idle
+//   update: on X11 each question is a round trip to the clipboard's owner, and an owner that hangs would stall the
+//   window until Qt's clipboard timeout.
+// - Cut takes only the shapes that may be both copied and deleted: a shape protected from copying is never deleted
+//   without reaching the clipboard, and one protected from deletion is left as it is rather than duplicated by a
+//   later paste.
+// - The picture shows the shapes that were copied, not the whole selection: a shape protected from copying is not
+//   handed to other programs as a picture either.
+#include "annotation/canvas/CFODrawView.h"
+#include "annotation/canvas/CFOTextEdit.h"
+#include "annotation/canvas/FOShapeClipboard.h"
+#include "annotation/model/CFOAddCompsAction.h"
+#include "annotation/model/CFODataModel.h"
+#include "annotation/model/FOShapeTypes.h"
+#include "annotation/shapes/CFODrawPortsShape.h"
+#include "annotation/shapes/CFOImageShape.h"
+#include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/FOGeometry.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FOPropertyTable.h"
+#include "platform/Archive.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QObject>
+
+#include <memory>
+
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+namespace {
+
+constexpr int PasteStep = 12;
+constexpr int ImageBoxSide = 64;
+constexpr int TextBoxWidth = 150;
+constexpr int TextBoxHeight = 23;
+
+QClipboard* Clipboard() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
+
+// Whether the clipboard offers pastable data, asked again only after the clipboard changed.
+class PastableCache : public QObject {
+public:
+    static PastableCache& Instance() {
+        static PastableCache* s_cache = new PastableCache; // lives with the application object
+        return *s_cache;
+    }
+    bool IsPastable() {
+        if (m_dirty) {
+            QClipboard* pClipboard = Clipboard();
+            m_pastable = pClipboard && FOIsPastable(pClipboard->mimeData());
+            m_dirty = false;
+        }
+        return m_pastable;
+    }
+
+private:
+    PastableCache() : QObject(QCoreApplication::instance()) {
+        if (QClipboard* pClipboard = Clipboard())
+            connect(pClipboard, &QClipboard::dataChanged, this, [this] { m_dirty = true; });
+    }
+    bool m_dirty = true;
+    bool m_pastable = false;
+};
+
+int ShapeTypeOf(const CFODrawShape* pShape) {
+    return CFODrawView::GetShapeStyle(pShape, FOProp::ShapeType);
+}
+
+// Holds the one reference of a shape being made until the paste list takes its own.
+struct ShapeRef {
+    explicit ShapeRef(CFODrawShape* p) : pShape(p) { pShape->AddRef(); }
+    ~ShapeRef() { pShape->Release(); }
+    ShapeRef(const ShapeRef&) = delete;
+    ShapeRef& operator=(const ShapeRef&) = delete;
+    CFODrawShape* pShape;
+};
+
+} // namespace
+
+void CFODrawView::GetCopyableSelection(CFOCompList& list) const {
+    ShapeList::POSITION pos = m_selection.GetHeadPosition();
+    while (pos) {
+        CFODrawShape* pShape = m_selection.GetNext(pos);
+        if (pShape && GetShapeStyle(pShape, FOProp::ProtectCopy) == 0)
+            list.AddTail(pShape);
+    }
+}
+
+void CFODrawView::GetCuttableSelection(CFOCompList& list) const {
+    CFOCompList copyable;
+    GetCopyableSelection(copyable);
+    CFOCompList::POSITION pos = copyable.GetHeadPosition();
+    while (pos) {
+        auto* pShape = static_cast<CFODrawShape*>(copyable.GetNext(pos));
+        if (GetShapeStyle(pShape, FOProp::ProtectDelete) == 0)
+            list.AddTail(pShape);
+    }
+}
+
+void CFODrawView::OnUpdateEditCopy(CFOCmdUI& ui) const {
+    CFOCompList list;
+    GetCopyableSelection(list);
+    ui.Enable(!list.IsEmpty());
+}
+
+void CFODrawView::OnUpdateEditCut(CFOCmdUI& ui) const {
+    CFOCompList list;
+    GetCuttableSelection(list);
+    ui.Enable(!list.IsEmpty());
+}
+
+void CFODrawView::OnUpdateEditPaste(CFOCmdUI& ui) const {
+    ui.Enable(IsDesignMode() && Clipboard() && PastableCache::Instance().IsPastable());
+}
+
+void CFODrawView::OnEditCopy() {
+    if (!IsDesignMode())
+        return;
+    if (m_editShape && m_editor) {
+        m_editor->copy();
+        return;
+    }
+    CFOCompList list;
+    GetCopyableSelection(list);
+    CopyToClipboard(list);
+    m_pasteOffset = Point(PasteStep, PasteStep);
+}
+
+void CFODrawView::OnEditCut() {
+    if (!IsDesignMode())
+        return;
+    if (m_editShape && m_editor) {
+        m_editor->cut();
+        return;
+    }
+    CFOCompList cut;
+    GetCuttableSelection(cut);
+    CopyToClipboard(cut);
+    DeleteShapes(cut);
+    m_pasteOffset = Point(PasteStep, PasteStep);
+}
+
+QImage CFODrawView::RenderClipboardPicture(const CFOCompList& list) {
+    if (!m_currentModel || list.IsEmpty())
+        return {};
+    Rect bounds = m_currentModel->GetListBoundRect(list);
+    bounds.NormalizeRect();
+    const int64_t w = int64_t(bounds.right) + 3 - bounds.left;
+    const int64_t h = int64_t(bounds.bottom) + 3 - bounds.top;
+    if (w <= 0 || h <= 0 || w > CFOImageShape::MaxPictureSide || h > CFOImageShape::MaxPictureSide)
+        return {};
+    QImage picture(int(w), int(h), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        platform::DeviceContext dc(&picture);
+        dc.SetWindowOrg(bounds.left, bounds.top);
+        CFOCompList::POSITION pos = list.GetHeadPosition();
+        while (pos) {
+            auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos));
+            if (pShape && GetShapeStyle(pShape, FOProp::Visible, 1) != 0)
+                pShape->OnDraw(&dc);
+        }
+    }
+    return picture;
+}
+
+void CFODrawView::CopyToClipboard(const CFOCompList& list) {
+    QClipboard* pClipboard = Clipboard();
+    if (list.IsEmpty() || !pClipboard)
+        return;
+    auto pData = std::make_unique<QMimeData>();
+    try {
+        pData->setData(FOGetShapeClipFormat(), FOWriteShapeRecord(list));
+    } catch (const platform::ArchiveException&) {
+        return; // a shape that cannot be written: the clipboard keeps what it had
+    }
+    const QImage picture = RenderClipboardPicture(list);
+    if (!picture.isNull()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (QImageWriter(&buffer, "png").write(picture))
+            pData->setData(QStringLiteral("image/png"), png);
+    }
+    pClipboard->setMimeData(pData.release());
+}
+
+void CFODrawView::OnEditPaste() {
+    if (!IsDesignMode() || !m_currentModel)
+        return;
+    if (m_editShape && m_editor) {
+        m_editor->paste();
+        return;
+    }
+    QClipboard* pClipboard = Clipboard();
+    const QMimeData* pData = pClipboard ? pClipboard->mimeData() : nullptr;
+    if (!pData)
+        return;
+
+    Point paste = GetPointerPosition();
+    ClientToLogical(&paste, 1);
+    bool bText = pData->hasText();
+    CFOCompList pasted;
+
+    if (pData->hasFormat(FOGetShapeClipFormat())) {
+        if (!FOReadShapeRecord(pData->data(FOGetShapeClipFormat()), pasted))
+            return;
+        CFOCompList::POSITION pos = pasted.GetHeadPosition();
+        while (pos)
+            static_cast<CFODrawShape*>(pasted.GetNext(pos))->UpdateArea();
+        bText = false; // private data always takes the paste offset
+    } else if (const QImage picture = FOPictureFromMimeData(pData); !picture.isNull()) {
+        ShapeRef image(new CFOImageShape);
+        image.pShape->Create(Rect(paste.x, paste.y, paste.x + ImageBoxSide, paste.y + ImageBoxSide), QString());
+        if (!static_cast<CFOImageShape*>(image.pShape)->SetBitmap(picture, 0xFFFFFF))
+            return;
+        image.pShape->SetPropValue(FOProp::ObjectName,
+                                   FOStringValue(m_currentModel->GetUniqueName(ShapeTypeOf(image.pShape))));
+        pasted.AddTail(image.pShape);
+    } else if (pData->hasText()) {
+        QString text = pData->text();
+        if (text.isEmpty() || text.size() > FOClipLimit::MaxTextLength)
+            return;
+        text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        ShapeRef shape(new CFOStaticShape);
+        auto* pText = static_cast<CFOStaticShape*>(shape.pShape);
+        pText->Create(Rect(paste.x, paste.y, paste.x + TextBoxWidth, paste.y + TextBoxHeight), QString());
+        QStringList lines;
+        if (FOSplitTextLines(text, lines) <= 1)
+            pText->SetPropValue(FOProp::WordWrap, FOIntValue(0));
+        pText->SetPropValue(FOProp::Caption, FOStringValue(text));
+        pText->SetPropValue(FOProp::ObjectName, FOStringValue(m_currentModel->GetUniqueName(ShapeTypeOf(pText))));
+        if (pText->GetAutoSize())
+            pText->AutoSize(nullptr);
+        pasted.AddTail(pText);
+    }
+    if (pasted.IsEmpty())
+        return;
+
+    int dx = m_pasteOffset.x;
+    int dy = m_pasteOffset.y;
+    if (!bText) {
+        m_currentModel->AdjustPasteOffset(pasted, dx, dy);
+        m_pasteOffset = Point(dx, dy);
+    }
+    Rect group;
+    bool bFirst = true;
+    CFOCompList::POSITION pos = pasted.GetHeadPosition();
+    while (pos) {
+        auto* pShape = static_cast<CFODrawShape*>(pasted.GetNext(pos));
+        if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pShape))
+            pPorts->UpdatePorts();
+        if (!bText)
+            pShape->Offset(dx, dy);
+        Rect r = pShape->GetBoundRect();
+        r.NormalizeRect();
+        if (bFirst)
+            group = r;
+        else
+            group.UnionRect(group, r);
+        bFirst = false;
+        pShape->UpdateArea();
+        pShape->SetPropValue(FOProp::ObjectName, FOStringValue(m_currentModel->GetUniqueName(ShapeTypeOf(pShape))));
+    }
+
+    m_currentModel->RelinkPastedShapes(pasted);
+    m_currentModel->OnShapesPasted(pasted);
+    auto pAction = std::make_unique<CFOAddCompsAction>(m_currentModel, pasted);
+    if (!m_currentModel->Execute(pAction.get(), true))
+        return;
+    pAction.release(); // the undo core's now
+
+    // Scroll so that the group lies in the middle of the client area.
+    const Size client = GetClientSize();
+    const double s = m_zoomScale;
+    const int cx = int((client.cx / s - (group.right - group.left)) * 0.5);
+    const int cy = int((client.cy / s - (group.bottom - group.top)) * 0.5);
+    Point position(int((group.left - cx) * s), int((group.top - cy) * s));
+    AdjustScrollPosition(position);
+    ScrollToDevicePosition(position, false);
+
+    if (!bText)
+        m_pasteOffset = Point(m_pasteOffset.x + PasteStep, m_pasteOffset.y + PasteStep);
+}

@@ -1,0 +1,92 @@
+#include "annotation/canvas/FOShapeClipboard.h"
+
+#include "annotation/shapes/CFODrawShape.h"
+#include "annotation/shapes/CFOImageShape.h"
+#include "platform/Archive.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QMimeData>
+
+using platform::Archive;
+using platform::ArchiveException;
+
+QString FOGetShapeClipFormat() {
+    return QStringLiteral("Annotation Shape");
+}
+
+QByteArray FOWriteShapeRecord(const CFOCompList& list) {
+    Archive ar;
+    ar << int32_t(list.GetCount());
+    CFOCompList::POSITION pos = list.GetHeadPosition();
+    while (pos)
+        ar.WriteObject(static_cast<CFODrawShape*>(list.GetNext(pos)));
+    return ar.Bytes();
+}
+
+bool FOReadShapeRecord(const QByteArray& bytes, CFOCompList& list) {
+    CFOCompList read;
+    try {
+        Archive ar(bytes);
+        int32_t n = 0;
+        ar >> n;
+        // Every object takes at least a class tag and a record: more than two bytes.
+        if (n < 0 || n > FOClipLimit::MaxShapes || qsizetype(n) > ar.Remaining() / 2)
+            return false;
+        for (int32_t i = 0; i < n; ++i) {
+            bool bCreated = false;
+            platform::SerializableObject* pObject = ar.ReadObject(&CFODrawShape::classInfo, &bCreated);
+            if (!pObject || !bCreated)
+                return false; // a null or a second reference to a shape already read
+            auto* pShape = static_cast<CFODrawShape*>(pObject);
+            pShape->AddRef();
+            read.AddTail(pShape);
+            pShape->Release();
+        }
+    } catch (const ArchiveException&) {
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    list.AddTailList(read);
+    return true;
+}
+
+QImage FOPictureFromMimeData(const QMimeData* pData) {
+    if (!pData)
+        return {};
+    const QStringList formats = pData->formats();
+    for (const QString& format : formats) {
+        if (!format.startsWith(QLatin1String("image/")))
+            continue;
+        const QByteArray bytes = pData->data(format);
+        if (bytes.isEmpty() || bytes.size() > FOClipLimit::MaxPictureBytes)
+            continue;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QSize size = reader.size();
+        if (!size.isValid() || size.width() > CFOImageShape::MaxPictureSide ||
+            size.height() > CFOImageShape::MaxPictureSide)
+            continue;
+        QImage image;
+        if (reader.read(&image) && image.width() <= CFOImageShape::MaxPictureSide &&
+            image.height() <= CFOImageShape::MaxPictureSide)
+            return image;
+    }
+    return {};
+}
+
+bool FOIsPastable(const QMimeData* pData) {
+    if (!pData)
+        return false;
+    if (pData->hasFormat(FOGetShapeClipFormat()) || pData->hasText())
+        return true;
+    const QStringList formats = pData->formats();
+    for (const QString& format : formats) {
+        if (format.startsWith(QLatin1String("image/")))
+            return true;
+    }
+    return false;
+}

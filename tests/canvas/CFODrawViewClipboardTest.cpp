@@ -1,0 +1,339 @@
+// Copy, cut and paste of the drawing view through Qt's clipboard: the paste offset steps, protected shapes, one undo
+// step per paste and per cut, text and pictures from other programs placed at the pointer, and the private record
+// offered by anybody: truncated, with hostile counts, foreign classes or back-references it pastes nothing.
+#include "ViewTestSupport.h"
+
+#include "annotation/canvas/FOShapeClipboard.h"
+#include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFOImageShape.h"
+#include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FOPropertyTable.h"
+#include "platform/Archive.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTextEdit>
+
+#include <functional>
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+
+QString Caption(const CFODrawShape* shape) {
+    FO_VALUE value;
+    return shape->GetPropValue(value, FOProp::Caption) ? value.m_strValue : QString();
+}
+
+int Style(const CFODrawShape* shape, int nPropId) {
+    return CFODrawView::GetShapeStyle(shape, nPropId, -1);
+}
+
+void OfferData(QMimeData* data) {
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QByteArray Png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class ClipboardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QGuiApplication::clipboard()->clear();
+        f.view->pointer = Point(100, 80); // logical (100, 80) at zoom 1 without scrolling
+    }
+    // The shapes of the model after the first n (those the test put there).
+    std::vector<CFODrawShape*> ShapesAfter(int n) {
+        std::vector<CFODrawShape*> out;
+        int i = 0;
+        auto pos = f.model->GetShapes().GetHeadPosition();
+        while (pos) {
+            CFODrawShape* shape = f.model->GetShapes().GetNext(pos);
+            if (i++ >= n)
+                out.push_back(shape);
+        }
+        return out;
+    }
+    int ShapeCount() { return f.model->GetShapes().GetCount(); }
+
+    ViewFixture f;
+};
+
+TEST_F(ClipboardTest, CopyThenPasteThreeTimesStepsTheCopiesEachOneUndoStep) {
+    auto* rect = Add<CFORectShape>(*f.model, Rect(10, 20, 60, 70));
+    ASSERT_TRUE(f.view->AddToSelection(rect));
+    f.view->m_pasteOffset = Point(40, 40);
+    f.view->OnEditCopy();
+    EXPECT_EQ(f.view->m_pasteOffset, Point(12, 12)) << "copy resets the offset";
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data->hasFormat(QStringLiteral("Annotation Shape")));
+    const QImage picture = QImage::fromData(data->data(QStringLiteral("image/png")));
+    EXPECT_EQ(picture.size(), QSize(53, 53)) << "the selection's bounds plus 3, over white";
+    EXPECT_EQ(picture.pixel(52, 52), qRgb(255, 255, 255));
+
+    CFOCmdUI ui;
+    f.view->OnUpdateEditPaste(ui);
+    EXPECT_TRUE(ui.enabled);
+    for (int i = 1; i <= 3; ++i) {
+        const int steps = f.model->GetUndoCount();
+        f.view->OnEditPaste();
+        EXPECT_EQ(f.model->GetUndoCount(), steps + 1);
+        ASSERT_EQ(ShapeCount(), 1 + i);
+        EXPECT_EQ(ShapesAfter(i).front()->GetBoundRect(), Rect(10 + 12 * i, 20 + 12 * i, 60 + 12 * i, 70 + 12 * i));
+    }
+    EXPECT_EQ(f.view->m_pasteOffset, Point(48, 48));
+    ASSERT_NE(f.model->Undo(), nullptr);
+    EXPECT_EQ(ShapeCount(), 3);
+}
+
+TEST_F(ClipboardTest, ProtectedShapesAreLeftOutOfCopyAndCut) {
+    auto* free = Add<CFORectShape>(*f.model, Rect(10, 10, 30, 30));
+    auto* noCopy = Add<CFORectShape>(*f.model, Rect(40, 10, 60, 30));
+    auto* noDelete = Add<CFORectShape>(*f.model, Rect(70, 10, 90, 30));
+    SetFlag(noCopy, FOProp::ProtectCopy);
+    SetFlag(noDelete, FOProp::ProtectDelete);
+
+    // Only copy-protected shapes: the clipboard keeps what it had, the offset is reset all the same.
+    auto* keep = new QMimeData;
+    keep->setText(QStringLiteral("kept"));
+    OfferData(keep);
+    ASSERT_TRUE(f.view->AddToSelection(noCopy));
+    CFOCmdUI ui;
+    f.view->OnUpdateEditCopy(ui);
+    EXPECT_FALSE(ui.enabled);
+    f.view->m_pasteOffset = Point(36, 36);
+    f.view->OnEditCopy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    EXPECT_EQ(f.view->m_pasteOffset, Point(12, 12));
+
+    // Cut takes only what may be both copied and deleted, in one undo step; the protected shapes stay.
+    ASSERT_TRUE(f.view->AddToSelection(free));
+    ASSERT_TRUE(f.view->AddToSelection(noDelete));
+    ui = CFOCmdUI();
+    f.view->OnUpdateEditCut(ui);
+    EXPECT_TRUE(ui.enabled);
+    const int steps = f.model->GetUndoCount();
+    f.view->OnEditCut();
+    EXPECT_EQ(f.model->GetUndoCount(), steps + 1);
+    EXPECT_FALSE(f.model->GetShapes().Find(free));
+    EXPECT_TRUE(f.model->GetShapes().Find(noCopy)) << "never deleted without reaching the clipboard";
+    EXPECT_TRUE(f.model->GetShapes().Find(noDelete));
+    CFOCompList onClipboard;
+    ASSERT_TRUE(FOReadShapeRecord(QGuiApplication::clipboard()->mimeData()->data(FOGetShapeClipFormat()), onClipboard));
+    ASSERT_EQ(onClipboard.GetCount(), 1);
+    // The picture shows only what was taken.
+    const QImage picture = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"));
+    EXPECT_EQ(picture.size(), QSize(23, 23));
+
+    // Copy with all three selected: the picture leaves the copy-protected shape out.
+    ASSERT_TRUE(f.view->AddToSelection(noCopy));
+    ASSERT_TRUE(f.view->AddToSelection(noDelete));
+    f.view->OnEditCopy();
+    const QImage copied = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"));
+    ASSERT_EQ(copied.size(), QSize(23, 23)) << "the delete-protected shape alone";
+    EXPECT_NE(copied.pixel(0, 10), qRgb(255, 255, 255)) << "its left edge";
+
+    // Undo brings the cut shape back; the clipboard still holds what it held.
+    ASSERT_NE(f.model->Undo(), nullptr);
+    EXPECT_TRUE(f.model->GetShapes().Find(free));
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(FOGetShapeClipFormat()));
+}
+
+TEST_F(ClipboardTest, TextIsPastedAtThePointerWithoutTheOffset) {
+    struct Case {
+        QString text;
+        QString caption;
+        int wordWrap;
+    };
+    const Case cases[] = {
+        {"one\tline", "one line", 0},
+        {"two\r\nlines", "two\r\nlines", 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        auto* data = new QMimeData;
+        data->setText(c.text);
+        OfferData(data);
+        f.view->OnEditPaste();
+        ASSERT_EQ(ShapeCount(), ++n) << c.text.toStdString();
+        auto* shape = dynamic_cast<CFOStaticShape*>(ShapesAfter(n - 1).front());
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(Caption(shape), c.caption);
+        EXPECT_EQ(Style(shape, FOProp::WordWrap), c.wordWrap);
+        const Rect r = shape->GetBoundRect();
+        EXPECT_EQ(Point(r.left, r.top), Point(100, 80));
+        EXPECT_EQ(f.view->m_pasteOffset, Point(12, 12)) << "text does not advance the offset";
+    }
+}
+
+TEST_F(ClipboardTest, APictureTakesTheOffsetOnlyWithoutTextBeside) {
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(qRgb(200, 0, 0));
+    for (bool withText : {true, false}) {
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), Png(image));
+        if (withText)
+            data->setText(QStringLiteral("caption"));
+        OfferData(data);
+        const int before = ShapeCount();
+        f.view->OnEditPaste();
+        ASSERT_EQ(ShapeCount(), before + 1);
+        auto* shape = dynamic_cast<CFOImageShape*>(ShapesAfter(before).front());
+        ASSERT_NE(shape, nullptr) << "the picture goes before the text";
+        const Point at = withText ? Point(100, 80) : Point(112, 92);
+        EXPECT_EQ(shape->GetBoundRect(), Rect(at.x, at.y, at.x + 20, at.y + 10)) << withText;
+        EXPECT_EQ(shape->GetPicture().pixel(3, 3), qRgb(200, 0, 0));
+    }
+    EXPECT_EQ(f.view->m_pasteOffset, Point(24, 24));
+}
+
+TEST_F(ClipboardTest, OversizedTextAndPicturesPasteNothing) {
+    auto* text = new QMimeData;
+    text->setText(QString(FOClipLimit::MaxTextLength + 1, QLatin1Char('x')));
+    OfferData(text);
+    f.view->OnEditPaste();
+    EXPECT_EQ(ShapeCount(), 0);
+
+    auto* picture = new QMimeData;
+    picture->setData(QStringLiteral("image/png"),
+                     Png(QImage(CFOImageShape::MaxPictureSide + 1, 1, QImage::Format_Mono)));
+    OfferData(picture);
+    f.view->OnEditPaste();
+    EXPECT_EQ(ShapeCount(), 0);
+}
+
+// Private records as a hostile client could offer them.
+QByteArray Record(const std::function<void(platform::Archive&)>& write) {
+    platform::Archive ar;
+    write(ar);
+    return ar.Bytes();
+}
+
+TEST_F(ClipboardTest, ADamagedOrForeignRecordPastesNothing) {
+    auto* rect = Add<CFORectShape>(*f.model, Rect(10, 20, 60, 70));
+    CFOCompList one;
+    one.AddTail(rect);
+    const QByteArray good = FOWriteShapeRecord(one);
+    CFOCompList twice;
+    twice.AddTail(rect);
+    twice.AddTail(rect); // the second is written as a back-reference to the first
+
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"truncated", good.left(good.size() - 5)},
+        {"count only", good.left(4)},
+        {"huge count", Record([&](auto& ar) {
+             ar << int32_t(0x7FFFFFFF);
+             ar.Write(good.constData() + 4, good.size() - 4);
+         })},
+        {"negative count", Record([&](auto& ar) {
+             ar << int32_t(-1);
+             ar.Write(good.constData() + 4, good.size() - 4);
+         })},
+        {"foreign class", Record([&](auto& ar) {
+             ar << int32_t(1);
+             ar.WriteObject(rect->GetCompProperties());
+         })},
+        {"unknown class", Record([&](auto& ar) {
+             ar << int32_t(1) << uint16_t(0xFFFF) << uint16_t(3) << uint16_t(9);
+             ar.Write("CEvilShap", 9);
+         })},
+        {"back-reference", FOWriteShapeRecord(twice)},
+        {"null object", Record([&](auto& ar) {
+             ar << int32_t(1);
+             ar.WriteObject(nullptr);
+         })},
+        {"empty", QByteArray()},
+    };
+    for (const auto& [name, bytes] : cases) {
+        auto* data = new QMimeData;
+        data->setData(FOGetShapeClipFormat(), bytes);
+        data->setText(QStringLiteral("not taken: the private format goes first"));
+        OfferData(data);
+        const int steps = f.model->GetUndoCount();
+        f.view->OnEditPaste();
+        EXPECT_EQ(ShapeCount(), 1) << name;
+        EXPECT_EQ(f.model->GetUndoCount(), steps) << name;
+        EXPECT_EQ(f.view->m_pasteOffset, Point(12, 12)) << name;
+    }
+
+    // The good record still pastes.
+    auto* data = new QMimeData;
+    data->setData(FOGetShapeClipFormat(), good);
+    OfferData(data);
+    f.view->OnEditPaste();
+    EXPECT_EQ(ShapeCount(), 2);
+}
+
+TEST_F(ClipboardTest, PasteIsDisabledWithoutPastableDataOrOutsideDesignMode) {
+    CFOCmdUI ui;
+    f.view->OnUpdateEditPaste(ui);
+    EXPECT_FALSE(ui.enabled) << "empty clipboard";
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("application/x-other"), "x");
+    OfferData(data);
+    ui = CFOCmdUI();
+    f.view->OnUpdateEditPaste(ui);
+    EXPECT_FALSE(ui.enabled);
+
+    auto* text = new QMimeData;
+    text->setText(QStringLiteral("t"));
+    OfferData(text);
+    ui = CFOCmdUI();
+    f.view->OnUpdateEditPaste(ui);
+    EXPECT_TRUE(ui.enabled);
+    f.model->SetDesignMode(false);
+    ui = CFOCmdUI();
+    f.view->OnUpdateEditPaste(ui);
+    EXPECT_FALSE(ui.enabled);
+    f.view->OnEditPaste();
+    EXPECT_EQ(ShapeCount(), 0);
+}
+
+TEST_F(ClipboardTest, WithTheEditorOpenPasteGoesIntoTheText) {
+    auto* shape = Add<CFOStaticShape>(*f.model, Rect(300, 200, 400, 240));
+    ASSERT_TRUE(f.view->StartTextEdit(shape, Point(310, 210)));
+    auto* data = new QMimeData;
+    data->setText(QStringLiteral("typed"));
+    OfferData(data);
+    f.view->OnEditPaste();
+    EXPECT_EQ(ShapeCount(), 1);
+    auto* editor = dynamic_cast<QTextEdit*>(f.view->GetViewWindow()->findChild<QTextEdit*>());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->toPlainText().contains(QStringLiteral("typed")));
+    f.view->EndTextEdit(0, 0, 0);
+}
+
+TEST(ShapeRecord, PicturesSurviveTheRecord) {
+    RegisterModelClasses();
+    auto* image = new CFOImageShape;
+    image->AddRef();
+    image->Create(Rect(5, 5, 69, 69), QString());
+    QImage picture(7, 3, QImage::Format_RGB32);
+    picture.fill(qRgb(1, 2, 3));
+    picture.setPixel(0, 0, qRgb(255, 255, 255));
+    ASSERT_TRUE(image->SetBitmap(picture, 0xFFFFFF));
+    EXPECT_EQ(image->GetBoundRect(), Rect(5, 5, 12, 8));
+    CFOCompList list;
+    list.AddTail(image);
+    image->Release();
+    CFOCompList read;
+    ASSERT_TRUE(FOReadShapeRecord(FOWriteShapeRecord(list), read));
+    ASSERT_EQ(read.GetCount(), 1);
+    auto* copy = dynamic_cast<CFOImageShape*>(static_cast<CFODrawShape*>(read.GetHead()));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetPicture().size(), QSize(7, 3));
+    EXPECT_EQ(qAlpha(copy->GetPicture().pixel(0, 0)), 0) << "white is transparent";
+    EXPECT_EQ(copy->GetPicture().pixel(1, 1), qRgb(1, 2, 3));
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// Tablet ink: the overlay exists only with a stylus and the ink option; synthetic tablet events write a stroke in the
+// drawing colour with the pen's pressure, drawn through the view's mapping so that it scales with the zoom and stays
+// on its spot of the page; the eraser and Delete remove ink outside the undo history; Clear All removes all of it.
+#include "PageViewFixture.h"
+
+#include "viewer/CInkOverlay.h"
+#include "viewer/CInkStrokes.h"
+
+#include <QCoreApplication>
+#include <QPointingDevice>
+#include <QTabletEvent>
+
+namespace {
+
+using platform::Point;
+
+TEST(InkOverlaySetup, OnlyWithAStylusAndTheInkOption) {
+    for (const bool bTablet : {false, true}) {
+        for (const bool bInk : {false, true}) {
+            PageViewFixture f(320, 240, bTablet, bInk);
+            EXPECT_EQ(f.view->GetInkOverlay() != nullptr, bTablet && bInk) << bTablet << bInk;
+            EXPECT_EQ(f.view->EnableInkPen(), bTablet && bInk);
+        }
+    }
+}
+
+class InkOverlayTest : public ::testing::Test {
+protected:
+    void Pen(QEvent::Type type, QPointF client, qreal pressure) {
+        static const QPointingDevice stylus(
+            QStringLiteral("test stylus"), 4711, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+        QTabletEvent event(type, &stylus, client, f.view->viewport()->mapToGlobal(client), pressure, 0, 0, 0, 0, 0,
+                           Qt::NoModifier, Qt::LeftButton,
+                           type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
+        QCoreApplication::sendEvent(f.view->viewport(), &event);
+    }
+    void Stroke(QPointF from, QPointF to) {
+        Pen(QEvent::TabletPress, from, 0.5);
+        Pen(QEvent::TabletMove, (from + to) / 2, 1.0);
+        Pen(QEvent::TabletRelease, to, 1.0);
+    }
+    // The paint buffer's pixel that shows a point of the page, after a full repaint.
+    QRgb PagePixel(int x, int y) {
+        f.view->InvalidateAll(false, false);
+        const Point device = f.view->LogicalToDevice(Point(x, y));
+        return f.view->GetPaintBuffer().pixel(device.x, device.y);
+    }
+    CInkStrokes& Ink() { return f.Page()->GetInk(); }
+
+    PageViewFixture f{800, 600, true, true}; // larger than the client: not centred, client = page at 100 %
+};
+
+TEST_F(InkOverlayTest, ThePenWritesAStrokeThatScalesWithTheZoom) {
+    ASSERT_TRUE(f.view->EnableInkPen());
+    Stroke(QPointF(40, 20), QPointF(40, 100));
+    ASSERT_EQ(Ink().GetCount(), 1);
+    const InkStroke& stroke = Ink().GetAt(0);
+    ASSERT_EQ(stroke.points.size(), 3);
+    EXPECT_EQ(stroke.points.front(), QPointF(40, 20));
+    EXPECT_FLOAT_EQ(stroke.pressures.front(), 0.5f);
+    EXPECT_EQ(stroke.color, 0x0000FFu);
+    EXPECT_FLOAT_EQ(stroke.width, 4.0f);
+    EXPECT_EQ(PagePixel(40, 60), qRgb(255, 0, 0));
+    EXPECT_EQ(PagePixel(60, 60), qRgb(255, 255, 255));
+
+    // At 200 % the same page spot shows the ink, now twice as wide on the screen; the unscaled spot is off it.
+    f.view->ZoomTo(200.0, false);
+    EXPECT_EQ(PagePixel(40, 60), qRgb(255, 0, 0));
+    const Point centre = f.view->LogicalToDevice(Point(40, 60));
+    EXPECT_EQ(f.view->GetPaintBuffer().pixel(centre.x + 3, centre.y), qRgb(255, 0, 0)) << "width 4 at 200 %";
+    EXPECT_NE(f.view->LogicalToDevice(Point(40, 60)), Point(40, 60));
+
+    // A stroke written now lands on the page spot under the pen.
+    Stroke(QPointF(centre.x + 100, centre.y), QPointF(centre.x + 100, centre.y + 20));
+    ASSERT_EQ(Ink().GetCount(), 2);
+    EXPECT_NEAR(Ink().GetAt(1).points.front().x(), 90, 1);
+}
+
+TEST_F(InkOverlayTest, EraserDeleteAndClearAllRemoveInkOutsideTheUndoHistory) {
+    ASSERT_TRUE(f.view->EnableInkPen());
+    Stroke(QPointF(40, 20), QPointF(40, 100));
+    Stroke(QPointF(200, 20), QPointF(200, 100));
+    ASSERT_EQ(Ink().GetCount(), 2);
+    const int steps = f.Page()->GetUndoCount();
+
+    f.view->EraseInkAt(60, 60);
+    EXPECT_EQ(Ink().GetCount(), 2) << "too far from either stroke";
+    f.view->EraseInkAt(41, 60);
+    ASSERT_EQ(Ink().GetCount(), 1);
+    EXPECT_EQ(Ink().GetAt(0).points.front(), QPointF(200, 20));
+    EXPECT_EQ(f.Page()->GetUndoCount(), steps);
+
+    // The select mode picks the stroke under the pen and drags it.
+    f.view->EnableInkSelect();
+    Pen(QEvent::TabletPress, QPointF(200, 60), 1.0);
+    EXPECT_TRUE(f.view->GetInkOverlay()->IsSelectionBusy());
+    Pen(QEvent::TabletMove, QPointF(210, 60), 1.0);
+    Pen(QEvent::TabletRelease, QPointF(220, 60), 1.0);
+    EXPECT_FALSE(f.view->GetInkOverlay()->IsSelectionBusy());
+    EXPECT_EQ(Ink().GetAt(0).points.front(), QPointF(220, 20));
+    f.view->DeleteSelectedInk();
+    EXPECT_EQ(Ink().GetCount(), 0);
+
+    f.view->EnableInkPen();
+    Stroke(QPointF(40, 20), QPointF(40, 100));
+    f.view->SelectAllInk();
+    EXPECT_EQ(Ink().GetSelection().size(), 1u);
+    f.view->ClearAllAnnotation();
+    EXPECT_EQ(Ink().GetCount(), 0);
+}
+
+TEST_F(InkOverlayTest, DisabledTheTabletDrivesTheViewAndWritesNothing) {
+    f.view->DisableInk();
+    Stroke(QPointF(40, 20), QPointF(40, 100));
+    EXPECT_EQ(Ink().GetCount(), 0);
+}
+
+} // namespace
