@@ -64,7 +64,8 @@ platform::WindowId CDeskBarDlg::Id() {
 }
 
 Rect CDeskBarDlg::WindowRect() const {
-    return ToRect(frameGeometry());
+    // A dock window has no frame (the frame margins Qt knows may still be those of the window before).
+    return ToRect(m_bDockType ? geometry() : frameGeometry());
 }
 
 std::optional<platform::MonitorInfo> CDeskBarDlg::DockMonitor() const {
@@ -565,6 +566,10 @@ void CDeskBarDlg::OnBarDestroy() {
 // --- Window plumbing -------------------------------------------------------------------------------------------
 
 void CDeskBarDlg::PlaceWindow(const Rect& rect) {
+    if (m_bDockType) {
+        setGeometry(rect.left, rect.top, std::max(1, rect.Width()), std::max(1, rect.Height()));
+        return;
+    }
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
     const int dl = inner.left() - frame.left();

@@ -53,7 +53,8 @@ bool CInputMonitor::SetListening(bool bOn) {
     if (bOn == m_bListening)
         return true;
     m_bListening = bOn;
-    return m_source->Listen(bOn ? m_devices : 0);
+    const bool ok = m_source->Listen(bOn ? m_devices : 0);
+    return ok;
 }
 
 void CInputMonitor::Stop() {
@@ -70,11 +71,12 @@ void CInputMonitor::Dispatch(const platform::RawInputEvent& event) {
                        event.kind == RawInputEvent::ButtonRelease;
     if (mouse) {
         const platform::Point pos = m_source ? m_source->CursorPos() : platform::Point();
-        unsigned flags = m_source ? m_source->Modifiers() : 0;
+        const unsigned keys = m_source ? m_source->Modifiers() : 0;
         const bool down = event.kind == RawInputEvent::ButtonPress;
         // A copy: a listener may change the list (Stop at exit).
         const std::vector<CFunImplementBase*> listeners = m_listeners;
         for (CFunImplementBase* l : listeners) {
+            unsigned flags = keys;
             if (event.kind == RawInputEvent::Motion) {
                 l->OnMouseMove(flags, pos.x, pos.y);
                 continue;

@@ -4,6 +4,8 @@
 
 #include <xcb/xcb.h>
 
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <array>
 
@@ -57,6 +59,14 @@ std::optional<Strut> StrutForDockedRect(const std::vector<MonitorInfo>& monitors
 
 namespace {
 
+// The program's own windows are made on the toolkit's connection, ours is another one: what the toolkit asked for
+// (a window mapped or unmapped) must reach the server before our change to the same window does.
+void SyncToolkitConnection() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (xcb_connection_t* c = x11 ? x11->connection() : nullptr)
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 class X11DeskBarShell final : public DeskBarShell {
 public:
     explicit X11DeskBarShell(std::shared_ptr<XConnection> connection) : m_x(std::move(connection)) {
@@ -70,6 +80,7 @@ public:
     }
 
     bool SetDockType(WindowId window, bool dock) override {
+        SyncToolkitConnection();
         const xcb_atom_t type = m_x->Atom(dock ? "_NET_WM_WINDOW_TYPE_DOCK" : "_NET_WM_WINDOW_TYPE_NORMAL");
         // Checked, so that the change is in before the caller's own connection maps the window.
         return m_x->Check(xcb_change_property_checked(m_x->get(), XCB_PROP_MODE_REPLACE, window,
@@ -77,6 +88,7 @@ public:
     }
 
     bool SetStrut(WindowId window, const std::optional<Strut>& strut) override {
+        SyncToolkitConnection();
         const xcb_atom_t partial = m_x->Atom("_NET_WM_STRUT_PARTIAL");
         const xcb_atom_t plain = m_x->Atom("_NET_WM_STRUT");
         if (!strut) {
@@ -97,6 +109,7 @@ public:
     }
 
     bool SetSkipTaskBar(WindowId window, bool skip) override {
+        SyncToolkitConnection();
         const xcb_atom_t state = m_x->Atom("_NET_WM_STATE");
         const std::array<xcb_atom_t, 2> atoms = {m_x->Atom("_NET_WM_STATE_SKIP_TASKBAR"),
                                                  m_x->Atom("_NET_WM_STATE_SKIP_PAGER")};

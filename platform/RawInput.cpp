@@ -4,12 +4,8 @@
 
 #include <xcb/xinput.h>
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <mutex>
+#include <cstdlib>
 #include <thread>
 
 namespace platform {
@@ -20,22 +16,30 @@ namespace {
 class X11RawInputSource final : public RawInputSource {
 public:
     X11RawInputSource(std::shared_ptr<XConnection> connection, Sink sink)
-        : m_x(std::move(connection)), m_sink(std::move(sink)), m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+        : m_x(std::move(connection)), m_sink(std::move(sink)) {
         const xcb_query_extension_reply_t* ext = xcb_get_extension_data(m_x->get(), &xcb_input_id);
         m_opcode = ext && ext->present ? ext->major_opcode : 0;
+        // A window of our own, never shown: the message that ends the worker goes to it.
+        m_wake = xcb_generate_id(m_x->get());
+        xcb_create_window(m_x->get(), XCB_COPY_FROM_PARENT, m_wake, m_x->Root(), 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_flush(m_x->get());
         m_thread = std::thread([this] { Run(); });
     }
 
     ~X11RawInputSource() override {
         Listen(0);
         m_stop = true;
-        const uint64_t one = 1;
-        if (m_wake >= 0)
-            (void)!write(m_wake, &one, sizeof one);
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = m_wake;
+        xcb_send_event(m_x->get(), 0, m_wake, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(m_x->get());
         if (m_thread.joinable())
             m_thread.join();
-        if (m_wake >= 0)
-            close(m_wake);
+        xcb_destroy_window(m_x->get(), m_wake);
+        xcb_flush(m_x->get());
     }
 
     bool Listen(unsigned devices) override {
@@ -69,20 +73,17 @@ public:
         return ((reply->mask & XCB_MOD_MASK_SHIFT) ? Shift : 0u) | ((reply->mask & XCB_MOD_MASK_CONTROL) ? Control : 0u);
     }
 
-    bool IsUsable() const { return m_opcode != 0 && m_wake >= 0; }
+    bool IsUsable() const { return m_opcode != 0; }
 
 private:
     void Run() {
-        pollfd fds[2] = {{xcb_get_file_descriptor(m_x->get()), POLLIN, 0}, {m_wake, POLLIN, 0}};
+        // xcb lets this thread wait for events while the UI thread sends requests and waits for their replies.
         while (!m_stop) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(m_x->get())) {
-                Handle(event);
-                std::free(event);
-            }
-            if (m_stop || !m_x->IsUsable())
-                break;
-            if (poll(fds, 2, -1) < 0 && errno != EINTR)
-                break;
+            xcb_generic_event_t* event = xcb_wait_for_event(m_x->get());
+            if (!event)
+                break; // the connection broke
+            Handle(event);
+            std::free(event);
         }
     }
 
@@ -111,7 +112,7 @@ private:
 
     std::shared_ptr<XConnection> m_x;
     Sink m_sink;
-    int m_wake;
+    xcb_window_t m_wake = 0;
     uint8_t m_opcode = 0;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

@@ -43,10 +43,14 @@ protected:
         ASSERT_TRUE(test::WaitUntil([&] { return bar.windowHandle() && bar.windowHandle()->isExposed(); }));
         bar.SetAutoHide(false);
         bar.SetReHide(false);
+        bar.SetFrameSize(3, 3);
         bar.InitDocking(CDeskBarDlg::EdgeFloat, true);
         ASSERT_TRUE(bar.IsRegistered());
         ASSERT_EQ(bar.GetEdge(), CDeskBarDlg::EdgeFloat);
     }
+
+    // Switching docking off also forgets that the bar slid away once.
+    void TearDown() override { bar.AppBarDocking(false); }
 
     // Floats the bar at the rectangle, then docks it at the edge.
     void DockFrom(const Rect& floating, int edge) {
@@ -117,19 +121,21 @@ TEST_F(DeskBarX11, AutoHiddenBarSlidesAwayLeavingItsFrameAndBackOnRequest) {
     bar.SetAutoHide(true);
     DockFrom(Rect(200, 300, 520, 390), CDeskBarDlg::EdgeLeft);
     ASSERT_EQ(bar.GetEdge(), CDeskBarDlg::EdgeLeft);
-    // An auto-hide bar reserves nothing.
+    // An auto-hide bar reserves nothing, and docks hidden: only the frame strip stays on the monitor.
     EXPECT_EQ(WorkAreaOf(left.handle), left.rect);
-    bar.ShowHidden(false, true);
-    EXPECT_FALSE(bar.IsBarShown());
-    const int frame = bar.WindowRect().Width() - (bar.WindowRect().right - left.rect.left);
-    (void)frame;
-    EXPECT_TRUE(test::WaitUntil([&] { return bar.WindowRect().right > left.rect.left; }));
-    EXPECT_LT(bar.WindowRect().left, left.rect.left);
-    EXPECT_EQ(bar.autoHidden, 1);
+    const int width = bar.WindowRect().Width();
+    EXPECT_TRUE(test::WaitUntil([&] { return bar.WindowRect().left == left.rect.left + 3 - width; }))
+        << bar.WindowRect().left;
+
     bar.ShowHidden(true, true);
     EXPECT_TRUE(bar.IsBarShown());
     EXPECT_TRUE(test::WaitUntil([&] { return bar.WindowRect().left == left.rect.left; }));
+    bar.ShowHidden(false, true);
+    EXPECT_FALSE(bar.IsBarShown());
+    EXPECT_TRUE(test::WaitUntil([&] { return bar.WindowRect().right == left.rect.left + 3; }));
+    EXPECT_EQ(bar.autoHidden, 1);
     // Only the first hiding since docking was switched on tells the owner.
+    bar.ShowHidden(true, false);
     bar.ShowHidden(false, false);
     EXPECT_EQ(bar.autoHidden, 1);
 }

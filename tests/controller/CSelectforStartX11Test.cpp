@@ -58,6 +58,13 @@ bool XdoTool(const QStringList& args) {
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// Puts the pointer at the point as a mouse would: xdotool's absolute move warps the pointer, which the system-wide
+// input does not see, so a relative step through XTest follows.
+bool PointerTo(const QPoint& point) {
+    return XdoTool({QStringLiteral("mousemove"), QString::number(point.x() - 1), QString::number(point.y()),
+                    QStringLiteral("mousemove_relative"), QStringLiteral("1"), QStringLiteral("0")});
+}
+
 // A window of another program, found by its title.
 class TestWindow {
 public:
@@ -176,8 +183,7 @@ TEST_F(PanelX11, PickingAWindowByPointingAndEscCancellingWithNothingChosen) {
     // Esc with nothing chosen before: full screen, nothing chosen.
     panel->OnFindApplication();
     ASSERT_TRUE(panel->Picker().IsPicking());
-    ASSERT_TRUE(XdoTool({QStringLiteral("mousemove"), QString::number(a.Inside().x()),
-                         QString::number(a.Inside().y())}));
+    ASSERT_TRUE(PointerTo(a.Inside()));
     ASSERT_TRUE(WaitUntil([&] { return panel->Picker().GetPickedWindow() == a.Id(); }));
     EXPECT_TRUE(panel->Picker().Outline().isVisible());
     ASSERT_TRUE(XdoTool({QStringLiteral("key"), QStringLiteral("Escape")}));
@@ -188,8 +194,7 @@ TEST_F(PanelX11, PickingAWindowByPointingAndEscCancellingWithNothingChosen) {
 
     // Pointing and clicking chooses the window.
     panel->OnFindApplication();
-    ASSERT_TRUE(XdoTool({QStringLiteral("mousemove"), QString::number(a.Inside().x() + 5),
-                         QString::number(a.Inside().y())}));
+    ASSERT_TRUE(PointerTo(a.Inside() + QPoint(5, 0)));
     ASSERT_TRUE(WaitUntil([&] { return panel->Picker().GetPickedWindow() == a.Id(); }));
     ASSERT_TRUE(XdoTool({QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(WaitUntil([&] { return !panel->Picker().IsPicking(); }));
@@ -199,7 +204,7 @@ TEST_F(PanelX11, PickingAWindowByPointingAndEscCancellingWithNothingChosen) {
 
     // Over the panel itself nothing is outlined.
     panel->OnFindApplication();
-    ASSERT_TRUE(XdoTool({QStringLiteral("mousemove"), QStringLiteral("1450"), QStringLiteral("520")}));
+    ASSERT_TRUE(PointerTo(QPoint(1450, 520)));
     WaitUntil([] { return false; }, 300);
     EXPECT_EQ(panel->Picker().GetPickedWindow(), 0u);
     // A cancel keeps the window chosen earlier, which is still there.
