@@ -246,6 +246,9 @@ void CDeskBarDlg::AppBarDocking(bool bDock) {
             m_nLastShellState = (m_state.bAutohide ? StateAutoHide : 0u) | (m_state.bAlwaysOnTop ? StateAlwaysOnTop : 0u);
             MimicState(StateAutoHide | StateAlwaysOnTop, m_nLastShellState);
             m_state.rcFloat = WindowRect();
+            // The registered bar is a dock window, floating or docked: it stays above the others and out of the
+            // task bar, and the window manager takes it on once (a type change makes it take the window on again).
+            SetDockType(true);
             SetState(EdgeFloat);
             ShowInTaskBar(false);
         } else if (!bDock && m_bRegistered) {
@@ -255,6 +258,7 @@ void CDeskBarDlg::AppBarDocking(bool bDock) {
             }
             SetState(EdgeNone);
             m_bRegistered = false;
+            SetDockType(false);
             ShowInTaskBar(true);
             update();
             g_noticeShown = false;
@@ -309,13 +313,11 @@ void CDeskBarDlg::SetState(int nEdge) {
         if (nEdge == EdgeFloat) {
             m_state.nEdge = EdgeFloat;
             ReleaseStrip();
-            SetDockType(false);
             if (!m_state.rcFloat.IsRectEmpty())
                 PlaceWindow(m_state.rcFloat);
         } else if (nEdge == EdgeNone) {
             m_state.nEdge = EdgeNone;
             ReleaseStrip();
-            SetDockType(false);
             return;
         } else if (nEdge >= EdgeLeft && nEdge <= EdgeBottom) {
             // The monitor the bar is on now becomes the one it docks on.
@@ -337,7 +339,6 @@ void CDeskBarDlg::SetState(int nEdge) {
             m_nLastDockedEdge = m_state.nEdge;
             Rect rect = WindowRect();
             GetRect(GetEffectiveEdge(), rect);
-            SetDockType(true);
             if (m_state.bAutohide)
                 ReleaseStrip();
             else
@@ -604,6 +605,16 @@ void CDeskBarDlg::ReserveStrip(int nEdge, const Rect& rect) {
     m_reserved = strut;
     m_reservedRect = strut ? rect : Rect();
     m_shell->SetStrut(Id(), strut);
+    // Right after the window type changed the window manager takes the window on again, and may keep a strut it
+    // read before this one was written (it only acts on a strut that differs from the one it knows): the strut is
+    // taken away and written again once the window has settled.
+    for (const int ms : {250, 1000})
+        QTimer::singleShot(ms, this, [this] {
+            if (m_reserved) {
+                m_shell->SetStrut(Id(), std::nullopt);
+                m_shell->SetStrut(Id(), m_reserved);
+            }
+        });
 }
 
 void CDeskBarDlg::ReleaseStrip() {

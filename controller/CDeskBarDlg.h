@@ -6,7 +6,8 @@
 // Edges: 0 left, 1 top, 2 right, 3 bottom; -2 floating (registered, no reserved space); -1 not registered.
 //
 // There is no shell that negotiates desk-bar places on X11: the bar works out its docked place itself from the work
-// area of its monitor (platform::DeskBarShell does the window work). Geometry is per monitor, in virtual-desktop
+// area of its monitor (platform::DeskBarShell does the window work). While registered (floating or docked) the bar is
+// a dock window without a frame: above the other windows and out of the task bar. Geometry is per monitor, in virtual-desktop
 // coordinates that need not start at 0,0. A bar docked without auto-hide reserves its strip with a strut, which is
 // only possible at an outer edge of the whole screen: at an edge between two monitors it docks without one. Only one
 // auto-hide bar per edge of a monitor is allowed, among the bars of this process (no other program can tell).

@@ -3,8 +3,10 @@
 // at the edge between the monitors, and undocks to floating, giving the strip back.
 #include "controller/CDeskBarDlg.h"
 
+#include "platform/WindowTracker.h"
 #include "support/WaitUntil.h"
 
+#include <QProcess>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,13 @@ public:
 protected:
     void OnAutoHidden(int) override { ++autoHidden; }
 };
+
+std::string Xprop(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("xprop"), args);
+    p.waitForFinished(5000);
+    return p.readAllStandardOutput().toStdString();
+}
 
 std::vector<platform::MonitorInfo> Monitors() {
     auto monitors = platform::ScreenSource::Current().Monitors();
@@ -93,7 +102,11 @@ TEST_F(DeskBarX11, DocksAtEachOuterEdgeWithAStrutAndUndocksToFloating) {
             }
         })) << "docked at " << docked.left << "," << docked.top << " work area "
             << WorkAreaOf(c.monitor->handle).left << "," << WorkAreaOf(c.monitor->handle).top << ","
-            << WorkAreaOf(c.monitor->handle).right << "," << WorkAreaOf(c.monitor->handle).bottom;
+            << WorkAreaOf(c.monitor->handle).right << "," << WorkAreaOf(c.monitor->handle).bottom << " managed "
+            << platform::WindowTracker::Current().IsTaskBar(platform::WindowId(bar.winId())) << " visible "
+            << bar.isVisible() << Xprop({QStringLiteral("-id"), QString::number(bar.winId()),
+                                          QStringLiteral("_NET_WM_STRUT_PARTIAL")})
+            << Xprop({QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
         EXPECT_FALSE(bar.IsInTaskBar());
 
         // Floating again: the strip is given back.
