@@ -1,0 +1,202 @@
+// The desk bar: the base of the controller's main dialog. The presenter drags the dialog to an edge of the monitor it
+// is on, where it docks as a dock window; by default it then auto-hides, leaving a strip of its frame on the screen,
+// slides into view when the mouse comes over that strip (or the window is activated, or something is dragged onto
+// it) and slides away again when the mouse leaves. Away from the edges it floats like an ordinary window.
+//
+// Edges: 0 left, 1 top, 2 right, 3 bottom; -2 floating (registered, no reserved space); -1 not registered.
+//
+// There is no shell that negotiates desk-bar places on X11: the bar works out its docked place itself from the work
+// area of its monitor (platform::DeskBarShell does the window work). While registered (floating or docked) the bar is
+// a dock window without a frame: above the other windows and out of the task bar. Geometry is per monitor, in virtual-desktop
+// coordinates that need not start at 0,0. A bar docked without auto-hide reserves its strip with a strut, which is
+// only possible at an outer edge of the whole screen: at an edge between two monitors it docks without one. Only one
+// auto-hide bar per edge of a monitor is allowed, among the bars of this process (no other program can tell).
+//
+// The dialog can be dragged by its background (the docked bar has no title bar): the drag follows the move loop
+// (OnEnterSizeMove, OnMoving on every step, OnExitSizeMove at the release). UI thread only.
+#pragma once
+
+#include "platform/DeskBarShell.h"
+#include "platform/Geometry.h"
+#include "platform/ScreenSource.h"
+
+#include <QCursor>
+#include <QDialog>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class CDeskBarDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum : int { EdgeNone = -1, EdgeFloat = -2, EdgeLeft = 0, EdgeTop = 1, EdgeRight = 2, EdgeBottom = 3 };
+    // Allowed-change flags.
+    enum : unsigned { AllowSides = 1, AllowTopBottom = 2, AllowFloat = 4, FollowAutoHide = 0x10, FollowOnTop = 0x20 };
+    // Shell state bits.
+    enum : unsigned { StateAutoHide = 1, StateAlwaysOnTop = 2 };
+    static constexpr int kHideTimerId = 100;
+    static constexpr int kHideTimerMs = 500;
+
+    // The state record (kept as the shell's 48-byte record is laid out).
+    struct AppBarState {
+        int32_t cbSize = 48;
+        int32_t nEdge = EdgeNone;
+        int32_t bAutohide = 1;
+        int32_t bAlwaysOnTop = 1;
+        std::array<int32_t, 4> nDockedSize{};
+        platform::Rect rcFloat;
+    };
+
+    // shell: the desktop's services; null takes DeskBarShell::Create().
+    explicit CDeskBarDlg(QWidget* parent = nullptr, std::unique_ptr<platform::DeskBarShell> shell = nullptr);
+    ~CDeskBarDlg() override;
+
+    void InitDocking(int nEdge, bool bDocking);
+    void AppBarDocking(bool bDock);
+    void SetState(int nEdge);
+    int GetEdgeFromPoint(unsigned flags, int x, int y);
+    // Proposes the docked rectangle of the edge (nothing for -2 and -1); false when nothing was proposed.
+    bool GetRect(int nEdge, platform::Rect& rect);
+    bool AdjustLocationForAutohide(bool bShow, platform::Rect& rect);
+    void SlideWindow(const platform::Rect& target);
+    void ShowHidden(bool bShow, bool bAnimate);
+    void ShowInTaskBar(bool bShow);
+    void ShowForDrag();
+    unsigned MimicState(unsigned changed, unsigned state);
+    // 0-3 for the edge on which this bar is the auto-hide bar, else -1.
+    int FindAutoHideEdge() const;
+
+    // The move loop (also driven by the background drag).
+    void OnEnterSizeMove();
+    void OnMoving(platform::Rect& rect);
+    void OnExitSizeMove();
+    // The desktop's notifications: the work area changed (ABN_POSCHANGED), the state changed (ABN_STATECHANGE).
+    enum : int { NotifyStateChange = 0, NotifyPosChanged = 1, NotifyFullScreenApp = 2, NotifyWindowArrange = 3 };
+    void OnAppBarCallbackMsg(int notification, intptr_t lParam);
+
+    // The window's rectangle on the screen with its frame.
+    platform::Rect WindowRect() const;
+    // The rectangle of the monitor the bar docks on, and the part of it not taken by others' struts.
+    platform::Rect DockScreenRect() const;
+    platform::Rect DockWorkArea() const;
+
+    int GetEdge() const { return m_state.nEdge; }
+    // The proposed edge while there is one, else the current edge.
+    int GetEffectiveEdge() const { return m_nProposedEdge != EdgeNone ? m_nProposedEdge : m_state.nEdge; }
+    int GetProposedEdge() const { return m_nProposedEdge; }
+    void SetProposedEdge(int nEdge) { m_nProposedEdge = nEdge; }
+    bool IsRegistered() const { return m_bRegistered; }
+    bool IsDockingEnabled() const { return m_bDocking; }
+    bool IsBarShown() const { return m_bShown; }
+    bool IsInTaskBar() const { return m_bInTaskBar; }
+    bool IsRestorePending() const { return m_bRestorePending; }
+    int GetLastDockedEdge() const { return m_nLastDockedEdge; }
+    const AppBarState& GetAppBarState() const { return m_state; }
+    bool IsAutoHide() const { return m_state.bAutohide != 0; }
+    void SetAutoHide(bool bAutoHide) { m_state.bAutohide = bAutoHide ? 1 : 0; }
+    void SetFloatRect(const platform::Rect& rect) { m_state.rcFloat = rect; }
+    void SetClickMode(bool bClickMode) { m_bClickMode = bClickMode; }
+    bool IsClickMode() const { return m_bClickMode; }
+    void SetReHide(bool bReHide) { m_bReHide = bReHide; }
+    bool CanReHide() const { return m_bReHide; }
+    // The owner's cursors for the left, right, top and bottom edge (click mode, hidden bar).
+    void SetEdgeCursors(const QCursor& left, const QCursor& right, const QCursor& top, const QCursor& bottom);
+    void SetFrameSize(int cx, int cy) { m_cxFrame = cx; m_cyFrame = cy; }
+    // The callback message the owner registered (kept for the owner; the notifications arrive as calls here).
+    void SetCallbackMessage(unsigned message) { m_nCallbackMessage = message; }
+    unsigned GetCallbackMessage() const { return m_nCallbackMessage; }
+    platform::DeskBarShell& Shell() { return *m_shell; }
+
+    // Process-wide: the bar slid away for the first time since docking was switched on.
+    static bool IsNoticeShown();
+
+    // The rules of the bar on a given screen rectangle, apart from the window (tables in the tests).
+    static int EdgeFromPoint(const platform::Rect& screen, unsigned flags, const platform::Point& point,
+                             bool allowLeft, bool allowRight, int cxScroll, int cyScroll);
+    // The docked rectangle at the edge of the area for a window of size w x h, the other coordinates kept but held
+    // inside the area where they fit.
+    static platform::Rect DockedRect(int nEdge, const platform::Rect& proposed, const platform::Rect& area);
+    // Moves the rectangle to the shown or hidden place at the edge of the screen; true when it moved.
+    static bool AutoHidePosition(int nEdge, bool bShow, platform::Rect& rect, const platform::Rect& screen,
+                                 int cxFrame, int cyFrame);
+    struct SlidePlan {
+        int steps = 0;
+        double step = 0;     // pixels a step, toward the target
+        bool horizontal = true;
+        int travel = 0;      // signed
+    };
+    static SlidePlan PlanSlide(const platform::Rect& from, const platform::Rect& to, bool firstSlide);
+
+protected:
+    // Hooks, in the order of the bar's virtual operations.
+    virtual void OnStateChanging(int /*nEdge*/) {}
+    virtual void OnAutoHideRefused();
+    virtual void OnFullScreenApp(bool /*bOpen*/) {}
+    virtual void OnAppBarPosChanged();
+    virtual void OnAppBarStateChange(unsigned changed, unsigned state);
+    virtual void OnWindowArrange(bool /*bBegin*/) {}
+    // The height of the bar's screen (its monitor).
+    virtual int GetScreenHeight();
+    virtual void OnAutoHidden(int /*nEdge*/) {}
+    virtual void GetAllowedEdges(bool& bAllowRight, bool& bAllowLeft);
+    virtual void OnBarDestroy();
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void OnHideTimer();
+    void OnActivate(bool bActive);
+    void UpdateEdgeCursor();
+    // Places the window's frame at the rectangle.
+    void PlaceWindow(const platform::Rect& rect);
+    // The dock window type on or off; the window is taken off the screen for the change while it is shown.
+    void SetDockType(bool bDock);
+    void ReserveStrip(int nEdge, const platform::Rect& rect);
+    void ReleaseStrip();
+    std::optional<platform::MonitorInfo> DockMonitor() const;
+    bool ClaimAutoHide(int nEdge);
+    void ReleaseAutoHide();
+    platform::WindowId Id();
+
+    std::unique_ptr<platform::DeskBarShell> m_shell;
+    unsigned m_nCallbackMessage = 0;
+    bool m_bDocking = true;
+    bool m_bReHide = true;
+    int m_cxFrame = 3;
+    int m_cyFrame = 3;
+    bool m_bClickMode = false;
+    std::array<QCursor, 4> m_edgeCursors; // left, right, top, bottom
+    bool m_bHaveEdgeCursors = false;
+    bool m_bFirstSlide = true;
+    int m_nLastDockedEdge = 0;
+    bool m_bInTaskBar = true;
+    bool m_bRegistered = false;
+    bool m_bRestorePending = false;
+    unsigned m_nLastShellState = 0;
+    AppBarState m_state;
+    unsigned m_nAllowed = AllowSides | AllowTopBottom | AllowFloat;
+    int m_nProposedEdge = EdgeNone;
+    bool m_bShown = false;
+
+    int m_nHideTimer = 0;
+    bool m_bDockType = false;
+    bool m_bSliding = false;
+    // The monitor of the docked bar (the hidden bar lies mostly off it).
+    platform::MonitorHandle m_dockMonitor = 0;
+    // The strip this bar reserves, if any, so that its own strut does not push it inward.
+    std::optional<platform::Strut> m_reserved;
+    platform::Rect m_reservedRect;
+    // The background drag.
+    bool m_bDragging = false;
+    QPoint m_dragStart;
+    platform::Rect m_dragStartRect;
+};

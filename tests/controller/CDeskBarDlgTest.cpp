@@ -1,0 +1,93 @@
+// The desk bar's rules apart from any window: the edge a dragged bar's test point gives, the docked rectangle, the
+// shown and hidden places of an auto-hide bar and the slide's steps, on a monitor that does not start at 0,0.
+#include "controller/CDeskBarDlg.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+
+// A monitor right of another one: 1024x768 at 1280,0.
+const Rect kScreen(1280, 0, 2304, 768);
+constexpr unsigned kAll = CDeskBarDlg::AllowSides | CDeskBarDlg::AllowTopBottom | CDeskBarDlg::AllowFloat;
+
+TEST(DeskBarRules, EdgeFromPoint) {
+    struct Case {
+        unsigned flags;
+        Point point;
+        bool allowLeft, allowRight;
+        int edge;
+    };
+    const Case cases[] = {
+        {kAll, {1792, 384}, true, true, CDeskBarDlg::EdgeFloat},    // centre
+        {kAll, {1296, 384}, true, true, CDeskBarDlg::EdgeFloat},    // 16 px inside: floats
+        {kAll, {1290, 384}, true, true, CDeskBarDlg::EdgeLeft},     // within a scroll-bar width
+        {kAll, {2300, 384}, true, true, CDeskBarDlg::EdgeRight},
+        {kAll, {1800, 3}, true, true, CDeskBarDlg::EdgeTop},
+        {kAll, {1800, 766}, true, true, CDeskBarDlg::EdgeBottom},
+        {kAll, {2300, 384}, true, false, CDeskBarDlg::EdgeFloat},   // right not allowed
+        {kAll, {1285, 384}, false, true, CDeskBarDlg::EdgeFloat},   // left not allowed
+        {CDeskBarDlg::AllowSides, {1700, 10}, true, true, CDeskBarDlg::EdgeLeft},  // no floating, sides only
+        {CDeskBarDlg::AllowTopBottom, {1300, 384}, true, true, CDeskBarDlg::EdgeBottom},
+        {CDeskBarDlg::AllowFloat, {1285, 384}, true, true, CDeskBarDlg::EdgeFloat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y << " flags " << c.flags);
+        EXPECT_EQ(CDeskBarDlg::EdgeFromPoint(kScreen, c.flags, c.point, c.allowLeft, c.allowRight, 12, 12), c.edge);
+    }
+}
+
+TEST(DeskBarRules, DockedRectSitsAtTheAreaEdgeAndKeepsItsPlaceAlongIt) {
+    const Rect area(1280, 30, 2304, 768);  // something takes 30 rows at the top
+    const Rect proposed(1500, 700, 1800, 800);  // 300 x 100, partly below the monitor
+    EXPECT_EQ(CDeskBarDlg::DockedRect(CDeskBarDlg::EdgeLeft, proposed, area), Rect(1280, 668, 1580, 768));
+    EXPECT_EQ(CDeskBarDlg::DockedRect(CDeskBarDlg::EdgeTop, proposed, area), Rect(1500, 30, 1800, 130));
+    EXPECT_EQ(CDeskBarDlg::DockedRect(CDeskBarDlg::EdgeRight, proposed, area), Rect(2004, 668, 2304, 768));
+    EXPECT_EQ(CDeskBarDlg::DockedRect(CDeskBarDlg::EdgeBottom, Rect(2200, 0, 2500, 100), area),
+              Rect(2004, 668, 2304, 768));
+    EXPECT_EQ(CDeskBarDlg::DockedRect(CDeskBarDlg::EdgeFloat, proposed, area), proposed);
+}
+
+TEST(DeskBarRules, AutoHidePositionsLeaveTheFrameOnTheScreen) {
+    const Rect bar(1280, 100, 1580, 200);  // docked left, shown
+    struct Case {
+        int edge;
+        bool show;
+        Rect from, to;
+        bool moved;
+    };
+    const Case cases[] = {
+        {CDeskBarDlg::EdgeLeft, false, bar, Rect(1280 + 4 - 300, 100, 1284, 200), true},
+        {CDeskBarDlg::EdgeLeft, true, bar, bar, false},
+        {CDeskBarDlg::EdgeRight, false, Rect(2004, 100, 2304, 200), Rect(2300, 100, 2600, 200), true},
+        {CDeskBarDlg::EdgeTop, false, Rect(1400, 0, 1700, 100), Rect(1400, 3 - 100, 1700, 3), true},
+        {CDeskBarDlg::EdgeBottom, true, Rect(1400, 765, 1700, 865), Rect(1400, 668, 1700, 768), true},
+        {CDeskBarDlg::EdgeFloat, false, bar, bar, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        Rect r = c.from;
+        EXPECT_EQ(CDeskBarDlg::AutoHidePosition(c.edge, c.show, r, kScreen, 4, 3), c.moved);
+        EXPECT_EQ(r, c.to);
+    }
+}
+
+TEST(DeskBarRules, SlideSteps) {
+    const Rect from(0, 0, 100, 50);
+    // 5 pixels: 5 steps of 1; the first slide over 400 pixels: 40 steps of 10; later 10 steps of 40.
+    auto plan = CDeskBarDlg::PlanSlide(from, Rect(5, 0, 105, 50), false);
+    EXPECT_EQ(plan.steps, 5);
+    EXPECT_DOUBLE_EQ(plan.step, 1.0);
+    plan = CDeskBarDlg::PlanSlide(from, Rect(-400, 0, -300, 50), true);
+    EXPECT_EQ(plan.steps, 40);
+    EXPECT_DOUBLE_EQ(plan.step, -10.0);
+    EXPECT_TRUE(plan.horizontal);
+    plan = CDeskBarDlg::PlanSlide(from, Rect(0, 400, 100, 450), false);
+    EXPECT_EQ(plan.steps, 10);
+    EXPECT_DOUBLE_EQ(plan.step, 40.0);
+    EXPECT_FALSE(plan.horizontal);
+}
+
+} // namespace

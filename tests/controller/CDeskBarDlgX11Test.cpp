@@ -1,0 +1,156 @@
+// The desk bar on the test display (two monitors: 1280x1024 at 0,0 and 1024x768 right of it, openbox): it docks at
+// each outer edge of the screen as a dock window whose strut shrinks the monitor's work area, docks without a strut
+// at the edge between the monitors, and undocks to floating, giving the strip back.
+#include "controller/CDeskBarDlg.h"
+
+#include "platform/WindowTracker.h"
+#include "support/WaitUntil.h"
+
+#include <QProcess>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Rect;
+
+class TestBar : public CDeskBarDlg {
+public:
+    TestBar() { setWindowTitle(QStringLiteral("desk bar under test")); }
+    int autoHidden = 0;
+
+protected:
+    void OnAutoHidden(int) override { ++autoHidden; }
+};
+
+std::string Xprop(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("xprop"), args);
+    p.waitForFinished(5000);
+    return p.readAllStandardOutput().toStdString();
+}
+
+std::vector<platform::MonitorInfo> Monitors() {
+    auto monitors = platform::ScreenSource::Current().Monitors();
+    std::sort(monitors.begin(), monitors.end(), [](const auto& a, const auto& b) { return a.rect.left < b.rect.left; });
+    return monitors;
+}
+
+Rect WorkAreaOf(platform::MonitorHandle handle) {
+    const auto monitor = platform::ScreenSource::Current().Find(handle);
+    return monitor ? monitor->workArea : Rect();
+}
+
+class DeskBarX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        monitors = Monitors();
+        ASSERT_EQ(monitors.size(), 2u);
+        bar.resize(320, 90);
+        bar.move(200, 200);
+        bar.show();
+        ASSERT_TRUE(test::WaitUntil([&] { return bar.windowHandle() && bar.windowHandle()->isExposed(); }));
+        bar.SetAutoHide(false);
+        bar.SetReHide(false);
+        bar.SetFrameSize(3, 3);
+        bar.InitDocking(CDeskBarDlg::EdgeFloat, true);
+        ASSERT_TRUE(bar.IsRegistered());
+        ASSERT_EQ(bar.GetEdge(), CDeskBarDlg::EdgeFloat);
+    }
+
+    // Switching docking off also forgets that the bar slid away once.
+    void TearDown() override { bar.AppBarDocking(false); }
+
+    // Floats the bar at the rectangle, then docks it at the edge.
+    void DockFrom(const Rect& floating, int edge) {
+        bar.SetFloatRect(floating);
+        bar.SetState(CDeskBarDlg::EdgeFloat);
+        ASSERT_TRUE(test::WaitUntil([&] { return bar.WindowRect() == floating; })) << "floating";
+        bar.SetState(edge);
+    }
+
+    std::vector<platform::MonitorInfo> monitors;
+    TestBar bar;
+};
+
+TEST_F(DeskBarX11, DocksAtEachOuterEdgeWithAStrutAndUndocksToFloating) {
+    const platform::MonitorInfo& left = monitors[0];
+    const platform::MonitorInfo& right = monitors[1];
+    struct Case {
+        const platform::MonitorInfo* monitor;
+        int edge;
+    };
+    const Case cases[] = {{&left, CDeskBarDlg::EdgeLeft},
+                          {&left, CDeskBarDlg::EdgeTop},
+                          {&right, CDeskBarDlg::EdgeRight},
+                          {&left, CDeskBarDlg::EdgeBottom}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        const Rect& screen = c.monitor->rect;
+        const Rect floating(screen.left + 200, screen.top + 200, screen.left + 520, screen.top + 290);
+        DockFrom(floating, c.edge);
+        ASSERT_EQ(bar.GetEdge(), c.edge);
+        const Rect docked = bar.WindowRect();
+        // At the monitor's edge, its work area shrunk by the bar's strip.
+        ASSERT_TRUE(test::WaitUntil([&] {
+            const Rect area = WorkAreaOf(c.monitor->handle);
+            switch (c.edge) {
+            case CDeskBarDlg::EdgeLeft: return docked.left == screen.left && area.left == docked.right;
+            case CDeskBarDlg::EdgeTop: return docked.top == screen.top && area.top == docked.bottom;
+            case CDeskBarDlg::EdgeRight: return docked.right == screen.right && area.right == docked.left;
+            default: return docked.bottom == screen.bottom && area.bottom == docked.top;
+            }
+        })) << "docked at " << docked.left << "," << docked.top << " work area "
+            << WorkAreaOf(c.monitor->handle).left << "," << WorkAreaOf(c.monitor->handle).top << ","
+            << WorkAreaOf(c.monitor->handle).right << "," << WorkAreaOf(c.monitor->handle).bottom << " managed "
+            << platform::WindowTracker::Current().IsTaskBar(platform::WindowId(bar.winId())) << " visible "
+            << bar.isVisible() << Xprop({QStringLiteral("-id"), QString::number(bar.winId()),
+                                          QStringLiteral("_NET_WM_STRUT_PARTIAL")})
+            << Xprop({QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+        EXPECT_FALSE(bar.IsInTaskBar());
+
+        // Floating again: the strip is given back.
+        bar.SetState(CDeskBarDlg::EdgeFloat);
+        EXPECT_TRUE(test::WaitUntil([&] { return WorkAreaOf(c.monitor->handle) == c.monitor->rect; }));
+        EXPECT_TRUE(test::WaitUntil([&] { return bar.WindowRect() == floating; }));
+    }
+    bar.AppBarDocking(false);
+    EXPECT_FALSE(bar.IsRegistered());
+    EXPECT_EQ(bar.GetEdge(), CDeskBarDlg::EdgeNone);
+    EXPECT_TRUE(bar.IsInTaskBar());
+}
+
+TEST_F(DeskBarX11, AtTheEdgeBetweenTheMonitorsDocksWithoutAStrut) {
+    const platform::MonitorInfo& left = monitors[0];
+    DockFrom(Rect(900, 300, 1220, 390), CDeskBarDlg::EdgeRight);
+    ASSERT_EQ(bar.GetEdge(), CDeskBarDlg::EdgeRight);
+    EXPECT_TRUE(test::WaitUntil([&] { return bar.WindowRect().right == left.rect.right; }));
+    EXPECT_EQ(WorkAreaOf(left.handle), left.rect);
+    EXPECT_EQ(WorkAreaOf(monitors[1].handle), monitors[1].rect);
+}
+
+TEST_F(DeskBarX11, AutoHiddenBarSlidesAwayLeavingItsFrameAndBackOnRequest) {
+    const platform::MonitorInfo& left = monitors[0];
+    bar.SetAutoHide(true);
+    DockFrom(Rect(200, 300, 520, 390), CDeskBarDlg::EdgeLeft);
+    ASSERT_EQ(bar.GetEdge(), CDeskBarDlg::EdgeLeft);
+    // An auto-hide bar reserves nothing, and docks hidden: only the frame strip stays on the monitor.
+    EXPECT_EQ(WorkAreaOf(left.handle), left.rect);
+    const int width = bar.WindowRect().Width();
+    EXPECT_TRUE(test::WaitUntil([&] { return bar.WindowRect().left == left.rect.left + 3 - width; }))
+        << bar.WindowRect().left;
+
+    bar.ShowHidden(true, true);
+    EXPECT_TRUE(bar.IsBarShown());
+    EXPECT_TRUE(test::WaitUntil([&] { return bar.WindowRect().left == left.rect.left; }));
+    bar.ShowHidden(false, true);
+    EXPECT_FALSE(bar.IsBarShown());
+    EXPECT_TRUE(test::WaitUntil([&] { return bar.WindowRect().right == left.rect.left + 3; }));
+    EXPECT_EQ(bar.autoHidden, 1);
+    // Only the first hiding since docking was switched on tells the owner.
+    bar.ShowHidden(true, false);
+    bar.ShowHidden(false, false);
+    EXPECT_EQ(bar.autoHidden, 1);
+}
+
+} // namespace
