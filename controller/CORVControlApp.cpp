@@ -1,5 +1,7 @@
 #include "controller/CORVControlApp.h"
 
+#include "controller/CAskShare.h"
+
 #include "controller/CCoreAssist.h"
 #include "controller/CORVControlDlg.h"
 #include "controller/CViewerLink.h"
@@ -85,6 +87,8 @@ CORVControlApp::StartResult CORVControlApp::InitInstance(bool bConnectViewer) {
 
     // Without an X display the viewer has nothing to present on: it is neither linked nor started.
     m_pDialog->OnInitDialog(bConnectViewer && m_pEndpoint->IsValid());
+    // The start-up has ended: the docked bar may slide away on its own from now on.
+    m_pDialog->SetReHide(true);
     if (core.GetOptions().m_bShowMainWindow)
         m_pDialog->show();
     m_bStarted = true;
@@ -103,7 +107,14 @@ void CORVControlApp::OnAppExit() {
 }
 
 void CORVControlApp::ShowSharePrompt() {
-    // The share dialog runs here, modal; a network chosen there sets the share-prompt-done flag.
+    // A network chosen there is shared, and the prompt is not due again.
+    CAskShare dialog(
+        [this](int nCommand) {
+            if (m_pDialog)
+                m_pDialog->OnShare(unsigned(nCommand));
+        },
+        m_pDialog.get());
+    dialog.exec();
 }
 
 void CORVControlApp::ExitInstance() {

@@ -1,5 +1,15 @@
 #include "controller/CORVControlDlg.h"
 
+#include "controller/CAboutDialog.h"
+#include "controller/CAutoUpdate.h"
+#include "controller/CDlgCloseAsk.h"
+#include "controller/CDlgSelMonitor.h"
+#include "controller/CDlgUpgrade.h"
+#include "controller/CPreferenceSheet.h"
+#include "controller/CSelectforStart.h"
+#include "controller/Help.h"
+#include "controller/WebAddress.h"
+
 #include "controller/CCoreAssist.h"
 #include "controller/CSkinDialog.h"
 #include "controller/CTipOfTheDay.h"
@@ -16,7 +26,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDeadlineTimer>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -79,38 +88,25 @@ QString WindowTitle(uint32_t window) {
 } // namespace
 
 CORVControlDlg::CORVControlDlg(CViewerLink& link, const QString& strViewerProgram, QWidget* parent)
-    : QDialog(parent), m_link(link), m_strViewerProgram(strViewerProgram) {
+    : CDeskBarDlg(parent), m_link(link), m_strViewerProgram(strViewerProgram) {
     RegisterDialogTexts();
     setWindowTitle(QStringLiteral("Orvanta"));
     setObjectName(QStringLiteral("OrvantaControl"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowIcon(QIcon(platform::ResourceFolder() + QStringLiteral("icons/ORVControl.png")));
 
-    // The panel's buttons until the capture-mode panel takes their place.
-    m_pStart = new QPushButton(tr("&Start"), this);
-    m_pPause = new QPushButton(tr("&Pause"), this);
-    m_pStop = new QPushButton(tr("S&top"), this);
-    m_pStart->setObjectName(QStringLiteral("start"));
-    m_pPause->setObjectName(QStringLiteral("pause"));
-    m_pStop->setObjectName(QStringLiteral("stop"));
-    for (QPushButton* button : {m_pStart, m_pPause, m_pStop})
-        button->setAutoDefault(false);
-    connect(m_pStart, &QPushButton::clicked, this, &CORVControlDlg::OnStart);
-    connect(m_pPause, &QPushButton::clicked, this, &CORVControlDlg::OnPause);
-    connect(m_pStop, &QPushButton::clicked, this, &CORVControlDlg::OnStop);
+    // The capture-mode panel, inside the dialog; it copies its capture kind and window into the capture target.
+    m_pPanel = new CSelectforStart(this, this);
+    m_pPanel->setWindowFlags(Qt::Widget);
 
     InitBars();
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_pStart);
-    buttons->addWidget(m_pPause);
-    buttons->addWidget(m_pStop);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(m_pMenuBar);
     layout->addWidget(m_pToolBar);
     auto* panel = new QVBoxLayout;
     panel->setContentsMargins(9, 9, 9, 9);
-    panel->addLayout(buttons);
+    panel->addWidget(m_pPanel);
     layout->addLayout(panel);
     layout->addWidget(m_pStatusBar);
 
@@ -164,6 +160,17 @@ void CORVControlDlg::OnInitDialog(bool bConnectViewer) {
     if (bConnectViewer)
         m_link.ConnectOrStartViewer(m_strViewerProgram);
     PlaceAtStart();
+    // The desk bar: docked on the remembered edge (with auto-hide as remembered) or floating; it does not slide
+    // away on its own until the start-up has ended.
+    const COptions& options = CCoreAssist::GetInstance().GetOptions();
+    SetCallbackMessage(platform::RegisterMessage(QStringLiteral("OrvantaAppBarNotify")));
+    SetFloatRect(options.m_rcMainWindow.Width() > 0 ? options.m_rcMainWindow
+                                                    : platform::Rect::FromQRect(frameGeometry()));
+    SetClickMode(!options.m_bBarHover);
+    SetEdgeCursors(QCursor(Qt::SizeHorCursor), QCursor(Qt::SizeHorCursor), QCursor(Qt::SizeVerCursor),
+                   QCursor(Qt::SizeVerCursor));
+    SetReHide(false);
+    InitDocking(options.m_nBarEdge, options.m_nBarEdge >= 0);
     m_bInitialized = true;
     SendMonitors();
     UpdateLayout();
@@ -196,6 +203,8 @@ void CORVControlDlg::SendMonitors() {
     if (m_link.HasLink())
         m_link.SwitchtoMonitor(target.GetSourceMonitor().GetHandle(), target.GetViewerMonitor().GetHandle());
     FillMonitorCombo();
+    if (m_pPanel && m_bInitialized)
+        m_pPanel->OnMonitorsChanged();
     UpdateStatusText();
 }
 
@@ -468,9 +477,8 @@ void CORVControlDlg::UpdateStatusText() {
 
 void CORVControlDlg::SetState(int nState) {
     m_nState = nState;
-    m_pStart->setEnabled(nState != Presenting);
-    m_pPause->setEnabled(nState == Presenting);
-    m_pStop->setEnabled(nState != Stopped);
+    if (m_pPanel)
+        m_pPanel->Refresh();
     UpdateLayout();
     emit StateChanged(nState);
 }
@@ -537,8 +545,12 @@ void CORVControlDlg::OnSysCommandClose() {
 void CORVControlDlg::OnClose() {
     COptions& options = CCoreAssist::GetInstance().GetOptions();
     options.m_nZoomState = m_link.ZoomState();
-    options.m_rcMainWindow = platform::Rect::FromQRect(frameGeometry());
+    if (GetEffectiveEdge() < 0)
+        options.m_rcMainWindow = platform::Rect::FromQRect(frameGeometry());
+    options.m_nBarEdge = GetEffectiveEdge();
     options.m_nSkin = m_nSkinCommand;
+    if (m_pPanel)
+        m_pPanel->Uninitialize();
     if (m_pTray)
         m_pTray->hide();
     m_bInitialized = false;
@@ -573,17 +585,17 @@ void CORVControlDlg::changeEvent(QEvent* event) {
         if (GlobalGdiData* data = GlobalGdiData::GetInstance())
             data->UpdateSysColors();
     }
-    QDialog::changeEvent(event);
+    CDeskBarDlg::changeEvent(event);
 }
 
 void CORVControlDlg::mousePressEvent(QMouseEvent* event) {
-    // The dialog is dragged by its client area.
-    if (event->button() == Qt::LeftButton && windowHandle()) {
+    // The dialog is dragged by its client area (the docked bar by its own move loop).
+    if (event->button() == Qt::LeftButton && windowHandle() && GetEffectiveEdge() < 0) {
         windowHandle()->startSystemMove();
         event->accept();
         return;
     }
-    QDialog::mousePressEvent(event);
+    CDeskBarDlg::mousePressEvent(event);
 }
 
 bool CORVControlDlg::event(QEvent* event) {
@@ -605,49 +617,73 @@ void CORVControlDlg::OnShare(unsigned nCommand) {
     const QUrl link = ControlDlg::ShareLink(nCommand);
     if (link.isEmpty())
         return;
-    QDesktopServices::openUrl(link);
+    OpenWebAddress(link.toString());
     CCoreAssist::GetInstance().GetOptions().m_bSharePromptDone = 1;
 }
 
 void CORVControlDlg::OnHideOnEdge(int nEdge) {
     COptions& options = CCoreAssist::GetInstance().GetOptions();
-    // The desk bar docks the dialog on the edge (docking switched on first when it is off).
+    // The desk bar docks the dialog on the edge, auto-hidden (docking switched on first when it is off).
     options.m_bAutoHide = 1;
-    options.m_nBarEdge = nEdge;
     options.SuppressNotice(0);
+    SetAutoHide(true);
+    SetReHide(false);
+    AppBarDocking(true);
+    SetReHide(true);
+    if (GetEffectiveEdge() != nEdge) {
+        SetProposedEdge(nEdge);
+        SetState(nEdge);
+    }
+    options.m_nBarEdge = nEdge;
 }
 
 void CORVControlDlg::ShowPreferences(int nPage) {
-    Q_UNUSED(nPage); // the page shown first, 0 to 2
-    // The preference sheet (title: string 109; pages Presenting, Drawing, Cursor) runs here. Whatever it returns,
-    // the options are saved and the viewer reloads them.
+    Q_UNUSED(nPage); // the sheet opens on its first page
+    // Whatever the sheet returns, it saves the options and the viewer reloads them.
     CCoreAssist& core = CCoreAssist::GetInstance();
-    core.GetOptions().Save(core.GetDataFolder());
-    if (LinkTest())
-        m_link.ReloadOptions();
+    CPreferenceSheet::Run(core.GetOptions(), core.GetDataFolder(), LinkTest() ? &m_link : nullptr, this);
+    RegisterHotKeys();
+    UpdateCommandStates();
 }
 
 int CORVControlDlg::AskCloseAction() {
-    // The close question runs here, modal: Cancel gives -1, Exit 1, Hide 0 (remembered by the caller). Until it is
-    // there, closing hides the dialog without remembering anything, and the question stays due.
-    hide();
-    return -1;
+    // Cancel gives -1, Exit 1, Hide 0 (remembered by the caller).
+    CDlgCloseAsk dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return dialog.GetExitChoice();
 }
 
 void CORVControlDlg::OnChangeMonitors() {
-    // The monitor dialog runs here; its result goes to ApplyMonitors(source, viewer).
+    CDlgSelMonitor dialog(CCaptureTarget::Instance(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        ApplyMonitors(dialog.GetSourceMonitor().GetHandle(), dialog.GetViewerMonitor().GetHandle());
+    if (m_pPanel)
+        m_pPanel->OnMonitorsChanged();
 }
 
 void CORVControlDlg::OnAbout() {
-    // The about box runs here, modal.
+    CAboutDialog(this).exec();
 }
 
 void CORVControlDlg::OnHelpContents() {
-    // The help page opens here, at its contents.
+    OpenHelp(HelpDisplayTopic, 0);
 }
 
 void CORVControlDlg::StartUpdateCheck() {
-    // The update check starts here (manual when m_bManualUpdateCheck).
+    QString address;
+    CAutoUpdate::ReadSettings(address, m_strProductPage);
+    if (address.isEmpty())
+        return;
+    CAutoUpdate& checker = CAutoUpdate::GetInstance();
+    if (!m_bUpdateConnected) {
+        m_bUpdateConnected = true;
+        connect(&checker, &CAutoUpdate::UpdateRead, this, [this] {
+            AnnounceUpdate(CAutoUpdate::GetInstance().GetInfo(), m_bManualUpdateCheck,
+                           CCoreAssist::GetInstance().GetOptions(), m_strProductPage, this);
+        });
+    }
+    checker.Run(true, QStringLiteral("Orvanta"), address, CAutoUpdate::CurrentVersionText());
 }
 
 void CORVControlDlg::OnTipOfTheDay() {

@@ -13,6 +13,8 @@
 // only.
 #pragma once
 
+#include "controller/CDeskBarDlg.h"
+#include "controller/CPresentingHost.h"
 #include "platform/Geometry.h"
 #include "platform/ScreenSource.h"
 
@@ -21,19 +23,19 @@
 
 #include <cstdint>
 
+class CSelectforStart;
 class CViewerLink;
 class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QPushButton;
 class QStatusBar;
 class QSystemTrayIcon;
 class QTimer;
 class QToolBar;
 
-class CORVControlDlg : public QDialog {
+class CORVControlDlg : public CDeskBarDlg, public CPresentingHost {
     Q_OBJECT
 public:
     // The link outlives the dialog. strViewerProgram: the viewer to start when no viewer answers.
@@ -62,17 +64,19 @@ public:
     void SendMonitors();
     void OnDisplayChange() { SendMonitors(); }
 
-    void OnStart();
-    void OnPause();
-    void OnStop();
+    int GetPresentingState() const override { return m_nState; }
+    QWidget* MainWindow() override { return this; }
+    void OnStart() override;
+    void OnPause() override;
+    void OnStop() override;
     void OnHotKey(int nId);
     void SendPointerSettings();
     // The area selector's rectangle: fitted into the source monitor, taken when valid (and sent while presenting).
-    void ApplyArea(const platform::Rect& area);
+    void ApplyArea(const platform::Rect& area) override;
     // New presenting and audience monitors (the monitor chooser, the monitor dialog's result).
     void ApplyMonitors(platform::MonitorHandle source, platform::MonitorHandle viewer);
     void OnMonitorComboChange();
-    void UpdateStatusText();
+    void UpdateStatusText() override;
     void UpdateLayout();
     void UpdateCommandStates();
     void ApplySkin(int32_t nSkinCommand);
@@ -99,6 +103,8 @@ public:
     QStatusBar* StatusBar() const { return m_pStatusBar; }
     QToolBar* ToolBar() const { return m_pToolBar; }
     QComboBox* MonitorCombo() const { return m_pMonitorCombo; }
+    // The capture-mode panel: full screen, area or application, and the Start, Pause and Stop buttons.
+    CSelectforStart* Panel() const { return m_pPanel; }
 
     // The text shown when the viewer cannot be reached or refuses to start.
     static QString ViewerFailureText();
@@ -106,7 +112,7 @@ public:
     // Secondary dialogs; each does what surrounds its dialog. The message boxes go through ShowMessage, which tests
     // replace.
     void ShowPreferences(int nPage);
-    void OnChangeMonitors();
+    void OnChangeMonitors() override;
     void OnAbout();
     void OnHelpContents();
     void StartUpdateCheck();
@@ -116,7 +122,7 @@ public:
     void OnLanguage(unsigned nCommand);
     // The desk bar slid out of view the first time after docking, on the edge (0 left, 1 top, 2 right, 3 bottom):
     // the auto-hide notice points at the bar, once.
-    void OnAutoHidden(int nEdge);
+    void OnAutoHidden(int nEdge) override;
 
 signals:
     void StateChanged(int nState);
@@ -158,6 +164,8 @@ private:
     int32_t m_nSkinCommand = 34203;
     bool m_bInitialized = false;
     bool m_bManualUpdateCheck = false;
+    bool m_bUpdateConnected = false;
+    QString m_strProductPage;
     bool m_bInLayout = false;
     bool m_bPausing = false;
 
@@ -172,7 +180,5 @@ private:
     QSystemTrayIcon* m_pTray = nullptr;
     QTimer* m_pTopTimer = nullptr;
     QTimer* m_pUpdateTimer = nullptr;
-    QPushButton* m_pStart = nullptr;
-    QPushButton* m_pPause = nullptr;
-    QPushButton* m_pStop = nullptr;
+    CSelectforStart* m_pPanel = nullptr;
 };

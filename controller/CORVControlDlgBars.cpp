@@ -1,5 +1,6 @@
 // The main dialog's menus, bars and tray icon, and the command table that runs their commands.
 #include "controller/CORVControlDlg.h"
+#include "controller/WebAddress.h"
 
 #include "controller/CCoreAssist.h"
 #include "controller/CViewerLink.h"
@@ -10,7 +11,6 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -359,7 +359,7 @@ bool CORVControlDlg::OnCommand(unsigned nCommand) {
     case 34203: case 34204: case 34205: case 34206: case 34207: ApplySkin(int32_t(nCommand)); return true;
     case 57664: OnAbout(); return true;
     case 57670: OnHelpContents(); return true;
-    case 34056: QDesktopServices::openUrl(ControlDlg::HomePage()); return true;
+    case 34056: OpenWebAddress(ControlDlg::HomePage().toString()); return true;
     case 34144:
         m_pUpdateTimer->stop();
         m_bManualUpdateCheck = true;

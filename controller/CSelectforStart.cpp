@@ -146,7 +146,12 @@ bool CSelectforStart::OnInitDialog() {
         m_monitor.AddListener(&m_picker);
         m_bPickerRegistered = true;
     } else {
-        QMessageBox::critical(this, QString(), GetText(QStringLiteral("908"), QStringLiteral("Fatal Error Occur!")));
+        // Not modal: a start-up without a display (or without input devices) goes on without the picker.
+        auto* box = new QMessageBox(QMessageBox::Critical, QString(),
+                                    GetText(QStringLiteral("908"), QStringLiteral("Fatal Error Occur!")),
+                                    QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
     }
     return true;
 }

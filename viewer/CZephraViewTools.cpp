@@ -421,7 +421,10 @@ void CZephraView::OnNumbersTool() {
 }
 
 void CZephraView::OnResetNumbers() {
-    CCoreAssist::GetInstance().ResetMarkerCounters();
+    if (m_services.onAnnotationCleared)
+        m_services.onAnnotationCleared();
+    else
+        CCoreAssist::GetInstance().ResetMarkerCounters();
     // The marker cursor shows the next label.
     if (m_nCurrentTool == ViewerTool::Marker && m_shapeType != 0)
         RefreshDrawStyle();

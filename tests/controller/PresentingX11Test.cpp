@@ -5,6 +5,7 @@
 // menus work.
 #include "controller/CCoreAssist.h"
 #include "controller/CORVControlDlg.h"
+#include "controller/CSelectforStart.h"
 #include "controller/CViewerLink.h"
 #include "controller/ControllerWindows.h"
 #include "platform/MessageChannel.h"
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <QToolButton>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -215,9 +218,9 @@ protected:
     }
     // The panel's buttons are back in the stopped state.
     bool ButtonsStopped() {
-        auto* start = dialog.findChild<QPushButton*>("start");
-        auto* stop = dialog.findChild<QPushButton*>("stop");
-        return dialog.State() == CORVControlDlg::Stopped && start->isEnabled() && !stop->isEnabled() &&
+        QToolButton* start = dialog.Panel()->Button(CSelectforStart::IdStart);
+        QToolButton* stop = dialog.Panel()->Button(CSelectforStart::IdStop);
+        return dialog.State() == CORVControlDlg::Stopped && !start->isHidden() && stop->isHidden() &&
                !dialog.CommandAction(32008)->isEnabled();
     }
 
