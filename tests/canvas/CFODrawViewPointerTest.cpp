@@ -531,6 +531,24 @@ TEST(Bands, TrackingFeedbackDrawsTheBandOfTheGestureInProgressIntoABuffer) {
     g.Release({80, 60});
 }
 
+TEST(Bands, PaintBufferUpdateCarriesTheBandOverALivePicture) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.m_liveBackground = true;
+    v.m_dragState = FOToolState::RectReady;
+    v.m_shapeType = FOShapeType::Rect;
+    PointerGesture g(v);
+    g.Press({20, 20});
+    g.Move({80, 60});
+    v.InvalidateAll(false, false); // the picture's next frame
+    v.PaintNow();
+    const QImage& buffer = v.GetPaintBuffer();
+    EXPECT_EQ(buffer.pixel(20, 40) | 0xFF000000u, qRgb(0, 0, 0));
+    EXPECT_EQ(buffer.pixel(80, 40) | 0xFF000000u, qRgb(0, 0, 0));
+    EXPECT_NE(buffer.pixel(50, 40) | 0xFF000000u, qRgb(0, 0, 0));
+    g.Release({80, 60});
+}
+
 TEST(Bands, BrushCrossesAndLineEndsAsDrawnIntoABuffer) {
     ViewFixture f;
     TestView& v = *f.view;
