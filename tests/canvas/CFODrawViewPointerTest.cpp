@@ -585,6 +585,10 @@ TEST(PointerTools, PolylinePressesAppendTheirPoints) {
     g.Release({90, 80});
     EXPECT_EQ(v.m_points, (std::vector<Point>{{20, 20}, {60, 30}, {60, 80}}));
     EXPECT_EQ(f.model->GetShapeCount(), 0); // a double-click ends it
+    v.OnLButtonDblClk(0, Point(90, 80));
+    EXPECT_EQ(f.model->GetShapeCount(), 1);
+    EXPECT_EQ(v.m_dragState, FODragState::Select);
+    EXPECT_TRUE(v.m_points.empty());
 }
 
 } // namespace

@@ -95,12 +95,17 @@ protected:
     }
     QRgb AudiencePixel(const Point& p) { return Pixel(Point(m_audience.left + p.x, m_audience.top + p.y)); }
 
-    // The pixels of the tool colour inside a rectangle of the audience monitor.
-    int ToolPixels(const QImage& audience, const Rect& r) const {
+    // The pixels of the tool colour inside a rectangle of the audience monitor; with bTinted also the picture seen
+    // through the tool colour (the highlighter).
+    int ToolPixels(const QImage& audience, const Rect& r, bool bTinted) const {
+        const QColor fill = m_window.fill;
         int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                n += (audience.pixel(x, y) | 0xFF000000u) == kToolColour;
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                const QRgb p = audience.pixel(x, y) | 0xFF000000u;
+                n += p == kToolColour || (bTinted && qGreen(p) > fill.green() + 20 && qBlue(p) < fill.blue() - 20);
+            }
+        }
         return n;
     }
     QImage AudienceShot() {
@@ -165,7 +170,7 @@ TEST_F(ViewerDrawingTest, EveryToolDrawsOverTheLivePicture) {
     struct Case {
         const char* name;
         int tool;
-        std::vector<Point> drag; // empty: the polyline's clicks
+        std::vector<Point> drag; // empty: the polyline's drag and clicks
         Rect cell;
     };
     const std::vector<Case> cases = {
@@ -185,9 +190,10 @@ TEST_F(ViewerDrawingTest, EveryToolDrawsOverTheLivePicture) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(m_view->SelectDrawingTool(c.tool));
         if (c.drag.empty()) {
-            QStringList clicks = MoveTo(Point(240, 60));
-            clicks << QStringLiteral("click") << QStringLiteral("1") << MoveTo(Point(380, 60)) << QStringLiteral("click")
-                   << QStringLiteral("1") << MoveTo(Point(380, 170)) << QStringLiteral("click")
+            // The first segment is dragged, the next point clicked, the last one double-clicked.
+            ASSERT_TRUE(Drag({Point(240, 60), Point(380, 60)}));
+            QStringList clicks = MoveTo(Point(300, 120));
+            clicks << QStringLiteral("click") << QStringLiteral("1") << MoveTo(Point(380, 170)) << QStringLiteral("click")
                    << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay")
                    << QStringLiteral("60") << QStringLiteral("1");
             ASSERT_TRUE(Xdo(clicks));
@@ -201,7 +207,7 @@ TEST_F(ViewerDrawingTest, EveryToolDrawsOverTheLivePicture) {
             ASSERT_TRUE(Xdo({QStringLiteral("windowactivate"), QString::number(m_frame->winId()),
                              QStringLiteral("type"), QStringLiteral("WWWW")}));
         }
-        EXPECT_TRUE(WaitUntil([&] { return ToolPixels(AudienceShot(), c.cell) >= 20; }));
+        EXPECT_TRUE(WaitUntil([&] { return ToolPixels(AudienceShot(), c.cell, c.tool == ViewerTool::Brush) >= 20; }));
     }
 
     const QImage audience = AudienceShot();
