@@ -2,9 +2,12 @@
 
 #include "shared/CCaptureTarget.h"
 #include "text/StringTable.h"
+#include "viewer/CDlgDrawtoolsBar.h"
 #include "viewer/CDrawingPane.h"
 #include "viewer/CTKFloatCommandBars.h"
+#include "viewer/CViewDrawToolsTarget.h"
 #include "viewer/CZephraView.h"
+#include "viewer/OTextShape.h"
 #include "viewer/ViewerCommandIds.h"
 
 #include <QCloseEvent>
@@ -51,6 +54,7 @@ CMainFrame::CMainFrame(CCaptureTarget& target, QWidget* pParent)
 }
 
 CMainFrame::~CMainFrame() {
+    OTextShape::SetFrameHooks({});
     delete m_pPane;
 }
 
@@ -78,10 +82,33 @@ void CMainFrame::SetView(CZephraView* pView) {
     };
     m_pCommandBars->CreateFontBar(pView->GetCommandRouter(), std::move(handlers));
     m_pCommandBars->LoadAccelerators(pView->GetCommandRouter());
+    OTextShape::SetFrameHooks({[this](bool bEnable) { EnableShortcuts(bEnable); },
+                               [this](const QPoint& at) { ShowFontBar(at.x(), at.y(), true); },
+                               [this] { ShowFontBar(0, 0, false); }});
+    if (!pView->GetOptions())
+        return;
+    if (m_pToolsTarget) {
+        m_pToolsTarget->SetView(pView);
+        return;
+    }
+    m_pToolsTarget = std::make_unique<CViewDrawToolsTarget>(pView);
+    m_pToolBar = new CDlgDrawtoolsBar(*pView->GetOptions(), m_pToolsTarget.get());
+    m_pToolBar->OnInitDialog();
+    connect(m_pToolBar, &CDlgDrawtoolsBar::paneResizeRequested, this,
+            [this](int d) { ResizeDrawingPane(m_pPane->width(), m_pPane->height() + d); });
+    connect(m_pToolBar, &CDlgDrawtoolsBar::paneLimitsChanged, this, [this](const QSize& minimum, const QSize& maximum) {
+        const QSize caption(0, CDrawingPane::CaptionHeight);
+        m_pPane->setMinimumSize(minimum + caption);
+        m_pPane->setMaximumSize(maximum + caption);
+    });
+    SetDrawingToolBar(m_pToolBar);
 }
 
 bool CMainFrame::PlaceOnViewerMonitor() {
-    return m_target.MoveToViewerMonitor(this);
+    const bool bPlaced = m_target.MoveToViewerMonitor(this);
+    if (bPlaced && m_pToolBar && !m_pToolBar->AreBarsMade())
+        m_pToolBar->CreateBars();
+    return bPlaced;
 }
 
 void CMainFrame::ShowPresenting() {

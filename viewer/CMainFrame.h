@@ -17,8 +17,11 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class CCaptureTarget;
+class CDlgDrawtoolsBar;
+class CViewDrawToolsTarget;
 class CDrawingPane;
 class CTKFloatCommandBars;
 class CZephraView;
@@ -57,6 +60,9 @@ public:
 
     // ---- The drawing pane ----
     CDrawingPane* GetDrawingPane() const { return m_pPane; }
+    // The drawing tool bar made for the view's options (null without a view or options); its bars are made the
+    // first time the frame is placed on the audience monitor.
+    CDlgDrawtoolsBar* GetDrawingToolBar() const { return m_pToolBar; }
     // The drawing tool bar goes into the pane (which owns it from then on).
     void SetDrawingToolBar(QWidget* pBar);
     // Before the frame hides (false): the pane's open and rolled-up states are remembered and the pane closed. When
@@ -92,6 +98,8 @@ private:
     CZephraView* m_pView = nullptr;
     CTKFloatCommandBars* m_pCommandBars = nullptr; // child of the frame
     CDrawingPane* m_pPane = nullptr;               // owned here (a top-level window)
+    CDlgDrawtoolsBar* m_pToolBar = nullptr;        // owned by the pane
+    std::unique_ptr<CViewDrawToolsTarget> m_pToolsTarget; // outlives the pane and its bar
     bool m_bPaneWasOpen = false;
     bool m_bPaneWasRolledUp = false;
     int m_nSkin = 0;

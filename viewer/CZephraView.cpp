@@ -118,6 +118,7 @@ void CZephraView::StartPresenting() {
     if (CheckCaptureSize(bChanged, true) && bChanged)
         ApplyAreaSize();
     m_bLive = true;
+    m_liveBackground = true;
     InstallHook();
     m_nTimerPeriod = TimerPeriodForFps(m_services.pOptions ? m_services.pOptions->m_nFramesPerSecond : 15);
     SetViewTimer(CaptureTimerId, m_nTimerPeriod);
@@ -128,6 +129,7 @@ void CZephraView::StartPresenting() {
 void CZephraView::PausePresenting() {
     KillViewTimer(CaptureTimerId);
     m_bLive = false;
+    m_liveBackground = false;
     m_state = IViewerCommandTarget::Paused;
 }
 
@@ -142,6 +144,7 @@ void CZephraView::StopPresenting(bool bNotify) {
         m_bHookInstalled = false;
     }
     m_bLive = false;
+    m_liveBackground = false;
     ClearAllAnnotation();
     m_frame = {};
     m_state = IViewerCommandTarget::Stopped;

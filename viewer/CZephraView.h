@@ -87,6 +87,8 @@ public:
     // The zoom state from the options, double buffering, design mode, no scroll bars or border; a pointer picture
     // path that names no readable file becomes the default picture (in memory only: the viewer writes no options).
     void OnInitialUpdate() override;
+    // The options record the view draws with (null when the owner gave none).
+    COptions* GetOptions() const { return m_services.pOptions; }
 
     void StartPresenting();
     void PausePresenting();
@@ -258,6 +260,19 @@ public:
     void DeleteSelectedInk();
     void SelectAllInk();
     void ClearInk();
+
+    // ---- The canvas's hooks (CZephraViewCanvasHooks.cpp) ----
+    // The tool keys and the tool wheel after the canvas's own key and before its scrolling; the eraser also erases
+    // ink; Delete and Select All also act on ink; the bands draw with the armed tool's tracking pen.
+    void OnKeyUp(int nKey, int nRepeat, Qt::KeyboardModifiers modifiers) override;
+    bool OnMouseWheel(uint32_t nFlags, int nDelta, const platform::Point& point) override;
+    void OnEraseAt(const platform::Point& point) override;
+    void OnEditDelete() override;
+    void OnEditSelectAll() override;
+    int BeginBandDraw(platform::DeviceContext* pDC, bool bInvert) override;
+    // The armed tool's brush kind and half width and its line-end previews go to the canvas's pointer tools; the pen
+    // writes ink when the overlay exists, every other tool leaves ink alone.
+    void PassToolToCanvas();
 
 protected:
     void DrawBackground(platform::DeviceContext* pDC, const platform::Rect& rect) override;

@@ -115,11 +115,12 @@ bool CZephraView::SelectDrawingTool(int nTool) {
         m_dragState = ViewerToolArm::PolylineReady;
         break;
     case ViewerTool::Pen:
-        // No ink overlay on this platform: the canvas's pen.
+        // The canvas's pen, or ink when the overlay exists.
         style.m_nStartArrow = style.m_nEndArrow = 0;
         m_shapeType = ViewerToolArm::PenType;
         SetCursorFromResource(ViewerCursorId::Stroke);
         m_dragState = ViewerToolArm::PenReady;
+        EnableInkPen();
         break;
     case ViewerTool::Text:
         m_shapeType = ViewerToolArm::TextType;
@@ -171,6 +172,9 @@ bool CZephraView::SelectDrawingTool(int nTool) {
     FOSetDefaultDrawStyle(style);
     SetToolArrowObjects(nTool, style);
     BuildToolCursor(nTool, style);
+    if (nTool != ViewerTool::Pen)
+        DisableInk();
+    PassToolToCanvas();
     setFocus();
     return true;
 }
@@ -210,6 +214,7 @@ void CZephraView::RefreshDrawStyle() {
     FOSetDefaultDrawStyle(style);
     BuildToolCursor(m_nCurrentTool, style);
     SetToolArrowObjects(m_nCurrentTool, style);
+    PassToolToCanvas();
 }
 
 void CZephraView::DropToolArrowObjects() {
@@ -421,6 +426,7 @@ void CZephraView::OnNumbersTool() {
 }
 
 void CZephraView::OnResetNumbers() {
+    // The owner's reset when it gave one (the same as after Clear All).
     if (m_services.onAnnotationCleared)
         m_services.onAnnotationCleared();
     else

@@ -17,6 +17,7 @@
 #include "annotation/canvas/CFODrawView.h"
 
 #include "annotation/canvas/CFOTextEdit.h"
+#include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOScaleExtendAction.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
@@ -303,7 +304,15 @@ void CFODrawView::ResizeByKey(int nKey) {
 // ---- Double-click and right button ----
 
 void CFODrawView::OnLButtonDblClk(uint32_t, const Point& point) {
-    if (m_dragState == FODragState::Select && m_currentModel) {
+    if (m_dragState == FOToolState::PolylineAdding) {
+        // The double-click ends the polyline; its first press has already added the last point.
+        ReleaseMouse();
+        DrawPolylineBand(m_bandPoint);
+        if (m_currentModel)
+            m_currentModel->CreateLineShape(m_shapeType, m_points, false);
+        m_points.clear();
+        ResetTool();
+    } else if (m_dragState == FODragState::Select && m_currentModel) {
         const Point logical = DeviceToLogical(point);
         CFODrawShape* shape = m_currentModel->FindShapeAt(logical.x, logical.y, 0);
         if (auto* text = dynamic_cast<CFOStaticShape*>(shape)) {

@@ -133,6 +133,9 @@ void CFODrawView::UpdateBackBuffer() {
         FillBackground(&dc, CoveringLogicalRect(*this, device));
         DrawContents(&dc);
         dc.RestoreDC(saved);
+        // Over a live picture the bands are not drawn on the window: the fresh buffer carries them.
+        if (m_liveBackground)
+            DrawTrackingFeedback(&dc);
     }
     m_pendingRect = Rect();
 }

@@ -531,6 +531,24 @@ TEST(Bands, TrackingFeedbackDrawsTheBandOfTheGestureInProgressIntoABuffer) {
     g.Release({80, 60});
 }
 
+TEST(Bands, PaintBufferUpdateCarriesTheBandOverALivePicture) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.m_liveBackground = true;
+    v.m_dragState = FOToolState::RectReady;
+    v.m_shapeType = FOShapeType::Rect;
+    PointerGesture g(v);
+    g.Press({20, 20});
+    g.Move({80, 60});
+    v.InvalidateAll(false, false); // the picture's next frame
+    v.PaintNow();
+    const QImage& buffer = v.GetPaintBuffer();
+    EXPECT_EQ(buffer.pixel(20, 40) | 0xFF000000u, qRgb(0, 0, 0));
+    EXPECT_EQ(buffer.pixel(80, 40) | 0xFF000000u, qRgb(0, 0, 0));
+    EXPECT_NE(buffer.pixel(50, 40) | 0xFF000000u, qRgb(0, 0, 0));
+    g.Release({80, 60});
+}
+
 TEST(Bands, BrushCrossesAndLineEndsAsDrawnIntoABuffer) {
     ViewFixture f;
     TestView& v = *f.view;
@@ -567,6 +585,10 @@ TEST(PointerTools, PolylinePressesAppendTheirPoints) {
     g.Release({90, 80});
     EXPECT_EQ(v.m_points, (std::vector<Point>{{20, 20}, {60, 30}, {60, 80}}));
     EXPECT_EQ(f.model->GetShapeCount(), 0); // a double-click ends it
+    v.OnLButtonDblClk(0, Point(90, 80));
+    EXPECT_EQ(f.model->GetShapeCount(), 1);
+    EXPECT_EQ(v.m_dragState, FODragState::Select);
+    EXPECT_TRUE(v.m_points.empty());
 }
 
 } // namespace

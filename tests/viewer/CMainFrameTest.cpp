@@ -7,9 +7,12 @@
 #include "platform/FixedScreenSource.h"
 #include "shared/CCaptureTarget.h"
 #include "support/WaitUntil.h"
+#include "shared/COptions.h"
+#include "viewer/CDlgDrawtoolsBar.h"
 #include "viewer/CDrawingPane.h"
 #include "viewer/CTKFloatCommandBars.h"
 #include "viewer/CZephraView.h"
+#include "viewer/OTextShape.h"
 #include "viewer/ViewerCommandIds.h"
 
 #include <QAction>
@@ -125,6 +128,38 @@ TEST_F(MainFrameTest, CloseIsIgnoredUntilExitAndShortcutsSwitchOff) {
 
     frame->CloseForExit();
     EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(MainFrameTest, PaneHostsTheToolBarMadeOnTheMonitorAndTextEditsReachTheFrame) {
+    EXPECT_EQ(frame->GetDrawingToolBar(), nullptr) << "a view without options has no tool bar";
+    COptions options;
+    ZephraViewServices services;
+    services.pTarget = &target;
+    services.pOptions = &options;
+    view = new CZephraView(std::move(services));
+    frame->SetView(view);
+    CDlgDrawtoolsBar* bar = frame->GetDrawingToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(Pane().GetContent(), bar);
+    EXPECT_FALSE(bar->AreBarsMade());
+    ASSERT_TRUE(frame->PlaceOnViewerMonitor());
+    EXPECT_TRUE(bar->AreBarsMade());
+    EXPECT_GT(Pane().maximumWidth(), Pane().minimumWidth());
+
+    // A text box's edit switches the frame's shortcuts and Font bar.
+    QAction* clearAll = frame->GetCommandBars()->GetShortcutAction(ViewerCmd::ClearAll);
+    ASSERT_NE(clearAll, nullptr);
+    const OTextShape::FrameHooks& hooks = OTextShape::GetFrameHooks();
+    ASSERT_TRUE(hooks.enableShortcuts && hooks.showFontBar && hooks.hideFontBar);
+    hooks.enableShortcuts(false);
+    EXPECT_TRUE(clearAll->shortcut().isEmpty());
+    hooks.showFontBar(QPoint(500, 400));
+    EXPECT_TRUE(frame->GetCommandBars()->GetFontBar()->isVisible());
+    hooks.hideFontBar();
+    EXPECT_FALSE(frame->GetCommandBars()->GetFontBar()->isVisible());
+    hooks.enableShortcuts(true);
+    frame.reset();
+    EXPECT_FALSE(OTextShape::GetFrameHooks().enableShortcuts) << "no hooks into a frame that is gone";
 }
 
 TEST(MainFrameSkin, SchemesOfTheFourSkins) {

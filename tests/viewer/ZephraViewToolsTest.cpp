@@ -8,6 +8,7 @@
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/FODrawStyle.h"
 #include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/CFOViewServices.h"
 #include "shared/COptions.h"
 #include "support/WaitUntil.h"
 #include "viewer/CCoreAssist.h"
@@ -17,6 +18,8 @@
 #include "viewer/ViewerClasses.h"
 #include "viewer/ViewerTools.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -196,7 +199,27 @@ TEST_F(ViewToolsTest, BrushKindsArmTheBrushWithTheirKind) {
         EXPECT_EQ(options.m_nBrushKind, kind);
         EXPECT_EQ(view->GetBrushStyle(), kind);
         EXPECT_EQ(view->m_shapeType, 43);
+        // The canvas's brush band and stroke take the armed brush.
+        EXPECT_EQ(view->m_brushStyle, kind);
+        EXPECT_EQ(view->m_brushHalfWidth, view->GetBrushHalfWidth());
     }
+}
+
+TEST_F(ViewToolsTest, KeyReleasesAndWheelStepsReachTheTools) {
+    ASSERT_TRUE(view->SelectDrawingTool(ViewerTool::Pen));
+    const platform::COLORREF before = options.m_crDrawing;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.get(), &press);
+    QCoreApplication::sendEvent(view.get(), &release);
+    EXPECT_NE(options.m_crDrawing, before) << "Right steps the colour";
+
+    // Ctrl with the wheel zooms; back down it stops at 100 %.
+    EXPECT_TRUE(view->OnMouseWheel(FOMouseFlag::Control, 120, platform::Point(10, 10)));
+    EXPECT_GT(view->GetZoomScale(), 1.0);
+    EXPECT_TRUE(view->OnMouseWheel(FOMouseFlag::Control, -120, platform::Point(10, 10)));
+    EXPECT_TRUE(view->OnMouseWheel(FOMouseFlag::Control, -120, platform::Point(10, 10)));
+    EXPECT_DOUBLE_EQ(view->GetZoomScale(), 1.0);
 }
 
 TEST_F(ViewToolsTest, SelectionTakesColourWidthAndDashFromTheOptions) {
