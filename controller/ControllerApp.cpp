@@ -27,7 +27,10 @@ int RunController(int argc, char** argv) {
     int result = 0;
     if (!bQuit) {
         platform::QuitSignalWatcher quitSignals;
-        QObject::connect(&quitSignals, &platform::QuitSignalWatcher::quitRequested, &app, &QApplication::quit);
+        // The loop ends without closing the windows first: the main dialog's close button asks the presenter, a
+        // signal must not.
+        QObject::connect(&quitSignals, &platform::QuitSignalWatcher::quitRequested, &app,
+                         [] { QCoreApplication::exit(0); });
         result = QApplication::exec();
     }
     controller.ExitInstance();
