@@ -17,39 +17,6 @@ CEllipseNumberShape::CEllipseNumberShape(const CEllipseNumberShape& source) : CE
 
 CEllipseNumberShape::~CEllipseNumberShape() = default;
 
-void CEllipseNumberShape::Serialize(platform::Archive& ar) {
-    CFOEllipseShape::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << m_label.GetText();
-    } else {
-        QString label;
-        ar >> label;
-        m_label.SetText(label);
-    }
-}
-
 CFODrawShape* CEllipseNumberShape::Clone() const {
     return new CEllipseNumberShape(*this);
-}
-
-void CEllipseNumberShape::DrawBodyAlt(platform::DeviceContext* pDC) {
-    CFOEllipseShape::DrawBodyAlt(pDC);
-    DrawLabel(pDC);
-}
-
-void CEllipseNumberShape::DrawBody(platform::DeviceContext* pDC) {
-    CFOEllipseShape::DrawBody(pDC);
-    DrawLabel(pDC);
-}
-
-void CEllipseNumberShape::DrawLabel(platform::DeviceContext* pDC) {
-    platform::Rect bounds = GetBoundRect();
-    bounds.NormalizeRect();
-    DrawText(pDC, m_label.GetText(), bounds, MarkerLabel::LabelFormat);
-}
-
-void CEllipseNumberShape::DrawText(platform::DeviceContext* pDC, const QString& text, const platform::Rect& rect,
-                                   unsigned nFormat) {
-    platform::Rect bounds = GetBoundRect();
-    m_label.Draw(*this, pDC, text, rect, nFormat, bounds, true);
 }

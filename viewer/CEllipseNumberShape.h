@@ -7,7 +7,7 @@
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "viewer/MarkerLabel.h"
 
-class CEllipseNumberShape : public CFOEllipseShape {
+class CEllipseNumberShape : public CNumberShapeBase<CFOEllipseShape, true> {
     ORV_DECLARE_SERIAL(CEllipseNumberShape)
 
 public:
@@ -19,21 +19,5 @@ public:
     CEllipseNumberShape(const CEllipseNumberShape& source);
     ~CEllipseNumberShape() override;
 
-    void Serialize(platform::Archive& ar) override;
     CFODrawShape* Clone() const override;
-    // The base's body, then the label centred in the normalised bounds.
-    void DrawBodyAlt(platform::DeviceContext* pDC) override;
-    void DrawBody(platform::DeviceContext* pDC) override;
-    // The label in white with the marker's label font (MarkerLabel::Draw).
-    void DrawText(platform::DeviceContext* pDC, const QString& text, const platform::Rect& rect,
-                  unsigned nFormat) override;
-
-    const QString& GetLabel() const { return m_label.GetText(); }
-    void SetLabel(const QString& label) { m_label.SetText(label); }
-    const MarkerLabel& GetMarkerLabel() const { return m_label; }
-
-private:
-    void DrawLabel(platform::DeviceContext* pDC);
-
-    MarkerLabel m_label;
 };

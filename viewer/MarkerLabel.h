@@ -6,6 +6,7 @@
 // drawn, clipped to the marker's box.
 #pragma once
 
+#include "platform/Archive.h"
 #include "platform/GdiObjects.h"
 #include "platform/Geometry.h"
 
@@ -44,4 +45,49 @@ private:
     QString m_strLabel;
     std::optional<platform::Font> m_font;
     platform::Size m_sizeKey;
+};
+
+// What the two numbered markers share over their kit shape: the label stored after the base's record (as an archive
+// string), and drawn after the base's body, centred in the normalised bounds (narrowed for two characters when the
+// marker is round).
+template <typename Base, bool bRound>
+class CNumberShapeBase : public Base {
+public:
+    void Serialize(platform::Archive& ar) override {
+        Base::Serialize(ar);
+        if (ar.IsStoring()) {
+            ar << m_label.GetText();
+        } else {
+            QString label;
+            ar >> label;
+            m_label.SetText(label);
+        }
+    }
+    void DrawBodyAlt(platform::DeviceContext* pDC) override {
+        Base::DrawBodyAlt(pDC);
+        DrawLabel(pDC);
+    }
+    void DrawBody(platform::DeviceContext* pDC) override {
+        Base::DrawBody(pDC);
+        DrawLabel(pDC);
+    }
+    // The label in white with the marker's label font (MarkerLabel::Draw).
+    void DrawText(platform::DeviceContext* pDC, const QString& text, const platform::Rect& rect,
+                  unsigned nFormat) override {
+        m_label.Draw(*this, pDC, text, rect, nFormat, this->GetBoundRect(), bRound);
+    }
+
+    const QString& GetLabel() const { return m_label.GetText(); }
+    void SetLabel(const QString& label) { m_label.SetText(label); }
+    const MarkerLabel& GetMarkerLabel() const { return m_label; }
+
+protected:
+    MarkerLabel m_label;
+
+private:
+    void DrawLabel(platform::DeviceContext* pDC) {
+        platform::Rect bounds = this->GetBoundRect();
+        bounds.NormalizeRect();
+        DrawText(pDC, m_label.GetText(), bounds, MarkerLabel::LabelFormat);
+    }
 };

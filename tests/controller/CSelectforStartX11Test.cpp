@@ -224,8 +224,9 @@ TEST_F(PanelX11, TheApplicationMenuListsTheTestWindowsAndMarksThePresentedOne) {
 
     const auto listed = [&] {
         std::vector<std::pair<QString, bool>> items;
+        // The test display's own clients (its tray host) may be listed too; the test's windows are what counts.
         for (QAction* action : panel->ApplicationMenu()->actions())
-            if (CWindowsMenuControl::WindowOfItem(action) != 0)
+            if (CWindowsMenuControl::WindowOfItem(action) != 0 && action->text().startsWith(QLatin1String("orv ")))
                 items.emplace_back(action->text(), action->isChecked());
         std::sort(items.begin(), items.end());
         return items;

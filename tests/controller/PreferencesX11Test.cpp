@@ -190,6 +190,8 @@ TEST_F(PreferencesViewerTest, PictureChosenInTheGridIsThePointerOnTheAudienceMon
               0);
     const QPoint pointer(500, 400);
     QCursor::setPos(pointer);
+    // The closed sheet may still be in the picture for a frame (its own preview of the star included).
+    EXPECT_TRUE(WaitUntil([&] { return AudiencePixel(pointer.x() + 60, pointer.y() + 60) == window.fill.rgb(); }));
     // The star's yellow at the pointer (the picture is centred on it), the window's blue beside it.
     auto yellowAtPointer = [&] {
         const QColor c = QColor::fromRgb(AudiencePixel(pointer.x(), pointer.y()));
