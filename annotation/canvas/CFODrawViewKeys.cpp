@@ -329,7 +329,11 @@ void CFODrawView::OnLButtonDblClk(uint32_t, const Point& point) {
     OnAfterInput();
 }
 
-void CFODrawView::OnRButtonDown(uint32_t, const Point&) {}
+void CFODrawView::OnRButtonDown(uint32_t nFlags, const Point& point) {
+    // In select mode the right press selects like the left one, but arms no drag, band or handle.
+    if (m_dragState == FODragState::Select)
+        PressOnShapes(nFlags, point.x, point.y, 2);
+}
 
 void CFODrawView::OnRButtonUp(uint32_t nFlags, const Point& point) {
     if (m_dragState == FODragState::Select) {
@@ -339,6 +343,12 @@ void CFODrawView::OnRButtonUp(uint32_t nFlags, const Point& point) {
         m_sendingContextMenu = true;
         QCoreApplication::sendEvent(window, &menu);
         m_sendingContextMenu = false;
+    } else if (m_dragState == FOToolState::PolylineAdding) {
+        // The polyline in progress is dropped; the tool stays ready for the next one.
+        ReleaseMouse();
+        DrawPolylineBand(m_bandPoint);
+        m_points.clear();
+        m_dragState = FOToolState::PolylineReady;
     }
     OnAfterInput();
 }

@@ -1,8 +1,11 @@
 // The drawing view's keyboard, double-click, right-button and wheel input, driven by Qt events as the window system
 // delivers them.
+#include "PointerGesture.h"
 #include "ViewTestSupport.h"
 
 #include "annotation/canvas/CFOTextEdit.h"
+#include "annotation/canvas/FOToolStates.h"
+#include "annotation/model/FOShapeTypes.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
@@ -27,9 +30,10 @@ void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const
     QApplication::sendEvent(w, &release);
 }
 
-void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, const QPoint& at) {
+void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, const QPoint& at,
+           Qt::KeyboardModifiers mods = Qt::NoModifier) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, mods);
     QApplication::sendEvent(w, &e);
 }
 
@@ -282,6 +286,67 @@ TEST(ViewKeys, TheContextMenuOpensOnTheRightButtonsRelease) {
     in.view->m_dragState = 40; // a figure in progress: the release opens nothing
     Mouse(window, QEvent::MouseButtonRelease, Qt::RightButton, at);
     EXPECT_EQ(in.view->menus, 1);
+}
+
+TEST(ViewKeys, TheRightPressSelectsButArmsNoDrag) {
+    enum Start { SelectA, SelectBoth, ToolReady };
+    struct Case {
+        const char* name;
+        Start start;
+        Point at; // logical
+        Qt::KeyboardModifiers mods;
+        bool aSelected;
+        bool bSelected;
+    };
+    const Case cases[] = {
+        {"another shape", SelectA, {120, 30}, Qt::NoModifier, false, true},
+        {"with Ctrl adds it", SelectA, {120, 30}, Qt::ControlModifier, true, true},
+        {"a handle resizes nothing", SelectA, {50, 50}, Qt::NoModifier, true, false},
+        {"a selected shape keeps the rest", SelectBoth, {30, 30}, Qt::NoModifier, true, true},
+        {"empty canvas: no band", SelectA, {300, 200}, Qt::NoModifier, false, false},
+        {"a tool is armed: nothing", ToolReady, {120, 30}, Qt::NoModifier, true, false},
+    };
+    for (const Case& c : cases) {
+        ViewFixture f;
+        TestView& v = *f.view;
+        auto* a = Add<CFORectShape>(*f.model, Rect(10, 10, 50, 50));
+        auto* b = Add<CFORectShape>(*f.model, Rect(100, 10, 140, 50));
+        ASSERT_TRUE(v.AddToSelection(a));
+        if (c.start == SelectBoth)
+            ASSERT_TRUE(v.AddToSelection(b));
+        const int state = c.start == ToolReady ? FOToolState::RectReady : FODragState::Select;
+        v.m_dragState = state;
+        const Point at = v.LogicalToDevice(c.at);
+        Mouse(v.viewport(), QEvent::MouseButtonPress, Qt::RightButton, QPoint(at.x, at.y), c.mods);
+        EXPECT_EQ(v.m_dragState, state) << c.name;
+        EXPECT_FALSE(v.m_pressedSelected) << c.name;
+        EXPECT_EQ(v.m_selection.Find(a) != nullptr, c.aSelected) << c.name;
+        EXPECT_EQ(v.m_selection.Find(b) != nullptr, c.bSelected) << c.name;
+        EXPECT_EQ(f.model->GetUndoCount(), 0) << c.name;
+    }
+}
+
+TEST(ViewKeys, TheRightReleaseDropsAPolylineInProgress) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.m_dragState = FOToolState::PolylineReady;
+    v.m_shapeType = FOShapeType::PolyLine;
+    PointerGesture g(v);
+    g.Drag({{20, 20}, {60, 30}});
+    g.Move({90, 80});
+    ASSERT_EQ(v.m_dragState, FOToolState::PolylineAdding);
+    ASSERT_TRUE(v.HasCapture());
+    Mouse(v.viewport(), QEvent::MouseButtonPress, Qt::RightButton, QPoint(90, 80));
+    Mouse(v.viewport(), QEvent::MouseButtonRelease, Qt::RightButton, QPoint(90, 80));
+    EXPECT_EQ(v.m_dragState, FOToolState::PolylineReady);
+    EXPECT_EQ(v.m_shapeType, FOShapeType::PolyLine);
+    EXPECT_TRUE(v.m_points.empty());
+    EXPECT_FALSE(v.HasCapture());
+    EXPECT_EQ(f.model->GetShapeCount(), 0);
+
+    g.Drag({{100, 100}, {150, 120}}); // the tool draws the next one
+    v.OnLButtonDblClk(0, Point(150, 120));
+    EXPECT_EQ(f.model->GetShapeCount(), 1);
 }
 
 TEST(ViewKeys, WheelDeltasAreSummedToWholeSteps) {
