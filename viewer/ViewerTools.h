@@ -8,6 +8,7 @@
 
 #include "annotation/shapes/FODrawStyle.h"
 #include "platform/Geometry.h"
+#include "viewer/ViewerCommandIds.h"
 
 #include <QImage>
 #include <QString>
@@ -70,44 +71,45 @@ constexpr int InkReady = 79;
 constexpr int Eraser = 80;
 } // namespace ViewerToolArm
 
-// Command numbers of the tools and modes (menus, keys, the drawing tool bar).
+// Command numbers of the tools and modes (menus, keys, the drawing tool bar): the tools' names for the viewer's
+// command ids.
 namespace ViewerToolCommand {
-constexpr int FirstArrowButton = 564; // arrow kinds 1..8: 564..571
-constexpr int LastArrowButton = 571;
-constexpr int ZoomToFit = 32775;
-constexpr int Line = 32776; // 32776..32786: tool (command - 32776)
-constexpr int Polyline = 32777;
-constexpr int Pen = 32778;
-constexpr int Text = 32779;
-constexpr int ToolI = 32780;
-constexpr int Rectangle = 32781;
-constexpr int Ellipse = 32782;
-constexpr int SolidRectangle = 32783;
-constexpr int SolidEllipse = 32784;
-constexpr int ClearAll = 32785;
-constexpr int Brush = 32786;
-constexpr int SelectMode = 34052;
-constexpr int Eraser = 34122;
-constexpr int AutoPan = 41094;
-constexpr int PenColor = 34143;
-constexpr int ColorSelector = 541;
-constexpr int MoreColors = 9949;
-constexpr int HighlighterBrush = 34127;
-constexpr int UpwardDiagonal = 34072;
-constexpr int DownwardDiagonal = 34073;
-constexpr int DiagonalCross = 34074;
-constexpr int NumbersTool = 34231;
-constexpr int FirstMarkerStyle = 34245; // 34245..34248: marker styles 0..3
-constexpr int LastMarkerStyle = 34248;
-constexpr int ResetNumbers = 34249;
-constexpr int LineWidth = 34059;
-constexpr int LineType = 34060;
-constexpr int Export = 34032;
-constexpr int ShortcutKeys = 34051;
-constexpr int ZoomIn25 = 41133;
-constexpr int ZoomOut25 = 41132;
-constexpr int Undo = 57643;
-constexpr int Redo = 57644;
+constexpr int FirstArrowButton = ViewerCmd::FirstArrowButton;
+constexpr int LastArrowButton = ViewerCmd::LastArrowButton;
+constexpr int ZoomToFit = ViewerCmd::ZoomToFit;
+constexpr int Line = ViewerCmd::LineTool; // LineTool..BrushTool: tool (command - LineTool)
+constexpr int Polyline = ViewerCmd::PolyLineTool;
+constexpr int Pen = ViewerCmd::PenTool;
+constexpr int Text = ViewerCmd::TextTool;
+constexpr int ToolI = ViewerCmd::ToolI;
+constexpr int Rectangle = ViewerCmd::RectTool;
+constexpr int Ellipse = ViewerCmd::EllipseTool;
+constexpr int SolidRectangle = ViewerCmd::SolidRectTool;
+constexpr int SolidEllipse = ViewerCmd::SolidEllipseTool;
+constexpr int ClearAll = ViewerCmd::ClearAllTool;
+constexpr int Brush = ViewerCmd::BrushTool;
+constexpr int SelectMode = ViewerCmd::SelectMode;
+constexpr int Eraser = ViewerCmd::Eraser;
+constexpr int AutoPan = ViewerCmd::AutoPan;
+constexpr int PenColor = ViewerCmd::PenColor;
+constexpr int ColorSelector = ViewerCmd::ColorSelector;
+constexpr int MoreColors = ViewerCmd::MoreColors;
+constexpr int HighlighterBrush = ViewerCmd::HighlighterBrush;
+constexpr int UpwardDiagonal = ViewerCmd::UpwardDiagonal;
+constexpr int DownwardDiagonal = ViewerCmd::DownwardDiagonal;
+constexpr int DiagonalCross = ViewerCmd::DiagonalCross;
+constexpr int NumbersTool = ViewerCmd::NumbersTool;
+constexpr int FirstMarkerStyle = ViewerCmd::NumberStyleFirst; // marker styles 0..3
+constexpr int LastMarkerStyle = ViewerCmd::NumberStyleLast;
+constexpr int ResetNumbers = ViewerCmd::ResetNumbers;
+constexpr int LineWidth = ViewerCmd::LineWidth;
+constexpr int LineType = ViewerCmd::LineType;
+constexpr int Export = ViewerCmd::Export;
+constexpr int ShortcutKeys = ViewerCmd::ShortcutKeys;
+constexpr int ZoomIn25 = ViewerCmd::ZoomIn25;
+constexpr int ZoomOut25 = ViewerCmd::ZoomOut25;
+constexpr int Undo = ViewerCmd::EditUndo;
+constexpr int Redo = ViewerCmd::EditRedo;
 } // namespace ViewerToolCommand
 
 namespace ViewerTools {
