@@ -301,7 +301,7 @@ TEST(ViewKeys, TheRightPressSelectsButArmsNoDrag) {
     const Case cases[] = {
         {"another shape", SelectA, {120, 30}, Qt::NoModifier, false, true},
         {"with Ctrl adds it", SelectA, {120, 30}, Qt::ControlModifier, true, true},
-        {"a handle resizes nothing", SelectA, {50, 50}, Qt::NoModifier, true, false},
+        {"a handle resizes nothing", SelectA, {48, 48}, Qt::NoModifier, true, false},
         {"a selected shape keeps the rest", SelectBoth, {30, 30}, Qt::NoModifier, true, true},
         {"empty canvas: no band", SelectA, {300, 200}, Qt::NoModifier, false, false},
         {"a tool is armed: nothing", ToolReady, {120, 30}, Qt::NoModifier, true, false},
@@ -312,16 +312,17 @@ TEST(ViewKeys, TheRightPressSelectsButArmsNoDrag) {
         auto* a = Add<CFORectShape>(*f.model, Rect(10, 10, 50, 50));
         auto* b = Add<CFORectShape>(*f.model, Rect(100, 10, 140, 50));
         ASSERT_TRUE(v.AddToSelection(a));
-        if (c.start == SelectBoth)
+        if (c.start == SelectBoth) {
             ASSERT_TRUE(v.AddToSelection(b));
+        }
         const int state = c.start == ToolReady ? FOToolState::RectReady : FODragState::Select;
         v.m_dragState = state;
         const Point at = v.LogicalToDevice(c.at);
         Mouse(v.viewport(), QEvent::MouseButtonPress, Qt::RightButton, QPoint(at.x, at.y), c.mods);
         EXPECT_EQ(v.m_dragState, state) << c.name;
         EXPECT_FALSE(v.m_pressedSelected) << c.name;
-        EXPECT_EQ(v.m_selection.Find(a) != nullptr, c.aSelected) << c.name;
-        EXPECT_EQ(v.m_selection.Find(b) != nullptr, c.bSelected) << c.name;
+        EXPECT_EQ(v.GetSelection().Find(a) != nullptr, c.aSelected) << c.name;
+        EXPECT_EQ(v.GetSelection().Find(b) != nullptr, c.bSelected) << c.name;
         EXPECT_EQ(f.model->GetUndoCount(), 0) << c.name;
     }
 }
@@ -345,6 +346,8 @@ TEST(ViewKeys, TheRightReleaseDropsAPolylineInProgress) {
     EXPECT_EQ(f.model->GetShapeCount(), 0);
 
     g.Drag({{100, 100}, {150, 120}}); // the tool draws the next one
+    g.Press({150, 120});
+    g.Release({150, 120});
     v.OnLButtonDblClk(0, Point(150, 120));
     EXPECT_EQ(f.model->GetShapeCount(), 1);
 }

@@ -263,6 +263,20 @@ TEST(PointerEditing, PointDragsInsertionAndRemovalHonourTheLock) {
     }
 }
 
+TEST(PointerEditing, CtrlRightPressOnASegmentInsertsAPointWhoseDragFollows) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* line = AddLine(*f.model, {{20, 20}, {100, 100}, {200, 20}});
+    ASSERT_TRUE(v.AddToSelection(line));
+    const QPointF at(60, 63);
+    QMouseEvent press(QEvent::MouseButtonPress, at, v.viewport()->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::ControlModifier);
+    QCoreApplication::sendEvent(v.viewport(), &press);
+    EXPECT_EQ(PointsOf(line), (std::vector<Point>{{20, 20}, {62, 62}, {100, 100}, {200, 20}}));
+    EXPECT_EQ(f.model->GetUndoCount(), 1);
+    EXPECT_EQ(v.m_dragState, FOToolState::PointPressed);
+}
+
 TEST(PointerEditing, CtrlClickOnAZeroLengthLineInsertsNothing) {
     ViewFixture f;
     TestView& v = *f.view;

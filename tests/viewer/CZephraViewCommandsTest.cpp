@@ -275,6 +275,7 @@ TEST_F(ZephraViewCommandsTest, RightClickWithAToolArmedOpensTheMenuAndKeepsTheTo
     view->m_dragState = 40;
     view->OnRButtonUp(0, Point(20, 20));
     EXPECT_EQ(menus, 2);
+    EXPECT_EQ(view->m_dragState, 38); // the figure is dropped, the polyline tool stays ready
 }
 
 TEST_F(ZephraViewCommandsTest, ContextMenuCarriesTheCommandsAndClearAllCannotBeUndone) {
