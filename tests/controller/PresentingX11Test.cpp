@@ -322,7 +322,12 @@ TEST_F(DialogPresentingTest, AnAreaDraggedOnThePresentingMonitorIsWhatTheAudienc
     right.show();
     right.raise();
     ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(900, 900) == right.fill.rgb(); }));
-    const auto audienceRight = [&] { return ScreenPixel(audience.right - 60, audience.bottom - 60); };
+    // Monitor 2 at its centre moved by dx: the viewer shows the area at its own scale round that centre.
+    const auto shows = [&](int dx, const QColor& colour) {
+        const int x = (audience.left + audience.right) / 2 + dx;
+        const int y = (audience.top + audience.bottom) / 2;
+        return WaitUntil([&] { return ScreenPixel(x, y) == colour.rgb(); });
+    };
 
     // The panel's Area shows the selector at the capture area (4:3, like monitor 2, low on the left half).
     ASSERT_TRUE(CCaptureTarget::Instance().SetArea(100, 500, 499, 799));
@@ -333,13 +338,12 @@ TEST_F(DialogPresentingTest, AnAreaDraggedOnThePresentingMonitorIsWhatTheAudienc
     ASSERT_TRUE(WaitUntil([&] { return selector->windowHandle() && selector->windowHandle()->isExposed(); }));
     ASSERT_TRUE(dialog.OnCommand(32006));
     ASSERT_EQ(dialog.State(), CORVControlDlg::Presenting);
-    EXPECT_TRUE(AudienceShows(cover.fill)) << "the area on the left half";
-    EXPECT_EQ(audienceRight(), cover.fill.rgb());
+    EXPECT_TRUE(shows(0, cover.fill)) << "the area on the left half";
 
     // Move: the top-left bracket dragged by (+640, 0) takes the area onto the green half.
     ASSERT_TRUE(Drag({{96, 510}, {300, 510}, {500, 510}, {736, 510}}));
     EXPECT_TRUE(WaitUntil([] { return CCaptureTarget::Instance().GetArea() == Rect(740, 500, 1139, 799); }));
-    EXPECT_TRUE(AudienceShows(right.fill)) << "the moved area reached the viewer";
+    EXPECT_TRUE(shows(0, right.fill)) << "the moved area reached the viewer";
 
     // The panel's Area again: presenting restarts on the whole monitor, whose bottom-left is the cover's.
     ASSERT_TRUE(dialog.OnCommand(32004));
@@ -351,13 +355,13 @@ TEST_F(DialogPresentingTest, AnAreaDraggedOnThePresentingMonitorIsWhatTheAudienc
     ASSERT_NE(selector, nullptr);
     EXPECT_EQ(selector->GetArea(), Rect(740, 500, 1139, 799));
     ASSERT_TRUE(WaitUntil([&] { return selector->windowHandle() && selector->windowHandle()->isExposed(); }));
-    EXPECT_TRUE(AudienceShows(right.fill)) << "the area again";
+    EXPECT_TRUE(shows(0, right.fill)) << "the area again";
 
     // Resize: the top-left corner square dragged by (-400, -300) spreads the area over both halves.
     ASSERT_TRUE(Drag({{736, 496}, {536, 346}, {336, 196}}));
     EXPECT_TRUE(WaitUntil([] { return CCaptureTarget::Instance().GetArea() == Rect(340, 200, 1139, 799); }));
-    EXPECT_TRUE(AudienceShows(cover.fill)) << "the resized area reached the viewer";
-    EXPECT_TRUE(WaitUntil([&] { return audienceRight() == right.fill.rgb(); }));
+    EXPECT_TRUE(shows(-200, cover.fill)) << "the resized area reached the viewer";
+    EXPECT_TRUE(shows(200, right.fill));
     EXPECT_EQ(CCoreAssist::GetInstance().GetOptions().m_rcCaptureArea, Rect(340, 200, 1139, 799));
 }
 
