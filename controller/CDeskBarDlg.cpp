@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleHints>
 #include <QThread>
@@ -44,6 +45,16 @@ CDeskBarDlg::CDeskBarDlg(QWidget* parent, std::unique_ptr<platform::DeskBarShell
     : QDialog(parent), m_shell(shell ? std::move(shell) : platform::DeskBarShell::Create()) {
     // The strip left on the screen by the hidden bar: the width of a dialog frame.
     m_cxFrame = m_cyFrame = std::max(3, style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 1);
+    // A work area that changes (another dock, a panel, a monitor) is the desktop's position-changed notification.
+    const auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, [this] {
+            if (isVisible())
+                OnAppBarCallbackMsg(NotifyPosChanged, 0);
+        });
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, watch);
 }
 
 CDeskBarDlg::~CDeskBarDlg() {

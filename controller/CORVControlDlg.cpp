@@ -244,8 +244,19 @@ void CORVControlDlg::ShowMessage(unsigned nTextId, int nIcon) {
     box->open();
 }
 
+int CORVControlDlg::PanelCaptureKind() const {
+    return m_pPanel ? m_pPanel->GetCaptureKind() : m_nPanelKind;
+}
+
+uint32_t CORVControlDlg::PanelWindow() const {
+    return m_pPanel ? uint32_t(m_pPanel->GetChosenWindow()) : m_panelWindow;
+}
+
 void CORVControlDlg::OnStart() {
-    if (m_nState == Presenting)
+    const int nKind = PanelCaptureKind();
+    const uint32_t window = PanelWindow();
+    if (m_nState == Presenting && nKind == m_nPresentedKind &&
+        (nKind != CCaptureTarget::CaptureApplication || window == m_presentedWindow))
         return;
     // A viewer that ended is started again here.
     if (!EnsureViewer()) {
@@ -258,16 +269,16 @@ void CORVControlDlg::OnStart() {
         return;
     }
     COptions& options = CCoreAssist::GetInstance().GetOptions();
-    if (m_nPanelKind == CCaptureTarget::CaptureArea) {
+    if (nKind == CCaptureTarget::CaptureArea) {
         options.m_rcCaptureArea = target.GetArea();
-    } else if (m_nPanelKind == CCaptureTarget::CaptureApplication) {
-        if (!target.IsWindowCapturable(m_panelWindow)) {
+    } else if (nKind == CCaptureTarget::CaptureApplication) {
+        if (!target.IsWindowCapturable(window)) {
             ShowMessage(2013, QMessageBox::Information);
             return;
         }
-        target.SetApplicationWindow(m_panelWindow);
+        target.SetApplicationWindow(window);
     }
-    target.SetCaptureKind(CCaptureTarget::CaptureKind(m_nPanelKind));
+    target.SetCaptureKind(CCaptureTarget::CaptureKind(nKind));
     SendPointerSettings();
     const platform::Rect& area = target.GetArea();
     if (m_link.Start(static_cast<int16_t>(target.GetCaptureKind()), target.GetApplicationWindow(), area.left,
@@ -275,6 +286,8 @@ void CORVControlDlg::OnStart() {
         ShowMessage(2011, QMessageBox::Critical);
         return;
     }
+    m_nPresentedKind = nKind;
+    m_presentedWindow = window;
     SetState(Presenting);
     m_link.ZoomToBetterView(m_link.ZoomState());
 }
@@ -457,7 +470,7 @@ void CORVControlDlg::UpdateStatusText() {
     const CCaptureTarget& target = CCaptureTarget::Instance();
     QString label;
     QString description;
-    const int kind = m_nState == Stopped ? m_nPanelKind : target.GetCaptureKind();
+    const int kind = m_nState == Stopped ? PanelCaptureKind() : target.GetCaptureKind();
     if (m_nState == Stopped)
         label = GetString(kind == CCaptureTarget::CaptureApplication ? 2022 : 2017);
     else
@@ -467,7 +480,7 @@ void CORVControlDlg::UpdateStatusText() {
         description = FormatText(GetString(2015), {QString::number(area.left), QString::number(area.top),
                                                    QString::number(area.right), QString::number(area.bottom)});
     } else if (kind == CCaptureTarget::CaptureApplication) {
-        const uint32_t window = m_nState == Stopped ? m_panelWindow : target.GetApplicationWindow();
+        const uint32_t window = m_nState == Stopped ? PanelWindow() : target.GetApplicationWindow();
         description = FormatText(GetString(2016), {WindowTitle(window)});
     } else {
         description = GetString(2014);

@@ -93,7 +93,8 @@ public:
     void OnClose();
 
     // The capture kind the panel has chosen (0 full screen, 1 area, 2 application) and, for 2, its window.
-    int PanelCaptureKind() const { return m_nPanelKind; }
+    int PanelCaptureKind() const;
+    uint32_t PanelWindow() const;
     void SetPanelCaptureKind(int nKind) { m_nPanelKind = nKind; }
     void SetPanelWindow(uint32_t window) { m_panelWindow = window; }
 
@@ -161,6 +162,9 @@ private:
     int m_nState = Stopped;
     int m_nPanelKind = 0;
     uint32_t m_panelWindow = 0;
+    // What the viewer was last started on: a Start while presenting restarts only when the panel chose another target.
+    int m_nPresentedKind = -1;
+    uint32_t m_presentedWindow = 0;
     int32_t m_nSkinCommand = 34203;
     bool m_bInitialized = false;
     bool m_bManualUpdateCheck = false;

@@ -1,5 +1,6 @@
 // The main dialog's menus, bars and tray icon, and the command table that runs their commands.
 #include "controller/CORVControlDlg.h"
+#include "controller/CSelectforStart.h"
 #include "controller/WebAddress.h"
 
 #include "controller/CCoreAssist.h"
@@ -296,7 +297,7 @@ void CORVControlDlg::UpdateCommandStates() {
         case 32006: checked = m_nState == Presenting; break;
         case 32007: checked = m_nState == Paused; enabled = m_nState == Presenting; break;
         case 32008: checked = m_nState == Stopped; enabled = bShowing; break;
-        case 32003: case 32004: case 32005: checked = m_nPanelKind == int(id - 32003); break;
+        case 32003: case 32004: case 32005: checked = PanelCaptureKind() == int(id - 32003); break;
         case 32015: case 32016: case 34120: case 34099: {
             const int type = id == 32015 ? 0 : id == 32016 ? 1 : id == 34120 ? 2 : 3;
             checked = target.GetPointerType() == type;
@@ -339,7 +340,15 @@ bool CORVControlDlg::OnCommand(unsigned nCommand) {
     case 32003:
     case 32004:
     case 32005:
-        m_nPanelKind = int(nCommand - 32003);
+        // The commands are the panel's three mode buttons.
+        if (!m_pPanel)
+            m_nPanelKind = int(nCommand - 32003);
+        else if (nCommand == 32003)
+            m_pPanel->OnFullScreen();
+        else if (nCommand == 32004)
+            m_pPanel->OnArea();
+        else
+            m_pPanel->OnApplication();
         UpdateStatusText();
         UpdateCommandStates();
         return true;

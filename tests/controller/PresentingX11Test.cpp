@@ -2,7 +2,8 @@
 // of monitor 2: the real controller, driven by its global hot keys pressed through XTest, starts, pauses and stops
 // the real viewer; the main dialog presents from its Start command, returns to stopped on the viewer's stopped event
 // and when the viewer is killed, and the next Start starts a new viewer; the tray icon sits in the tray host and its
-// menus work.
+// menus work; an area drawn with XTest drags on monitor 1 is what the viewer shows.
+#include "controller/CAreaSelector.h"
 #include "controller/CCoreAssist.h"
 #include "controller/CORVControlDlg.h"
 #include "controller/CSelectforStart.h"
@@ -11,6 +12,7 @@
 #include "platform/MessageChannel.h"
 #include "platform/ScreenCapture.h"
 #include "platform/ScreenSource.h"
+#include "shared/CCaptureTarget.h"
 #include "shared/ViewerCommandBlocks.h"
 #include "support/ProcessSignals.h"
 #include "support/WaitUntil.h"
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <QWindow>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -285,6 +288,81 @@ TEST_F(DialogPresentingTest, TheTrayIconSitsInTheTrayAndItsMenusRunCommands) {
     right->hide();
     right->actions().at(4)->trigger();
     EXPECT_TRUE(WaitUntil([&] { return dialog.isVisible(); }));
+}
+
+// Runs xdotool while the event loop goes on, so that the dialog's windows see every step of a drag.
+bool XdoTool(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForStarted(10000))
+        return false;
+    WaitUntil([&] { return p.state() == QProcess::NotRunning; });
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Presses the left button at the first point, moves through the others and lets go at the last.
+bool Drag(std::initializer_list<QPoint> points) {
+    QStringList args;
+    bool bFirst = true;
+    for (const QPoint& p : points) {
+        args << QStringLiteral("mousemove") << QString::number(p.x()) << QString::number(p.y());
+        if (bFirst)
+            args << QStringLiteral("mousedown") << QStringLiteral("1");
+        bFirst = false;
+    }
+    args << QStringLiteral("mouseup") << QStringLiteral("1");
+    return XdoTool(args);
+}
+
+TEST_F(DialogPresentingTest, AnAreaDraggedOnThePresentingMonitorIsWhatTheAudienceSees) {
+    // Monitor 1: the left half in the cover's colour, the right half green.
+    ColourWindow right;
+    right.fill = QColor(30, 160, 60);
+    right.setGeometry(640, 0, 640, 1024);
+    right.show();
+    right.raise();
+    ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(900, 900) == right.fill.rgb(); }));
+    // Monitor 2 at its centre moved by dx: the viewer shows the area at its own scale round that centre.
+    const auto shows = [&](int dx, const QColor& colour) {
+        const int x = (audience.left + audience.right) / 2 + dx;
+        const int y = (audience.top + audience.bottom) / 2;
+        return WaitUntil([&] { return ScreenPixel(x, y) == colour.rgb(); });
+    };
+
+    // The panel's Area shows the selector at the capture area (4:3, like monitor 2, low on the left half).
+    ASSERT_TRUE(CCaptureTarget::Instance().SetArea(100, 500, 499, 799));
+    ASSERT_TRUE(dialog.OnCommand(32004));
+    ASSERT_EQ(dialog.Panel()->GetCaptureKind(), CSelectforStart::KindArea);
+    CAreaSelector* selector = dialog.Panel()->AreaSelector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return selector->windowHandle() && selector->windowHandle()->isExposed(); }));
+    ASSERT_TRUE(dialog.OnCommand(32006));
+    ASSERT_EQ(dialog.State(), CORVControlDlg::Presenting);
+    EXPECT_TRUE(shows(0, cover.fill)) << "the area on the left half";
+
+    // Move: the top-left bracket dragged by (+640, 0) takes the area onto the green half.
+    ASSERT_TRUE(Drag({{96, 510}, {300, 510}, {500, 510}, {736, 510}}));
+    EXPECT_TRUE(WaitUntil([] { return CCaptureTarget::Instance().GetArea() == Rect(740, 500, 1139, 799); }));
+    EXPECT_TRUE(shows(0, right.fill)) << "the moved area reached the viewer";
+
+    // The panel's Area again: presenting restarts on the whole monitor, whose bottom-left is the cover's.
+    ASSERT_TRUE(dialog.OnCommand(32004));
+    EXPECT_EQ(dialog.Panel()->AreaSelector(), nullptr);
+    EXPECT_TRUE(AudienceShows(cover.fill)) << "full screen again";
+    // And once more: presenting restarts on the area, which was kept.
+    ASSERT_TRUE(dialog.OnCommand(32004));
+    selector = dialog.Panel()->AreaSelector();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->GetArea(), Rect(740, 500, 1139, 799));
+    ASSERT_TRUE(WaitUntil([&] { return selector->windowHandle() && selector->windowHandle()->isExposed(); }));
+    EXPECT_TRUE(shows(0, right.fill)) << "the area again";
+
+    // Resize: the top-left corner square dragged by (-400, -300) spreads the area over both halves.
+    ASSERT_TRUE(Drag({{736, 496}, {536, 346}, {336, 196}}));
+    EXPECT_TRUE(WaitUntil([] { return CCaptureTarget::Instance().GetArea() == Rect(340, 200, 1139, 799); }));
+    EXPECT_TRUE(shows(-200, cover.fill)) << "the resized area reached the viewer";
+    EXPECT_TRUE(shows(200, right.fill));
+    EXPECT_EQ(CCoreAssist::GetInstance().GetOptions().m_rcCaptureArea, Rect(340, 200, 1139, 799));
 }
 
 } // namespace
