@@ -35,12 +35,6 @@ Registry& TheRegistry() {
     return registry;
 }
 
-template <class T> void PutLE(Archive& ar, T v) {
-    unsigned char buf[sizeof(T)];
-    qToLittleEndian(v, buf);
-    ar.Write(buf, sizeof(T));
-}
-
 template <class T> T GetLE(Archive& ar) {
     unsigned char buf[sizeof(T)];
     ar.Read(buf, sizeof(T));
@@ -95,6 +89,9 @@ void Archive::Need(qsizetype count) const {
 const QByteArray& Archive::Bytes() const {
     if (IsStoring() && m_data.size() != m_pos)
         m_data.truncate(m_pos);
+    // The caller may keep a copy sharing these bytes: the next write detaches first.
+    m_out = nullptr;
+    m_outEnd = 0;
     return m_data;
 }
 
@@ -112,8 +109,10 @@ void Archive::Write(const void* data, qsizetype count) {
             throw ArchiveException(ArchiveException::WriteFailed);
         }
     }
+    m_out = m_data.data();
+    m_outEnd = m_data.size();
     if (count > 0)
-        std::memcpy(m_data.data() + m_pos, data, size_t(count));
+        std::memcpy(m_out + m_pos, data, size_t(count));
     m_pos += count;
 }
 
@@ -124,45 +123,6 @@ void Archive::Read(void* data, qsizetype count) {
     if (count > 0)
         std::memcpy(data, m_data.constData() + m_pos, size_t(count));
     m_pos += count;
-}
-
-Archive& Archive::operator<<(uint8_t v) {
-    Write(&v, 1);
-    return *this;
-}
-Archive& Archive::operator<<(uint16_t v) {
-    PutLE(*this, v);
-    return *this;
-}
-Archive& Archive::operator<<(int16_t v) {
-    PutLE(*this, v);
-    return *this;
-}
-Archive& Archive::operator<<(uint32_t v) {
-    PutLE(*this, v);
-    return *this;
-}
-Archive& Archive::operator<<(int32_t v) {
-    PutLE(*this, v);
-    return *this;
-}
-Archive& Archive::operator<<(int64_t v) {
-    PutLE(*this, v);
-    return *this;
-}
-Archive& Archive::operator<<(uint64_t v) {
-    PutLE(*this, v);
-    return *this;
-}
-Archive& Archive::operator<<(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return *this << bits;
-}
-Archive& Archive::operator<<(double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return *this << bits;
 }
 
 Archive& Archive::operator>>(uint8_t& v) {

@@ -35,9 +35,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtEndian>
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -112,6 +114,8 @@ public:
 
     // A storing archive, collecting bytes.
     Archive();
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
     // A loading archive over the given bytes (copied).
     explicit Archive(const QByteArray& data);
 
@@ -123,15 +127,24 @@ public:
     // Bytes left to read (loading).
     qsizetype Remaining() const { return m_data.size() - m_pos; }
 
-    Archive& operator<<(uint8_t v);
-    Archive& operator<<(uint16_t v);
-    Archive& operator<<(int16_t v);
-    Archive& operator<<(uint32_t v);
-    Archive& operator<<(int32_t v);
-    Archive& operator<<(int64_t v);
-    Archive& operator<<(uint64_t v);
-    Archive& operator<<(float v);
-    Archive& operator<<(double v);
+    // A record holds hundreds of thousands of these: each is written in place while the room lasts.
+    Archive& operator<<(uint8_t v) { return PutFixed(v); }
+    Archive& operator<<(uint16_t v) { return PutFixed(v); }
+    Archive& operator<<(int16_t v) { return PutFixed(v); }
+    Archive& operator<<(uint32_t v) { return PutFixed(v); }
+    Archive& operator<<(int32_t v) { return PutFixed(v); }
+    Archive& operator<<(int64_t v) { return PutFixed(v); }
+    Archive& operator<<(uint64_t v) { return PutFixed(v); }
+    Archive& operator<<(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return PutFixed(bits);
+    }
+    Archive& operator<<(double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return PutFixed(bits);
+    }
     Archive& operator<<(const QString& s);  // always written with the Unicode tag
 
     Archive& operator>>(uint8_t& v);
@@ -181,6 +194,17 @@ public:
     void SetObjectSchema(uint32_t schema) { m_objectSchema = schema; }
 
 private:
+    template <class T> Archive& PutFixed(T v) {
+        if (m_out && qsizetype(sizeof(T)) <= m_outEnd - m_pos) {
+            qToLittleEndian(v, m_out + m_pos);
+            m_pos += qsizetype(sizeof(T));
+        } else {
+            unsigned char buf[sizeof(T)];
+            qToLittleEndian(v, buf);
+            Write(buf, sizeof(T));
+        }
+        return *this;
+    }
     void Need(qsizetype count) const;
     uint32_t ReadStringLength(bool* unicode);
     const RuntimeClass* ReadClass(const RuntimeClass* expected, uint32_t* schema, uint32_t* objectTag);
@@ -192,6 +216,10 @@ private:
     Mode m_mode;
     mutable QByteArray m_data;
     qsizetype m_pos = 0;
+    // Storing: the unshared room of m_data that PutFixed writes into directly, up to m_outEnd; null until Write
+    // has made room, and again once Bytes has handed the bytes out.
+    mutable char* m_out = nullptr;
+    mutable qsizetype m_outEnd = 0;
     uint32_t m_objectSchema = 0xFFFFFFFFu;
 
     // Storing: index of each class and object already written. Loading: the table of classes and objects read,

@@ -579,12 +579,21 @@ QRegion DeviceContext::ClipRegion() const {
 }
 
 void DeviceContext::PreparePainter() {
+    // Drawing calls here leave the hints, the brush origin and the clip as they found them (text restores what it
+    // changes), so only a changed clip needs the painter set again. Comparing regions is cheap: an unchanged clip
+    // shares its data.
+    if (m_painterPrepared && m_preparedHasClip == m_state.hasClip &&
+        (!m_state.hasClip || m_preparedClip == m_state.clip))
+        return;
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setBrushOrigin(0, 0);
     if (m_state.hasClip || m_hasOuterClip)
         m_painter->setClipRegion(ClipRegion());
     else
         m_painter->setClipping(false);
+    m_painterPrepared = true;
+    m_preparedHasClip = m_state.hasClip;
+    m_preparedClip = m_state.hasClip ? m_state.clip : QRegion();
 }
 
 bool DeviceContext::BrushFor(const Brush& brush, QBrush* out) const {
@@ -851,17 +860,35 @@ bool DeviceContext::Polygon(const Point* points, int count) {
 bool DeviceContext::FillPolygonAlpha(const Point* points, int count, COLORREF color, int alpha) {
     if (!points || count < 2 || !IsValid())
         return false;
-    std::vector<PathPoint> outline;
-    for (int i = 0; i < count; ++i)
-        outline.push_back({double(MapX(points[i].x)), double(MapY(points[i].y)), i == 0 ? PT_MOVETO : PT_LINETO});
-    outline.back().type |= PT_CLOSEFIGURE;
-    QPainterPath fill = BuildPath(SplitFigures(outline), 0, true);
-    fill.setFillRule(Qt::OddEvenFill);
+    return FillPolygonsAlpha(points, &count, 1, color, alpha);
+}
+
+bool DeviceContext::FillPolygonsAlpha(const Point* points, const int* counts, int polygonCount, COLORREF color,
+                                      int alpha) {
+    if (!points || !counts || polygonCount < 0 || !IsValid())
+        return false;
     QColor qcolor = ToQColor(color);
     qcolor.setAlpha(std::clamp(alpha, 0, 255));
     PreparePainter();
+    m_painter->save();
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter->fillPath(fill, qcolor);
+    m_painter->setPen(Qt::NoPen);
+    m_painter->setBrush(qcolor);
+    QPolygonF figure;
+    const Point* p = points;
+    for (int k = 0; k < polygonCount; ++k) {
+        const int count = counts[k];
+        if (count < 0)
+            break;
+        if (count >= 2) {
+            figure.resize(count);
+            for (int i = 0; i < count; ++i)
+                figure[i] = QPointF(MapX(p[i].x), MapY(p[i].y));
+            m_painter->drawPolygon(figure, Qt::OddEvenFill);
+        }
+        p += count;
+    }
+    m_painter->restore();
     return true;
 }
 

@@ -187,7 +187,11 @@ public:
     bool IsValid() const;
     bool IsPrinting() const { return m_technology == Technology::Printer; }
     QImage* Image() const { return m_image; } // the image drawn on, or null
-    QPainter* Painter() const { return m_painter; }
+    // Direct use of the painter may change its clip or hints: the next drawing call here sets them again.
+    QPainter* Painter() const {
+        m_painterPrepared = false;
+        return m_painter;
+    }
     Size DeviceSize() const;
 
     // Saved states: SaveDC returns the new depth (1 for the first save). RestoreDC(n > 0) returns to the state saved
@@ -263,6 +267,10 @@ public:
     // highlighter is laid over a picture. The selected pen and brush, the mix mode and an open path play no part
     // (the figure is painted at once); the clip applies. False for fewer than two points or an invalid context.
     bool FillPolygonAlpha(const Point* points, int count, COLORREF color, int alpha);
+    // Several such polygons laid one after the other, each blended on its own as FillPolygonAlpha does (where two
+    // overlap, the colour is laid twice): points holds them in turn, counts[i] points for the i-th. Polygons of
+    // fewer than two points are skipped. False for an invalid context or bad arguments.
+    bool FillPolygonsAlpha(const Point* points, const int* counts, int polygonCount, COLORREF color, int alpha);
     bool InvertRect(const Rect& rect);
 
     // Block transfers; sizes in logical units of the respective context. A source without an image draws nothing.
@@ -372,6 +380,10 @@ private:
     QPaintDevice* m_device = nullptr;
     QPainter* m_painter = nullptr;
     bool m_hasOuterClip = false;
+    // What PreparePainter last gave the painter; it sets the painter again only when the clip differs.
+    mutable bool m_painterPrepared = false;
+    bool m_preparedHasClip = false;
+    QRegion m_preparedClip;
     QRegion m_outerClip;
 
     State m_state;

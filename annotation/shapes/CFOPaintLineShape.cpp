@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <vector>
 
 using platform::Archive;
 using platform::DeviceContext;
@@ -125,9 +126,21 @@ void CFOPaintLineShape::PaintStroke(DeviceContext* pDC, const Point* points, int
     case FlatTip:
     case UpDiagonalTip:
     case DownDiagonalTip:
-        for (int i = 1; i < nCount; ++i) {
-            const std::array<Point, 4> quad = TipQuad(m_nBrushStyle, points[i - 1], points[i], w);
-            fill(quad.data(), 4);
+        if (bOutline) {
+            for (int i = 1; i < nCount; ++i) {
+                const std::array<Point, 4> quad = TipQuad(m_nBrushStyle, points[i - 1], points[i], w);
+                fill(quad.data(), 4);
+            }
+        } else if (nCount > 1) {
+            // Each quadrilateral is still laid on its own, but the context is readied once for the stroke.
+            std::vector<Point> quads;
+            quads.reserve(size_t(nCount - 1) * 4);
+            for (int i = 1; i < nCount; ++i) {
+                const std::array<Point, 4> quad = TipQuad(m_nBrushStyle, points[i - 1], points[i], w);
+                quads.insert(quads.end(), quad.begin(), quad.end());
+            }
+            const std::vector<int> counts(size_t(nCount - 1), 4);
+            pDC->FillPolygonsAlpha(quads.data(), counts.data(), nCount - 1, color, FillAlpha);
         }
         break;
     case CrossTip:

@@ -583,3 +583,42 @@ TEST(DeviceContextTest, HugeFontsAreDrawnAtTheLargestDeviceSize) {
         EXPECT_TRUE(dc.TextOut(0, 0, QStringLiteral("W")));
     }
 }
+
+// Translucent polygons laid in one call blend each on its own, as separate calls do, and every call honours the clip
+// as it is at that moment (set, changed and removed between calls).
+TEST(DeviceContextTest, TranslucentPolygonsInOneCallMatchSeparateCallsUnderChangingClips) {
+    const Point quads[] = {{2, 2}, {14, 2}, {14, 14}, {2, 14}, {8, 8}, {20, 8}, {20, 20}, {8, 20}, {0, 0}, {26, 26},
+                           {30, 2}, {30, 30}, {2, 30}};
+    const int counts[] = {4, 4, 1, 4};
+    const auto draw = [&](bool together) {
+        QImage image = Plain(kGrey);
+        DeviceContext dc(&image);
+        for (int round = 0; round < 3; ++round) {
+            if (round == 0)
+                dc.IntersectClipRect(0, 0, 16, 32);
+            else if (round == 1)
+                dc.IntersectClipRect(0, 0, 16, 12);
+            else
+                dc.SelectClipRgn(nullptr);
+            if (together) {
+                EXPECT_TRUE(dc.FillPolygonsAlpha(quads, counts, 4, kRed, 96));
+                continue;
+            }
+            const Point* p = quads;
+            for (const int n : counts) {
+                if (n >= 2) {
+                    EXPECT_TRUE(dc.FillPolygonAlpha(p, n, kRed, 96));
+                }
+                p += n;
+            }
+        }
+        return image;
+    };
+    const QImage together = draw(true);
+    EXPECT_EQ(together, draw(false));
+    // Inside the overlap the colour lies twice per round, so it is redder there than beside it; past the first
+    // clip only the last round reached.
+    EXPECT_GT(qRed(together.pixel(10, 10)), qRed(together.pixel(4, 4)));
+    EXPECT_LT(qRed(together.pixel(19, 19)), qRed(together.pixel(10, 10)));
+    EXPECT_EQ(together.pixel(24, 4), Plain(kGrey).pixel(24, 4));
+}
