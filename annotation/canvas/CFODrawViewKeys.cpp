@@ -118,7 +118,10 @@ bool CFODrawView::PreTranslateMessage(QEvent* e) {
 
 bool CFODrawView::eventFilter(QObject* pWatched, QEvent* e) {
     QWidget* window = viewport();
-    const bool own = pWatched == this || pWatched == window || (m_editor && pWatched == m_editor.data());
+    // The editor is told by its address alone: its events still come while it is being destroyed, when it is no
+    // longer an editor to look into.
+    const bool own = pWatched == this || pWatched == window ||
+                     (m_editorFilterTarget && pWatched == m_editorFilterTarget);
     if (!own)
         return QAbstractScrollArea::eventFilter(pWatched, e);
     if (PreTranslateMessage(e))

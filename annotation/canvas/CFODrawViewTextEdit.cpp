@@ -58,6 +58,7 @@ bool CFODrawView::StartTextEdit(CFOStaticShape* pShape, const Point& logical) {
     }
     if (m_editor) {
         connect(m_editor.data(), &QTextEdit::textChanged, this, [this]() { OnEditorChange(); });
+        m_editorFilterTarget = m_editor.data();
         InstallInputFilter(m_editor.data());
     }
     RepaintShape(pShape);
