@@ -527,9 +527,9 @@ protected:
     bool GetRedrawRect(platform::Rect* pRect) const;
 
     ShapeList m_selection;
-    CFODataModel* m_currentModel = nullptr; // not owned
-    CFODrawShape* m_editShape = nullptr;    // one reference
-    QPointer<CFOTextEdit> m_editor;         // the open editor, a child of the viewport
+    CFODataModel* m_currentModel = nullptr;        // not owned
+    CFODrawShape* m_editShape = nullptr;           // one reference
+    QPointer<CFOTextEdit> m_editor;                // the open editor, a child of the viewport
     const QObject* m_editorFilterTarget = nullptr; // the editor whose events the view filters (compared, never used)
     platform::Size m_lastClientSize;
     bool m_lastActive = false;

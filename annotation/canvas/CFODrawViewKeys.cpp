@@ -120,8 +120,8 @@ bool CFODrawView::eventFilter(QObject* pWatched, QEvent* e) {
     QWidget* window = viewport();
     // The editor is told by its address alone: its events still come while it is being destroyed, when it is no
     // longer an editor to look into.
-    const bool own = pWatched == this || pWatched == window ||
-                     (m_editorFilterTarget && pWatched == m_editorFilterTarget);
+    const bool own =
+        pWatched == this || pWatched == window || (m_editorFilterTarget && pWatched == m_editorFilterTarget);
     if (!own)
         return QAbstractScrollArea::eventFilter(pWatched, e);
     if (PreTranslateMessage(e))
