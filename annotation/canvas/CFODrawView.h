@@ -281,6 +281,9 @@ public:
     virtual void DrawTrackHandles(platform::DeviceContext* pDC, const platform::Rect& clip);
     virtual void InvalidateAll(bool bErase, bool bUpdateNow);
     virtual void InvalidateDeviceRect(const platform::Rect& rect, bool bErase, bool bUpdateNow);
+    // The background under a device rectangle changed (a new picture under the page) and the shapes did not: the
+    // rectangle is composed again from the background and what is drawn over it.
+    virtual void InvalidateBackgroundRect(const platform::Rect& rect);
     virtual void RepaintRect(platform::Rect rect);
     virtual void RepaintShape(CFODrawShape* pShape);
     virtual void RepaintShapes(const CFOCompList* pList);

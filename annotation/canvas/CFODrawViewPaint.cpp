@@ -302,6 +302,10 @@ void CFODrawView::InvalidateDeviceRect(const Rect& rect, bool, bool bUpdateNow) 
         viewport()->repaint(area);
 }
 
+void CFODrawView::InvalidateBackgroundRect(const Rect& rect) {
+    InvalidateDeviceRect(rect, false, false);
+}
+
 void CFODrawView::InvalidateAll(bool bErase, bool bUpdateNow) {
     if (!m_currentModel)
         return;
