@@ -598,8 +598,11 @@ void CDeskBarDlg::SetDockType(bool bDock) {
     m_bDockType = bDock;
     const bool visible = isVisible();
     const QRect geometryBefore = geometry();
-    if (visible)
+    if (visible) {
         hide();
+        // A window taken on again before the window manager has let it go keeps the type it had.
+        m_shell->WaitUntilWithdrawn(Id(), 1000);
+    }
     m_shell->SetDockType(Id(), bDock);
     if (visible) {
         setGeometry(geometryBefore);

@@ -1,6 +1,7 @@
 // The desk bar on the test display (two monitors: 1280x1024 at 0,0 and 1024x768 right of it, openbox): it docks at
-// each outer edge of the screen as a dock window whose strut shrinks the monitor's work area, docks without a strut
-// at the edge between the monitors, and undocks to floating, giving the strip back.
+// each outer edge of the screen as a dock window whose strut shrinks the monitor's work area (also when it was
+// registered while already shown), docks without a strut at the edge between the monitors, and undocks to floating,
+// giving the strip back.
 #include "controller/CDeskBarDlg.h"
 
 #include "platform/WindowTracker.h"
@@ -8,7 +9,6 @@
 
 #include <QProcess>
 #include <QWindow>
-#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -50,12 +50,14 @@ protected:
         ASSERT_EQ(monitors.size(), 2u);
         bar.resize(320, 90);
         bar.move(200, 200);
-        bar.show();
-        ASSERT_TRUE(test::WaitUntil([&] { return bar.windowHandle() && bar.windowHandle()->isExposed(); }));
+        // Registered before it is first shown, as the controller's dialog is: the window manager takes the window
+        // on as a dock when it is mapped.
         bar.SetAutoHide(false);
         bar.SetReHide(false);
         bar.SetFrameSize(3, 3);
         bar.InitDocking(CDeskBarDlg::EdgeFloat, true);
+        bar.show();
+        ASSERT_TRUE(test::WaitUntil([&] { return bar.windowHandle() && bar.windowHandle()->isExposed(); }));
         ASSERT_TRUE(bar.IsRegistered());
         ASSERT_EQ(bar.GetEdge(), CDeskBarDlg::EdgeFloat);
     }
@@ -112,15 +114,9 @@ TEST_F(DeskBarX11, DocksAtEachOuterEdgeWithAStrutAndUndocksToFloating) {
         const std::string strut =
             Xprop({QStringLiteral("-id"), QString::number(bar.winId()), QStringLiteral("_NET_WM_STRUT_PARTIAL")});
         EXPECT_NE(strut.find("_NET_WM_STRUT_PARTIAL(CARDINAL) = "), std::string::npos) << strut;
-        // The test display's window manager then shrinks the work area by it. After other programs' windows have
-        // come and gone on the same display it now and then takes a new dock on without reading its strut (the bar
-        // docks once more, as a presenter would); that is the window manager's part, reported but not failed.
-        if (!test::WaitUntil(shrunk, 8000))
-            bar.SetState(c.edge);
-        if (!test::WaitUntil(shrunk, 8000))
-            std::printf("note: the window manager did not apply the strut (docked at %d,%d): %s\n", docked.left,
-                        docked.top,
-                        Xprop({QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}).c_str());
+        // The window manager then shrinks the work area by it.
+        EXPECT_TRUE(test::WaitUntil(shrunk))
+            << Xprop({QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
         EXPECT_FALSE(bar.IsInTaskBar());
 
         // Floating again: the strip is given back.
@@ -132,6 +128,33 @@ TEST_F(DeskBarX11, DocksAtEachOuterEdgeWithAStrutAndUndocksToFloating) {
     EXPECT_FALSE(bar.IsRegistered());
     EXPECT_EQ(bar.GetEdge(), CDeskBarDlg::EdgeNone);
     EXPECT_TRUE(bar.IsInTaskBar());
+}
+
+// Registering a bar that is already on the screen changes its window type: the window manager must take the
+// window on again as a dock, or it ignores the strut.
+TEST(DeskBarShownX11, RegisteredWhileShownDocksWithItsStrut) {
+    const std::vector<platform::MonitorInfo> monitors = Monitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    const platform::MonitorInfo& left = monitors[0];
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        TestBar bar;
+        bar.resize(320, 90);
+        bar.move(200, 200);
+        bar.show();
+        ASSERT_TRUE(test::WaitUntil([&] { return bar.windowHandle() && bar.windowHandle()->isExposed(); }));
+        bar.SetAutoHide(false);
+        bar.SetReHide(false);
+        bar.InitDocking(CDeskBarDlg::EdgeFloat, true);
+        bar.SetState(CDeskBarDlg::EdgeLeft);
+        ASSERT_EQ(bar.GetEdge(), CDeskBarDlg::EdgeLeft);
+        EXPECT_TRUE(test::WaitUntil([&] { return WorkAreaOf(left.handle).left == bar.WindowRect().right; }))
+            << Xprop({QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")})
+            << Xprop({QStringLiteral("-id"), QString::number(bar.winId()), QStringLiteral("_NET_WM_WINDOW_TYPE"),
+                      QStringLiteral("WM_STATE")});
+        bar.AppBarDocking(false);
+        EXPECT_TRUE(test::WaitUntil([&] { return WorkAreaOf(left.handle) == left.rect; }));
+    }
 }
 
 TEST_F(DeskBarX11, AtTheEdgeBetweenTheMonitorsDocksWithoutAStrut) {
