@@ -191,13 +191,17 @@ TEST_F(ViewerPresentingTest, ApplicationModePausesAndResumesWithActivationAndSto
         other.show();
         other.activateWindow();
         ASSERT_TRUE(WaitUntil([&] { return other.isActiveWindow(); }));
-        const QRgb last = w->block.rgb();
-        w->block = QColor(250, 250, 0);
-        w->update();
-        ASSERT_TRUE(
-            WaitUntil([&] { return ScreenPixel(w->geometry().x() + 300, w->geometry().y() + 200) == w->block.rgb(); }));
-        Dispatch();
-        EXPECT_EQ(AudiencePixel(512, 384), last) << "paused by itself";
+        // The viewer notices the activation within a few of its ticks and may take a frame until then: the window
+        // changes colour until a change no longer reaches monitor 2.
+        bool paused = false;
+        for (int i = 0; i < 5 && !paused; ++i) {
+            w->block = QColor(250, 250, 40 * i);
+            w->update();
+            ASSERT_TRUE(WaitUntil(
+                [&] { return ScreenPixel(w->geometry().x() + 300, w->geometry().y() + 200) == w->block.rgb(); }));
+            paused = !WaitUntil([&] { return AudiencePixel(512, 384) == w->block.rgb(); }, 1000);
+        }
+        EXPECT_TRUE(paused) << "paused by itself";
 
         // The presented window activated again: presenting resumes.
         w->activateWindow();
