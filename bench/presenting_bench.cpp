@@ -395,6 +395,7 @@ int RunAnnotation(const Options& o, std::optional<pid_t> server) {
     std::printf("a pen stroke drawn on the view (one pointer move per frame), %s screen\n",
                 o.changingForAnnotation ? "changing" : "static");
     PrintHeader(o, "CPU milliseconds per frame (X server: less the animator's own drawing)");
+    std::printf("(last column: viewer + X server per frame delivered)\n");
     std::unique_ptr<Animator> animator;
     double alone = 0;
     if (o.changingForAnnotation) {
@@ -419,7 +420,7 @@ int RunAnnotation(const Options& o, std::optional<pid_t> server) {
         const int y = audience.top + audience.Height() / 2 + int(audience.Height() / 6 * std::sin(tick * 0.05));
         return platform::Point(x, y);
     };
-    double perFrame[2] = {0, 0};
+    double perFrame[2] = {0, 0}, perDelivered[2] = {0, 0};
     bool ok = true;
     for (int page = 0; page < 2; ++page) {
         const int shapes = page == 0 ? 0 : o.shapes;
@@ -462,12 +463,18 @@ int RunAnnotation(const Options& o, std::optional<pid_t> server) {
         const double viewer = m.viewerCpu * 1000.0 / frames;
         const double serverMs = m.serverCpu < 0 ? 0 : m.serverCpu * 1000.0 / frames - alone * 1000.0 / o.fps;
         perFrame[page] = viewer + serverMs;
-        std::printf("%-40s %10.3f %10.3f %10.3f %6d/%d\n", name.c_str(), viewer, serverMs, perFrame[page], m.frames,
-                    m.expected);
+        perDelivered[page] = perFrame[page] * frames / std::max(1, m.frames);
+        std::printf("%-40s %10.3f %10.3f %10.3f %6d/%d %10.3f\n", name.c_str(), viewer, serverMs, perFrame[page],
+                    m.frames, m.expected, perDelivered[page]);
     }
-    if (ok)
+    if (ok) {
         std::printf("%d shapes / empty page, viewer + X server per frame: %.2fx   (goal <= 3x: %s)\n", o.shapes,
                     perFrame[1] / std::max(1e-9, perFrame[0]), perFrame[1] <= 3 * perFrame[0] ? "met" : "not met");
+        // A viewer that cannot keep up spends at most the whole period on each frame: the ratio per frame it did
+        // deliver shows what a frame costs then.
+        std::printf("%d shapes / empty page, per frame delivered: %.2fx\n", o.shapes,
+                    perDelivered[1] / std::max(1e-9, perDelivered[0]));
+    }
     PrintPeakMemory();
     return ok ? 0 : 1;
 }
