@@ -421,7 +421,7 @@ int RunAnnotation(const Options& o, std::optional<pid_t> server) {
         return platform::Point(x, y);
     };
     double perFrame[2] = {0, 0}, perDelivered[2] = {0, 0};
-    bool ok = true;
+    bool ok = true, saturated = false;
     for (int page = 0; page < 2; ++page) {
         const int shapes = page == 0 ? 0 : o.shapes;
         int shapesBefore = 0;
@@ -463,17 +463,25 @@ int RunAnnotation(const Options& o, std::optional<pid_t> server) {
         const double viewer = m.viewerCpu * 1000.0 / frames;
         const double serverMs = m.serverCpu < 0 ? 0 : m.serverCpu * 1000.0 / frames - alone * 1000.0 / o.fps;
         perFrame[page] = viewer + serverMs;
-        perDelivered[page] = perFrame[page] * frames / std::max(1, m.frames);
-        std::printf("%-40s %10.3f %10.3f %10.3f %6d/%d %10.3f\n", name.c_str(), viewer, serverMs, perFrame[page],
-                    m.frames, m.expected, perDelivered[page]);
+        perDelivered[page] = m.frames ? perFrame[page] * frames / m.frames : 0;
+        std::printf("%-40s %10.3f %10.3f %10.3f %6d/%d", name.c_str(), viewer, serverMs, perFrame[page], m.frames,
+                    m.expected);
+        if (m.frames)
+            std::printf(" %10.3f\n", perDelivered[page]);
+        else
+            std::printf(" %10s\n", "n/a");
+        saturated = saturated || viewer > 0.9 * 1000.0 / o.fps;
     }
     if (ok) {
         std::printf("%d shapes / empty page, viewer + X server per frame: %.2fx   (goal <= 3x: %s)\n", o.shapes,
                     perFrame[1] / std::max(1e-9, perFrame[0]), perFrame[1] <= 3 * perFrame[0] ? "met" : "not met");
         // A viewer that cannot keep up spends at most the whole period on each frame: the ratio per frame it did
         // deliver shows what a frame costs then.
-        std::printf("%d shapes / empty page, per frame delivered: %.2fx\n", o.shapes,
-                    perDelivered[1] / std::max(1e-9, perDelivered[0]));
+        if (perDelivered[0] > 0 && perDelivered[1] > 0)
+            std::printf("%d shapes / empty page, per frame delivered: %.2fx\n", o.shapes,
+                        perDelivered[1] / perDelivered[0]);
+        if (saturated)
+            std::printf("(the viewer used over 90 %% of a core: it could not keep up, the ratio per frame is a floor)\n");
     }
     PrintPeakMemory();
     return ok ? 0 : 1;
