@@ -44,13 +44,16 @@
 #include <xcb/xtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -74,18 +77,31 @@ struct Options {
     std::string animator; // the screen_animator program, next to this one
 };
 
-// The real capture, counting the frames it gave.
+// The real capture, noting when it gave a frame.
 class CountingCapture final : public platform::ScreenCapture {
 public:
     explicit CountingCapture(std::unique_ptr<platform::ScreenCapture> real) : m_real(std::move(real)) {}
     Frame Capture(const Rect& area) override {
         Frame frame = m_real->Capture(area);
         if (!frame.IsNull())
-            ++frames;
+            times.push_back(std::chrono::steady_clock::now());
         return frame;
     }
     Rect ScreenRect() override { return m_real->ScreenRect(); }
-    int frames = 0;
+
+    // The frame periods from the start that got at least one capture: a paint between two ticks captures too, and a
+    // frame may come in pieces, but a period counts once.
+    int PeriodsWithFrames(std::chrono::steady_clock::time_point start, int fps, int periods) const {
+        std::set<long long> seen;
+        for (const auto t : times) {
+            const long long slot = std::chrono::duration_cast<std::chrono::microseconds>(t - start).count() * fps /
+                                   1000000;
+            if (t >= start && slot < periods)
+                seen.insert(slot);
+        }
+        return int(seen.size());
+    }
+    std::vector<std::chrono::steady_clock::time_point> times;
 
 private:
     std::unique_ptr<platform::ScreenCapture> m_real;
@@ -267,15 +283,15 @@ Measured Present(const Options& o, CZephraView::ZoomState zoom, std::optional<pi
         QObject::connect(&ticker, &QTimer::timeout, [&] { hooks.tick(*view, tick++); });
         ticker.start(1000 / o.fps);
     }
-    const int frames0 = capture.frames;
+    const auto start = std::chrono::steady_clock::now();
     const std::optional<double> server0 = server ? benchsupport::CpuSecondsOf(*server) : std::nullopt;
     const double cpu0 = ProcessCpuSeconds();
     RunEventLoopFor(o.seconds * 1000);
     const double cpu1 = ProcessCpuSeconds();
     const std::optional<double> server1 = server ? benchsupport::CpuSecondsOf(*server) : std::nullopt;
     ticker.stop();
-    result.frames = capture.frames - frames0;
     result.expected = o.seconds * o.fps;
+    result.frames = capture.PeriodsWithFrames(start, o.fps, result.expected);
     result.seconds = o.seconds;
     result.viewerCpu = cpu1 - cpu0;
     result.serverCpu = server0 && server1 ? *server1 - *server0 : -1;
@@ -394,8 +410,8 @@ int RunAnnotation(const Options& o, std::optional<pid_t> server) {
     const int frames = o.seconds * o.fps;
     std::printf("a pen stroke drawn on the view (one pointer move per frame), %s screen\n",
                 o.changingForAnnotation ? "changing" : "static");
-    PrintHeader(o, "CPU milliseconds per frame (X server: less the animator's own drawing)");
-    std::printf("(last column: viewer + X server per frame delivered)\n");
+    PrintHeader(o, "CPU milliseconds per frame (X server: less the animator's own drawing; last column: viewer + X "
+                   "server per frame delivered)");
     std::unique_ptr<Animator> animator;
     double alone = 0;
     if (o.changingForAnnotation) {
