@@ -486,18 +486,20 @@ int RunAnnotation(const Options& o, std::optional<pid_t> server) {
             std::printf(" %10.3f\n", perDelivered[page]);
         else
             std::printf(" %10s\n", "n/a");
-        saturated = saturated || viewer > 0.9 * 1000.0 / o.fps;
+        saturated = saturated || viewer > 0.8 * 1000.0 / o.fps;
     }
     if (ok) {
         std::printf("%d shapes / empty page, viewer + X server per frame: %.2fx   (goal <= 3x: %s)\n", o.shapes,
-                    perFrame[1] / std::max(1e-9, perFrame[0]), perFrame[1] <= 3 * perFrame[0] ? "met" : "not met");
+                    perFrame[1] / std::max(1e-9, perFrame[0]),
+                    perFrame[1] <= 3 * perFrame[0] && !saturated ? "met" : "not met");
         // A viewer that cannot keep up spends at most the whole period on each frame: the ratio per frame it did
         // deliver shows what a frame costs then.
         if (perDelivered[0] > 0 && perDelivered[1] > 0)
             std::printf("%d shapes / empty page, per frame delivered: %.2fx\n", o.shapes,
                         perDelivered[1] / perDelivered[0]);
         if (saturated)
-            std::printf("(the viewer used over 90 %% of a core: it could not keep up, the ratio per frame is a floor)\n");
+            std::printf("(the viewer used over 80 %% of the frame period: it could not keep up, and the ratio per "
+                        "frame is a floor)\n");
     }
     PrintPeakMemory();
     return ok ? 0 : 1;
