@@ -11,11 +11,8 @@ shift 2
 BENCH="$BUILD/bin/$PROGRAM"
 [[ -x "$BENCH" ]] || { echo "no $BENCH: build the $PROGRAM target first" >&2; exit 1; }
 
-if ! command -v ffmpeg >/dev/null; then
-    SUDO=""
-    [[ $(id -u) -ne 0 ]] && SUDO="sudo"
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ffmpeg
-fi
+source "$HERE/ffmpeg-setup.sh"
+EnsureFfmpeg
 
 ARGS=(--area 1920x1080+1280+0 "$@")
 exec "$HERE/../tests/x11/with-display" bash -c '
