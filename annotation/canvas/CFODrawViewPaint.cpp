@@ -228,9 +228,12 @@ void CFODrawView::UpdateBackBuffer() {
         DrawContents(&dc);
         m_composing = false;
         dc.RestoreDC(saved);
-        // Over a live picture the bands are not drawn on the window: the fresh buffer carries them.
-        if (m_liveBackground)
+        // Over a live picture the bands are not drawn on the window: the fresh buffer carries them, drawn once on
+        // the pixels just composed (an inverting outline drawn again elsewhere would take itself away there).
+        if (m_liveBackground) {
+            dc.SelectClipRgn(&clip);
             DrawTrackingFeedback(&dc);
+        }
     }
     m_pendingRect = Rect();
     m_shapesChanged = false;
