@@ -602,9 +602,12 @@ private:
     // Clears the device rectangle of the layer and draws the shapes meeting it; true when a shape combined its
     // pixels with what lay under it (it cannot be cached).
     bool DrawShapeLayer(const QRect& device);
+    // Notes which squares of the layer meeting the device rectangle hold a pixel a shape drew.
+    void NoteLayerInk(const QRect& drawn);
     bool m_layerOn = true;
     QImage m_shapeLayer;
     QRegion m_layerStale;             // device: to draw again before use
+    QRegion m_layerInk;               // device: the squares holding shape pixels; only they are laid over
     ShapeLayerKey m_layerKey;         // what the layer was drawn for
     bool m_layerDirect = false;       // a shape cannot be cached: shapes are drawn into the buffer until a full redraw
     bool m_shapesChanged = false;     // the pending redraw is for a change of shapes

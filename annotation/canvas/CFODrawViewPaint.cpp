@@ -37,6 +37,7 @@ using platform::Size;
 
 namespace {
 constexpr int kBufferMargin = 80;
+constexpr int kLayerTile = 64; // the squares the layer notes as holding shape pixels or not
 
 Rect CoveringLogicalRect(const CFODrawView& view, const Rect& device);
 
@@ -112,7 +113,35 @@ bool CFODrawView::DrawShapeLayer(const QRect& device) {
     const platform::Region clip = platform::Region::FromRect(rect);
     dc.SelectClipRgn(&clip);
     m_currentModel->Draw(&dc, CoveringLogicalRect(*this, rect));
-    return dc.CombinedWithDestination();
+    const bool combined = dc.CombinedWithDestination();
+    NoteLayerInk(device);
+    return combined;
+}
+
+void CFODrawView::NoteLayerInk(const QRect& drawn) {
+    const QRect bounds = drawn & m_shapeLayer.rect();
+    if (bounds.isEmpty())
+        return;
+    const int left = bounds.left() / kLayerTile * kLayerTile;
+    const int top = bounds.top() / kLayerTile * kLayerTile;
+    for (int y = top; y <= bounds.bottom(); y += kLayerTile) {
+        for (int x = left; x <= bounds.right(); x += kLayerTile) {
+            const QRect tile = QRect(x, y, kLayerTile, kLayerTile) & m_shapeLayer.rect();
+            bool inked = false;
+            for (int row = tile.top(); row <= tile.bottom() && !inked; ++row) {
+                const auto* line = reinterpret_cast<const QRgb*>(m_shapeLayer.constScanLine(row)) + tile.left();
+                for (int i = 0; i < tile.width(); ++i)
+                    if (line[i]) {
+                        inked = true;
+                        break;
+                    }
+            }
+            if (inked)
+                m_layerInk += tile;
+            else
+                m_layerInk -= tile;
+        }
+    }
 }
 
 bool CFODrawView::UpdateShapeLayer(const Rect& device, bool bShapesChanged) {
@@ -122,6 +151,8 @@ bool CFODrawView::UpdateShapeLayer(const Rect& device, bool bShapesChanged) {
         m_shapeLayer = QImage(m_buffer.size(), QImage::Format_ARGB32_Premultiplied);
         if (m_shapeLayer.isNull())
             return false;
+        m_shapeLayer.fill(Qt::transparent);
+        m_layerInk = QRegion();
         m_layerStale = QRegion(m_shapeLayer.rect());
     }
     const ShapeLayerKey key = CurrentShapeLayerKey();
@@ -291,12 +322,12 @@ void CFODrawView::DrawContents(DeviceContext* pDC) {
     }
     DrawBackground(pDC, r);
     if (m_composing && clip && pDC->Image() == &m_buffer) {
-        // The layer's pixels of the rectangle over the background, one for one.
+        // The layer's pixels of the rectangle over the background, one for one, where shapes drew any.
         QPainter* painter = pDC->Painter();
-        const QRect area = ToQRect(device) & m_shapeLayer.rect();
         painter->save();
         painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter->drawImage(area, m_shapeLayer, area);
+        for (const QRect& area : m_layerInk & ToQRect(device))
+            painter->drawImage(area, m_shapeLayer, area);
         painter->restore();
     } else {
         m_currentModel->Draw(pDC, r);
