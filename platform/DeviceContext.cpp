@@ -1136,8 +1136,7 @@ bool DeviceContext::RasterOp(const Rect& target, const QImage* source, const QRe
         if (IsRasterOpMode(mode) && !rasterOps)
             return false;
         // Fixed colours are opaque; a pattern is never copied in Source mode.
-        m_combinedWithDestination |=
-            DependsOnDestination(mode, !usesSource || (source && !source->hasAlphaChannel()));
+        m_combinedWithDestination |= DependsOnDestination(mode, !usesSource || (source && !source->hasAlphaChannel()));
         m_painter->setCompositionMode(mode);
         if (usesSource) {
             if (!source || sourceRect.isEmpty())

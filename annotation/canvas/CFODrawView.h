@@ -287,7 +287,7 @@ public:
     virtual void RepaintRect(platform::Rect rect);
     virtual void RepaintShape(CFODrawShape* pShape);
     virtual void RepaintShapes(const CFOCompList* pList);
-    // The cached layer of the model's shapes (on by default). Off, every repaint draws the shapes into the paint buffer.
+    // The cached layer of the model's shapes, on by default; off, every repaint draws the shapes into the buffer.
     void SetShapeLayer(bool bOn);
     bool IsShapeLayerOn() const { return m_layerOn; }
     // The layer: the paint buffer's size and device pixels, premultiplied, transparent where no shape drew; null
@@ -606,12 +606,12 @@ private:
     void NoteLayerInk(const QRect& drawn);
     bool m_layerOn = true;
     QImage m_shapeLayer;
-    QRegion m_layerStale;             // device: to draw again before use
-    QRegion m_layerInk;               // device: the squares holding shape pixels; only they are laid over
-    ShapeLayerKey m_layerKey;         // what the layer was drawn for
-    bool m_layerDirect = false;       // a shape cannot be cached: shapes are drawn into the buffer until a full redraw
-    bool m_shapesChanged = false;     // the pending redraw is for a change of shapes
-    bool m_composing = false;         // DrawContents lays the layer into the paint buffer
+    QRegion m_layerStale;           // device: to draw again before use
+    QRegion m_layerInk;             // device: the squares holding shape pixels; only they are laid over
+    ShapeLayerKey m_layerKey;       // what the layer was drawn for
+    bool m_layerDirect = false;     // a shape cannot be cached: shapes are drawn into the buffer until a full redraw
+    bool m_shapesChanged = false;   // the pending redraw is for a change of shapes
+    bool m_composing = false;       // DrawContents lays the layer into the paint buffer
     platform::Brush m_handleBrush;  // cyan
     platform::Brush m_primaryBrush; // green
     platform::Brush m_lockBrush;    // the 3-D face colour when the view was made

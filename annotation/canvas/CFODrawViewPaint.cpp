@@ -326,7 +326,8 @@ void CFODrawView::DrawContents(DeviceContext* pDC) {
         QPainter* painter = pDC->Painter();
         painter->save();
         painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        for (const QRect& area : m_layerInk & ToQRect(device))
+        const QRegion inked = m_layerInk.intersected(ToQRect(device));
+        for (const QRect& area : inked)
             painter->drawImage(area, m_shapeLayer, area);
         painter->restore();
     } else {

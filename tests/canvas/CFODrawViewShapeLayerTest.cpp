@@ -130,8 +130,8 @@ int LargestDifference(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return largest;
 }
@@ -154,7 +154,8 @@ TEST_P(ShapeLayer, ComposedBufferHasThePixelsOfDirectDrawing) {
     const Rect corner(10, 10, 130, 95);
     const Step steps[] = {
         {"the first repaint", [] {}},
-        {"a new picture under a corner", [&] {
+        {"a new picture under a corner",
+         [&] {
              // Outside the corner the old picture stays in both.
              p.Both([&](PictureView& v) {
                  ++v.frame;
@@ -162,14 +163,16 @@ TEST_P(ShapeLayer, ComposedBufferHasThePixelsOfDirectDrawing) {
              });
          }},
         {"a moved rectangle",
-         [&] {
-             ASSERT_NE(OnOne(p.rect, [&](CFOCompList& l) { return p.layered->MoveShapes(l, 37, 21); }), nullptr);
-         }},
+         [&] { ASSERT_NE(OnOne(p.rect, [&](CFOCompList& l) { return p.layered->MoveShapes(l, 37, 21); }), nullptr); }},
         {"a deleted ellipse", [&] { OnOne(p.ellipse, [&](CFOCompList& l) { return p.layered->DeleteShapes(l); }); }},
         {"the delete undone", [&] { ASSERT_NE(p.model->Undo(), nullptr); }},
         {"the move undone", [&] { ASSERT_NE(p.model->Undo(), nullptr); }},
-        {"a new stroke", [&] { ASSERT_TRUE(p.model->CreateFreeLine(37, {{20, 20}, {380, 280}}, false)); }},
-        {"a selected shape's handles", [&] {
+        {"a new stroke",
+         [&] {
+             ASSERT_TRUE(p.model->CreateFreeLine(37, {{20, 20}, {380, 280}}, false));
+         }},
+        {"a selected shape's handles",
+         [&] {
              p.Both([&](PictureView& v) {
                  v.AddToSelection(p.rect);
                  v.RepaintShape(p.rect);
