@@ -3,10 +3,15 @@
 // view of both. A repaint is the whole path of a model change: the area is redrawn into the paint buffer (background,
 // the shapes that meet it, the handles), then painted on the window from the buffer.
 //
+// Then the repaints of presenting, over a picture that the view blits as its background as the viewer does with a
+// captured frame: a new picture under the 100 x 100 area and under the whole view (the shapes did not change), and
+// one step of a pen stroke drawn over the live picture (its newest piece composed again and painted).
+//
 // It runs on Qt's offscreen platform (bench/run-canvas-paint-bench.sh sets it) and needs no display.
 //
 //   canvas_paint_bench [--shapes N] [--runs N] [--client WxH]
 #include "annotation/canvas/CFODrawView.h"
+#include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/ModelClasses.h"
 #include "annotation/shapes/CFOEllipseShape.h"
@@ -64,9 +69,22 @@ void FillPage(CFODataModel& model, int count, int width, int height) {
     }
 }
 
+// The view with a picture for background (when asked) and its stroke step within reach.
+class BenchView : public CFODrawView {
+public:
+    using CFODrawView::StrokeStep;
+    void DrawBackground(platform::DeviceContext* pDC, const Rect& rect) override {
+        if (picture.isNull())
+            return CFODrawView::DrawBackground(pDC, rect);
+        pDC->StretchBlt(0, 0, picture.width(), picture.height(), picture, 0, 0, picture.width(), picture.height(),
+                        platform::SRCCOPY);
+    }
+    QImage picture; // null: the page's own background
+};
+
 struct Page {
     std::unique_ptr<CFODataModel> model;
-    std::unique_ptr<CFODrawView> view;
+    std::unique_ptr<BenchView> view;
 };
 
 bool MakePage(Page& page, const Options& o, int shapes) {
@@ -74,7 +92,7 @@ bool MakePage(Page& page, const Options& o, int shapes) {
     page.model->SetFormRect(Rect(0, 0, 1600, 1200));
     page.model->SetDesignMode(true);
     FillPage(*page.model, shapes, o.width, o.height);
-    page.view = std::make_unique<CFODrawView>();
+    page.view = std::make_unique<BenchView>();
     page.view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page.view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page.view->resize(o.width, o.height);
@@ -109,6 +127,58 @@ double MedianMs(CFODrawView& view, const Rect* area, int runs) {
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The median milliseconds of composing the device rectangle again over a new picture, buffer and window.
+double MedianBackgroundMs(CFODrawView& view, const Rect& device, int runs) {
+    std::vector<double> times;
+    times.reserve(size_t(runs));
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        view.InvalidateBackgroundRect(device);
+        view.viewport()->repaint(device.ToQRect());
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The median milliseconds of one step of a pen stroke over a live picture: the pointer moves 6 pixels right and 4
+// down (every step keeps a point), the stroke's newest piece is composed again and what waits is painted.
+double MedianStrokeStepMs(BenchView& view, int runs, int width, int height) {
+    view.m_liveBackground = true;
+    view.m_dragState = FOToolState::PenStroking;
+    platform::Point p(width / 4, height / 4);
+    view.m_points = {view.DeviceToLogical(p)};
+    view.m_lastStrokePoint = p;
+    view.m_bandPoint = p;
+    std::vector<double> times;
+    times.reserve(size_t(runs));
+    for (int i = 0; i < runs; ++i) {
+        p = platform::Point(width / 4 + (i * 6) % (width / 2), height / 4 + (i * 4) % (height / 2));
+        QElapsedTimer t;
+        t.start();
+        view.StrokeStep(FOMouseFlag::LButton, p);
+        view.viewport()->repaint(view.GetInvalidRegion());
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    view.m_points.clear();
+    view.m_dragState = FODragState::Select;
+    view.m_liveBackground = false;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// A picture of the client's size with detail everywhere, as a captured screen has.
+QImage MakePicture(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb((x * 3) & 255, (y * 5) & 255, (x ^ y) & 255);
+    }
+    return picture;
 }
 
 bool ParseSize(const char* text, Options& o) {
@@ -163,5 +233,26 @@ int main(int argc, char** argv) {
     std::printf("%-24s %14.3f %14.3f %10.1f\n", "whole view", wholeShapes, wholeEmpty, wholeShapes / wholeEmpty);
     std::printf("\nthe 100x100 repaint of the full page costs %.1f%% of its whole-view repaint\n",
                 100.0 * areaShapes / wholeShapes);
+
+    // Presenting: the picture under the page changes, or a stroke is drawn over it.
+    const QImage picture = MakePicture(o.width, o.height);
+    full.view->picture = picture;
+    empty.view->picture = picture;
+    const Rect device = full.view->LogicalToDeviceRect(area);
+    const Rect client(0, 0, o.width, o.height);
+    const double bgAreaShapes = MedianBackgroundMs(*full.view, device, o.runs);
+    const double bgAreaEmpty = MedianBackgroundMs(*empty.view, device, o.runs);
+    const double bgWholeShapes = MedianBackgroundMs(*full.view, client, fullRuns);
+    const double bgWholeEmpty = MedianBackgroundMs(*empty.view, client, fullRuns);
+    const double strokeShapes = MedianStrokeStepMs(*full.view, o.runs, o.width, o.height);
+    const double strokeEmpty = MedianStrokeStepMs(*empty.view, o.runs, o.width, o.height);
+    std::printf("\nover a picture (the viewer's frame), median milliseconds per repaint\n");
+    std::printf("%-36s %14s %14s %10s\n", "", "2,000 shapes", "empty page", "ratio");
+    std::printf("%-36s %14.3f %14.3f %10.1f\n", "new picture under the 100x100 area", bgAreaShapes, bgAreaEmpty,
+                bgAreaShapes / bgAreaEmpty);
+    std::printf("%-36s %14.3f %14.3f %10.1f\n", "new picture under the whole view", bgWholeShapes, bgWholeEmpty,
+                bgWholeShapes / bgWholeEmpty);
+    std::printf("%-36s %14.3f %14.3f %10.1f\n", "pen stroke step over the picture", strokeShapes, strokeEmpty,
+                strokeShapes / strokeEmpty);
     return 0;
 }

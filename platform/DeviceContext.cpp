@@ -73,6 +73,11 @@ bool IsRasterOpMode(QPainter::CompositionMode mode) {
     return mode >= QPainter::RasterOp_SourceOrDestination;
 }
 
+// Whether pixels drawn in the mode depend on the destination's beyond source-over: a copy of opaque pixels does not.
+bool DependsOnDestination(QPainter::CompositionMode mode, bool opaqueSource) {
+    return mode != QPainter::CompositionMode_SourceOver && !(mode == QPainter::CompositionMode_Source && opaqueSource);
+}
+
 // A figure of a path: a start point and line or Bezier segments.
 struct Segment {
     bool bezier;
@@ -711,6 +716,7 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points) {
         }
     }
     const bool styled = !dashes.isEmpty() || qpen.style() != Qt::SolidLine;
+    m_combinedWithDestination |= DependsOnDestination(mode, color.alpha() == 255);
 
     const std::vector<FigureData> figures = SplitFigures(points);
     PreparePainter();
@@ -758,6 +764,7 @@ bool DeviceContext::FillDevice(const QPainterPath& path) {
         brush = QBrush(color);
     if (IsRasterOpMode(mode) && !m_painter->paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
         mode = QPainter::CompositionMode_SourceOver;
+    m_combinedWithDestination |= DependsOnDestination(mode, brush.isOpaque());
     PreparePainter();
     m_painter->setCompositionMode(mode);
     m_painter->fillPath(path, brush);
@@ -1128,6 +1135,8 @@ bool DeviceContext::RasterOp(const Rect& target, const QImage* source, const QRe
     if (mode != QPainter::CompositionMode_Clear) {
         if (IsRasterOpMode(mode) && !rasterOps)
             return false;
+        // Fixed colours are opaque; a pattern is never copied in Source mode.
+        m_combinedWithDestination |= DependsOnDestination(mode, !usesSource || (source && !source->hasAlphaChannel()));
         m_painter->setCompositionMode(mode);
         if (usesSource) {
             if (!source || sourceRect.isEmpty())
@@ -1147,6 +1156,7 @@ bool DeviceContext::RasterOp(const Rect& target, const QImage* source, const QRe
     // Operations without a composition mode of their own: computed pixel by pixel on an image target.
     if (!m_image)
         return false;
+    m_combinedWithDestination = true;
     Rect area;
     if (!area.IntersectRect(target, DeviceBounds()))
         return true;

@@ -187,6 +187,10 @@ public:
     bool IsValid() const;
     bool IsPrinting() const { return m_technology == Technology::Printer; }
     QImage* Image() const { return m_image; } // the image drawn on, or null
+    // True once a drawing call made pixels depend on what lay under them other than by source-over (a raster
+    // operation, or a copy of pixels or a pattern that are not opaque): such drawing done on a transparent layer and
+    // laid over a picture later would not give the same pixels as drawing on the picture.
+    bool CombinedWithDestination() const { return m_combinedWithDestination; }
     // Direct use of the painter may change its clip or hints: the next drawing call here sets them again.
     QPainter* Painter() const {
         m_painterPrepared = false;
@@ -385,6 +389,7 @@ private:
     bool m_preparedHasClip = false;
     QRegion m_preparedClip;
     QRegion m_outerClip;
+    bool m_combinedWithDestination = false;
 
     State m_state;
     std::vector<State> m_saved;

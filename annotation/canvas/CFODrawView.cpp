@@ -131,6 +131,7 @@ void CFODrawView::SetCurrentModel(CFODataModel* pModel) {
         m_currentModel->RemoveObserver(this);
     m_currentModel = pModel;
     pModel->AddObserver(this);
+    m_layerStale = QRegion(m_shapeLayer.rect()); // the shapes of another model, maybe at the old one's address
     if (CFODrawShape* form = pModel->GetFormShape()) {
         const Rect r = pModel->GetFormRect();
         const Point corners[4] = {Point(r.left, r.top), Point(r.right, r.top), Point(r.right, r.bottom),

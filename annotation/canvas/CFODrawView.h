@@ -287,6 +287,12 @@ public:
     virtual void RepaintRect(platform::Rect rect);
     virtual void RepaintShape(CFODrawShape* pShape);
     virtual void RepaintShapes(const CFOCompList* pList);
+    // The cached layer of the model's shapes, on by default; off, every repaint draws the shapes into the buffer.
+    void SetShapeLayer(bool bOn);
+    bool IsShapeLayerOn() const { return m_layerOn; }
+    // The layer: the paint buffer's size and device pixels, premultiplied, transparent where no shape drew; null
+    // before the first repaint that used it.
+    const QImage& GetShapeLayer() const { return m_shapeLayer; }
     // The image that stands for the screen (client-sized), and the part of it waiting for the next paint.
     QImage* GetFrontImage() { return &m_front; }
     const QRegion& GetInvalidRegion() const { return m_invalid; }
@@ -458,6 +464,8 @@ public:
     virtual void DrawBrushBand(const platform::Point& point, platform::DeviceContext* pDC = nullptr);
     // Redraws the band or tracking outlines of the gesture in progress into the DC (a repainted buffer).
     virtual void DrawTrackingFeedback(platform::DeviceContext* pDC);
+    // Over a live picture: once the gesture shows no band any more, the area its band covered is composed again.
+    void FinishLiveBand();
 
     // State the other canvas parts share.
     int m_dragState = FODragState::Select;
@@ -484,6 +492,7 @@ public:
     // Pointer tool state.
     platform::Point m_bandPoint;       // device: the pointer end of the band last drawn
     platform::Rect m_bandRect;         // device: bounds of the outlines last drawn
+    platform::Rect m_liveBandRect;     // client: what the band covers over a live picture (a stroke: all of it)
     CFODrawShape::PointArray m_points; // logical: the polyline or stroke being drawn
     platform::Point m_lastStrokePoint; // device
     int m_brushStyle = 0;              // 0 plain, 1 highlighter, 2 up, 3 down diagonal, 4 cross
@@ -519,6 +528,11 @@ protected:
     virtual void EndStroke(uint32_t nFlags, const platform::Point& point);
     virtual void EraseStep(uint32_t nFlags, const platform::Point& point);
     virtual void EndErase(const platform::Point& point);
+    // Over a live picture the band is drawn by the buffer's update: the changed client rectangle is composed again,
+    // with the band's last place unless it grows (a stroke).
+    void RecomposeLiveBand(platform::Rect changed, bool bGrows);
+    bool ShowsBand() const;
+    platform::Rect NewestBandPiece(const platform::Point& previous, const platform::Point& point) const;
     // A prepared mapping-only context (no device) for conversions.
     void PrepareMapping(platform::DeviceContext& dc) const;
     // The zoom operations' common part: the scale clamped, the pointer's canvas point kept when asked.
@@ -571,6 +585,33 @@ private:
     QImage m_front;
     QRegion m_invalid;
     platform::Rect m_pendingRect;
+    // The shape layer. A repaint for a change of shapes marks its rectangle stale; the buffer's update draws the
+    // shapes into the stale part it covers, then composes background, layer and what is drawn over them. A repaint for
+    // a new background composes only.
+    struct ShapeLayerKey {
+        platform::Point viewportOrg, windowOrg;
+        platform::Size viewportExt, windowExt;
+        const CFODataModel* model = nullptr;
+        bool design = false;
+        bool tabOrderMarks = false;
+        bool operator==(const ShapeLayerKey&) const = default;
+    };
+    ShapeLayerKey CurrentShapeLayerKey() const;
+    // Brings the layer up to date under the device rectangle; false when the shapes are to be drawn directly.
+    bool UpdateShapeLayer(const platform::Rect& device, bool bShapesChanged);
+    // Clears the device rectangle of the layer and draws the shapes meeting it; true when a shape combined its
+    // pixels with what lay under it (it cannot be cached).
+    bool DrawShapeLayer(const QRect& device);
+    // Notes which squares of the layer meeting the device rectangle hold a pixel a shape drew.
+    void NoteLayerInk(const QRect& drawn);
+    bool m_layerOn = true;
+    QImage m_shapeLayer;
+    QRegion m_layerStale;           // device: to draw again before use
+    QRegion m_layerInk;             // device: the squares holding shape pixels; only they are laid over
+    ShapeLayerKey m_layerKey;       // what the layer was drawn for
+    bool m_layerDirect = false;     // a shape cannot be cached: shapes are drawn into the buffer until a full redraw
+    bool m_shapesChanged = false;   // the pending redraw is for a change of shapes
+    bool m_composing = false;       // DrawContents lays the layer into the paint buffer
     platform::Brush m_handleBrush;  // cyan
     platform::Brush m_primaryBrush; // green
     platform::Brush m_lockBrush;    // the 3-D face colour when the view was made

@@ -6,7 +6,9 @@
 //
 // While the picture under the canvas is repainted continuously (m_liveBackground) nothing is drawn on the window: a
 // repaint would wipe it. The paint-buffer update calls DrawTrackingFeedback instead, which draws the band of the
-// gesture in progress into the fresh buffer.
+// gesture in progress into the fresh buffer. The picture is repainted only where it changes, so a band that moves
+// asks for its old and new places to be composed again (a stroke for its newest piece), and the end of a gesture for
+// the whole area its band covered.
 #include "annotation/canvas/CFODrawView.h"
 
 #include "annotation/canvas/CFOWndDC.h"
@@ -14,6 +16,7 @@
 #include "annotation/shapes/CFOBaseEndObject.h"
 
 #include <optional>
+#include <utility>
 
 using platform::DeviceContext;
 using platform::Point;
@@ -74,11 +77,48 @@ Point ClampedBandPoint(CFODrawView& view, const Point& point) {
 }
 } // namespace
 
+void CFODrawView::RecomposeLiveBand(Rect changed, bool bGrows) {
+    changed.NormalizeRect();
+    changed.InflateRect(2, 2);
+    Rect request = changed;
+    if (!bGrows)
+        request.UnionRect(request, m_liveBandRect);
+    if (bGrows)
+        m_liveBandRect.UnionRect(m_liveBandRect, changed);
+    else
+        m_liveBandRect = changed;
+    InvalidateBackgroundRect(request);
+}
+
+bool CFODrawView::ShowsBand() const {
+    switch (m_dragState) {
+    case FOToolState::Banding:
+    case FOToolState::RectDragging:
+    case FOToolState::EllipseDragging:
+    case FOToolState::LineDragging:
+        return true;
+    case FOToolState::PenStroking:
+    case FOToolState::PolylineAdding:
+    case FOToolState::BrushStroking:
+        return m_points.size() > 1;
+    default:
+        return false;
+    }
+}
+
+void CFODrawView::FinishLiveBand() {
+    if (!m_liveBackground || ShowsBand() || m_liveBandRect.IsRectEmpty())
+        return;
+    const Rect area = m_liveBandRect;
+    m_liveBandRect = Rect();
+    InvalidateBackgroundRect(area);
+}
+
 void CFODrawView::DrawSelectBand(const Point& point, DeviceContext* pDC) {
     m_bandPoint = point;
-    if (m_liveBackground && !pDC)
-        return;
     const Rect r = BandRect(m_pressPoint, point);
+    if (m_liveBackground && !pDC)
+        return RecomposeLiveBand(r, false);
     DrawBand(*this, pDC, [&](DeviceContext* dc) {
         dc->Rectangle(r);
         return r;
@@ -87,10 +127,10 @@ void CFODrawView::DrawSelectBand(const Point& point, DeviceContext* pDC) {
 
 void CFODrawView::DrawRectBand(const Point& point, DeviceContext* pDC) {
     m_bandPoint = point;
-    if (m_liveBackground && !pDC)
-        return;
     const Rect r = BandRect(m_pressPoint, ClampedBandPoint(*this, point));
     m_bandRect = r;
+    if (m_liveBackground && !pDC)
+        return RecomposeLiveBand(r, false);
     DrawBand(*this, pDC, [&](DeviceContext* dc) {
         dc->Rectangle(r);
         return r;
@@ -99,10 +139,10 @@ void CFODrawView::DrawRectBand(const Point& point, DeviceContext* pDC) {
 
 void CFODrawView::DrawEllipseBand(const Point& point, DeviceContext* pDC) {
     m_bandPoint = point;
-    if (m_liveBackground && !pDC)
-        return;
     const Rect r = BandRect(m_pressPoint, ClampedBandPoint(*this, point));
     m_bandRect = r;
+    if (m_liveBackground && !pDC)
+        return RecomposeLiveBand(r, false);
     DrawBand(*this, pDC, [&](DeviceContext* dc) {
         dc->Ellipse(r);
         return r;
@@ -111,9 +151,9 @@ void CFODrawView::DrawEllipseBand(const Point& point, DeviceContext* pDC) {
 
 void CFODrawView::DrawLineBand(const Point& point, DeviceContext* pDC) {
     m_bandPoint = point;
-    if (m_liveBackground && !pDC)
-        return;
     const Point ends[2] = {m_pressPoint, ClampedBandPoint(*this, point)};
+    if (m_liveBackground && !pDC)
+        return RecomposeLiveBand(BandRect(ends[0], ends[1]), false);
     DrawBand(*this, pDC, [&](DeviceContext* dc) {
         dc->Polyline(ends, 2);
         return BandRect(ends[0], ends[1]);
@@ -122,38 +162,54 @@ void CFODrawView::DrawLineBand(const Point& point, DeviceContext* pDC) {
 
 void CFODrawView::DrawArrowLineBand(const Point& point, DeviceContext* pDC) {
     m_bandPoint = point;
-    if (m_liveBackground && !pDC)
-        return;
     const Point p = ClampedBandPoint(*this, point);
     std::vector<Point> all{m_pressPoint, p};
+    std::vector<std::vector<Point>> outlines;
+    auto addEnd = [&](CFOBaseEndObject* end, const Point& tip, const Point& prev) {
+        if (!end || tip == prev)
+            return;
+        end->SetEndPoints(tip, prev);
+        std::vector<Point> outline;
+        end->GetPointsArray(outline);
+        if (outline.size() < 2)
+            return;
+        all.insert(all.end(), outline.begin(), outline.end());
+        outlines.push_back(std::move(outline));
+    };
+    addEnd(m_lineStartEnd, m_pressPoint, p);
+    addEnd(m_lineEndEnd, p, m_pressPoint);
+    if (m_liveBackground && !pDC)
+        return RecomposeLiveBand(BoundsOf(all), false);
     // One path: where the line and an end outline cross, the inverting pen passes once.
     DrawBand(*this, pDC, [&](DeviceContext* dc) {
         dc->BeginPath();
         const Point ends[2] = {m_pressPoint, p};
         dc->Polyline(ends, 2);
-        auto addEnd = [&](CFOBaseEndObject* end, const Point& tip, const Point& prev) {
-            if (!end || tip == prev)
-                return;
-            end->SetEndPoints(tip, prev);
-            std::vector<Point> outline;
-            end->GetPointsArray(outline);
-            if (outline.size() < 2)
-                return;
+        for (const std::vector<Point>& outline : outlines)
             dc->Polygon(outline.data(), static_cast<int>(outline.size()));
-            all.insert(all.end(), outline.begin(), outline.end());
-        };
-        addEnd(m_lineStartEnd, m_pressPoint, p);
-        addEnd(m_lineEndEnd, p, m_pressPoint);
         dc->EndPath();
         dc->StrokePath();
         return BoundsOf(all);
     });
 }
 
+// The client bounds of what a stroke or polyline band changes when the pointer moves from the last point drawn to
+// the new one: the last two kept points and both pointer positions.
+Rect CFODrawView::NewestBandPiece(const Point& previous, const Point& point) const {
+    const size_t first = m_points.size() > 2 ? m_points.size() - 2 : 0;
+    std::vector<Point> piece(m_points.begin() + static_cast<std::ptrdiff_t>(first), m_points.end());
+    LogicalToClient(piece.data(), static_cast<int>(piece.size()));
+    piece.push_back(previous);
+    piece.push_back(point);
+    return BoundsOf(piece);
+}
+
 void CFODrawView::DrawPolylineBand(const Point& point, DeviceContext* pDC) {
-    m_bandPoint = point;
-    if ((m_liveBackground && !pDC) || m_points.empty())
+    const Point previous = std::exchange(m_bandPoint, point);
+    if (m_points.empty())
         return;
+    if (m_liveBackground && !pDC)
+        return RecomposeLiveBand(NewestBandPiece(previous, point), true);
     // On the window a stroke band only grows: its last kept piece and the pointer are all that can change.
     const bool tailOnly = !pDC && m_dragState == FOToolState::PenStroking;
     const size_t first = tailOnly && m_points.size() > 2 ? m_points.size() - 2 : 0;
@@ -167,9 +223,14 @@ void CFODrawView::DrawPolylineBand(const Point& point, DeviceContext* pDC) {
 }
 
 void CFODrawView::DrawBrushBand(const Point& point, DeviceContext* pDC) {
-    m_bandPoint = point;
-    if ((m_liveBackground && !pDC) || m_points.empty())
+    const Point previous = std::exchange(m_bandPoint, point);
+    if (m_points.empty())
         return;
+    if (m_liveBackground && !pDC) {
+        Rect piece = NewestBandPiece(previous, point);
+        piece.InflateRect(m_brushHalfWidth, m_brushHalfWidth);
+        return RecomposeLiveBand(piece, true);
+    }
     const bool tailOnly = !pDC && m_dragState == FOToolState::BrushStroking;
     const size_t first = tailOnly && m_points.size() > 2 ? m_points.size() - 2 : 0;
     std::vector<Point> points(m_points.begin() + static_cast<std::ptrdiff_t>(first), m_points.end());

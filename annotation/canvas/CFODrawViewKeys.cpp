@@ -352,6 +352,7 @@ void CFODrawView::OnRButtonUp(uint32_t nFlags, const Point& point) {
         DrawPolylineBand(m_bandPoint);
         m_points.clear();
         m_dragState = FOToolState::PolylineReady;
+        FinishLiveBand();
     }
     OnAfterInput();
 }

@@ -1,10 +1,22 @@
-// The paint buffer, the front image, the selection handles and the repaint requests of the drawing view.
+// The paint buffer, the shape layer, the front image, the selection handles and the repaint requests of the drawing
+// view.
 //
 // Every repaint request becomes a device rectangle that is added to the view's invalid region and redrawn into the
-// paint buffer at once (background, then the model's shapes, then the handles), clipped to that rectangle; the model
-// draws only the shapes whose bounds meet it. A paint then copies the buffer into the front image for the invalid
-// region only and shows the front image. The buffer is 80 pixels wider and higher than the client area and covers it
-// at the same device coordinates.
+// paint buffer at once (background, then the model's shapes, then the handles), clipped to that rectangle. A paint then
+// copies the buffer into the front image for the invalid region only and shows the front image. The buffer is 80
+// pixels wider and higher than the client area and covers it at the same device coordinates.
+//
+// The shapes are not drawn into the buffer on every redraw: they live in a cached layer of the buffer's size
+// (premultiplied, transparent where no shape drew). A request for a change of shapes (InvalidateDeviceRect and all
+// that reaches it) marks its rectangle of the layer stale; before a rectangle of the buffer is composed, the stale part
+// of it is cleared and the shapes meeting it are drawn there. A request for a new background alone
+// (InvalidateBackgroundRect) composes without touching the model's shapes: background, the layer over it, then what is
+// never cached (tab-order numbers, handles, the tracking feedback over a live picture). Source-over is associative, so
+// the composed pixels are those of drawing the shapes on the background. Anything that moves or restyles every shape
+// (scrolling, zoom, a new buffer, another model, design or tab-order marks) is seen by comparing the mapping and draw
+// state with those the layer was drawn for, and makes all of it stale. A shape that combines its pixels with what lies
+// under it other than by source-over cannot be cached: then the shapes are drawn into the buffer directly until a
+// change of shapes redraws the whole client area.
 #include "annotation/canvas/CFODrawView.h"
 
 #include "annotation/model/CFODataModel.h"
@@ -16,6 +28,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <utility>
+
 using platform::DeviceContext;
 using platform::Point;
 using platform::Rect;
@@ -23,6 +37,9 @@ using platform::Size;
 
 namespace {
 constexpr int kBufferMargin = 80;
+constexpr int kLayerTile = 64; // the squares the layer notes as holding shape pixels or not
+
+Rect CoveringLogicalRect(const CFODrawView& view, const Rect& device);
 
 QRect ToQRect(const Rect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());
@@ -53,11 +70,118 @@ bool CFODrawView::CreatePaintBuffer() {
     m_buffer = QImage(size.cx + kBufferMargin, size.cy + kBufferMargin, QImage::Format_RGB32);
     if (!m_buffer.isNull())
         m_buffer.fill(Qt::black);
+    m_layerStale = QRegion(m_buffer.rect());
+    m_layerDirect = false;
     return !m_buffer.isNull();
 }
 
 void CFODrawView::ReleasePaintBuffer() {
     m_buffer = QImage();
+    m_shapeLayer = QImage();
+}
+
+void CFODrawView::SetShapeLayer(bool bOn) {
+    m_layerOn = bOn;
+    m_shapeLayer = QImage();
+    m_layerStale = QRegion(m_buffer.rect());
+    m_layerDirect = false;
+}
+
+CFODrawView::ShapeLayerKey CFODrawView::CurrentShapeLayerKey() const {
+    DeviceContext dc(static_cast<QImage*>(nullptr));
+    OnPrepareDC(&dc);
+    ShapeLayerKey key;
+    key.viewportOrg = dc.GetViewportOrg();
+    key.windowOrg = dc.GetWindowOrg();
+    key.viewportExt = dc.GetViewportExt();
+    key.windowExt = dc.GetWindowExt();
+    key.model = m_currentModel;
+    key.design = IsDesignMode();
+    key.tabOrderMarks = m_currentModel && m_currentModel->IsTabOrderMarks();
+    return key;
+}
+
+bool CFODrawView::DrawShapeLayer(const QRect& device) {
+    {
+        QPainter clear(&m_shapeLayer);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        clear.fillRect(device, Qt::transparent);
+    }
+    DeviceContext dc(&m_shapeLayer);
+    OnPrepareDC(&dc);
+    const Rect rect(device.left(), device.top(), device.left() + device.width(), device.top() + device.height());
+    const platform::Region clip = platform::Region::FromRect(rect);
+    dc.SelectClipRgn(&clip);
+    m_currentModel->Draw(&dc, CoveringLogicalRect(*this, rect));
+    const bool combined = dc.CombinedWithDestination();
+    NoteLayerInk(device);
+    return combined;
+}
+
+void CFODrawView::NoteLayerInk(const QRect& drawn) {
+    const QRect bounds = drawn & m_shapeLayer.rect();
+    if (bounds.isEmpty())
+        return;
+    const int left = bounds.left() / kLayerTile * kLayerTile;
+    const int top = bounds.top() / kLayerTile * kLayerTile;
+    for (int y = top; y <= bounds.bottom(); y += kLayerTile) {
+        for (int x = left; x <= bounds.right(); x += kLayerTile) {
+            const QRect tile = QRect(x, y, kLayerTile, kLayerTile) & m_shapeLayer.rect();
+            bool inked = false;
+            for (int row = tile.top(); row <= tile.bottom() && !inked; ++row) {
+                const auto* line = reinterpret_cast<const QRgb*>(m_shapeLayer.constScanLine(row)) + tile.left();
+                for (int i = 0; i < tile.width(); ++i)
+                    if (line[i]) {
+                        inked = true;
+                        break;
+                    }
+            }
+            if (inked)
+                m_layerInk += tile;
+            else
+                m_layerInk -= tile;
+        }
+    }
+}
+
+bool CFODrawView::UpdateShapeLayer(const Rect& device, bool bShapesChanged) {
+    if (!m_layerOn)
+        return false;
+    if (m_shapeLayer.size() != m_buffer.size()) {
+        m_shapeLayer = QImage(m_buffer.size(), QImage::Format_ARGB32_Premultiplied);
+        if (m_shapeLayer.isNull())
+            return false;
+        m_shapeLayer.fill(Qt::transparent);
+        m_layerInk = QRegion();
+        m_layerStale = QRegion(m_shapeLayer.rect());
+    }
+    const ShapeLayerKey key = CurrentShapeLayerKey();
+    if (!(key == m_layerKey)) {
+        m_layerKey = key;
+        m_layerStale = QRegion(m_shapeLayer.rect());
+        m_layerDirect = false;
+    }
+    const QRect area = ToQRect(device) & m_shapeLayer.rect();
+    if (m_layerDirect) {
+        // Tried again only when the shapes change under the whole client area.
+        const Size client = GetClientSize();
+        if (!bShapesChanged || !area.contains(QRect(0, 0, client.cx, client.cy)))
+            return false;
+        m_layerDirect = false;
+    }
+    if (bShapesChanged)
+        m_layerStale += area;
+    const QRegion todo = m_layerStale & area;
+    bool combined = false;
+    for (const QRect& r : todo)
+        combined |= DrawShapeLayer(r);
+    m_layerStale -= todo;
+    if (combined) {
+        m_layerDirect = true;
+        m_layerStale = QRegion(m_shapeLayer.rect());
+        return false;
+    }
+    return true;
 }
 
 Size CFODrawView::RebuildPaintBuffer(int cx, int cy) {
@@ -125,6 +249,7 @@ void CFODrawView::UpdateBackBuffer() {
         device = Rect(0, 0, client.cx, client.cy);
     }
     if (!device.IsRectEmpty()) {
+        m_composing = UpdateShapeLayer(device, std::exchange(m_shapesChanged, false));
         DeviceContext dc(&m_buffer);
         const int saved = dc.SaveDC();
         OnPrepareDC(&dc);
@@ -132,12 +257,17 @@ void CFODrawView::UpdateBackBuffer() {
         dc.SelectClipRgn(&clip);
         FillBackground(&dc, CoveringLogicalRect(*this, device));
         DrawContents(&dc);
+        m_composing = false;
         dc.RestoreDC(saved);
-        // Over a live picture the bands are not drawn on the window: the fresh buffer carries them.
-        if (m_liveBackground)
+        // Over a live picture the bands are not drawn on the window: the fresh buffer carries them, drawn once on
+        // the pixels just composed (an inverting outline drawn again elsewhere would take itself away there).
+        if (m_liveBackground) {
+            dc.SelectClipRgn(&clip);
             DrawTrackingFeedback(&dc);
+        }
     }
     m_pendingRect = Rect();
+    m_shapesChanged = false;
 }
 
 void CFODrawView::OnDrawBody(DeviceContext* pDC) {
@@ -191,7 +321,18 @@ void CFODrawView::DrawContents(DeviceContext* pDC) {
         pDC->SelectClipRgn(&region, platform::RGN_AND);
     }
     DrawBackground(pDC, r);
-    m_currentModel->Draw(pDC, r);
+    if (m_composing && clip && pDC->Image() == &m_buffer) {
+        // The layer's pixels of the rectangle over the background, one for one, where shapes drew any.
+        QPainter* painter = pDC->Painter();
+        painter->save();
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        const QRegion inked = m_layerInk.intersected(ToQRect(device));
+        for (const QRect& area : inked)
+            painter->drawImage(area, m_shapeLayer, area);
+        painter->restore();
+    } else {
+        m_currentModel->Draw(pDC, r);
+    }
     if (IsDesignMode() && m_tabOrderMode)
         m_currentModel->DrawTabOrders(pDC, r);
     if (IsDesignMode())
@@ -293,6 +434,7 @@ void CFODrawView::InvalidateDeviceRect(const Rect& rect, bool, bool bUpdateNow) 
     logical.right += 1;
     logical.bottom += 1;
     m_pendingRect = LogicalToDeviceRect(logical);
+    m_shapesChanged = true;
     const Size client = GetClientSize();
     const QRect area = ToQRect(m_pendingRect) & QRect(0, 0, client.cx, client.cy);
     m_invalid += area;
@@ -303,7 +445,19 @@ void CFODrawView::InvalidateDeviceRect(const Rect& rect, bool, bool bUpdateNow) 
 }
 
 void CFODrawView::InvalidateBackgroundRect(const Rect& rect) {
-    InvalidateDeviceRect(rect, false, false);
+    if (!m_currentModel)
+        return;
+    Rect device = rect;
+    device.NormalizeRect();
+    const Size client = GetClientSize();
+    const QRect area = ToQRect(device) & QRect(0, 0, client.cx, client.cy);
+    if (area.isEmpty())
+        return;
+    m_pendingRect = device;
+    m_shapesChanged = false;
+    m_invalid += area;
+    viewport()->update(area);
+    UpdateBackBuffer();
 }
 
 void CFODrawView::InvalidateAll(bool bErase, bool bUpdateNow) {

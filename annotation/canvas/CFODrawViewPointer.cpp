@@ -96,6 +96,7 @@ void CFODrawView::ResetTool() {
     m_shapeType = 0;
     m_dragState = FODragState::Select;
     SetSystemCursor(FOCursorId::Arrow);
+    FinishLiveBand();
 }
 
 // ---- Press ----
@@ -595,4 +596,5 @@ void CFODrawView::OnLButtonUp(uint32_t nFlags, const Point& point) {
         m_shapeType = 0;
         m_constrain = false;
     }
+    FinishLiveBand();
 }
