@@ -743,9 +743,10 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
     }
     if (!dashes.isEmpty())
         qpen.setDashPattern(dashes);
-    if (outline && !styled && m_painter->combinedTransform().isIdentity()) {
-        // The painter strokes a wide pen by filling the stroker's outline of the path (winding rule); the kept outline
-        // is that outline, made by a stroker set from the same pen.
+    if (outline && !styled && m_painter->paintEngine()->type() == QPaintEngine::Raster &&
+        m_painter->combinedTransform().isIdentity()) {
+        // The raster painter strokes a wide pen by filling the stroker's outline of the path (winding rule); the kept
+        // outline is that outline, made by a stroker set from the same pen. Other engines (a printer's) stroke.
         if (outline->m_outline.isEmpty() || outline->m_pen != qpen || outline->m_line != path) {
             outline->m_outline = QPainterPathStroker(qpen).createStroke(path);
             outline->m_line = path;
@@ -852,30 +853,19 @@ bool DeviceContext::LineTo(int x, int y) {
 }
 
 bool DeviceContext::Polyline(const Point* points, int count) {
-    if (!points || count < 2)
-        return false;
-    std::vector<PathPoint> outline;
-    for (int i = 0; i < count; ++i)
-        outline.push_back({double(MapX(points[i].x)), double(MapY(points[i].y)), i == 0 ? PT_MOVETO : PT_LINETO});
-    return Figure(std::move(outline), 0, false);
+    return Polyline(points, count, nullptr);
 }
 
 bool DeviceContext::Polyline(const Point* points, int count, StrokeOutline* outline) {
-    if (!outline)
-        return Polyline(points, count);
     if (!points || count < 2)
         return false;
     std::vector<PathPoint> line;
     line.reserve(size_t(count));
     for (int i = 0; i < count; ++i)
         line.push_back({double(MapX(points[i].x)), double(MapY(points[i].y)), i == 0 ? PT_MOVETO : PT_LINETO});
-    if (m_pathState == PathState::Open) {
-        AddToPath(line);
-        return true;
-    }
-    if (!IsValid())
-        return false;
-    return StrokeDevice(line, outline);
+    if (!outline || m_pathState == PathState::Open)
+        return Figure(std::move(line), 0, false);
+    return IsValid() && StrokeDevice(line, outline);
 }
 
 bool DeviceContext::Polygon(const Point* points, int count) {
