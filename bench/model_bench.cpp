@@ -6,7 +6,7 @@
 //
 //   model_bench [--shapes N[,N...]] [--draws K]
 //   model_bench --draw-only N [--draws K]
-//   model_bench --profile build|draw|save|load N [--record FILE]
+//   model_bench --profile build|draw|draw-peer|draw-cached|save|load N [--record FILE]
 //
 // --draw-only builds the page, draws it once (fonts and caches warm up), then draws it K more times between two
 // marker calls, close(-1001) and close(-1002), that a system-call trace shows: bench/run-model-bench.sh counts the
@@ -14,6 +14,7 @@
 //
 // --profile makes what the work needs (the page built, drawn once, saved), then does the work once inside
 // ProfiledWork, for an instruction count: valgrind --tool=callgrind --toggle-collect='*ProfiledWork*' model_bench ...
+// draw-peer and draw-cached count the peer's draw and the peer's draw with its strokes' outlines made once.
 // --record writes the saved record to a file, so that two builds can be compared byte for byte (port names come from
 // the C library's generator, seeded with the time: compare records made within the same second or with a fixed clock).
 #include "annotation/model/CFODataModel.h"
@@ -33,6 +34,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPolygon>
 
 #include <algorithm>
@@ -46,6 +49,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -130,6 +134,66 @@ void DrawPeer(const std::vector<Figure>& figures, QImage& image) {
     }
 }
 
+// What caching every stroke's geometry could give at best: the peer once more, with the pen strokes' outlines (as a
+// stroker makes them) and the highlighter strokes' outlines (the union of their quadrilaterals) flattened into
+// polygons once, so that a draw only fills them. Pixels are not compared: it bounds what per-shape geometry caches
+// can save of a draw; what is left is the rasterising itself.
+struct CachedOutlines {
+    std::vector<std::vector<QPolygonF>> polygons; // per figure; empty for the figures drawn as in DrawPeer
+};
+
+CachedOutlines MakeOutlines(const std::vector<Figure>& figures) {
+    CachedOutlines cached;
+    QPainterPathStroker stroker;
+    stroker.setWidth(kPenWidth);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    for (const Figure& f : figures) {
+        QPainterPath outline;
+        if (f.kind == Figure::Pen) {
+            QPainterPath line;
+            line.moveTo(f.points[0].x, f.points[0].y);
+            for (size_t i = 1; i < f.points.size(); ++i)
+                line.lineTo(f.points[i].x, f.points[i].y);
+            outline = stroker.createStroke(line).simplified();
+        } else if (f.kind == Figure::Highlighter) {
+            for (size_t i = 1; i < f.points.size(); ++i) {
+                const Point& a = f.points[i - 1];
+                const Point& b = f.points[i];
+                outline.addPolygon(QPolygonF({QPointF(a.x, a.y - kHighlightHalfWidth),
+                                              QPointF(b.x, b.y - kHighlightHalfWidth),
+                                              QPointF(b.x, b.y + kHighlightHalfWidth),
+                                              QPointF(a.x, a.y + kHighlightHalfWidth)}));
+                outline.closeSubpath();
+            }
+            outline.setFillRule(Qt::WindingFill);
+            outline = outline.simplified();
+        }
+        cached.polygons.push_back(outline.isEmpty() ? std::vector<QPolygonF>() : std::vector<QPolygonF>{
+                                                                                     outline.toFillPolygon()});
+    }
+    return cached;
+}
+
+void DrawPeerCached(const std::vector<Figure>& figures, const CachedOutlines& cached, QImage& image) {
+    QPainter p(&image);
+    const QBrush ink(Qt::black);
+    const QBrush highlight(QColor(255, 255, 0, CFOPaintLineShape::FillAlpha));
+    std::vector<Figure> rest;
+    for (size_t i = 0; i < figures.size(); ++i) {
+        if (cached.polygons[i].empty()) {
+            rest.push_back(figures[i]);
+            continue;
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(figures[i].kind == Figure::Pen ? ink : highlight);
+        for (const QPolygonF& polygon : cached.polygons[i])
+            p.drawPolygon(polygon, Qt::OddEvenFill);
+    }
+    p.end();
+    DrawPeer(rest, image); // the other figures as before (their order against the strokes does not change the cost)
+}
+
 QByteArray SavePeer(const std::vector<Figure>& figures) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -194,6 +258,34 @@ double MedianMs(int times, const std::function<void()>& run) {
     return ms[ms.size() / 2];
 }
 
+// A run's time with the page faults it took (the first touch of fresh memory).
+struct Timed {
+    double ms = 0;
+    long faults = 0;
+};
+
+long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+Timed TimedRun(const std::function<void()>& run) {
+    const long before = PageFaults();
+    const double ms = Ms(run);
+    return Timed{ms, PageFaults() - before};
+}
+
+// The median time, with the median page faults.
+Timed Median(std::vector<Timed> runs) {
+    const size_t mid = runs.size() / 2;
+    std::nth_element(runs.begin(), runs.begin() + mid, runs.end(), [](const Timed& a, const Timed& b) { return a.ms < b.ms; });
+    const double ms = runs[mid].ms;
+    std::nth_element(runs.begin(), runs.begin() + mid, runs.end(),
+                     [](const Timed& a, const Timed& b) { return a.faults < b.faults; });
+    return Timed{ms, runs[mid].faults};
+}
+
 void Row(const char* work, int n, double model, double peer) {
     if (peer > 0)
         std::printf("  %-6s %5d shapes  %10.2f ms  %10.2f ms  %6.2fx\n", work, n, model, peer, model / peer);
@@ -227,11 +319,32 @@ int RunFigures(const std::vector<int>& counts, int draws) {
             DrawPeer(figures, image);
         });
         Row("draw", n, draw, drawPeer);
+        const CachedOutlines outlines = MakeOutlines(figures);
+        const double drawCached = MedianMs(draws, [&] {
+            image.fill(Qt::white);
+            DrawPeerCached(figures, outlines, image);
+        });
+        std::printf("  (the peer with its strokes' outlines made once: %.2f ms a draw)\n", drawCached);
 
+        // A process's first large blocks are fresh mappings, and the first touch of each page faults; once the first
+        // are freed, the allocator hands large blocks out of memory it keeps. The first save of each side is shown
+        // apart (the peer's first, so that neither reuses memory the other freed); then both save a few times untimed
+        // before they are timed in turns, so that neither is measured while the other has settled the allocator.
         QByteArray record, peerBytes;
-        const double save = MedianMs(5, [&] { record = SaveModel(*model); });
-        const double savePeer = MedianMs(5, [&] { peerBytes = SavePeer(figures); });
-        Row("save", n, save, savePeer);
+        const Timed firstPeer = TimedRun([&] { peerBytes = SavePeer(figures); });
+        const Timed first = TimedRun([&] { record = SaveModel(*model); });
+        Row("save 1", n, first.ms, firstPeer.ms);
+        for (int i = 0; i < 4; ++i) {
+            record = SaveModel(*model);
+            peerBytes = SavePeer(figures);
+        }
+        std::vector<Timed> saves, peerSaves;
+        for (int i = 0; i < 7; ++i) {
+            saves.push_back(TimedRun([&] { record = SaveModel(*model); }));
+            peerSaves.push_back(TimedRun([&] { peerBytes = SavePeer(figures); }));
+        }
+        const Timed save = Median(saves), savePeer = Median(peerSaves);
+        Row("save", n, save.ms, savePeer.ms);
 
         const double load = MedianMs(3, [&] {
             CFODataModel loaded;
@@ -243,8 +356,10 @@ int RunFigures(const std::vector<int>& counts, int draws) {
                 std::fprintf(stderr, "peer loading failed\n");
         });
         Row("load", n, load, loadPeer);
-        std::printf("  (record %lld bytes, peer %lld bytes)\n", static_cast<long long>(record.size()),
-                    static_cast<long long>(peerBytes.size()));
+        std::printf("  (record %lld bytes, peer %lld bytes; page faults of the first save %ld, peer %ld; of later "
+                    "saves %ld, peer %ld)\n",
+                    static_cast<long long>(record.size()), static_cast<long long>(peerBytes.size()), first.faults,
+                    firstPeer.faults, save.faults, savePeer.faults);
     }
     return 0;
 }
@@ -273,6 +388,17 @@ int RunProfile(const std::string& work, int n, const QString& recordPath) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     CFODataModel model;
+    if (work == "draw-peer") {
+        DrawPeer(figures, image);
+        ProfiledWork([&] { DrawPeer(figures, image); });
+        return 0;
+    }
+    if (work == "draw-cached") {
+        const CachedOutlines outlines = MakeOutlines(figures);
+        DrawPeerCached(figures, outlines, image);
+        ProfiledWork([&] { DrawPeerCached(figures, outlines, image); });
+        return 0;
+    }
     if (work == "build") {
         ProfiledWork([&] { Build(model, figures); });
         return model.GetShapeCount() == n ? 0 : 1;
@@ -336,7 +462,7 @@ int main(int argc, char** argv) {
             drawOnly = std::max(1, std::atoi(argv[++i]));
         } else {
             std::fprintf(stderr, "usage: %s [--shapes N[,N...]] [--draws K] | --draw-only N [--draws K] | "
-                                 "--profile build|draw|save|load N [--record FILE]\n", argv[0]);
+                                 "--profile build|draw|draw-peer|draw-cached|save|load N [--record FILE]\n", argv[0]);
             return 2;
         }
     }

@@ -95,7 +95,8 @@ const QByteArray& Archive::Bytes() const {
     return m_data;
 }
 
-void Archive::Write(const void* data, qsizetype count) {
+// Room for count more bytes at m_pos, which then counts as written.
+char* Archive::MakeRoom(qsizetype count) {
     if (!IsStoring())
         throw ArchiveException(ArchiveException::Generic);
     if (count < 0 || count > kMaxStoreBytes - m_pos)
@@ -111,9 +112,28 @@ void Archive::Write(const void* data, qsizetype count) {
     }
     m_out = m_data.data();
     m_outEnd = m_data.size();
-    if (count > 0)
-        std::memcpy(m_out + m_pos, data, size_t(count));
+    char* p = m_out + m_pos;
     m_pos += count;
+    return p;
+}
+
+void Archive::Write(const void* data, qsizetype count) {
+    unsigned char* p = Extend(count);
+    if (count > 0)
+        std::memcpy(p, data, size_t(count));
+}
+
+void Archive::Reserve(qsizetype count) {
+    if (!IsStoring() || count <= 0 || count > kMaxStoreBytes - m_pos || count <= m_data.size() - m_pos)
+        return;
+    try {
+        m_data.reserve(m_pos + count); // exactly this much, where resizing would round up
+        m_data.resize(m_pos + count);
+    } catch (const std::bad_alloc&) {
+        return; // the writes that follow grow the room as they need
+    }
+    m_out = m_data.data();
+    m_outEnd = m_data.size();
 }
 
 void Archive::Read(void* data, qsizetype count) {
@@ -275,9 +295,7 @@ uint32_t Archive::GetObjectSchema() {
 }
 
 void Archive::WriteClass(const RuntimeClass* cls) {
-    const auto it = m_storeMap.find(cls);
-    if (it != m_storeMap.end()) {
-        const uint32_t index = it->second;
+    if (const uint32_t index = m_storeMap.Find(cls)) {
         if (index < kBigObjectTag) {
             *this << uint16_t(kClassTag | index);
         } else {
@@ -290,7 +308,7 @@ void Archive::WriteClass(const RuntimeClass* cls) {
         throw ArchiveException(ArchiveException::BadClass);
     *this << kNewClassTag << uint16_t(cls->schema & ~RuntimeClass::VersionableSchema) << uint16_t(nameLength);
     Write(cls->className, nameLength);
-    m_storeMap.emplace(cls, m_mapCount++);
+    m_storeMap.Insert(cls, m_mapCount++);
 }
 
 void Archive::WriteObject(const SerializableObject* object) {
@@ -300,9 +318,7 @@ void Archive::WriteObject(const SerializableObject* object) {
         *this << kNullTag;
         return;
     }
-    const auto it = m_storeMap.find(object);
-    if (it != m_storeMap.end()) {
-        const uint32_t index = it->second;
+    if (const uint32_t index = m_storeMap.Find(object)) {
         if (index < kBigObjectTag) {
             *this << uint16_t(index);
         } else {
@@ -314,7 +330,7 @@ void Archive::WriteObject(const SerializableObject* object) {
     if (!cls || !cls->create)
         throw ArchiveException(ArchiveException::BadClass);
     WriteClass(cls);
-    m_storeMap.emplace(object, m_mapCount++);
+    m_storeMap.Insert(object, m_mapCount++);
     // Serialize is not const in the framework's design; storing does not change the object.
     const_cast<SerializableObject*>(object)->Serialize(*this);
 }

@@ -34,6 +34,8 @@
 // most MaxNesting deep, class names are at most MaxClassNameLength characters; beyond that the read fails.
 #pragma once
 
+#include "platform/PointerIndex.h"
+
 #include <QByteArray>
 #include <QtEndian>
 #include <QString>
@@ -159,6 +161,19 @@ public:
     Archive& operator>>(QString& s);  // Unicode or single-byte (Windows-1252) form
 
     void Write(const void* data, qsizetype count);
+    // Room for the next count bytes, which the caller fills at once (values little-endian, as everywhere): a run of
+    // fixed-size values then takes one check of the room. The bytes count as written.
+    unsigned char* Extend(qsizetype count) {
+        if (m_out && count >= 0 && count <= m_outEnd - m_pos) {
+            unsigned char* p = reinterpret_cast<unsigned char*>(m_out + m_pos);
+            m_pos += count;
+            return p;
+        }
+        return reinterpret_cast<unsigned char*>(MakeRoom(count));
+    }
+    // A storing archive about to write some count more bytes makes room for them in one allocation (an estimate: more
+    // bytes still fit, fewer leave the rest unused).
+    void Reserve(qsizetype count);
     void Read(void* data, qsizetype count);  // exactly count bytes or EndOfFile
 
     // Element counts: uint16 below 0xFFFF, else 0xFFFF and uint32.
@@ -206,6 +221,7 @@ private:
         return *this;
     }
     void Need(qsizetype count) const;
+    char* MakeRoom(qsizetype count);
     uint32_t ReadStringLength(bool* unicode);
     const RuntimeClass* ReadClass(const RuntimeClass* expected, uint32_t* schema, uint32_t* objectTag);
     void WriteClass(const RuntimeClass* cls);
@@ -224,7 +240,7 @@ private:
 
     // Storing: index of each class and object already written. Loading: the table of classes and objects read,
     // index 0 being null.
-    std::map<const void*, uint32_t> m_storeMap;
+    PointerIndex m_storeMap;
     uint32_t m_mapCount = 1;
     struct LoadEntry {
         const RuntimeClass* cls = nullptr;

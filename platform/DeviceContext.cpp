@@ -7,6 +7,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -645,7 +646,7 @@ int DeviceContext::DevicePenWidth() const {
     return std::max(1, std::abs(LPtoDPSize(Size(pen.Width(), 0)).cx));
 }
 
-bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points) {
+bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOutline* outline) {
     const Pen& pen = m_state.pen;
     if (pen.IsNull() || !Rop2Draws() || points.empty())
         return true;
@@ -748,6 +749,19 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points) {
     }
     if (!dashes.isEmpty())
         qpen.setDashPattern(dashes);
+    if (outline && !styled && m_painter->paintEngine()->type() == QPaintEngine::Raster &&
+        m_painter->combinedTransform().isIdentity()) {
+        // The raster painter strokes a wide pen by filling the stroker's outline of the path (winding rule); the kept
+        // outline is that outline, made by a stroker set from the same pen. Other engines (a printer's) stroke.
+        if (outline->m_outline.isEmpty() || outline->m_pen != qpen || outline->m_line != path) {
+            outline->m_outline = QPainterPathStroker(qpen).createStroke(path);
+            outline->m_line = path;
+            outline->m_pen = qpen;
+        }
+        m_painter->fillPath(outline->m_outline, qpen.brush());
+        m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return true;
+    }
     m_painter->setPen(qpen);
     m_painter->drawPath(path);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -846,12 +860,19 @@ bool DeviceContext::LineTo(int x, int y) {
 }
 
 bool DeviceContext::Polyline(const Point* points, int count) {
+    return Polyline(points, count, nullptr);
+}
+
+bool DeviceContext::Polyline(const Point* points, int count, StrokeOutline* outline) {
     if (!points || count < 2)
         return false;
-    std::vector<PathPoint> outline;
+    std::vector<PathPoint> line;
+    line.reserve(size_t(count));
     for (int i = 0; i < count; ++i)
-        outline.push_back({double(MapX(points[i].x)), double(MapY(points[i].y)), i == 0 ? PT_MOVETO : PT_LINETO});
-    return Figure(std::move(outline), 0, false);
+        line.push_back({double(MapX(points[i].x)), double(MapY(points[i].y)), i == 0 ? PT_MOVETO : PT_LINETO});
+    if (!outline || m_pathState == PathState::Open)
+        return Figure(std::move(line), 0, false);
+    return IsValid() && StrokeDevice(line, outline);
 }
 
 bool DeviceContext::Polygon(const Point* points, int count) {

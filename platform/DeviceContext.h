@@ -30,6 +30,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/Geometry.h"
 #include "platform/Region.h"
+#include "platform/StrokeOutline.h"
 
 #include <QFont>
 #include <QImage>
@@ -249,6 +250,8 @@ public:
     Point GetCurrentPosition() const { return m_state.currentPos; }
     bool LineTo(int x, int y);
     bool Polyline(const Point* points, int count);
+    // The same line, its outline kept in (or taken from) the given one when the pen is solid and wider than a pixel.
+    bool Polyline(const Point* points, int count, StrokeOutline* outline);
     bool Polygon(const Point* points, int count);
     bool PolyBezier(const Point* points, int count); // count = 1 + 3n
     bool PolyDraw(const Point* points, const uint8_t* types, int count);
@@ -361,7 +364,7 @@ private:
     // Drawing in device units.
     void PreparePainter();
     bool Rop2Draws() const { return m_state.rop2 != R2_NOP; }
-    bool StrokeDevice(const std::vector<PathPoint>& figure);
+    bool StrokeDevice(const std::vector<PathPoint>& figure, StrokeOutline* outline = nullptr);
     bool FillDevice(const QPainterPath& path);
     bool Figure(std::vector<PathPoint>&& outline, double fillOffset, bool canFill);
     void AddToPath(const std::vector<PathPoint>& figure);

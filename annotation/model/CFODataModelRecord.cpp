@@ -112,6 +112,13 @@ void CFODataModel::Serialize(Archive& ar) {
 
 void CFODataModel::StoreRecord(Archive& ar) {
     RecordLinkPortNames(m_shapes);
+    // Room for the whole record at once: a shape takes a few hundred bytes (its fields, its style record and its
+    // ports' on average) and eight a point.
+    constexpr qsizetype kShapeBytes = 640;
+    qsizetype nEstimate = 4096;
+    for (CFOCompList::POSITION pos = m_shapes.GetHeadPosition(); pos;)
+        nEstimate += kShapeBytes + 8 * qsizetype(m_shapes.GetNext(pos)->GetPointCount());
+    ar.Reserve(nEstimate);
     m_version.Serialize(ar);
     ar << m_nOptionA << m_bCanvasFont;
     for (const QString& text : m_strTexts)

@@ -15,6 +15,8 @@
 #include "annotation/shapes/FOGeometry.h"
 #include "platform/DeviceContext.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 
 using platform::ArchiveException;
@@ -302,8 +304,14 @@ void CFODrawShape::Serialize(platform::Archive& ar) {
             ar.WriteObject(pProps.get());
         ar.WriteObject(m_pAttached.get());
         ar << m_nPointCount << m_bCanEditPoints << int32_t(1);
-        for (int i = 0; i < m_nPointCount; ++i)
-            ar << m_originalPoints[i].x << m_originalPoints[i].y;
+        // A stroke has hundreds of points: they take one stretch of room.
+        if (m_nPointCount > 0) {
+            unsigned char* p = ar.Extend(qsizetype(m_nPointCount) * 8);
+            for (int i = 0; i < m_nPointCount; ++i, p += 8) {
+                qToLittleEndian<int32_t>(m_originalPoints[i].x, p);
+                qToLittleEndian<int32_t>(m_originalPoints[i].y, p + 4);
+            }
+        }
         CFOMatrix matrix;
         if (m_pMatrix)
             matrix = *m_pMatrix;

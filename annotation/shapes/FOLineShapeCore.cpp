@@ -246,11 +246,12 @@ void FOLineShapeCore::UpdateCursorAndEnds() {
 
 // ---- Drawing ----
 
-void FOLineShapeCore::DrawLineFigure(DeviceContext* pDC, const Point* points, int nCount, bool bOwnStyle) {
+void FOLineShapeCore::DrawLineFigure(DeviceContext* pDC, const Point* points, int nCount, bool bOwnStyle,
+                                     platform::StrokeOutline* pOutline) {
     if (!points || nCount < 1)
         return;
     const int oldMode = pDC->SetBkMode(platform::TRANSPARENT);
-    pDC->Polyline(points, nCount);
+    pDC->Polyline(points, nCount, pOutline);
     pDC->SetBkMode(oldMode);
     for (const bool bStart : {true, false}) {
         CFOBaseEndObject* pEnd = bStart ? m_pStartEnd : m_pEndEnd;
@@ -265,7 +266,12 @@ void FOLineShapeCore::DrawLineFigure(DeviceContext* pDC, const Point* points, in
 
 void FOLineShapeCore::DrawBody(DeviceContext* pDC) {
     CFODrawShape::DrawBody(pDC);
-    DrawLineFigure(pDC, m_points.data(), m_nPointCount, true);
+    // A line of a few points strokes quickly; one of many keeps its outline (and its memory) between draws.
+    constexpr int kKeptOutlinePoints = 16;
+    if (m_nPointCount < kKeptOutlinePoints)
+        m_bodyOutline.Clear();
+    DrawLineFigure(pDC, m_points.data(), m_nPointCount, true,
+                   m_nPointCount >= kKeptOutlinePoints ? &m_bodyOutline : nullptr);
 }
 
 void FOLineShapeCore::DrawBodyAlt(DeviceContext* pDC) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "annotation/shapes/CFODrawShape.h"
+#include "platform/StrokeOutline.h"
 
 #include <cstdint>
 
@@ -90,7 +91,9 @@ protected:
 
     // A polyline through the points, each present line end placed on the first two or last two of them and drawn
     // with the context's pen and brush (bOwnStyle false) or with its own (true).
-    void DrawLineFigure(platform::DeviceContext* pDC, const platform::Point* points, int nCount, bool bOwnStyle);
+    // pOutline, when given, keeps the polyline's stroked outline between draws.
+    void DrawLineFigure(platform::DeviceContext* pDC, const platform::Point* points, int nCount, bool bOwnStyle,
+                        platform::StrokeOutline* pOutline = nullptr);
 
     // A new line end of the kind, sized and coloured by the style record (UpdateCursorAndEnds, step for one end).
     void StyleEnd(CFOBaseEndObject* pEnd, int nWidthProp, int nLengthProp);
@@ -105,4 +108,7 @@ protected:
     CFOBaseEndObject* m_pStartEnd = nullptr; // one reference held
     CFOBaseEndObject* m_pEndEnd = nullptr;   // one reference held
     int32_t m_bRightAngle = 0;
+    // The body's stroke, kept when the line is long enough for stroking to matter (a pen stroke); it checks the
+    // points and the pen itself on every draw.
+    platform::StrokeOutline m_bodyOutline;
 };

@@ -17,12 +17,14 @@
 #include "platform/Geometry.h"
 
 #include <QString>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace platform {
 class DeviceContext;
@@ -209,15 +211,7 @@ public:
     void Serialize(platform::Archive& ar, Record& r, std::span<const int> order) const {
         if (ar.IsStoring()) {
             r.CFOBaseProperties::Serialize(ar);
-            for (int id : order) {
-                const Entry& e = *Find(id);
-                if (e.intMember)
-                    ar << r.*e.intMember;
-                else if (e.colorMember)
-                    ar << r.*e.colorMember;
-                else
-                    ar << r.*e.stringMember;
-            }
+            Store(ar, r, order);
             return;
         }
 
@@ -240,6 +234,43 @@ public:
     }
 
 private:
+    static_assert(sizeof(int32_t) == 4 && sizeof(platform::COLORREF) == 4);
+
+    // One field of the stored order: its entry and, for a number or a colour, how many four-byte fields follow it
+    // without a string between them (itself included), which are written into one stretch of room.
+    struct Step {
+        const Entry* entry;
+        uint32_t run;
+    };
+
+    // A record of many shapes writes its style record thousands of times in the same order: the order's steps are
+    // made on its first write and kept for that order (UI thread only, like the index).
+    void Store(platform::Archive& ar, const Record& r, std::span<const int> order) const {
+        if (m_plannedOrder.data() != order.data() || m_plannedOrder.size() != order.size()) {
+            m_plan.clear();
+            for (int id : order)
+                m_plan.push_back(Step{Find(id), 0});
+            for (size_t i = m_plan.size(); i-- > 0;) {
+                if (!m_plan[i].entry->stringMember)
+                    m_plan[i].run = 1 + (i + 1 < m_plan.size() ? m_plan[i + 1].run : 0);
+            }
+            m_plannedOrder = order;
+        }
+        for (size_t i = 0; i < m_plan.size();) {
+            const Step& step = m_plan[i];
+            if (!step.run) {
+                ar << r.*step.entry->stringMember;
+                ++i;
+                continue;
+            }
+            unsigned char* p = ar.Extend(qsizetype(step.run) * 4);
+            for (const size_t end = i + step.run; i < end; ++i, p += 4) {
+                const Entry& e = *m_plan[i].entry;
+                qToLittleEndian<uint32_t>(e.intMember ? uint32_t(r.*e.intMember) : r.*e.colorMember, p);
+            }
+        }
+    }
+
     // Slot id - m_nIndexBase holds 1 + the index of the first entry of that id, 0 for none.
     void MakeIndex() const {
         m_nIndexBase = m_entries.empty() ? 0 : m_entries.front().id;
@@ -258,4 +289,6 @@ private:
     mutable std::array<int16_t, 256> m_index{};
     mutable int m_nIndexBase = 0;
     mutable bool m_bIndexed = false;
+    mutable std::span<const int> m_plannedOrder;
+    mutable std::vector<Step> m_plan;
 };

@@ -250,6 +250,31 @@ TEST_F(ArchiveTest, BytesAreExactlyWhatWasWrittenAtEveryStep) {
     EXPECT_EQ(back, text);
 }
 
+// Room made ahead (too little and too much) and runs written straight into it leave the same bytes as single writes,
+// and bytes handed out before stay as they were.
+TEST_F(ArchiveTest, ReservedRoomAndRunsWriteTheSameBytes) {
+    for (const qsizetype reserve : {qsizetype(0), qsizetype(10), qsizetype(1 << 16)}) {
+        Archive out;
+        QByteArray expected;
+        out << uint16_t(0xBEEF);
+        expected += Hex("efbe");
+        const QByteArray handedOut = out.Bytes();
+        out.Reserve(reserve);
+        for (int32_t i = 0; i < 3000; ++i) {
+            unsigned char* p = out.Extend(8);
+            qToLittleEndian<int32_t>(i, p);
+            qToLittleEndian<int32_t>(-i, p + 4);
+            out << uint8_t(i);
+            const char le[9] = {char(i & 0xFF),    char((i >> 8) & 0xFF),  char(0), char(0),
+                                char(-i & 0xFF),   char((-i >> 8) & 0xFF), char(i ? 0xFF : 0),
+                                char(i ? 0xFF : 0), char(i & 0xFF)};
+            expected.append(le, 9);
+        }
+        EXPECT_EQ(out.Bytes(), expected) << "reserved " << reserve;
+        EXPECT_EQ(handedOut, Hex("efbe"));
+    }
+}
+
 TEST_F(ArchiveTest, ObjectsWithClassAndObjectBackReferences) {
     // a -> child b; b refers back to a; a refers to b. Indices: class 1, a 2, b 3.
     auto a = std::make_unique<CTestNode>();

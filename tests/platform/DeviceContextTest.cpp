@@ -622,3 +622,48 @@ TEST(DeviceContextTest, TranslucentPolygonsInOneCallMatchSeparateCallsUnderChang
     EXPECT_LT(qRed(together.pixel(19, 19)), qRed(together.pixel(10, 10)));
     EXPECT_EQ(together.pixel(24, 4), Plain(kGrey).pixel(24, 4));
 }
+
+// A kept stroke outline fills exactly the pixels the stroke itself draws, for every cap and join, under a scaling
+// mapping, and is made anew when the same outline object meets other points or another pen.
+TEST(DeviceContextTest, KeptStrokeOutlinesDrawTheStrokesPixels) {
+    // Sharp turns, a repeated point, a reversal and steps of one unit: the joins and caps are all exercised.
+    const std::vector<Point> zigzag = {{6, 8},   {40, 60}, {44, 12}, {44, 12}, {80, 70},
+                                       {81, 71}, {60, 70}, {90, 20}, {91, 20}, {120, 90}};
+    std::vector<Point> moved = zigzag;
+    for (Point& p : moved)
+        p = Point(p.x + 3, p.y + 5);
+    struct Case {
+        int style;
+        int width;
+        bool zoom;
+    };
+    const Case cases[] = {
+        {PS_SOLID, 3, false},
+        {PS_SOLID, 6, true},
+        {PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 5, false},
+        {PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL, 4, true},
+        {PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 9, false},
+    };
+    const auto draw = [](const Case& c, const std::vector<Point>& line, StrokeOutline* outline, int width) {
+        QImage image = Plain(kGrey, 140, 110);
+        DeviceContext dc(&image);
+        if (c.zoom) {
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(2, 2);
+            dc.SetViewportExt(3, 2);
+        }
+        dc.SelectPen(c.style & PS_GEOMETRIC ? Pen::CreateExt(c.style, width, kRed) : Pen::Create(c.style, width, kRed));
+        EXPECT_TRUE(dc.Polyline(line.data(), int(line.size()), outline));
+        return image;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << " width " << c.width << " zoom " << c.zoom);
+        StrokeOutline outline;
+        const QImage stroked = draw(c, zigzag, nullptr, c.width);
+        EXPECT_EQ(draw(c, zigzag, &outline, c.width), stroked);
+        ASSERT_FALSE(outline.IsEmpty());
+        EXPECT_EQ(draw(c, zigzag, &outline, c.width), stroked); // drawn from the kept outline
+        EXPECT_EQ(draw(c, moved, &outline, c.width), draw(c, moved, nullptr, c.width));
+        EXPECT_EQ(draw(c, moved, &outline, c.width + 2), draw(c, moved, nullptr, c.width + 2));
+    }
+}
