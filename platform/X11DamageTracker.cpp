@@ -37,12 +37,24 @@ std::unique_ptr<X11DamageTracker> X11DamageTracker::Create(std::shared_ptr<XConn
     if (!connection->Check(xcb_xfixes_create_region_checked(c, region, 0, nullptr)))
         return nullptr;
     tracker->m_region = region;
-    const uint32_t id = xcb_generate_id(c);
-    if (!connection->Check(
-            xcb_damage_create_checked(c, id, connection->Root(), XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY)))
-        return nullptr; // the destructor frees the region
-    tracker->m_damage = id;
     return tracker;
+}
+
+bool X11DamageTracker::StartTracking() {
+    if (m_failed)
+        return false;
+    m_failed = true;
+    xcb_connection_t* c = m_connection->get();
+    const uint32_t id = xcb_generate_id(c);
+    if (!m_connection->Check(
+            xcb_damage_create_checked(c, id, m_connection->Root(), XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY)))
+        return false;
+    // A window's damage starts as the whole window: emptied, so that only what changes from now on is told.
+    xcb_damage_subtract(c, id, XCB_NONE, XCB_NONE);
+    xcb_flush(c);
+    m_damage = id;
+    m_failed = false;
+    return true;
 }
 
 X11DamageTracker::~X11DamageTracker() {
@@ -71,6 +83,13 @@ bool X11DamageTracker::ReadEvents() {
 ScreenCapture::Changes X11DamageTracker::Take() {
     if (!m_connection->IsUsable())
         return {};
+    // The server tracks damage from the first ask on: a capture that never asks costs it nothing.
+    if (m_damage == 0) {
+        // Everything changed for this ask; from the next on, only what changed is told (without a damage object,
+        // everything always changed).
+        m_all = !StartTracking();
+        return {};
+    }
     xcb_connection_t* c = m_connection->get();
     const bool notified = ReadEvents();
     if (m_all) {

@@ -19,24 +19,26 @@ class XConnection;
 
 class X11DamageTracker {
 public:
-    // Null when the server lacks DAMAGE or XFixes (version 2 regions), or the damage object cannot be made.
+    // Null when the server lacks DAMAGE or XFixes (version 2 regions).
     static std::unique_ptr<X11DamageTracker> Create(std::shared_ptr<XConnection> connection);
     ~X11DamageTracker();
     X11DamageTracker(const X11DamageTracker&) = delete;
     X11DamageTracker& operator=(const X11DamageTracker&) = delete;
 
-    // The first ask, and any ask after a failure, tells that everything changed.
+    // The first ask starts tracking; it, and any ask after a failure, tells that everything changed.
     ScreenCapture::Changes Take();
 
 private:
     explicit X11DamageTracker(std::shared_ptr<XConnection> connection);
+    bool StartTracking();
     bool ReadEvents();
 
     std::shared_ptr<XConnection> m_connection;
     uint32_t m_damage = 0;
     uint32_t m_region = 0;
     uint8_t m_notifyEvent = 0;
-    bool m_all = true; // nothing taken yet, or the last take failed
+    bool m_all = true;     // the last take failed: the next tells everything
+    bool m_failed = false; // the damage object could not be made
 };
 
 } // namespace platform
