@@ -115,6 +115,7 @@ void CZephraView::InstallHook() {
 }
 
 void CZephraView::StartPresenting() {
+    m_bScreenMayHaveChanged = true;
     bool bChanged = false;
     if (CheckCaptureSize(bChanged, true) && bChanged)
         ApplyAreaSize();
@@ -232,7 +233,14 @@ bool CZephraView::CheckCaptureSize(bool& bChanged, bool bStartCheck) {
         target.SetArea(area.left, area.top, area.right, area.bottom);
         area = target.GetArea();
     } else if (target.GetCaptureKind() == CCaptureTarget::CaptureFullScreen) {
-        target.GetSourceMonitorRect(area);
+        // The monitors are asked again only when something on the screen changed (a monitor that changes its mode or
+        // place redraws the screen) or another monitor became the source: a still screen costs no query.
+        const platform::MonitorHandle source = target.GetSourceMonitor().GetHandle();
+        if (m_bScreenMayHaveChanged || source != m_sourceMonitorHandle || m_sourceMonitorRect.IsRectEmpty()) {
+            target.GetSourceMonitorRect(m_sourceMonitorRect);
+            m_sourceMonitorHandle = source;
+        }
+        area = m_sourceMonitorRect;
         if (!area.IsRectEmpty())
             target.SetArea(area.left, area.top, area.right, area.bottom);
     }
@@ -265,6 +273,9 @@ void CZephraView::OnTimer(int nId) {
             CFODrawView::OnTimer(nId);
             return;
         }
+        platform::ScreenCapture::Changes changes =
+            m_services.pCapture ? m_services.pCapture->TakeChanges() : platform::ScreenCapture::Changes{};
+        m_bScreenMayHaveChanged = changes.all || !changes.rects.empty();
         bool bChanged = false;
         if (CheckCaptureSize(bChanged)) {
             if (bChanged)
@@ -274,7 +285,7 @@ void CZephraView::OnTimer(int nId) {
             const Point scroll = GetScrollPosition();
             AutoPanToCursor(position);
             std::vector<Rect> changed;
-            const bool bWhole = CaptureChanges(position, changed);
+            const bool bWhole = CaptureChanges(std::move(changes), position, changed);
             if (bWhole || bChanged || GetScrollPosition() != scroll)
                 InvalidateAll(false, false);
             else
@@ -303,13 +314,13 @@ void CZephraView::CaptureWholeFrame(const Rect& area, const std::optional<Point>
     DrawPointer(PointerMarkFor(position));
 }
 
-bool CZephraView::CaptureChanges(const std::optional<Point>& position, std::vector<Rect>& changed) {
+bool CZephraView::CaptureChanges(platform::ScreenCapture::Changes changes, const std::optional<Point>& position,
+                                 std::vector<Rect>& changed) {
     changed.clear();
     if (!m_services.pCapture || !m_services.pTarget)
         return false;
     platform::ScreenCapture& capture = *m_services.pCapture;
     const Rect area = m_services.pTarget->GetArea();
-    platform::ScreenCapture::Changes changes = capture.TakeChanges();
     if (changes.all || m_bWholeFrameNext || m_frame.IsNull() || area != m_frameArea) {
         CaptureWholeFrame(area, position);
         return true;

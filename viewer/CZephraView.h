@@ -8,7 +8,8 @@
 //   takes the area's size and the zoom is applied again. Then the view pans to the pointer and brings the kept frame
 //   up to date from the screen: only on the tick, never in a paint (a paint, a pen stroke among them, blits the kept
 //   frame for the rectangle asked).
-// - What is copied: the capture tells what changed on the screen since the last tick. Nothing changed and the
+// - What is copied: the capture tells what changed on the screen since the last tick (asked first on the tick; a
+//   presented monitor's rectangle is asked again only then, or when another monitor becomes the source). Nothing changed and the
 //   pointer still: nothing is copied and nothing repainted. Else only the changed rows are copied into the kept frame
 //   and only their rectangles of the page are composed again (InvalidateBackgroundRect, mapped through the zoom and
 //   the scroll). A whole frame is copied and the page repainted whole on start, when the area moves or changes size,
@@ -300,7 +301,8 @@ private:
     };
     // Brings the kept frame up to date; true when a whole frame was copied (or none could be), else the page
     // rectangles whose background changed.
-    bool CaptureChanges(const std::optional<platform::Point>& position, std::vector<platform::Rect>& changed);
+    bool CaptureChanges(platform::ScreenCapture::Changes changes, const std::optional<platform::Point>& position,
+                        std::vector<platform::Rect>& changed);
     void CaptureWholeFrame(const platform::Rect& area, const std::optional<platform::Point>& position);
     PointerMark PointerMarkFor(const std::optional<platform::Point>& position);
     void DrawPointer(const PointerMark& mark);
@@ -329,6 +331,10 @@ private:
     platform::ScreenCapture::Frame m_frame;
     platform::Rect m_frameArea;            // the area the kept frame was copied for
     bool m_bWholeFrameNext = true;
+    // Something on the screen changed this tick (or it is unknown); the source monitor as last asked.
+    bool m_bScreenMayHaveChanged = true;
+    platform::MonitorHandle m_sourceMonitorHandle = 0;
+    platform::Rect m_sourceMonitorRect;
     PointerMark m_pointerMark;   // drawn into the kept frame
     QImage m_underPointer;       // the frame's pixels under it (m_pointerMark.rect clipped to the frame)
     platform::Rect m_underRect;

@@ -526,4 +526,26 @@ TEST_F(ZephraViewTest, MovedPointerLeavesNoTrailAndStaysDrawnOverRowsCopiedUnder
     EXPECT_EQ(PagePixel(100, 50), qRgb(255, 255, 255));
 }
 
+TEST_F(ZephraViewTest, PresentedMonitorFollowsAModeChangeAndAnotherSourceWhileTheScreenIsStill) {
+    capture.tracking = true;
+    target.SetCaptureKind(CCaptureTarget::CaptureFullScreen);
+    view->StartPresenting();
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(target.GetArea(), kPrimaryInfo.rect);
+
+    // The source monitor changes its mode: the screen is drawn again, which the capture tells.
+    const MonitorInfo smaller{kPrimary, Rect(0, 0, 800, 600), Rect(0, 0, 800, 600), true};
+    screens.SetMonitors({smaller, kSecondInfo});
+    capture.pending = {Rect(0, 0, 800, 600)};
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(target.GetArea(), smaller.rect);
+    EXPECT_EQ(doc.GetDataManager()->GetCurrentModel()->GetFormRect(), Rect(0, 0, 800, 600));
+
+    // Another monitor becomes the source while nothing on the screen changes.
+    ASSERT_TRUE(target.SetMonitors(kSecond, kPrimary));
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(target.GetArea(), kSecondInfo.rect);
+    EXPECT_EQ(view->GetCaptureBuffer().size(), QSize(1024, 768));
+}
+
 } // namespace
