@@ -11,7 +11,8 @@ std::unique_ptr<ScreenCapture> ScreenCapture::Create() {
     return std::make_unique<NullScreenCapture>();
 }
 
-ScreenCapture::Frame ScreenCapture::CaptureParts(const Rect& area, const std::vector<Rect>&, std::vector<Rect>& copied) {
+ScreenCapture::Frame ScreenCapture::CaptureParts(const Rect& area, const std::vector<Rect>&,
+                                                 std::vector<Rect>& copied) {
     Frame frame = Capture(area);
     copied.clear();
     if (!frame.IsNull())

@@ -46,8 +46,7 @@ bool X11DamageTracker::StartTracking() {
     m_failed = true;
     xcb_connection_t* c = m_connection->get();
     const uint32_t id = xcb_generate_id(c);
-    if (!m_connection->Check(
-            xcb_damage_create_checked(c, id, m_connection->Root(), XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY)))
+    if (!m_connection->Check(xcb_damage_create_checked(c, id, m_connection->Root(), XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY)))
         return false;
     // A window's damage starts as the whole window: emptied, so that only what changes from now on is told.
     xcb_damage_subtract(c, id, XCB_NONE, XCB_NONE);

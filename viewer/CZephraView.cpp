@@ -280,8 +280,7 @@ void CZephraView::OnTimer(int nId) {
         if (CheckCaptureSize(bChanged)) {
             if (bChanged)
                 ApplyAreaSize();
-            const std::optional<Point> position =
-                m_services.pCursor ? m_services.pCursor->Position() : std::nullopt;
+            const std::optional<Point> position = m_services.pCursor ? m_services.pCursor->Position() : std::nullopt;
             const Point scroll = GetScrollPosition();
             AutoPanToCursor(position);
             std::vector<Rect> changed;

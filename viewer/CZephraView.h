@@ -9,12 +9,12 @@
 //   up to date from the screen: only on the tick, never in a paint (a paint, a pen stroke among them, blits the kept
 //   frame for the rectangle asked).
 // - What is copied: the capture tells what changed on the screen since the last tick (asked first on the tick; a
-//   presented monitor's rectangle is asked again only then, or when another monitor becomes the source). Nothing changed and the
-//   pointer still: nothing is copied and nothing repainted. Else only the changed rows are copied into the kept frame
-//   and only their rectangles of the page are composed again (InvalidateBackgroundRect, mapped through the zoom and
-//   the scroll). A whole frame is copied and the page repainted whole on start, when the area moves or changes size,
-//   and whenever the capture cannot tell what changed; a zoom, a scroll, an auto-pan step and an options reload
-//   repaint the page whole from the kept frame.
+//   presented monitor's rectangle is asked again only then, or when another monitor becomes the source). Nothing
+//   changed and the pointer still: nothing is copied and nothing repainted. Else only the changed rows are copied into
+//   the kept frame and only their rectangles of the page are composed again (InvalidateBackgroundRect, mapped through
+//   the zoom and the scroll). A whole frame is copied and the page repainted whole on start, when the area moves or
+//   changes size, and whenever the capture cannot tell what changed; a zoom, a scroll, an auto-pan step and an options
+//   reload repaint the page whole from the kept frame.
 // - The capture buffer is the frame the screen capture gives; the capture keeps its memory per size, and the view
 //   keeps the last frame, so a paused view still paints the last frame and annotation is drawn over it. A frame is
 //   only kept when it matches the area's size (a frame cut by the screen's edge is placed at its offset). The frame
@@ -329,14 +329,14 @@ private:
     bool m_bLive = false;
     int m_nTimerPeriod = 0;
     platform::ScreenCapture::Frame m_frame;
-    platform::Rect m_frameArea;            // the area the kept frame was copied for
+    platform::Rect m_frameArea; // the area the kept frame was copied for
     bool m_bWholeFrameNext = true;
     // Something on the screen changed this tick (or it is unknown); the source monitor as last asked.
     bool m_bScreenMayHaveChanged = true;
     platform::MonitorHandle m_sourceMonitorHandle = 0;
     platform::Rect m_sourceMonitorRect;
-    PointerMark m_pointerMark;   // drawn into the kept frame
-    QImage m_underPointer;       // the frame's pixels under it (m_pointerMark.rect clipped to the frame)
+    PointerMark m_pointerMark; // drawn into the kept frame
+    QImage m_underPointer;     // the frame's pixels under it (m_pointerMark.rect clipped to the frame)
     platform::Rect m_underRect;
     platform::CursorSource::Cursor m_cursor;
     uint32_t m_nCursorHandle = 0;
