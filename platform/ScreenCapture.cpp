@@ -11,4 +11,13 @@ std::unique_ptr<ScreenCapture> ScreenCapture::Create() {
     return std::make_unique<NullScreenCapture>();
 }
 
+ScreenCapture::Frame ScreenCapture::CaptureParts(const Rect& area, const std::vector<Rect>&,
+                                                 std::vector<Rect>& copied) {
+    Frame frame = Capture(area);
+    copied.clear();
+    if (!frame.IsNull())
+        copied.push_back(frame.area);
+    return frame;
+}
+
 } // namespace platform

@@ -8,6 +8,11 @@
 // display server writes into). It is valid until the next Capture of the same source; the next Capture writes into
 // the same memory while the area size stays. A caller that keeps a frame longer copies it (QImage::copy). The memory
 // itself is never freed under an image that still refers to it.
+//
+// Changes: a source that can tell what changed on the screen (TakeChanges) can also bring its last frame up to date
+// in place (CaptureParts): only the rows that changed are copied again, straight into the frame's memory, so an image
+// that wraps the last frame shows the new pixels too, and a caller that drew into it (the pointer) finds its drawing
+// overwritten exactly there. A source that cannot tell says "everything changed" and copies whole frames.
 #pragma once
 
 #include "platform/Geometry.h"
@@ -15,6 +20,7 @@
 #include <QImage>
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -27,9 +33,23 @@ public:
         bool IsNull() const { return image.isNull(); }
     };
 
+    // What changed on the screen since the last ask, in root coordinates.
+    struct Changes {
+        bool all = true;         // unknown: everything may have changed (no tracking, or the first ask)
+        std::vector<Rect> rects; // else these; none when the screen stayed still
+    };
+
     virtual ~ScreenCapture() = default;
 
     virtual Frame Capture(const Rect& area) = 0;
+    // Empties what was collected so far. By default everything changed every time.
+    virtual Changes TakeChanges() { return {}; }
+    // Brings the last frame of the area up to date: copies again the rows the rectangles (root coordinates) cover,
+    // as bands of the frame's full width, into the frame's memory, and gives the frame; copied gets the parts copied
+    // (root coordinates). A whole new frame is copied instead (copied: its area) when the last copy was not a whole
+    // frame of this same area, when the rows cover most of the area, or when this source cannot copy parts (the
+    // default). A null frame when the copy failed: the caller then holds nothing valid and copies a whole frame.
+    virtual Frame CaptureParts(const Rect& area, const std::vector<Rect>& rects, std::vector<Rect>& copied);
     // The rectangle of the whole screen (the root window); empty when there is no screen.
     virtual Rect ScreenRect() = 0;
 

@@ -1,5 +1,6 @@
 #include "platform/X11ScreenCapture.h"
 
+#include "platform/X11DamageTracker.h"
 #include "platform/XConnection.h"
 
 #include <xcb/shm.h>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 
 namespace platform {
@@ -47,6 +49,9 @@ namespace {
 void ReleaseSegment(void* info) {
     delete static_cast<std::shared_ptr<void>*>(info);
 }
+// Rows of changes closer than this are copied as one band: one request fewer for a few rows more.
+constexpr int kBandGap = 8;
+
 // Cleanup of a frame image that wraps a GetImage reply.
 void ReleaseReply(void* reply) {
     std::free(reply);
@@ -82,6 +87,8 @@ X11ScreenCapture::X11ScreenCapture(std::shared_ptr<XConnection> connection, Tran
         return;
     xcb_connection_t* c = m_connection->get();
     m_formatKnown = RootIsRgb32(c, m_connection->Screen());
+    if (m_formatKnown)
+        m_damage = X11DamageTracker::Create(m_connection);
     if (transport == Transport::GetImage)
         return;
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
@@ -127,6 +134,7 @@ Rect X11ScreenCapture::ScreenRect() {
 }
 
 ScreenCapture::Frame X11ScreenCapture::Capture(const Rect& area) {
+    m_whole = false;
     if (!IsUsable() || area.IsRectEmpty())
         return {};
     // The root is at most 32767 pixels each way, so the clipped area fits the protocol's 16-bit fields.
@@ -134,8 +142,13 @@ ScreenCapture::Frame X11ScreenCapture::Capture(const Rect& area) {
     if (!clipped.IntersectRect(area, ScreenRect()))
         return {};
     if (m_shm) {
-        if (std::shared_ptr<Segment> segment = SegmentFor(clipped.Width(), clipped.Height()))
-            return CaptureShared(segment, clipped);
+        if (std::shared_ptr<Segment> segment = SegmentFor(clipped.Width(), clipped.Height())) {
+            Frame frame = CaptureShared(segment, clipped);
+            m_whole = !frame.IsNull();
+            m_wholeArea = area;
+            m_wholeCopied = clipped;
+            return frame;
+        }
         // No segment could be made (a remote server, no shared memory left): copy by GetImage from now on.
         m_shm = false;
     }
@@ -226,10 +239,84 @@ ScreenCapture::Frame X11ScreenCapture::CaptureShared(const std::shared_ptr<Segme
     const int stride = segment->width * 4;
     if (!reply || reply->size < uint32_t(stride) * uint32_t(segment->height))
         return {};
+    return {WrapSegment(segment), area};
+}
+
+QImage X11ScreenCapture::WrapSegment(const std::shared_ptr<Segment>& segment) {
     // The image wraps the segment (no copy) and holds a share of it; see ScreenCapture.h for how long it is valid.
-    QImage image(static_cast<uchar*>(segment->memory), segment->width, segment->height, stride, QImage::Format_RGB32,
-                 ReleaseSegment, new std::shared_ptr<void>(segment));
-    return {image, area};
+    return QImage(static_cast<uchar*>(segment->memory), segment->width, segment->height, segment->width * 4,
+                  QImage::Format_RGB32, ReleaseSegment, new std::shared_ptr<void>(segment));
+}
+
+ScreenCapture::Changes X11ScreenCapture::TakeChanges() {
+    if (!m_damage || !IsUsable())
+        return {};
+    return m_damage->Take();
+}
+
+std::vector<Rect> X11ScreenCapture::BandsFor(const Rect& frameArea, const std::vector<Rect>& rects) {
+    std::vector<Rect> rows;
+    rows.reserve(rects.size());
+    for (const Rect& r : rects) {
+        Rect part;
+        if (part.IntersectRect(r, frameArea))
+            rows.emplace_back(frameArea.left, part.top, frameArea.right, part.bottom);
+    }
+    std::sort(rows.begin(), rows.end(), [](const Rect& a, const Rect& b) { return a.top < b.top; });
+    std::vector<Rect> bands;
+    for (const Rect& r : rows) {
+        if (!bands.empty() && r.top <= bands.back().bottom + kBandGap)
+            bands.back().bottom = std::max(bands.back().bottom, r.bottom);
+        else
+            bands.push_back(r);
+    }
+    return bands;
+}
+
+ScreenCapture::Frame X11ScreenCapture::WholeFrame(const Rect& area, std::vector<Rect>& copied) {
+    Frame frame = Capture(area);
+    if (!frame.IsNull())
+        copied.push_back(frame.area);
+    return frame;
+}
+
+ScreenCapture::Frame X11ScreenCapture::CaptureParts(const Rect& area, const std::vector<Rect>& rects,
+                                                    std::vector<Rect>& copied) {
+    copied.clear();
+    const std::shared_ptr<Segment> segment = m_segment;
+    if (!m_shm || !m_whole || !segment || area != m_wholeArea || !IsUsable())
+        return WholeFrame(area, copied);
+    const Rect frameArea = m_wholeCopied;
+    const std::vector<Rect> bands = BandsFor(frameArea, rects);
+    int rows = 0;
+    for (const Rect& band : bands)
+        rows += band.Height();
+    if (rows * 4 > frameArea.Height() * 3)
+        return WholeFrame(area, copied);
+
+    // Every band is asked for before the first reply is read: one round trip whatever their number.
+    xcb_connection_t* c = m_connection->get();
+    const uint32_t stride = uint32_t(segment->width) * 4;
+    std::vector<xcb_shm_get_image_cookie_t> cookies;
+    cookies.reserve(bands.size());
+    for (const Rect& band : bands)
+        cookies.push_back(xcb_shm_get_image(c, m_connection->Root(), int16_t(band.left), int16_t(band.top),
+                                            uint16_t(band.Width()), uint16_t(band.Height()), ~0u,
+                                            XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id,
+                                            uint32_t(band.top - frameArea.top) * stride));
+    // Until every band is in, the segment holds no whole frame.
+    m_whole = false;
+    bool ok = true;
+    for (size_t i = 0; i < cookies.size(); ++i) {
+        xcb_generic_error_t* error = nullptr;
+        XReply<xcb_shm_get_image_reply_t> reply = TakeReply(xcb_shm_get_image_reply(c, cookies[i], &error), error);
+        ok = ok && reply && reply->size >= stride * uint32_t(bands[i].Height());
+    }
+    if (!ok)
+        return {};
+    m_whole = true;
+    copied = bands;
+    return {WrapSegment(segment), frameArea};
 }
 
 ScreenCapture::Frame X11ScreenCapture::CaptureGetImage(const Rect& area) {

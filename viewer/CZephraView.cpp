@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 
 using platform::Point;
 using platform::Rect;
@@ -114,6 +115,7 @@ void CZephraView::InstallHook() {
 }
 
 void CZephraView::StartPresenting() {
+    m_bScreenMayHaveChanged = true;
     bool bChanged = false;
     if (CheckCaptureSize(bChanged, true) && bChanged)
         ApplyAreaSize();
@@ -123,6 +125,12 @@ void CZephraView::StartPresenting() {
     m_nTimerPeriod = TimerPeriodForFps(m_services.pOptions ? m_services.pOptions->m_nFramesPerSecond : 15);
     SetViewTimer(CaptureTimerId, m_nTimerPeriod);
     m_state = IViewerCommandTarget::Running;
+    // A whole frame now, so that the audience sees the screen at once; the screen changed while paused.
+    m_bWholeFrameNext = true;
+    bool bSizeChanged = false;
+    if (CheckCaptureSize(bSizeChanged) && !bSizeChanged)
+        CaptureWholeFrame(m_services.pTarget->GetArea(),
+                          m_services.pCursor ? m_services.pCursor->Position() : std::nullopt);
     InvalidateAll(false, false);
 }
 
@@ -147,6 +155,8 @@ void CZephraView::StopPresenting(bool bNotify) {
     m_liveBackground = false;
     ClearAllAnnotation();
     m_frame = {};
+    m_pointerMark = {};
+    m_underPointer = QImage();
     m_state = IViewerCommandTarget::Stopped;
     // One stopped event per presenting: a view that was already stopped tells nobody again.
     if (bNotify && !bWasStopped && m_services.onStopped)
@@ -223,7 +233,14 @@ bool CZephraView::CheckCaptureSize(bool& bChanged, bool bStartCheck) {
         target.SetArea(area.left, area.top, area.right, area.bottom);
         area = target.GetArea();
     } else if (target.GetCaptureKind() == CCaptureTarget::CaptureFullScreen) {
-        target.GetSourceMonitorRect(area);
+        // The monitors are asked again only when something on the screen changed (a monitor that changes its mode or
+        // place redraws the screen) or another monitor became the source: a still screen costs no query.
+        const platform::MonitorHandle source = target.GetSourceMonitor().GetHandle();
+        if (m_bScreenMayHaveChanged || source != m_sourceMonitorHandle || m_sourceMonitorRect.IsRectEmpty()) {
+            target.GetSourceMonitorRect(m_sourceMonitorRect);
+            m_sourceMonitorHandle = source;
+        }
+        area = m_sourceMonitorRect;
         if (!area.IsRectEmpty())
             target.SetArea(area.left, area.top, area.right, area.bottom);
     }
@@ -256,68 +273,204 @@ void CZephraView::OnTimer(int nId) {
             CFODrawView::OnTimer(nId);
             return;
         }
+        platform::ScreenCapture::Changes changes =
+            m_services.pCapture ? m_services.pCapture->TakeChanges() : platform::ScreenCapture::Changes{};
+        m_bScreenMayHaveChanged = changes.all || !changes.rects.empty();
         bool bChanged = false;
         if (CheckCaptureSize(bChanged)) {
             if (bChanged)
                 ApplyAreaSize();
-            AutoPanToCursor();
-            InvalidateAll(false, false);
+            const std::optional<Point> position = m_services.pCursor ? m_services.pCursor->Position() : std::nullopt;
+            const Point scroll = GetScrollPosition();
+            AutoPanToCursor(position);
+            std::vector<Rect> changed;
+            const bool bWhole = CaptureChanges(std::move(changes), position, changed);
+            if (bWhole || bChanged || GetScrollPosition() != scroll)
+                InvalidateAll(false, false);
+            else
+                InvalidateChangedBackground(changed);
         }
     }
     CFODrawView::OnTimer(nId);
 }
 
-bool CZephraView::CaptureFrame() {
-    if (!m_services.pCapture)
-        return false;
-    const Rect area = m_services.pTarget->GetArea();
+void CZephraView::CaptureWholeFrame(const Rect& area, const std::optional<Point>& position) {
     // Dropped first, so that the capture's memory has no other user and is written in place.
     m_frame = {};
+    m_pointerMark = {};
+    m_underPointer = QImage();
+    m_frameArea = area;
+    if (!m_services.pCapture)
+        return;
+    // What changed before this copy is in it.
+    m_services.pCapture->TakeChanges();
     platform::ScreenCapture::Frame frame = m_services.pCapture->Capture(area);
+    // A failed copy is tried whole again at the next tick.
+    m_bWholeFrameNext = frame.IsNull();
     if (frame.IsNull())
-        return false;
+        return;
     m_frame = std::move(frame);
-    DrawPointer(m_frame.image);
-    return true;
+    DrawPointer(PointerMarkFor(position));
 }
 
-void CZephraView::DrawPointer(QImage& image) {
-    if (!m_services.pCursor || !m_services.pTarget)
+bool CZephraView::CaptureChanges(platform::ScreenCapture::Changes changes, const std::optional<Point>& position,
+                                 std::vector<Rect>& changed) {
+    changed.clear();
+    if (!m_services.pCapture || !m_services.pTarget)
+        return false;
+    platform::ScreenCapture& capture = *m_services.pCapture;
+    const Rect area = m_services.pTarget->GetArea();
+    if (changes.all || m_bWholeFrameNext || m_frame.IsNull() || area != m_frameArea) {
+        CaptureWholeFrame(area, position);
+        return true;
+    }
+    // Changes elsewhere on the screen (the audience monitor showing this page among them) cost nothing more.
+    std::erase_if(changes.rects, [&](const Rect& r) {
+        Rect inside;
+        return !inside.IntersectRect(r, m_frame.area);
+    });
+    const PointerMark mark = PointerMarkFor(position);
+    const bool bPointerChanged = !(mark == m_pointerMark);
+    if (changes.rects.empty() && !bPointerChanged)
+        return false;
+    const PointerMark old = m_pointerMark;
+    // The frame holds only the screen's pixels again before rows of it are copied anew.
+    RestoreUnderPointer();
+    if (!changes.rects.empty()) {
+        std::vector<Rect> copied;
+        platform::ScreenCapture::Frame frame = capture.CaptureParts(area, changes.rects, copied);
+        if (frame.IsNull() || frame.area != m_frame.area ||
+            std::find(copied.begin(), copied.end(), frame.area) != copied.end()) {
+            // A whole frame (or a failed copy, whose rows are not to be trusted): the page is repainted whole.
+            if (frame.IsNull() || frame.area != m_frame.area) {
+                CaptureWholeFrame(area, position);
+            } else {
+                m_frame = std::move(frame);
+                DrawPointer(PointerMarkFor(position));
+            }
+            return true;
+        }
+        m_frame = std::move(frame);
+        for (Rect r : copied) {
+            r.OffsetRect(-area.left, -area.top);
+            changed.push_back(r);
+        }
+    }
+    DrawPointer(mark);
+    if (bPointerChanged) {
+        // Frame pixels to page units: the frame lies at its offset in the area.
+        for (Rect r : {old.rect, mark.rect}) {
+            if (r.IsRectEmpty())
+                continue;
+            r.OffsetRect(m_frame.area.left - area.left, m_frame.area.top - area.top);
+            changed.push_back(r);
+        }
+    }
+    return false;
+}
+
+void CZephraView::InvalidateChangedBackground(const std::vector<Rect>& changed) {
+    if (changed.empty())
         return;
-    const std::optional<Point> position = m_services.pCursor->Position();
-    if (!position)
-        return;
+    // A few rectangles one by one; many as their bounds, one composition instead of many small ones.
+    constexpr size_t kMaxRects = 8;
+    std::vector<Rect> page;
+    if (changed.size() <= kMaxRects) {
+        page = changed;
+    } else {
+        Rect bounds = changed.front();
+        for (const Rect& r : changed)
+            bounds = Rect(std::min(bounds.left, r.left), std::min(bounds.top, r.top), std::max(bounds.right, r.right),
+                          std::max(bounds.bottom, r.bottom));
+        page.push_back(bounds);
+    }
+    for (const Rect& r : page) {
+        Rect device = LogicalToDeviceRect(r);
+        device.NormalizeRect();
+        // Scaling blends a device pixel from its neighbours: the pixels next to the rectangle change too.
+        device.InflateRect(2, 2);
+        InvalidateBackgroundRect(device);
+    }
+}
+
+CZephraView::PointerMark CZephraView::PointerMarkFor(const std::optional<Point>& position) {
+    PointerMark mark;
+    if (!m_services.pCursor || !m_services.pTarget || !position || m_frame.IsNull())
+        return mark;
     const Rect& copied = m_frame.area;
     // The right and bottom edge count as outside.
     if (position->x < copied.left || position->y < copied.top || position->x >= copied.right ||
         position->y >= copied.bottom)
-        return;
+        return mark;
     const Point p(position->x - copied.left, position->y - copied.top);
-    switch (m_services.pTarget->GetPointerType()) {
+    const int type = m_services.pTarget->GetPointerType();
+    const QImage* picture = nullptr;
+    Point hotspot;
+    switch (type) {
     case CCaptureTarget::PointerCursor: {
         const uint32_t handle = m_services.pCursor->CurrentHandle();
         if (handle != m_cursor.handle || m_cursor.IsNull())
             m_cursor = m_services.pCursor->Current();
-        if (m_cursor.IsNull())
-            return;
-        QPainter painter(&image);
-        painter.drawImage(p.x - m_cursor.hotspot.x, p.y - m_cursor.hotspot.y, m_cursor.image);
+        picture = &m_cursor.image;
+        hotspot = m_cursor.hotspot;
         break;
     }
     case CCaptureTarget::PointerHighlight:
-        DrawHighlightPointer(image, p.x - HighlightBox / 2, p.y - HighlightBox / 2);
+        picture = &HighlightImage();
+        hotspot = Point(HighlightBox / 2, HighlightBox / 2);
         break;
-    case CCaptureTarget::PointerPicture: {
-        const QImage& picture = PictureImage();
-        if (picture.isNull())
-            return;
-        QPainter painter(&image);
-        painter.drawImage(p.x - m_nPictureHotspot, p.y - m_nPictureHotspot, picture);
+    case CCaptureTarget::PointerPicture:
+        picture = &PictureImage();
+        hotspot = Point(m_nPictureHotspot, m_nPictureHotspot);
         break;
-    }
     default:
         break;
     }
+    if (!picture || picture->isNull())
+        return mark;
+    mark.type = type;
+    mark.key = picture->cacheKey();
+    mark.rect = Rect(Point(p.x - hotspot.x, p.y - hotspot.y), Size(picture->width(), picture->height()));
+    return mark;
+}
+
+void CZephraView::DrawPointer(const PointerMark& mark) {
+    m_pointerMark = mark;
+    m_underPointer = QImage();
+    if (m_frame.IsNull() || mark.rect.IsRectEmpty())
+        return;
+    QImage& image = m_frame.image;
+    if (!m_underRect.IntersectRect(mark.rect, Rect(0, 0, image.width(), image.height())))
+        return;
+    m_underPointer = image.copy(m_underRect.left, m_underRect.top, m_underRect.Width(), m_underRect.Height());
+    switch (mark.type) {
+    case CCaptureTarget::PointerCursor:
+        QPainter(&image).drawImage(mark.rect.left, mark.rect.top, m_cursor.image);
+        break;
+    case CCaptureTarget::PointerHighlight:
+        DrawHighlightPointer(image, mark.rect.left, mark.rect.top);
+        break;
+    case CCaptureTarget::PointerPicture:
+        QPainter(&image).drawImage(mark.rect.left, mark.rect.top, PictureImage());
+        break;
+    default:
+        break;
+    }
+}
+
+void CZephraView::RestoreUnderPointer() {
+    if (m_underPointer.isNull() || m_frame.IsNull())
+        return;
+    QImage& image = m_frame.image;
+    const Rect& r = m_underRect;
+    if (r.right <= image.width() && r.bottom <= image.height() && m_underPointer.width() == r.Width() &&
+        m_underPointer.height() == r.Height()) {
+        for (int y = 0; y < r.Height(); ++y)
+            std::memcpy(image.scanLine(r.top + y) + size_t(r.left) * 4, m_underPointer.constScanLine(y),
+                        size_t(r.Width()) * 4);
+    }
+    m_underPointer = QImage();
+    m_pointerMark = {};
 }
 
 const QImage& CZephraView::HighlightImage() {
@@ -401,14 +554,12 @@ void CZephraView::ApplyReloadedOptions() {
 }
 
 void CZephraView::DrawBackground(platform::DeviceContext* pDC, const Rect& rect) {
-    bool bChanged = false;
-    if (m_state == IViewerCommandTarget::Running && CheckCaptureSize(bChanged) && !bChanged)
-        CaptureFrame();
+    // Only the kept frame: the copy from the screen happens on the tick.
     if (m_frame.IsNull()) {
         CFODrawView::DrawBackground(pDC, rect);
         return;
     }
-    const Rect area = m_services.pTarget ? m_services.pTarget->GetArea() : m_frame.area;
+    const Rect& area = m_frameArea;
     const int x = m_frame.area.left - area.left;
     const int y = m_frame.area.top - area.top;
     // The page's colour only where the frame leaves some of the rectangle uncovered (no full-frame fill per frame).
@@ -470,10 +621,9 @@ void CZephraView::OnZoomChanged(int nKind) {
         m_services.onZoomChanged(m_zoomState, int32_t(scale * 100.0));
 }
 
-void CZephraView::AutoPanToCursor() {
+void CZephraView::AutoPanToCursor(const std::optional<Point>& position) {
     if (m_zoomState == ZoomFitted || !m_services.pCursor || !m_services.pTarget)
         return;
-    const std::optional<Point> position = m_services.pCursor->Position();
     const Rect area = m_services.pTarget->GetArea();
     if (!position || position->x < area.left || position->y < area.top || position->x >= area.right ||
         position->y >= area.bottom)

@@ -5,13 +5,23 @@
 // - The state is 0 running, 1 paused (Pause command), 2 paused by itself (application mode), 3 stopped. Timer 99
 //   runs only while the state is 0, with the period 1000 / frames per second (integer division, 4 to 50 fps).
 // - Each tick brings the capture area up to date (CheckCaptureSize): when its size differs from the page's, the page
-//   takes the area's size and the zoom is applied again. Then the view pans to the pointer and is repainted whole;
-//   the copy from the screen happens in that paint (DrawCapturedBackground), once per paint and only while running.
+//   takes the area's size and the zoom is applied again. Then the view pans to the pointer and brings the kept frame
+//   up to date from the screen: only on the tick, never in a paint (a paint, a pen stroke among them, blits the kept
+//   frame for the rectangle asked).
+// - What is copied: the capture tells what changed on the screen since the last tick (asked first on the tick; a
+//   presented monitor's rectangle is asked again only then, or when another monitor becomes the source). Nothing
+//   changed and the pointer still: nothing is copied and nothing repainted. Else only the changed rows are copied into
+//   the kept frame and only their rectangles of the page are composed again (InvalidateBackgroundRect, mapped through
+//   the zoom and the scroll). A whole frame is copied and the page repainted whole on start, when the area moves or
+//   changes size, and whenever the capture cannot tell what changed; a zoom, a scroll, an auto-pan step and an options
+//   reload repaint the page whole from the kept frame.
 // - The capture buffer is the frame the screen capture gives; the capture keeps its memory per size, and the view
 //   keeps the last frame, so a paused view still paints the last frame and annotation is drawn over it. A frame is
 //   only kept when it matches the area's size (a frame cut by the screen's edge is placed at its offset). The frame
 //   goes into the page with one scaled block transfer; the pointer is drawn into the frame (the actual cursor, a
-//   highlight combined with SRCAND, or a picture), from images made once per setting, never per frame.
+//   highlight combined with SRCAND, or a picture), from images made once per setting, never per frame. The pixels
+//   under the pointer are kept, so that when it moves or changes its old place gets the screen's pixels back and
+//   both places are repainted: the audience sees what a whole copy with the pointer drawn would show.
 // - In application mode the view follows the hook library's messages: another window activated while the presented
 //   one is in front pauses (state 2), the presented one activated again resumes; the presented window gone stops
 //   with the stopped event. Nothing is sent once stopped, so a late message never gives a second stopped event.
@@ -32,6 +42,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CCaptureTarget;
 class CFOBaseEndObject;
@@ -280,10 +292,24 @@ protected:
     bool viewportEvent(QEvent* e) override;
 
 private:
-    bool CaptureFrame();
-    void DrawPointer(QImage& image);
+    // The pointer as drawn into the kept frame: the picture's rectangle in frame pixels, its kind and picture.
+    struct PointerMark {
+        platform::Rect rect;
+        int type = -1;
+        qint64 key = 0;
+        bool operator==(const PointerMark&) const = default;
+    };
+    // Brings the kept frame up to date; true when a whole frame was copied (or none could be), else the page
+    // rectangles whose background changed.
+    bool CaptureChanges(platform::ScreenCapture::Changes changes, const std::optional<platform::Point>& position,
+                        std::vector<platform::Rect>& changed);
+    void CaptureWholeFrame(const platform::Rect& area, const std::optional<platform::Point>& position);
+    PointerMark PointerMarkFor(const std::optional<platform::Point>& position);
+    void DrawPointer(const PointerMark& mark);
+    void RestoreUnderPointer();
+    void InvalidateChangedBackground(const std::vector<platform::Rect>& changed);
     void ApplyAreaSize();
-    void AutoPanToCursor();
+    void AutoPanToCursor(const std::optional<platform::Point>& position);
     bool IsInFront(platform::WindowId window);
     void InstallHook();
     const QImage& HighlightImage();
@@ -303,6 +329,15 @@ private:
     bool m_bLive = false;
     int m_nTimerPeriod = 0;
     platform::ScreenCapture::Frame m_frame;
+    platform::Rect m_frameArea; // the area the kept frame was copied for
+    bool m_bWholeFrameNext = true;
+    // Something on the screen changed this tick (or it is unknown); the source monitor as last asked.
+    bool m_bScreenMayHaveChanged = true;
+    platform::MonitorHandle m_sourceMonitorHandle = 0;
+    platform::Rect m_sourceMonitorRect;
+    PointerMark m_pointerMark; // drawn into the kept frame
+    QImage m_underPointer;     // the frame's pixels under it (m_pointerMark.rect clipped to the frame)
+    platform::Rect m_underRect;
     platform::CursorSource::Cursor m_cursor;
     uint32_t m_nCursorHandle = 0;
     ZoomState m_zoomState = ZoomActual;

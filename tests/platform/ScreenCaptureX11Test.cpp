@@ -1,6 +1,8 @@
 // The X11 screen capture on the test display (DUMMY0 1280x1024 at 0,0 and DUMMY1 1024x768 at 1280,0): a copy of an
 // area shows the colours of a window of ours at the right offsets on both monitors, by shared memory and by
-// GetImage; an area reaching past the screen is clipped (no X error); nothing on the screen gives a null frame.
+// GetImage; an area reaching past the screen is clipped (no X error); nothing on the screen gives a null frame; a
+// window shown over the area is told as a change, and copying the changes updates the kept frame in place (a whole
+// frame by GetImage).
 #include "platform/X11ScreenCapture.h"
 
 #include "X11TestWindows.h"
@@ -160,6 +162,53 @@ TEST_P(ScreenCaptureX11, FollowsAreaSizeChangesWhileEarlierFramesLive) {
         EXPECT_EQ(third.image.constBits(), second.image.constBits());
         ExpectShowsWindow(third, *window);
     }
+}
+
+TEST_P(ScreenCaptureX11, TellsWhatChangedAndCopiesOnlyThoseRowsIntoTheKeptFrame) {
+    auto window = x11test::ShowQuadrants(QRect(300, 200, 200, 120));
+    const Rect area(250, 150, 750, 450);
+    const ScreenCapture::Frame first = CaptureWhenShown(*m_capture, area, *window);
+    ASSERT_FALSE(first.IsNull());
+    ASSERT_TRUE(m_capture->TracksChanges());
+    // What came before the frame is in it; the screen then stays still.
+    m_capture->TakeChanges();
+    EXPECT_TRUE(x11test::WaitFor([&] {
+        const ScreenCapture::Changes changes = m_capture->TakeChanges();
+        return !changes.all && changes.rects.empty();
+    }));
+
+    // A window over part of the area: its rows are told and copied.
+    auto patch = x11test::ShowQuadrants(QRect(420, 260, 40, 30));
+    ScreenCapture::Frame frame;
+    std::vector<Rect> copied;
+    std::vector<Rect> allCopied;
+    ASSERT_TRUE(x11test::WaitFor([&] {
+        const ScreenCapture::Changes changes = m_capture->TakeChanges();
+        EXPECT_FALSE(changes.all);
+        if (changes.rects.empty())
+            return false;
+        frame = m_capture->CaptureParts(area, changes.rects, copied);
+        allCopied.insert(allCopied.end(), copied.begin(), copied.end());
+        return !frame.IsNull() && Rgb(frame.image, 420 - 250, 260 - 150) == Rgb(QuadrantWindow::kTopLeft) &&
+               Rgb(frame.image, 459 - 250, 289 - 150) == Rgb(QuadrantWindow::kBottomRight);
+    }));
+    EXPECT_EQ(frame.area, area);
+    if (GetParam() == X11ScreenCapture::Transport::GetImage) {
+        EXPECT_EQ(copied, std::vector<Rect>{area}) << "a whole frame without shared memory";
+        return;
+    }
+    // In place: the same memory, which the first frame's image shows too.
+    EXPECT_EQ(frame.image.constBits(), first.image.constBits());
+    EXPECT_EQ(Rgb(first.image, 420 - 250, 260 - 150), Rgb(QuadrantWindow::kTopLeft));
+    for (const Rect& band : allCopied) {
+        EXPECT_EQ(band.left, area.left);
+        EXPECT_EQ(band.right, area.right);
+        EXPECT_LT(band.Height(), area.Height() / 2) << "rows of the change only";
+    }
+    // The window under the patch, and around it, is as it was.
+    EXPECT_EQ(Rgb(frame.image, 300 - 250, 200 - 150), Rgb(QuadrantWindow::kTopLeft));
+    EXPECT_EQ(Rgb(frame.image, 499 - 250, 319 - 150), Rgb(QuadrantWindow::kBottomRight));
+    EXPECT_EQ(Rgb(frame.image, 419 - 250, 270 - 150), Rgb(window->ColourAt(419 - 300, 270 - 200)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ScreenCaptureX11,

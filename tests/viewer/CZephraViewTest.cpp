@@ -1,8 +1,9 @@
 // The viewer view's presenting engine with fake services, on two monitors as on the test display (1280x1024 at 0,0
 // and 1024x768 to its right): the timer period for the frame rate, the state machine with exactly one stopped event,
-// the capture buffer that follows the area's size and is captured once per paint and only while running, the
-// pointer drawn into the frame (the edge counts as outside, the highlight is combined by AND), application mode
-// pausing and resuming itself, and Stop clearing the annotation.
+// the capture buffer that follows the area's size and is captured on the tick (never in a paint) and only while
+// running, the changes the capture reports mapped to the repainted rectangles of the view at any zoom and scroll,
+// the whole-frame fallbacks, the pointer drawn into the frame (the edge counts as outside, the highlight is combined
+// by AND, no trail where it was), application mode pausing and resuming itself, and Stop clearing the annotation.
 #include "viewer/CZephraView.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "platform/FixedScreenSource.h"
@@ -19,6 +20,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,7 +39,9 @@ constexpr platform::WindowId kApp = 0x700001;
 constexpr platform::WindowId kOther = 0x700002;
 constexpr platform::WindowId kDialog = 0x700003;
 
-// Gives frames of one colour, the asked size, clipped to the screen; counts its captures.
+// Gives frames of one colour, the asked size, clipped to the screen; counts its captures. With tracking on it tells
+// the changes scripted in pending, and copies them by painting the rectangles in the current colour into the kept
+// frame, as a capture writes the changed rows into its memory.
 class FakeScreenCapture final : public platform::ScreenCapture {
 public:
     Frame Capture(const Rect& area) override {
@@ -44,13 +49,64 @@ public:
         Rect clipped;
         if (!clipped.IntersectRect(area, ScreenRect()))
             return {};
-        QImage image(clipped.Width(), clipped.Height(), QImage::Format_RGB32);
-        image.fill(colour);
-        return {image, clipped};
+        kept = QImage(clipped.Width(), clipped.Height(), QImage::Format_RGB32);
+        kept.fill(colour);
+        keptArea = clipped;
+        return {kept, clipped};
+    }
+    Changes TakeChanges() override {
+        if (!tracking)
+            return {};
+        return {false, std::exchange(pending, {})};
+    }
+    Frame CaptureParts(const Rect& area, const std::vector<Rect>& rects, std::vector<Rect>& copied) override {
+        ++partCaptures;
+        copied.clear();
+        if (failParts)
+            return {};
+        if (copyWhole)
+            return ScreenCapture::CaptureParts(area, rects, copied);
+        QPainter painter(&kept);
+        for (const Rect& r : rects) {
+            Rect part;
+            if (!part.IntersectRect(r, keptArea))
+                continue;
+            painter.fillRect(QRect(part.left - keptArea.left, part.top - keptArea.top, part.Width(), part.Height()),
+                             QColor(colour));
+            copied.push_back(part);
+        }
+        return {kept, keptArea};
     }
     Rect ScreenRect() override { return Rect(0, 0, 2304, 1024); }
     QRgb colour = qRgb(10, 200, 30);
     int captures = 0;
+    int partCaptures = 0;
+    bool tracking = false;
+    bool failParts = false;
+    bool copyWhole = false;
+    std::vector<Rect> pending;
+    QImage kept;
+    Rect keptArea;
+};
+
+// Records what the view repaints: whole, or the background under device rectangles.
+class RecordingView final : public CZephraView {
+public:
+    using CZephraView::CZephraView;
+    void InvalidateAll(bool bErase, bool bUpdateNow) override {
+        ++wholeRepaints;
+        CZephraView::InvalidateAll(bErase, bUpdateNow);
+    }
+    void InvalidateBackgroundRect(const Rect& rect) override {
+        backgroundRects.push_back(rect);
+        CZephraView::InvalidateBackgroundRect(rect);
+    }
+    void ClearRecords() {
+        wholeRepaints = 0;
+        backgroundRects.clear();
+    }
+    int wholeRepaints = 0;
+    std::vector<Rect> backgroundRects;
 };
 
 class FakeCursorSource final : public platform::CursorSource {
@@ -104,7 +160,7 @@ protected:
         services.onStopped = [this] { ++stoppedEvents; };
         services.onZoomChanged = [this](int32_t s, int32_t p) { zoomEvents.push_back({s, p}); };
         services.onAnnotationCleared = [this] { ++annotationClears; };
-        view = std::make_unique<CZephraView>(std::move(services));
+        view = std::make_unique<RecordingView>(std::move(services));
         view->resize(1024, 768);
         view->show();
         test::WaitUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); });
@@ -130,7 +186,7 @@ protected:
     FakeScreenCapture capture;
     FakeCursorSource cursor;
     CZephraDoc doc;
-    std::unique_ptr<CZephraView> view;
+    std::unique_ptr<RecordingView> view;
     int stoppedEvents = 0;
     int annotationClears = 0;
     std::vector<std::pair<int32_t, int32_t>> zoomEvents;
@@ -159,14 +215,15 @@ TEST_F(ZephraViewTest, StartCapturesIntoThePageAndTheTimerRunsOnlyWhileRunning) 
     EXPECT_EQ(view->GetCaptureTimerPeriod(), 66);
     EXPECT_TRUE(view->IsViewTimerRunning(CZephraView::CaptureTimerId));
     EXPECT_EQ(doc.GetDataManager()->GetCurrentModel()->GetFormRect(), Rect(0, 0, 320, 240));
-    view->InvalidateAll(false, false);
     EXPECT_EQ(view->GetCaptureBuffer().size(), QSize(320, 240));
     EXPECT_EQ(PagePixel(5, 5), capture.colour);
     EXPECT_EQ(PagePixel(319, 239), capture.colour);
 
-    // One capture per paint.
+    // A paint blits the kept frame; the tick copies (whole frames: this capture cannot tell what changed).
     const int before = capture.captures;
     view->InvalidateAll(false, false);
+    EXPECT_EQ(capture.captures, before);
+    view->OnTimer(CZephraView::CaptureTimerId);
     EXPECT_EQ(capture.captures, before + 1);
 
     // Paused: no timer, no capture, the last frame stays in the page.
@@ -178,9 +235,8 @@ TEST_F(ZephraViewTest, StartCapturesIntoThePageAndTheTimerRunsOnlyWhileRunning) 
     EXPECT_EQ(capture.captures, before + 1);
     EXPECT_EQ(PagePixel(5, 5), qRgb(10, 200, 30));
 
-    // Start again resumes capturing.
+    // Start again shows the screen at once.
     view->StartPresenting();
-    view->InvalidateAll(false, false);
     EXPECT_EQ(PagePixel(5, 5), qRgb(0, 0, 250));
     EXPECT_EQ(stoppedEvents, 0);
 }
@@ -291,10 +347,10 @@ TEST_F(ZephraViewTest, PointerOnTheAreaEdgeIsNotDrawnAndTheHighlightIsCombinedBy
     target.SetPointerType(CCaptureTarget::PointerCursor);
     view->StartPresenting();
     cursor.position = Point(420, 100); // the right edge
-    view->InvalidateAll(false, false);
+    view->OnTimer(CZephraView::CaptureTimerId);
     EXPECT_EQ(view->GetCaptureBuffer().pixel(319, 50), qRgb(255, 255, 255));
     cursor.position = Point(200, 100);
-    view->InvalidateAll(false, false);
+    view->OnTimer(CZephraView::CaptureTimerId);
     // The cursor's picture at the point less its hot spot.
     EXPECT_EQ(view->GetCaptureBuffer().pixel(100 - 1, 50 - 1), qRgb(255, 0, 0));
     EXPECT_EQ(PagePixel(100, 50), qRgb(255, 0, 0));
@@ -305,7 +361,7 @@ TEST_F(ZephraViewTest, PointerOnTheAreaEdgeIsNotDrawnAndTheHighlightIsCombinedBy
     options.m_nHighlightSize = 200;
     capture.colour = qRgb(200, 200, 200);
     cursor.position = Point(100 + 160, 50 + 120);
-    view->InvalidateAll(false, false);
+    view->OnTimer(CZephraView::CaptureTimerId);
     const QImage& frame = view->GetCaptureBuffer();
     EXPECT_EQ(frame.pixel(160, 120), qRgb(200, 0, 0)) << "grey AND red";
     EXPECT_EQ(frame.pixel(160 - 62, 120), qRgb(200, 0, 0));
@@ -333,6 +389,163 @@ TEST_F(ZephraViewTest, ZoomStateAndEvents) {
     screens.SetMonitors({kPrimaryInfo});
     view->ZoomToBetterView(2);
     EXPECT_DOUBLE_EQ(view->GetZoomScale(), 1.0);
+}
+
+TEST_F(ZephraViewTest, ChangesRepaintOnlyTheirRectangleOfTheViewAtAnyZoomAndScroll) {
+    struct Case {
+        double percent;
+        Point scroll;
+    };
+    const Case cases[] = {{100.0, Point(0, 0)}, {150.0, Point(0, 0)}, {400.0, Point(200, 100)}};
+    capture.tracking = true;
+    view->StartPresenting();
+    // The area lies at (100, 50): the screen's (150, 80)-(170, 90) is the page's (50, 30)-(70, 40).
+    const Rect changedPage(50, 30, 70, 40);
+    const QRgb first = capture.colour;
+    int shade = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        view->ZoomTo(c.percent, false);
+        view->ScrollToDevicePosition(c.scroll, false);
+        view->OnTimer(CZephraView::CaptureTimerId);
+        capture.colour = qRgb(0, 40 + 60 * shade++, 250);
+        // The second change lies on the audience monitor, outside the area.
+        capture.pending = {Rect(150, 80, 170, 90), Rect(1500, 10, 1600, 20)};
+        view->ClearRecords();
+        const int captures = capture.captures;
+        view->OnTimer(CZephraView::CaptureTimerId);
+
+        EXPECT_EQ(capture.captures, captures) << "no whole frame";
+        EXPECT_EQ(view->wholeRepaints, 0);
+        ASSERT_EQ(view->backgroundRects.size(), 1u);
+        const double z = c.percent / 100.0;
+        const Point scroll = view->GetScrollPosition();
+        const Rect device(int(changedPage.left * z) - scroll.x, int(changedPage.top * z) - scroll.y,
+                          int(changedPage.right * z) - scroll.x, int(changedPage.bottom * z) - scroll.y);
+        const Rect& got = view->backgroundRects.front();
+        // Every device pixel of the change, and at most a few more around it for scaling.
+        EXPECT_TRUE(got.left <= device.left && got.top <= device.top && got.right >= device.right &&
+                    got.bottom >= device.bottom)
+            << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+        EXPECT_TRUE(got.left >= device.left - 3 && got.top >= device.top - 3 && got.right <= device.right + 3 &&
+                    got.bottom <= device.bottom + 3)
+            << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+        EXPECT_EQ(PagePixel(50, 30), capture.colour);
+        EXPECT_EQ(PagePixel(69, 39), capture.colour);
+        // Around it the first frame's colour stays: nothing else was copied.
+        EXPECT_EQ(PagePixel(60, 27), first);
+        EXPECT_EQ(PagePixel(73, 35), first);
+    }
+}
+
+TEST_F(ZephraViewTest, StillScreenCopiesAndRepaintsNothing) {
+    capture.tracking = true;
+    view->StartPresenting();
+    view->OnTimer(CZephraView::CaptureTimerId);
+    const int captures = capture.captures;
+    view->ClearRecords();
+    for (int i = 0; i < 20; ++i)
+        view->OnTimer(CZephraView::CaptureTimerId);
+    // Changes elsewhere on the screen only.
+    capture.pending = {Rect(1500, 10, 1600, 20)};
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(capture.captures, captures);
+    EXPECT_EQ(capture.partCaptures, 0);
+    EXPECT_EQ(view->wholeRepaints, 0);
+    EXPECT_TRUE(view->backgroundRects.empty());
+}
+
+TEST_F(ZephraViewTest, WholeFrameWhenChangesAreUnknownTheAreaMovesOrAPartialCopyFails) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Rect change(150, 80, 170, 90);
+    const Case cases[] = {
+        {"changes unknown", [&] { capture.tracking = false; }},
+        {"area moved", [&] { ASSERT_TRUE(target.SetArea(110, 60, 430, 300)); }},
+        {"area resized", [&] { ASSERT_TRUE(target.SetArea(100, 50, 400, 290)); }},
+        {"parts copied as a whole frame",
+         [&] {
+             capture.copyWhole = true;
+             capture.pending = {change};
+         }},
+        {"partial copy failed",
+         [&] {
+             capture.failParts = true;
+             capture.pending = {change};
+         }},
+    };
+    view->StartPresenting();
+    int shade = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        capture.tracking = true;
+        capture.copyWhole = capture.failParts = false;
+        ASSERT_TRUE(target.SetArea(100, 50, 420, 290));
+        view->OnTimer(CZephraView::CaptureTimerId);
+        view->OnTimer(CZephraView::CaptureTimerId);
+        capture.colour = qRgb(200, 20 + 40 * shade++, 0);
+        c.arrange();
+        view->ClearRecords();
+        const int captures = capture.captures;
+        view->OnTimer(CZephraView::CaptureTimerId);
+        EXPECT_EQ(capture.captures, captures + 1);
+        EXPECT_GE(view->wholeRepaints, 1);
+        EXPECT_EQ(PagePixel(5, 5), capture.colour);
+    }
+}
+
+TEST_F(ZephraViewTest, MovedPointerLeavesNoTrailAndStaysDrawnOverRowsCopiedUnderIt) {
+    const QRgb red = qRgb(255, 0, 0);
+    capture.tracking = true;
+    capture.colour = qRgb(255, 255, 255);
+    target.SetPointerType(CCaptureTarget::PointerCursor);
+    cursor.position = Point(200, 100); // the frame's (100, 50); the 4x4 cursor's hot spot is (1, 1)
+    view->StartPresenting();
+    const QImage& frame = view->GetCaptureBuffer();
+    ASSERT_EQ(frame.pixel(100, 50), red);
+
+    view->ClearRecords();
+    cursor.position = Point(300, 150);
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(capture.partCaptures, 0) << "the screen did not change";
+    EXPECT_EQ(frame.pixel(100, 50), capture.colour);
+    EXPECT_EQ(PagePixel(100, 50), capture.colour) << "no trail";
+    EXPECT_EQ(PagePixel(200, 100), red);
+    EXPECT_EQ(view->wholeRepaints, 0);
+    EXPECT_EQ(view->backgroundRects.size(), 2u) << "the old and the new place";
+
+    // The screen changes under the pointer that stays: it is drawn again over the new rows.
+    capture.colour = qRgb(0, 0, 255);
+    capture.pending = {Rect(250, 140, 350, 160)};
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(view->GetCaptureBuffer().pixel(200, 100), red);
+    EXPECT_EQ(PagePixel(200, 100), red);
+    EXPECT_EQ(PagePixel(160, 95), capture.colour);
+    EXPECT_EQ(PagePixel(100, 50), qRgb(255, 255, 255));
+}
+
+TEST_F(ZephraViewTest, PresentedMonitorFollowsAModeChangeAndAnotherSourceWhileTheScreenIsStill) {
+    capture.tracking = true;
+    target.SetCaptureKind(CCaptureTarget::CaptureFullScreen);
+    view->StartPresenting();
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(target.GetArea(), kPrimaryInfo.rect);
+
+    // The source monitor changes its mode: the screen is drawn again, which the capture tells.
+    const MonitorInfo smaller{kPrimary, Rect(0, 0, 800, 600), Rect(0, 0, 800, 600), true};
+    screens.SetMonitors({smaller, kSecondInfo});
+    capture.pending = {Rect(0, 0, 800, 600)};
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(target.GetArea(), smaller.rect);
+    EXPECT_EQ(doc.GetDataManager()->GetCurrentModel()->GetFormRect(), Rect(0, 0, 800, 600));
+
+    // Another monitor becomes the source while nothing on the screen changes.
+    ASSERT_TRUE(target.SetMonitors(kSecond, kPrimary));
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(target.GetArea(), kSecondInfo.rect);
+    EXPECT_EQ(view->GetCaptureBuffer().size(), QSize(1024, 768));
 }
 
 } // namespace

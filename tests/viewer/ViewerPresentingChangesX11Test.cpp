@@ -1,0 +1,217 @@
+// Presenting copies only what changes, on the test display: the view presents monitor 1's area on monitor 2 at 100 %
+// (in this process, with the real capture behind a counting one, and screenshots by a capture of their own). A small
+// window changing colour shows on the audience there while the rest stays as it was, and is copied by rows, not as a
+// whole frame; the pointer moved over the area leaves no trail on the audience; a still screen over many ticks is
+// neither copied nor painted.
+#include "platform/CursorSource.h"
+#include "platform/ScreenCapture.h"
+#include "platform/ScreenSource.h"
+#include "platform/WindowTracker.h"
+#include "shared/CCaptureTarget.h"
+#include "shared/COptions.h"
+#include "support/WaitUntil.h"
+#include "viewer/CExtDataManager.h"
+#include "viewer/CMainFrame.h"
+#include "viewer/CZephraDoc.h"
+#include "viewer/CZephraView.h"
+#include "viewer/ViewerClasses.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QProcess>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+using test::WaitUntil;
+
+class ColourWindow : public QWidget {
+public:
+    explicit ColourWindow(QColor colour) : QWidget(nullptr, Qt::FramelessWindowHint), fill(colour) {}
+    QColor fill;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), fill); }
+};
+
+// The real capture, counted: asks for changes (one a tick), whole frames and copies of parts.
+class CountingCapture final : public platform::ScreenCapture {
+public:
+    explicit CountingCapture(std::unique_ptr<platform::ScreenCapture> inner) : m_inner(std::move(inner)) {}
+    Frame Capture(const Rect& area) override {
+        ++wholeFrames;
+        return m_inner->Capture(area);
+    }
+    Changes TakeChanges() override {
+        ++asks;
+        return m_inner->TakeChanges();
+    }
+    Frame CaptureParts(const Rect& area, const std::vector<Rect>& rects, std::vector<Rect>& copied) override {
+        ++parts;
+        return m_inner->CaptureParts(area, rects, copied);
+    }
+    Rect ScreenRect() override { return m_inner->ScreenRect(); }
+    int asks = 0;
+    int wholeFrames = 0;
+    int parts = 0;
+
+private:
+    std::unique_ptr<platform::ScreenCapture> m_inner;
+};
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+class ViewerPresentingChangesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterViewerClasses();
+        const auto monitors = platform::ScreenSource::Current().Monitors();
+        ASSERT_GE(monitors.size(), 2u);
+        m_audience = monitors[1].rect;
+        ASSERT_EQ(m_audience, Rect(1280, 0, 2304, 768));
+        m_screen = platform::ScreenCapture::Create();
+
+        m_window.setGeometry(0, 0, 1024, 768);
+        m_window.show();
+        m_small.setGeometry(300, 200, 60, 40);
+        m_small.show();
+        ASSERT_TRUE(WaitUntil([&] { return Pixel(Point(500, 500)) == m_window.fill.rgb(); }));
+        ASSERT_TRUE(WaitUntil([&] { return Pixel(Point(330, 220)) == m_small.fill.rgb(); }));
+
+        ASSERT_TRUE(m_target.SetMonitors(monitors[0].handle, monitors[1].handle));
+        ASSERT_TRUE(m_target.SetArea(0, 0, 1024, 768));
+        m_target.SetCaptureKind(CCaptureTarget::CaptureArea);
+        m_target.SetPointerType(CCaptureTarget::PointerHidden);
+        m_options.m_nFramesPerSecond = 30;
+        m_options.m_nZoomState = 0;
+        m_cursor = platform::CursorSource::Create();
+        m_capture = std::make_unique<CountingCapture>(platform::ScreenCapture::Create());
+        ASSERT_TRUE(m_doc.OnNewDocument());
+        ZephraViewServices services;
+        services.pCapture = m_capture.get();
+        services.pCursor = m_cursor.get();
+        services.pWindows = &platform::WindowTracker::Current();
+        services.pTarget = &m_target;
+        services.pOptions = &m_options;
+        m_frame = std::make_unique<CMainFrame>(m_target);
+        m_view = new CZephraView(std::move(services));
+        m_frame->SetView(m_view);
+        m_view->SetCurrentModel(m_doc.GetDataManager()->GetCurrentModel());
+        m_view->OnInitialUpdate();
+        m_view->viewport()->installEventFilter(&m_paints);
+        m_frame->ShowPresenting();
+        m_view->StartPresenting();
+        ASSERT_TRUE(WaitUntil([&] { return AudiencePixel(Point(330, 220)) == m_small.fill.rgb(); }));
+    }
+
+    void TearDown() override {
+        if (m_view)
+            m_view->StopPresenting(false);
+        m_frame.reset();
+    }
+
+    QRgb Pixel(const Point& p) {
+        QCoreApplication::processEvents();
+        const auto frame = m_screen->Capture(Rect(p.x, p.y, p.x + 1, p.y + 1));
+        return frame.IsNull() ? QRgb(0) : frame.image.pixel(0, 0) | 0xFF000000u;
+    }
+    QRgb AudiencePixel(const Point& p) { return Pixel(Point(m_audience.left + p.x, m_audience.top + p.y)); }
+    QImage AudienceShot() {
+        QCoreApplication::processEvents();
+        return m_screen->Capture(Rect(m_audience.left, m_audience.top, m_audience.left + 1024, m_audience.top + 768))
+            .image.convertToFormat(QImage::Format_RGB32);
+    }
+    // The view's ticks: it asks the capture for changes once a tick.
+    bool WaitTicks(int n) {
+        const int until = m_capture->asks + n;
+        return WaitUntil([&] { return m_capture->asks >= until; });
+    }
+    bool MovePointer(const Point& p) {
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(p.x), QString::number(p.y)});
+        return WaitUntil([&] { return xdotool.state() == QProcess::NotRunning; }) && xdotool.exitCode() == 0;
+    }
+    // Pixels of a rectangle of the audience shot that differ from a colour.
+    static int PixelsOtherThan(const QImage& shot, const Rect& r, QRgb colour) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += (shot.pixel(x, y) | 0xFF000000u) != colour;
+        return n;
+    }
+
+    Rect m_audience;
+    std::unique_ptr<platform::ScreenCapture> m_screen; // screenshots only
+    std::unique_ptr<CountingCapture> m_capture;        // the view's
+    std::unique_ptr<platform::CursorSource> m_cursor;
+    ColourWindow m_window{QColor(20, 120, 220)};
+    ColourWindow m_small{QColor(230, 40, 40)};
+    PaintCounter m_paints;
+    CCaptureTarget m_target;
+    COptions m_options;
+    CZephraDoc m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    CZephraView* m_view = nullptr; // owned by the frame
+};
+
+TEST_F(ViewerPresentingChangesTest, SmallWindowChangingColourShowsThereAndTheRestStays) {
+    ASSERT_TRUE(WaitTicks(3));
+    const QImage before = AudienceShot();
+    const int wholeFrames = m_capture->wholeFrames;
+    const int parts = m_capture->parts;
+
+    m_small.fill = QColor(40, 200, 60);
+    m_small.update();
+    ASSERT_TRUE(WaitUntil([&] { return AudiencePixel(Point(330, 220)) == m_small.fill.rgb(); }));
+    const QImage after = AudienceShot();
+    EXPECT_EQ(PixelsOtherThan(after, Rect(300, 200, 360, 240), m_small.fill.rgb()), 0);
+    int changedElsewhere = 0;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            changedElsewhere += !QRect(300, 200, 60, 40).contains(x, y) && after.pixel(x, y) != before.pixel(x, y);
+    EXPECT_EQ(changedElsewhere, 0);
+    EXPECT_EQ(m_capture->wholeFrames, wholeFrames) << "copied by rows";
+    EXPECT_GT(m_capture->parts, parts);
+}
+
+TEST_F(ViewerPresentingChangesTest, PointerMovedOverTheAreaLeavesNoTrail) {
+    m_target.SetPointerType(CCaptureTarget::PointerCursor);
+    const QRgb fill = m_window.fill.rgb();
+    const Rect aroundFirst(100 - 40, 500 - 40, 100 + 40, 500 + 40);
+    const Rect aroundSecond(700 - 40, 500 - 40, 700 + 40, 500 + 40);
+    ASSERT_TRUE(MovePointer(Point(100, 500)));
+    ASSERT_TRUE(WaitUntil([&] { return PixelsOtherThan(AudienceShot(), aroundFirst, fill) > 0; }))
+        << "the pointer is drawn";
+    ASSERT_TRUE(MovePointer(Point(700, 500)));
+    ASSERT_TRUE(WaitUntil([&] { return PixelsOtherThan(AudienceShot(), aroundSecond, fill) > 0; }));
+    ASSERT_TRUE(WaitTicks(2));
+    EXPECT_EQ(PixelsOtherThan(AudienceShot(), aroundFirst, fill), 0) << "no trail where the pointer was";
+}
+
+TEST_F(ViewerPresentingChangesTest, StillScreenIsNeitherCopiedNorPainted) {
+    // The audience's own repaint is a change on the screen too (outside the area): let it settle.
+    ASSERT_TRUE(WaitTicks(5));
+    const int wholeFrames = m_capture->wholeFrames;
+    const int parts = m_capture->parts;
+    const int paints = m_paints.paints;
+    ASSERT_TRUE(WaitTicks(30));
+    EXPECT_EQ(m_capture->wholeFrames, wholeFrames);
+    EXPECT_EQ(m_capture->parts, parts);
+    EXPECT_EQ(m_paints.paints, paints);
+}
+
+} // namespace
