@@ -87,6 +87,14 @@ public:
             times.push_back(std::chrono::steady_clock::now());
         return frame;
     }
+    Changes TakeChanges() override { return m_real->TakeChanges(); }
+    // A frame brought up to date in parts counts as a frame too: it is what the audience sees next.
+    Frame CaptureParts(const Rect& area, const std::vector<Rect>& rects, std::vector<Rect>& copied) override {
+        Frame frame = m_real->CaptureParts(area, rects, copied);
+        if (!frame.IsNull())
+            times.push_back(std::chrono::steady_clock::now());
+        return frame;
+    }
     Rect ScreenRect() override { return m_real->ScreenRect(); }
 
     // The frame periods from the start that got at least one capture: a paint between two ticks captures too, and a
