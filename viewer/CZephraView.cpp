@@ -285,10 +285,16 @@ void CZephraView::OnTimer(int nId) {
             AutoPanToCursor(position);
             std::vector<Rect> changed;
             const bool bWhole = CaptureChanges(std::move(changes), position, changed);
-            if (bWhole || bChanged || GetScrollPosition() != scroll)
+            if (bChanged) {
                 InvalidateAll(false, false);
-            else
+            } else if (bWhole || GetScrollPosition() != scroll) {
+                // A new picture under the whole page: the shapes on it stay as they are drawn (a scroll moves them
+                // all, which the view sees for itself).
+                const Size client = GetClientSize();
+                InvalidateBackgroundRect(Rect(0, 0, client.cx, client.cy));
+            } else {
                 InvalidateChangedBackground(changed);
+            }
         }
     }
     CFODrawView::OnTimer(nId);

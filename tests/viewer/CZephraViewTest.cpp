@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -491,7 +492,13 @@ TEST_F(ZephraViewTest, WholeFrameWhenChangesAreUnknownTheAreaMovesOrAPartialCopy
         const int captures = capture.captures;
         view->OnTimer(CZephraView::CaptureTimerId);
         EXPECT_EQ(capture.captures, captures + 1);
-        EXPECT_GE(view->wholeRepaints, 1);
+        // The whole page is composed again over the new picture (its shapes need not be drawn again).
+        const platform::Size client = view->GetClientSize();
+        const bool whole = view->wholeRepaints >= 1 ||
+                           std::any_of(view->backgroundRects.begin(), view->backgroundRects.end(), [&](const Rect& r) {
+                               return r.left <= 0 && r.top <= 0 && r.right >= client.cx && r.bottom >= client.cy;
+                           });
+        EXPECT_TRUE(whole);
         EXPECT_EQ(PagePixel(5, 5), capture.colour);
     }
 }
