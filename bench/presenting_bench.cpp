@@ -51,7 +51,6 @@
 #include <ctime>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -97,17 +96,14 @@ public:
     }
     Rect ScreenRect() override { return m_real->ScreenRect(); }
 
-    // The frame periods from the start that got at least one capture: a paint between two ticks captures too, and a
-    // frame may come in pieces, but a period counts once.
+    // The frames delivered from the start: the copies made in the run's time (the tick copies, a paint only shows the
+    // kept frame, so each copy is one new frame on the page), at most as many as the rate asks for. Counting the
+    // frame periods that got a copy instead would take a tick a little late, next to one a little early, for a lost
+    // frame when the timer's period and the frame period differ by a fraction of a millisecond.
     int PeriodsWithFrames(std::chrono::steady_clock::time_point start, int fps, int periods) const {
-        std::set<long long> seen;
-        for (const auto t : times) {
-            const long long slot = std::chrono::duration_cast<std::chrono::microseconds>(t - start).count() * fps /
-                                   1000000;
-            if (t >= start && slot < periods)
-                seen.insert(slot);
-        }
-        return int(seen.size());
+        const auto end = start + std::chrono::microseconds(int64_t(periods) * 1000000 / std::max(1, fps));
+        const auto n = std::count_if(times.begin(), times.end(), [&](auto t) { return t >= start && t < end; });
+        return int(std::min<std::ptrdiff_t>(n, periods));
     }
     std::vector<std::chrono::steady_clock::time_point> times;
 

@@ -3,6 +3,7 @@
 #include "platform/XConnection.h"
 
 #include <xcb/xfixes.h>
+#include <xcb/xinput.h>
 
 #include <cstring>
 
@@ -35,6 +36,29 @@ X11CursorSource::X11CursorSource(std::shared_ptr<XConnection> connection) : m_co
     m_events = m_connection->Check(
         xcb_xfixes_select_cursor_input_checked(c, m_connection->Root(), XCB_XFIXES_CURSOR_NOTIFY_MASK_DISPLAY_CURSOR));
     Fetch();
+    SelectRawMotion();
+}
+
+void X11CursorSource::SelectRawMotion() {
+    xcb_connection_t* c = m_connection->get();
+    const xcb_query_extension_reply_t* input = xcb_get_extension_data(c, &xcb_input_id);
+    if (!m_events || !input || !input->present)
+        return;
+    // The server speaks XInput 2 only to a client that announced the version it knows.
+    xcb_generic_error_t* error = nullptr;
+    const XReply<xcb_input_xi_query_version_reply_t> version =
+        TakeReply(xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), &error), error);
+    if (!version || version->major_version < 2)
+        return;
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t mask;
+    } mask{};
+    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    mask.head.mask_len = 1;
+    mask.mask = XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+    if (m_connection->Check(xcb_input_xi_select_events_checked(c, m_connection->Root(), 1, &mask.head)))
+        m_inputOpcode = input->major_opcode;
 }
 
 X11CursorSource::~X11CursorSource() = default;
@@ -47,6 +71,11 @@ void X11CursorSource::ReadEvents() {
     xcb_connection_t* c = m_connection->get();
     while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
         XReply<xcb_generic_event_t> owned(event);
+        if ((event->response_type & 0x7F) == XCB_GE_GENERIC) {
+            if (m_inputOpcode != 0 && reinterpret_cast<const xcb_ge_generic_event_t*>(event)->extension == m_inputOpcode)
+                m_moved = true;
+            continue;
+        }
         if ((event->response_type & 0x7F) != m_cursorNotify)
             continue;
         const auto* notify = reinterpret_cast<const xcb_xfixes_cursor_notify_event_t*>(event);
@@ -109,6 +138,21 @@ CursorSource::Cursor X11CursorSource::Current() {
 std::optional<Point> X11CursorSource::Position() {
     if (!IsUsable())
         return std::nullopt;
+    // A tenth of a second: how long a pointer warped by a program may show at its old place.
+    constexpr qint64 kStillPointerMs = 100;
+    if (m_inputOpcode != 0) {
+        ReadEvents();
+        if (!m_moved && m_position && m_positionAge.isValid() && m_positionAge.elapsed() < kStillPointerMs)
+            return m_position;
+        m_moved = false;
+        m_positionAge.start();
+        m_position = QueryPosition();
+        return m_position;
+    }
+    return QueryPosition();
+}
+
+std::optional<Point> X11CursorSource::QueryPosition() {
     xcb_connection_t* c = m_connection->get();
     xcb_generic_error_t* error = nullptr;
     XReply<xcb_query_pointer_reply_t> reply =

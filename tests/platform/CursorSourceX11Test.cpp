@@ -51,7 +51,7 @@ TEST_F(CursorSourceX11, SeesTheCursorChangeUnderThePointer) {
 
     ASSERT_TRUE(MovePointer(QPoint(400, 400)));
     ASSERT_TRUE(x11test::WaitFor([&] { return Shows(m_source->Current(), red, 16, Point(3, 5)); }));
-    EXPECT_EQ(m_source->Position(), Point(400, 400));
+    EXPECT_TRUE(x11test::WaitFor([&] { return m_source->Position() == Point(400, 400); }));
     const CursorSource::Cursor first = m_source->Current();
     EXPECT_EQ(m_source->CurrentHandle(), first.handle);
     // Unchanged cursor: the cached picture comes back, not a new one.
@@ -68,7 +68,8 @@ TEST_F(CursorSourceX11, SeesTheCursorChangeUnderThePointer) {
     ASSERT_TRUE(MovePointer(QPoint(700, 350)));
     ASSERT_TRUE(x11test::WaitFor([&] { return Shows(m_source->Current(), green, 20, Point(0, 19)); }));
     EXPECT_NE(m_source->CurrentHandle(), second.handle);
-    EXPECT_EQ(m_source->Position(), Point(700, 350));
+    // A warped pointer (xdotool warps) is seen within a tenth of a second.
+    EXPECT_TRUE(x11test::WaitFor([&] { return m_source->Position() == Point(700, 350); }));
 }
 
 TEST_F(CursorSourceX11, FollowsThePointerOntoTheSecondMonitor) {
