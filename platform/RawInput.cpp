@@ -43,18 +43,13 @@ public:
     }
 
     bool Listen(unsigned devices) override {
-        struct {
-            xcb_input_event_mask_t head;
-            uint32_t mask;
-        } mask{};
-        mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
-        mask.head.mask_len = 1;
+        uint32_t mask = 0;
         if (devices & Mouse)
-            mask.mask |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
-                         XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
+            mask |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+                    XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
         if (devices & Keyboard)
-            mask.mask |= XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
-        return m_x->Check(xcb_input_xi_select_events_checked(m_x->get(), m_x->Root(), 1, &mask.head));
+            mask |= XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
+        return m_x->SelectRawEvents(mask);
     }
 
     Point CursorPos() override {
@@ -124,13 +119,7 @@ std::unique_ptr<RawInputSource> RawInputSource::Create(Sink sink) {
     std::shared_ptr<XConnection> connection = XConnection::Open();
     if (!connection || !connection->IsUsable())
         return nullptr;
-    // The server speaks XInput2 only to a client that announced the version it knows.
-    xcb_generic_error_t* error = nullptr;
-    const XReply<xcb_input_xi_query_version_reply_t> version = TakeReply(
-        xcb_input_xi_query_version_reply(connection->get(), xcb_input_xi_query_version(connection->get(), 2, 2),
-                                         &error),
-        error);
-    if (!version || version->major_version < 2)
+    if (!connection->AnnounceInput2())
         return nullptr;
     auto source = std::make_unique<X11RawInputSource>(std::move(connection), std::move(sink));
     if (!source->IsUsable())

@@ -40,24 +40,9 @@ X11CursorSource::X11CursorSource(std::shared_ptr<XConnection> connection) : m_co
 }
 
 void X11CursorSource::SelectRawMotion() {
-    xcb_connection_t* c = m_connection->get();
-    const xcb_query_extension_reply_t* input = xcb_get_extension_data(c, &xcb_input_id);
-    if (!m_events || !input || !input->present)
-        return;
-    // The server speaks XInput 2 only to a client that announced the version it knows.
-    xcb_generic_error_t* error = nullptr;
-    const XReply<xcb_input_xi_query_version_reply_t> version =
-        TakeReply(xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), &error), error);
-    if (!version || version->major_version < 2)
-        return;
-    struct {
-        xcb_input_event_mask_t head;
-        uint32_t mask;
-    } mask{};
-    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
-    mask.head.mask_len = 1;
-    mask.mask = XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
-    if (m_connection->Check(xcb_input_xi_select_events_checked(c, m_connection->Root(), 1, &mask.head)))
+    const xcb_query_extension_reply_t* input = xcb_get_extension_data(m_connection->get(), &xcb_input_id);
+    if (m_events && input && input->present && m_connection->AnnounceInput2() &&
+        m_connection->SelectRawEvents(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION))
         m_inputOpcode = input->major_opcode;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/XConnection.h"
 
+#include <xcb/xinput.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -60,6 +62,28 @@ xcb_atom_t XConnection::Atom(const std::string& name) {
         it = m_atoms.find(name);
     }
     return it == m_atoms.end() ? xcb_atom_t(XCB_ATOM_NONE) : it->second;
+}
+
+bool XConnection::AnnounceInput2() {
+    const xcb_query_extension_reply_t* input = xcb_get_extension_data(m_connection, &xcb_input_id);
+    if (!input || !input->present)
+        return false;
+    xcb_generic_error_t* error = nullptr;
+    const XReply<xcb_input_xi_query_version_reply_t> version = TakeReply(
+        xcb_input_xi_query_version_reply(m_connection, xcb_input_xi_query_version(m_connection, 2, 2), &error),
+        error);
+    return version && version->major_version >= 2;
+}
+
+bool XConnection::SelectRawEvents(uint32_t mask) {
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t mask;
+    } selection{};
+    selection.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    selection.head.mask_len = 1;
+    selection.mask = mask;
+    return Check(xcb_input_xi_select_events_checked(m_connection, m_root, 1, &selection.head));
 }
 
 bool XConnection::Check(xcb_void_cookie_t cookie) {

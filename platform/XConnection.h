@@ -72,6 +72,11 @@ public:
     // The 32-bit values of a property of the given type (at most maxItems); empty when missing or of another kind.
     std::vector<uint32_t> GetProperty32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, uint32_t maxItems);
 
+    // Announces XInput 2.2 to the server (it speaks XInput 2 only to a client that did): false without XInput 2.
+    bool AnnounceInput2();
+    // Asks for the raw events of the mask (XCB_INPUT_XI_EVENT_MASK_RAW_*) of every master device on the root.
+    bool SelectRawEvents(uint32_t mask);
+
 private:
     XConnection(xcb_connection_t* connection, const xcb_screen_t* screen);
 
