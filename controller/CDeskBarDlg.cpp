@@ -600,8 +600,10 @@ void CDeskBarDlg::SetDockType(bool bDock) {
     const QRect geometryBefore = geometry();
     if (visible) {
         hide();
-        // A window taken on again before the window manager has let it go keeps the type it had.
-        m_shell->WaitUntilWithdrawn(Id(), 1000);
+        // Window managers read the type when they take a window on, and a window mapped again right after it was
+        // unmapped can reach the window manager while it still holds it (the map is then lost): a new native window
+        // is taken on fresh. What the bar sets on its window (strut, task-bar state) is set after this.
+        destroy(true, true);
     }
     m_shell->SetDockType(Id(), bDock);
     if (visible) {

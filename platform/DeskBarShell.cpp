@@ -4,13 +4,10 @@
 
 #include <xcb/xcb.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <thread>
 
 namespace platform {
 
@@ -75,7 +72,7 @@ public:
     explicit X11DeskBarShell(std::shared_ptr<XConnection> connection) : m_x(std::move(connection)) {
         m_x->InternAtoms({"_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_NORMAL",
                           "_NET_WM_STRUT", "_NET_WM_STRUT_PARTIAL", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
-                          "_NET_WM_STATE_SKIP_PAGER", "WM_STATE"});
+                          "_NET_WM_STATE_SKIP_PAGER"});
     }
 
     Size ScreenSize() override {
@@ -88,29 +85,6 @@ public:
         // Checked, so that the change is in before the caller's own connection maps the window.
         return m_x->Check(xcb_change_property_checked(m_x->get(), XCB_PROP_MODE_REPLACE, window,
                                                       m_x->Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type));
-    }
-
-    bool WaitUntilWithdrawn(WindowId window, int timeoutMs) override {
-        SyncToolkitConnection();
-        // The window manager drops WM_STATE (or sets it to WithdrawnState, 0) and gives the window back to the root
-        // (out of its frame) once it has handled the unmapping; a map request before that reaches its frame and is
-        // lost with it.
-        const xcb_atom_t wmState = m_x->Atom("WM_STATE");
-        QElapsedTimer waited;
-        waited.start();
-        for (;;) {
-            const std::vector<uint32_t> state = m_x->GetProperty32(window, wmState, wmState, 1);
-            xcb_generic_error_t* error = nullptr;
-            const XReply<xcb_query_tree_reply_t> tree =
-                TakeReply(xcb_query_tree_reply(m_x->get(), xcb_query_tree(m_x->get(), window), &error), error);
-            if (!tree)
-                return false;
-            if ((state.empty() || state[0] == 0) && tree->parent == tree->root)
-                return true;
-            if (waited.elapsed() >= timeoutMs)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
     }
 
     bool SetStrut(WindowId window, const std::optional<Strut>& strut) override {

@@ -42,9 +42,6 @@ public:
     // Makes the window a dock window (true) or a normal one. Best done while the window is not mapped: window
     // managers read the type when they take a window on.
     virtual bool SetDockType(WindowId window, bool dock) = 0;
-    // Waits (at most the time given) until the window manager has let go of a window the program unmapped, so that
-    // a change of type made next is read when the window is mapped again; true once it has (or when none manages it).
-    virtual bool WaitUntilWithdrawn(WindowId window, int timeoutMs) = 0;
     // Reserves the strip (or, with nothing, releases whatever the window reserved).
     virtual bool SetStrut(WindowId window, const std::optional<Strut>& strut) = 0;
     // Keeps the window out of the task bar and pagers (true) or lets it in.
@@ -59,7 +56,6 @@ class NullDeskBarShell : public DeskBarShell {
 public:
     Size ScreenSize() override { return screen; }
     bool SetDockType(WindowId, bool d) override { dock = d; return false; }
-    bool WaitUntilWithdrawn(WindowId, int) override { return true; }
     bool SetStrut(WindowId, const std::optional<Strut>& s) override { strut = s; return false; }
     bool SetSkipTaskBar(WindowId, bool s) override { skipTaskBar = s; return false; }
 
