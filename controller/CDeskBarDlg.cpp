@@ -432,12 +432,9 @@ void CDeskBarDlg::ShowHidden(bool bShow, bool bAnimate) {
 void CDeskBarDlg::ShowInTaskBar(bool bShow) {
     GuardedCall(kClass, "ShowInTaskBar", [&] {
         m_bInTaskBar = bShow;
-        const bool visible = isVisible();
-        if (visible)
-            hide();
+        // No unmapping and mapping again: the shell asks the window manager to change the state of a mapped window,
+        // and a window shown again at once could be taken away by the window manager after it took it on.
         m_shell->SetSkipTaskBar(Id(), !bShow);
-        if (visible)
-            show();
     });
 }
 
