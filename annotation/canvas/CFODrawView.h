@@ -530,6 +530,8 @@ protected:
     virtual void EndErase(const platform::Point& point);
     // Over a live picture the band is drawn by the buffer's update: the changed client rectangle is composed again,
     // with the band's last place unless it grows (a stroke).
+    // The rectangle band (false) or the ellipse band (true) from the press point to the point.
+    void DrawBoxBand(const platform::Point& point, platform::DeviceContext* pDC, bool bEllipse);
     void RecomposeLiveBand(platform::Rect changed, bool bGrows);
     bool ShowsBand() const;
     platform::Rect NewestBandPiece(const platform::Point& previous, const platform::Point& point) const;

@@ -126,25 +126,24 @@ void CFODrawView::DrawSelectBand(const Point& point, DeviceContext* pDC) {
 }
 
 void CFODrawView::DrawRectBand(const Point& point, DeviceContext* pDC) {
-    m_bandPoint = point;
-    const Rect r = BandRect(m_pressPoint, ClampedBandPoint(*this, point));
-    m_bandRect = r;
-    if (m_liveBackground && !pDC)
-        return RecomposeLiveBand(r, false);
-    DrawBand(*this, pDC, [&](DeviceContext* dc) {
-        dc->Rectangle(r);
-        return r;
-    });
+    DrawBoxBand(point, pDC, false);
 }
 
 void CFODrawView::DrawEllipseBand(const Point& point, DeviceContext* pDC) {
+    DrawBoxBand(point, pDC, true);
+}
+
+void CFODrawView::DrawBoxBand(const Point& point, DeviceContext* pDC, bool bEllipse) {
     m_bandPoint = point;
     const Rect r = BandRect(m_pressPoint, ClampedBandPoint(*this, point));
     m_bandRect = r;
     if (m_liveBackground && !pDC)
         return RecomposeLiveBand(r, false);
     DrawBand(*this, pDC, [&](DeviceContext* dc) {
-        dc->Ellipse(r);
+        if (bEllipse)
+            dc->Ellipse(r);
+        else
+            dc->Rectangle(r);
         return r;
     });
 }
