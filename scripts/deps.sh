@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(
     cmake ninja-build g++ pkg-config ccache
-    qt6-base-dev qt6-base-dev-tools libqt6dbus6 libqt6printsupport6
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6dbus6 libqt6printsupport6
     libxcb1-dev libxcb-randr0-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb-damage0-dev libxcb-xtest0-dev
     libxcb-keysyms1-dev libxcb-xinput-dev libx11-dev libx11-xcb-dev libgif-dev
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core

@@ -1,0 +1,22 @@
+// The programs' own tool-bar pictures: one SVG drawing per command in the resource folder's "pictures" folder
+// (resources/pictures/<name>.svg), rendered at the sizes the bars ask for. Both programs' bars, the tray icon and the
+// windows' icons take their pictures from here.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace widgets {
+
+// The picture called `name` (file name without ".svg") as an icon that renders sharply at every size a bar asks for;
+// a null icon when no such drawing ships, so a caller can fall back to its text.
+QIcon ToolPicture(const QString& name);
+
+// The picture rendered at `size` × `size` pixels (transparent around the drawing); a null pixmap when it is missing.
+QPixmap ToolPixmap(const QString& name, int size);
+
+// The folder the drawings are read from, with trailing '/'.
+QString ToolPictureFolder();
+
+}  // namespace widgets
