@@ -71,6 +71,11 @@ QImage RenderDrawing(const QString& path, int size)
     return Render(path, QSize(size, size));
 }
 
+QIcon ProgramIcon()
+{
+    return ToolPicture(QLatin1String(ProgramPictureName));
+}
+
 QString ToolPictureFolder()
 {
     return platform::ResourceFolder() + QStringLiteral("pictures/");

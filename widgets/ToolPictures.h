@@ -21,6 +21,11 @@ QPixmap ToolPixmap(const QString& name, int size);
 // file is missing or is no valid drawing. Used by the icons above and by the build's renderer of the installed icons.
 QImage RenderDrawing(const QString& path, int size);
 
+// The programs' own icon: both programs' windows, the minimised controller, its tray while stopped and its About box.
+// The desktop entry names the same drawing, installed as an application icon under this name.
+inline constexpr const char* ProgramPictureName = "orvanta";
+QIcon ProgramIcon();
+
 // The folder the drawings are read from, with trailing '/'.
 QString ToolPictureFolder();
 
