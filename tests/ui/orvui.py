@@ -393,6 +393,37 @@ def show_test_window(color="#1060d0", rect=(100, 100, 400, 300), title="OrvUiPro
     return TestWindow(color, rect, title)
 
 
+def tray_icon(program):
+    """(x, y, w, h) of the program's icon in the notification area (the window the tray embeds, whose WM_CLASS
+    instance is the program's name), or None while it has none."""
+    d = _x()
+    root = d.screen().root
+
+    def classes(win):
+        try:
+            return win.get_wm_class() or ()
+        except Exception:
+            return ()
+
+    def walk(win, in_tray):
+        try:
+            children = win.query_tree().children
+        except Exception:
+            return None
+        for child in children:
+            cls = classes(child)
+            if in_tray and cls and cls[0] == program:
+                geo = child.get_geometry()
+                pos = root.translate_coords(child, 0, 0)
+                return pos.x, pos.y, geo.width, geo.height
+            found = walk(child, in_tray or any(c.lower() == "trayer" for c in cls))
+            if found:
+                return found
+        return None
+
+    return walk(root, False)
+
+
 def client_list():
     d = _x()
     prop = d.screen().root.get_full_property(d.intern_atom("_NET_CLIENT_LIST"), Xatom.WINDOW)
