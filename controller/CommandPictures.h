@@ -26,6 +26,9 @@ QString PictureOf(unsigned command);
 // while stopped, tinted green with a start mark while presenting and amber with a pause mark while paused.
 QString TrayPicture(int nState);
 
+// The share dialog's Share button shows this drawing beside its text.
+constexpr const char* SharePicture = "share";
+
 // The tool bar's and the share pop-up's pictures are 32 × 32.
 constexpr int BarPictureSize = 32;
 

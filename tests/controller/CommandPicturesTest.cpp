@@ -30,6 +30,7 @@ QStringList NamedPictures() {
     for (const int state : {0, 1, 2})
         names << ControlDlg::TrayPicture(state);
     names << QLatin1String(widgets::ProgramPictureName);
+    names << QLatin1String(ControlDlg::SharePicture);
     return names;
 }
 
