@@ -86,7 +86,11 @@ class Installed(unittest.TestCase):
     def test_controller_started_from_the_entry_presents_with_the_hot_key(self):
         entry = desktop_entry(self.entry_path)
         profile = orvui.Profile()
-        profile.env["XDG_DATA_HOME"] = os.path.join(profile.root, "data")
+        # The session bus starts the viewer last registered on this test display (another test's build tree):
+        # without a registration the installed controller starts the viewer beside it, as on a first start after
+        # installing, and that viewer registers itself.
+        viewer = os.path.join(self.prefix, "bin", "ORVViewer")
+        subprocess.run([viewer, "-Unregister"], env=profile.env, check=True, timeout=30)
         x, y, w, h = orvui.monitors()["DUMMY0"]
         probe = orvui.show_test_window("#%02x%02x%02x" % PROBE, (x + 40, y + 200, w - 80, h - 260), "InstallProbe")
         proc = subprocess.Popen(exec_argv(entry["Exec"]), env=profile.env, cwd=profile.root,
@@ -120,6 +124,7 @@ class Installed(unittest.TestCase):
             orvui.stop(proc)
             for pid in self.installed_viewers():
                 os.kill(pid, signal.SIGKILL)
+            subprocess.run([viewer, "-Unregister"], env=profile.env, timeout=30)
             profile.cleanup()
 
 

@@ -64,6 +64,7 @@ class ControllerPictures(unittest.TestCase):
         orvui.find(self.app, "File", "menu item")
 
     def tearDown(self):
+        orvui.screenshot("controller-pictures-end.png")
         self.probe.close()
         orvui.stop(self.proc)
         for pid in self.own_viewers():
@@ -115,6 +116,8 @@ class ControllerPictures(unittest.TestCase):
         right, bottom = max(menu[0] + menu[2], tray[0] + tray[2]), max(menu[1] + menu[3], tray[1] + tray[3])
         orvui.screenshot("tray-menu.png", (left - 4, top, right - left + 8, bottom - top + 4))
         orvui.key("Escape")
+        # The open menu holds the keyboard: the hot keys reach the program once it has closed.
+        orvui.wait_until(lambda: popup_near(tray) is None, 10, "the tray menu to close")
 
         orvui.key("ctrl+shift+9")
         self.tray_shows(AMBER, "amber while paused")
