@@ -108,6 +108,21 @@ def pids_of(program):
     return [int(p) for p in out.split()]
 
 
+def pids_on_display(program):
+    """The process ids running ORV_BIN/<program> on this test's display. Other test displays on the machine run
+    programs of the same name: a test ends only its own."""
+    display = os.environ.get("DISPLAY", "").encode()
+    mine = []
+    for pid in pids_of(program):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if b"DISPLAY=" + display in f.read().split(b"\0"):
+                    mine.append(pid)
+        except OSError:
+            pass
+    return mine
+
+
 # --- the accessibility tree ------------------------------------------------------------------------------------------
 
 def _children(acc):
