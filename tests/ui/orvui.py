@@ -123,6 +123,30 @@ def pids_on_display(program):
     return mine
 
 
+def kill_on_display(program, timeout=10):
+    """Kills the program's processes on this test's display and waits until they are gone: a program killed but still
+    holding its bus name or its single-instance lock would answer the next test's program in its place."""
+    for pid in pids_on_display(program):
+        try:
+            os.kill(pid, 9)
+        except OSError:
+            pass
+    wait_until(lambda: not pids_on_display(program), timeout, f"the killed {program} to end")
+
+
+def bus_name_owned(name):
+    """True when the name has an owner on this test's session bus."""
+    out = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+                          "org.freedesktop.DBus.NameHasOwner", f"string:{name}"], capture_output=True, text=True)
+    return out.returncode == 0 and "boolean true" in out.stdout
+
+
+def wait_for_viewer(timeout=30):
+    """Waits until a viewer serves on this test's session bus (the controller starts it at its own start; a hot key
+    pressed before it serves finds no viewer)."""
+    wait_until(lambda: bus_name_owned("ORVViewer.ORVVControl"), timeout, "the viewer on the session bus")
+
+
 # --- the accessibility tree ------------------------------------------------------------------------------------------
 
 def _children(acc):
