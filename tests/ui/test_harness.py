@@ -2,7 +2,6 @@
 found on the accessibility bus where they are on screen."""
 
 import os
-import signal
 import unittest
 
 import orvui
@@ -31,8 +30,7 @@ class Harness(unittest.TestCase):
             orvui.key("Escape")
         finally:
             orvui.stop(proc)
-            for pid in orvui.pids_of("ORVViewer"):
-                os.kill(pid, signal.SIGKILL)
+            orvui.kill_on_display("ORVViewer")
             profile.cleanup()
 
 

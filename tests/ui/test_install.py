@@ -112,6 +112,8 @@ class Installed(unittest.TestCase):
             self.assertTrue(icon is not None and len(icon) > 2, "the window has no icon of its own")
 
             # The installed viewer presents the presenting monitor on the audience monitor.
+            orvui.wait_for_viewer()
+            self.assertTrue(self.installed_viewers(), "the viewer that runs is not the installed one")
             orvui.key("ctrl+shift+9")
             audience = orvui.monitors()["DUMMY1"]
             orvui.wait_until(lambda: orvui.colour_share(orvui.grab(audience), PROBE) > 0.3, 20,
@@ -124,6 +126,7 @@ class Installed(unittest.TestCase):
             orvui.stop(proc)
             for pid in self.installed_viewers():
                 os.kill(pid, signal.SIGKILL)
+            orvui.wait_until(lambda: not self.installed_viewers(), 10, "the killed installed viewer to end")
             subprocess.run([viewer, "-Unregister"], env=profile.env, timeout=30)
             profile.cleanup()
 

@@ -4,7 +4,6 @@ presenting state (green presenting, amber paused, the program's blue stopped) an
 
 import os
 import re
-import signal
 import unittest
 
 import orvui
@@ -53,10 +52,22 @@ def popup_near(rect, program="ORVControl"):
     return None
 
 
+def menu_item_on_screen(item):
+    """Asserts that an item of an open pop-up menu shows inside its menu and on a monitor, not one flat colour (the
+    menu is a window of its own, outside the main window); returns its rectangle."""
+    assert orvui.is_showing(item), f"{orvui._name(item)!r} is not showing"
+    rect = orvui.extents(item)
+    menu = orvui.extents(item.parent)
+    cx, cy = orvui.centre(rect)
+    assert rect[2] > 0 and rect[3] > 0 and orvui._inside(cx, cy, menu), f"{orvui._name(item)!r} {rect} not in {menu}"
+    assert any(orvui._inside(cx, cy, m) for m in orvui.monitors().values()), f"{orvui._name(item)!r} is on no monitor"
+    assert len(orvui.grab(rect).getcolors(maxcolors=1 << 16) or range(2)) > 1, f"{orvui._name(item)!r} is blank"
+    return rect
+
+
 class ControllerPictures(unittest.TestCase):
     def setUp(self):
         self.profile = orvui.Profile()
-        self.profile.env["XDG_DATA_HOME"] = os.path.join(self.profile.root, "data")
         x, y, w, h = orvui.monitors()["DUMMY0"]
         self.probe = orvui.show_test_window("#%02x%02x%02x" % PROBE, (x + 40, y + 300, w - 80, h - 360), "PicProbe")
         self.proc = orvui.start("ORVControl", self.profile)
@@ -67,21 +78,8 @@ class ControllerPictures(unittest.TestCase):
         orvui.screenshot("controller-pictures-end.png")
         self.probe.close()
         orvui.stop(self.proc)
-        for pid in self.own_viewers():
-            os.kill(pid, signal.SIGKILL)
+        orvui.kill_on_display("ORVViewer")
         self.profile.cleanup()
-
-    def own_viewers(self):
-        """The viewers this test's controller started (other test displays on the machine run viewers of their own)."""
-        mine = []
-        for pid in orvui.pids_of("ORVViewer"):
-            try:
-                with open(f"/proc/{pid}/environ", "rb") as f:
-                    if f"XDG_CONFIG_HOME={self.profile.config_home}".encode() in f.read().split(b"\0"):
-                        mine.append(pid)
-            except OSError:
-                pass
-        return mine
 
     def tray_shows(self, rgb, what):
         def look():
@@ -91,6 +89,7 @@ class ControllerPictures(unittest.TestCase):
 
     def test_tool_bar_buttons_show_their_pictures_inside_the_window_and_the_tray_follows_the_state(self):
         self.tray_shows(BLUE, "blue while stopped")
+        orvui.wait_for_viewer()
         orvui.key("ctrl+shift+9")
         orvui.find(self.app, re.compile("Now Presenting"), "label", timeout=20)
         window = None
@@ -106,6 +105,11 @@ class ControllerPictures(unittest.TestCase):
         orvui.screenshot("control-tools-window.png", orvui.extents(window))
         self.tray_shows(GREEN, "green while presenting")
 
+        orvui.key("ctrl+shift+9")
+        self.tray_shows(AMBER, "amber while paused")
+        orvui.key("ctrl+shift+0")
+        self.tray_shows(BLUE, "blue again when stopped")
+
         # The left button opens "Tray-Left" at the icon. Qt publishes no pop-up menu without a menu item opening it,
         # so the menu is found as the program's pop-up window beside the icon.
         tray = orvui.tray_icon("ORVControl")
@@ -116,13 +120,17 @@ class ControllerPictures(unittest.TestCase):
         right, bottom = max(menu[0] + menu[2], tray[0] + tray[2]), max(menu[1] + menu[3], tray[1] + tray[3])
         orvui.screenshot("tray-menu.png", (left - 4, top, right - left + 8, bottom - top + 4))
         orvui.key("Escape")
-        # The open menu holds the keyboard: the hot keys reach the program once it has closed.
         orvui.wait_until(lambda: popup_near(tray) is None, 10, "the tray menu to close")
 
-        orvui.key("ctrl+shift+9")
-        self.tray_shows(AMBER, "amber while paused")
-        orvui.key("ctrl+shift+0")
-        self.tray_shows(BLUE, "blue again when stopped")
+    def test_share_pop_up_shows_the_networks_pictures_at_32_pixels(self):
+        orvui.click(orvui.find(self.app, "Share", "menu item"))
+        for name, colour in (("Facebook", BLUE), ("Email", BLUE), ("Google+", RED), ("StumbleUpon", GREEN),
+                             ("Digg", BLUE)):
+            rect = menu_item_on_screen(orvui.find(self.app, name, "menu item"))
+            self.assertGreaterEqual(rect[3], 32, f"{name} is lower than its picture: {rect}")
+            self.assertTrue(has_colour(orvui.grab(rect), colour), f"{name} shows no picture")
+        orvui.screenshot("share-menu.png", orvui.extents(orvui.find(self.app, "Facebook", "menu item").parent))
+        orvui.key("Escape")
 
 
 if __name__ == "__main__":
