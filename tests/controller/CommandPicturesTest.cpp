@@ -94,7 +94,7 @@ TEST(CommandPictures, DrawingsArePlainSquareSvgWithoutBitmapsScriptsOrOutsideRef
     const QStringList files = folder.entryList({QStringLiteral("*.svg")}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     const QRegularExpression rootTag(QStringLiteral("<svg\\b[^>]*>"));
-    const QRegularExpression forbidden(QStringLiteral("<(image|script|foreignObject|use)\\b|href\\s*=|url\\(|@import"),
+    const QRegularExpression forbidden(QStringLiteral("<(image|script|foreignObject)\\b|href\\s*=\\s*[\"'](?!#)|url\\(\\s*[\"']?(?!#)|@import"),
                                        QRegularExpression::CaseInsensitiveOption);
     for (const QString& file : files) {
         QFile svg(folder.filePath(file));
