@@ -9,6 +9,7 @@
 #include "platform/ScreenSource.h"
 #include "shared/ViewerCommandBlocks.h"
 #include "support/ProcessSignals.h"
+#include "support/ProcessEnd.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
@@ -92,12 +93,14 @@ protected:
     void TearDown() override {
         if (viewer.state() == QProcess::NotRunning)
             return;
-        EXPECT_EQ(sender.Send(window, command, CodeExit, 0, 10s), 0);
+        const auto acknowledged = sender.Send(window, command, CodeExit, 0, 10s);
         if (!viewer.waitForFinished(30000)) {
             ADD_FAILURE() << "Exit did not end the viewer";
             viewer.kill();
             viewer.waitForFinished(10000);
         }
+        EXPECT_EQ(acknowledged, 0) << "Exit not acknowledged: " << HowItEnded(viewer);
+        EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit) << HowItEnded(viewer);
     }
 
     QRgb ScreenPixel(int x, int y) {
@@ -126,7 +129,8 @@ TEST_P(ViewerLifetimeTest, TheAudienceMonitorIsClearedAndTheViewerEndsWhenItShou
     // The client presents the area (100, 100)-(500, 400) of monitor 1, all of it the window's colour.
     RemoteClientProcess controller(kService, {"Start"});
     ASSERT_TRUE(controller.WaitForLine("ready")) << controller.Lines().join(" / ").toStdString();
-    ASSERT_TRUE(controller.Lines().contains("reply Start 0")) << controller.Lines().join(" / ").toStdString();
+    ASSERT_TRUE(controller.Lines().contains("reply Start 0"))
+        << controller.Lines().join(" / ").toStdString() << "; the viewer: " << HowItEnded(viewer);
     ASSERT_TRUE(WaitUntil([&] { return AudienceMiddle() == presented.fill.rgb(); })) << "presenting";
 
     switch (c.ending) {
