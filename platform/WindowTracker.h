@@ -33,7 +33,7 @@ public:
     virtual bool IsMinimized(WindowId window) = 0;
     // Maximised both ways.
     virtual bool IsMaximized(WindowId window) = 0;
-    // Part of the system's task bar or desktop (dock and desktop windows).
+    // Part of the system's task bar or desktop (dock and desktop windows, and the root window).
     virtual bool IsTaskBar(WindowId window) = 0;
     // The process the window says it belongs to; 0 when unknown.
     virtual uint32_t ProcessId(WindowId window) = 0;

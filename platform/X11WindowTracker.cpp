@@ -144,6 +144,9 @@ bool X11WindowTracker::IsTaskBar(WindowId window) {
     if (window == 0 || !IsUsable())
         return false;
     XConnection& x = *m_connection;
+    // The root window is the desktop itself: shown, covering every monitor, of no process.
+    if (window == x.Root())
+        return true;
     const std::vector<uint32_t> types =
         x.GetProperty32(window, x.Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, kMaxAtoms);
     const xcb_atom_t dock = x.Atom("_NET_WM_WINDOW_TYPE_DOCK");

@@ -55,6 +55,11 @@ QDBusObjectPath CRemoteControlServer::CreateInstance() {
         sendErrorReply(QDBusError::LimitsExceeded, QStringLiteral("too many remote-control objects"));
         return {};
     }
+    const auto counted = m_clientObjects.find(strClient);
+    if (counted != m_clientObjects.end() && counted->second >= MaxObjectsPerClient) {
+        sendErrorReply(QDBusError::LimitsExceeded, QStringLiteral("too many remote-control objects of this client"));
+        return {};
+    }
     const QString strPath = QLatin1String(ViewerBus::ObjectPath) + QLatin1Char('/') + QString::number(m_nNextNumber++);
     auto* pObject = new CORVVControl(m_commands, strPath, strClient, this);
     if (!m_connection.registerObject(strPath, pObject,
@@ -64,6 +69,7 @@ QDBusObjectPath CRemoteControlServer::CreateInstance() {
         return {};
     }
     m_objects[strPath] = pObject;
+    ++m_clientObjects[strClient];
     m_pWatcher->addWatchedService(strClient);
     if (m_onCreated)
         m_onCreated(pObject);
@@ -77,6 +83,7 @@ QDBusObjectPath CRemoteControlServer::CreateInstance() {
 
 void CRemoteControlServer::ReleaseObjectsOf(const QString& strClient) {
     m_pWatcher->removeWatchedService(strClient);
+    m_clientObjects.erase(strClient);
     bool bReleased = false;
     for (auto it = m_objects.begin(); it != m_objects.end();) {
         CORVVControl* pObject = it->second;

@@ -6,8 +6,10 @@
 // Lifetime of the objects, as COM references had it: an object lives while its creator is on the bus. The server
 // watches each creator's unique name and releases the creator's objects when the name goes (the client ended,
 // crashed or closed its connection). When the last object goes, LastObjectReleased is emitted; a viewer that the bus
-// started (-Embedding) ends on it. At most MaxObjects objects live at once; a creation beyond refuses with
-// org.freedesktop.DBus.Error.LimitsExceeded.
+// started (-Embedding) ends on it. At most MaxObjectsPerClient objects of one client (its unique bus name) and
+// MaxObjects objects in all live at once; a creation beyond either refuses with
+// org.freedesktop.DBus.Error.LimitsExceeded. So a client that creates objects in a loop uses up its own share only,
+// and the controller can still link its object.
 //
 // The server works only on the session bus of the user (the bus admits only this user's processes), so a call that
 // arrives is one of the user's own; the server itself adds no further check of the caller.
@@ -35,6 +37,7 @@ class CRemoteControlServer : public QObject, protected QDBusContext {
 
 public:
     static constexpr int MaxObjects = 256;
+    static constexpr int MaxObjectsPerClient = 16;
 
     CRemoteControlServer(CViewerCommands& commands, const QDBusConnection& connection, QObject* pParent = nullptr);
     ~CRemoteControlServer() override;
@@ -64,6 +67,7 @@ private:
     QString m_strServiceName;        // empty until claimed
     bool m_bFactoryRegistered = false;
     std::map<QString, CORVVControl*> m_objects; // by path; children of this server
+    std::map<QString, int> m_clientObjects;     // live objects per creator
     quint64 m_nNextNumber = 1;
     std::function<void(CORVVControl*)> m_onCreated;
 };

@@ -96,11 +96,26 @@ void CZephraApp::StartCommandPaths() {
 
     m_pServer = std::make_unique<CRemoteControlServer>(*m_pCommands, QDBusConnection::sessionBus());
     m_pServer->SetObjectCreatedHandler([this](CORVVControl* pObject) { m_pEvents->SetControlObject(pObject); });
-    if (m_commandLine.bEmbedding)
-        QObject::connect(m_pServer.get(), &CRemoteControlServer::LastObjectReleased, [] { QCoreApplication::quit(); });
+    QObject::connect(m_pServer.get(), &CRemoteControlServer::LastObjectReleased, [this] { OnLastObjectReleased(); });
     if (!m_pServer->Register(QLatin1String(ViewerBus::ServiceName)))
         core.LogEvent(CFAppAssist::LogCallFail, QStringLiteral("no remote control on the session bus"),
                       QStringLiteral("CZephraApp"), QStringLiteral("StartCommandPaths"));
+}
+
+void CZephraApp::EndProgram() {
+    if (m_pCommands)
+        m_pCommands->CmdExit();
+    else
+        QCoreApplication::quit();
+}
+
+void CZephraApp::OnLastObjectReleased() {
+    if (m_commandLine.bEmbedding) {
+        EndProgram();
+        return;
+    }
+    if (m_pCommandTarget && m_pCommandTarget->HasView())
+        m_pCommandTarget->StopPresenting(true);
 }
 
 void CZephraApp::CreateFrameAndView() {

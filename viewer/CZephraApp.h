@@ -13,8 +13,9 @@
 // 7. the commands (CViewerCommands) on their target, the command channel (the window class "Orvanta" and the command
 //    message), the events (by message to the controller until a remote-control object is made), and the remote
 //    control on the session bus: the class factory, then the bus name. Without a display or a session bus the
-//    viewer runs without that path. A viewer the bus started (-Embedding) ends when its last remote-control object
-//    is released.
+//    viewer runs without that path. When the last remote-control object is released (its client left the bus,
+//    killed or not), a viewer the bus started (-Embedding) ends as on the Exit command; one started directly stops
+//    presenting, with the stopped event, and keeps running: nobody is left to end the audience's picture.
 // With a widget application the main frame (hidden) and the view over the document's page are made before the
 // commands, and the commands work on them; without one the command target is a stand-in that has no view (Start
 // reports failure, Exit ends the program).
@@ -60,6 +61,9 @@ public:
     bool InitInstance(const QStringList& arguments);
     // Undoes what InitInstance did; the exit code.
     int ExitInstance();
+    // Ends the program as the Exit command does: presenting stops, the main frame closes and the event loop ends. A
+    // plain quit would be refused by the frame while it presents. For the quit signals.
+    void EndProgram();
 
     const CViewerCommandLine& GetCommandLine() const { return m_commandLine; }
     CZephraDoc* GetDocument() const { return m_pDocument.get(); }
@@ -79,6 +83,7 @@ private:
     void StartCommandPaths();
     void StopCommandPaths();
     void CreateFrameAndView();
+    void OnLastObjectReleased();
 
     CViewerCommandLine m_commandLine;
     std::unique_ptr<CInstanceLock> m_pInstanceLock;

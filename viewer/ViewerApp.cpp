@@ -29,7 +29,7 @@ int RunViewer(int argc, char** argv) {
         return viewer.ExitInstance();
 
     platform::QuitSignalWatcher quitSignals;
-    QObject::connect(&quitSignals, &platform::QuitSignalWatcher::quitRequested, &app, &QApplication::quit);
+    QObject::connect(&quitSignals, &platform::QuitSignalWatcher::quitRequested, &app, [&viewer] { viewer.EndProgram(); });
     QApplication::exec();
     return viewer.ExitInstance();
 }

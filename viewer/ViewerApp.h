@@ -2,5 +2,5 @@
 #pragma once
 
 // Runs ORVViewer (CZephraApp). "--quit" initialises and ends at once (exit code 0), for tests and for checking an
-// installation. SIGINT and SIGTERM end the event loop cleanly.
+// installation. SIGINT and SIGTERM end the viewer cleanly, as the Exit command does (presenting stops first).
 int RunViewer(int argc, char** argv);

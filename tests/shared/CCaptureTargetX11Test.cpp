@@ -1,6 +1,7 @@
 // The capture target on the test display (DUMMY0 1280x1024 at 0,0, DUMMY1 1024x768 at 1280,0, openbox): a real
 // window on DUMMY1 gives its rectangle when DUMMY1 is presented, its monitor's work area once maximised, and
-// nothing to a target that presents the other monitor.
+// nothing to a target that presents the other monitor. The root window, which covers every monitor, is no
+// application's window and is never presented.
 #include "shared/CCaptureTarget.h"
 
 #include "platform/WindowTracker.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "support/WaitUntil.h"
+
+#include <xcb/xcb.h>
 
 #include <memory>
 
@@ -62,6 +65,22 @@ TEST(CaptureTargetX11, RealWindowOnTheSecondMonitorGivesItsRectangleThenItsWorkA
     ASSERT_TRUE(other.SetMonitors(first, second));
     EXPECT_FALSE(other.GetWindowRectOnMonitor(id, part));
     EXPECT_EQ(part, Rect());
+}
+
+TEST(CaptureTargetX11, TheRootWindowIsNotAnApplicationToPresent) {
+    platform::WindowTracker& tracker = platform::WindowTracker::Current();
+    ASSERT_NE(dynamic_cast<platform::X11WindowTracker*>(&tracker), nullptr)
+        << "no display (run under tests/x11/with-display)";
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(c), 0);
+    const WindowId root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_disconnect(c);
+
+    CCaptureTarget target;
+    ASSERT_TRUE(target.SetMonitors(MonitorAt(0), MonitorAt(1280)));
+    EXPECT_TRUE(tracker.IsVisible(root));
+    EXPECT_TRUE(tracker.IsTaskBar(root)) << "the root window is the desktop";
+    EXPECT_FALSE(target.IsWindowCapturable(root));
 }
 
 } // namespace

@@ -102,10 +102,26 @@ def stop(proc, timeout=5):
         proc.wait()
 
 
+def _environment_of(pid):
+    try:
+        with open(f"/proc/{pid}/environ", "rb") as f:
+            entries = f.read().split(b"\0")
+    except OSError:
+        return {}
+    return dict(e.split(b"=", 1) for e in entries if b"=" in e)
+
+
 def pids_of(program):
-    """The process ids running ORV_BIN/<program> (also those started by the session bus)."""
+    """The process ids running <program> on this test display (also those the session bus started). Other test
+    displays on the machine run programs of the same name: they are not ours to look at or end."""
     out = subprocess.run(["pgrep", "-x", program], capture_output=True, text=True).stdout
-    return [int(p) for p in out.split()]
+    display = os.environ.get("DISPLAY", "").encode()
+    mine = []
+    for pid in (int(p) for p in out.split()):
+        env = _environment_of(pid)
+        if display and env.get(b"DISPLAY") == display:
+            mine.append(pid)
+    return mine
 
 
 def pids_on_display(program):

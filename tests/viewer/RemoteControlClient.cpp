@@ -1,8 +1,9 @@
 // A session-bus client of the viewer's remote control, run as a process of its own by the X tests:
 //   orv_remote_client <bus name> [method...]
 // creates one remote-control object through the class factory of the bus name (which starts the viewer when the bus
-// has to), prints "object <path>", calls the methods named (Start with an area start's arguments, the others without
-// arguments) printing "reply <method> <result>" or "error <method> <error name>", then prints "ready" and stays on the
+// has to), prints "object <path>", calls the methods named (Start with an area start's arguments, CreateInstance on
+// the class factory, the others without arguments) printing "reply <method> <result>" (for CreateInstance the path)
+// or "error <method> <error name>", then prints "ready" and stays on the
 // bus until it is killed or its input closes, printing "Stopped" and "ZoomChanged <state> <percent>" for each signal
 // of its object.
 #include <QCoreApplication>
@@ -54,6 +55,16 @@ int main(int argc, char** argv) {
     Print("object " + path);
 
     for (const QString& method : args.mid(1)) {
+        if (method == "CreateInstance") {
+            const QDBusReply<QDBusObjectPath> another = bus.call(
+                QDBusMessage::createMethodCall(service, "/ORVVControl", "ORVViewer.IClassFactory", "CreateInstance"),
+                QDBus::Block, 10000);
+            if (another.isValid())
+                Print("reply CreateInstance " + another.value().path());
+            else
+                Print("error CreateInstance " + another.error().name());
+            continue;
+        }
         QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, method);
         if (method == "Start")
             call << QVariant::fromValue(short(1)) << 0 << 100 << 100 << 500 << 400;

@@ -1,7 +1,8 @@
 // The remote-control server of the session bus with the viewer's commands on a recording target, in this process,
 // and its clients as processes of their own: the calls reach the commands; the events go to the newest object's
 // client only, and by message to the controller's window once that object's client has left; a client that is killed
-// takes its object with it, and the last object's release is announced.
+// takes its object with it, and the last object's release is announced. A client that creates objects in a loop gets
+// its own share only, and the others still get theirs up to the total.
 #include "FakeViewerCommandTarget.h"
 #include "RemoteClientProcess.h"
 #include "platform/MessageChannel.h"
@@ -16,9 +17,11 @@
 #include "viewer/CViewerEvents.h"
 
 #include <QDBusConnection>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -119,6 +122,46 @@ TEST_F(RemoteControlTest, AnOlderObjectDoesNotTakeTheLinkBack) {
     first.CloseInput();
     ASSERT_TRUE(first.WaitForEnd());
     EXPECT_FALSE(first.Lines().contains("Stopped"));
+}
+
+TEST_F(RemoteControlTest, AClientCreatingObjectsInALoopLeavesTheOthersTheirs) {
+    constexpr int kShare = CRemoteControlServer::MaxObjectsPerClient;
+    RemoteClientProcess flooder(service, QStringList(300, QStringLiteral("CreateInstance")));
+    ASSERT_TRUE(flooder.WaitForLine("ready", 120000)) << flooder.Lines().join(" / ").toStdString();
+    const QStringList lines = flooder.Lines();
+    // Its first object came before the loop.
+    EXPECT_EQ(lines.filter(QRegularExpression("^reply CreateInstance /ORVVControl/\\d+$")).size(), kShare - 1);
+    EXPECT_EQ(lines.filter("error CreateInstance org.freedesktop.DBus.Error.LimitsExceeded").size(), 300 - (kShare - 1));
+    EXPECT_EQ(server.GetObjectCount(), kShare);
+
+    // The controller still links its object and commands the viewer.
+    RemoteClientProcess controllerClient(service, {"Stop"});
+    ASSERT_TRUE(controllerClient.WaitForLine("ready")) << controllerClient.Lines().join(" / ").toStdString();
+    EXPECT_FALSE(controllerClient.ObjectPath().isEmpty());
+    EXPECT_TRUE(controllerClient.Lines().contains("reply Stop 0"));
+    EXPECT_EQ(server.GetObjectCount(), kShare + 1);
+
+    // The flooder leaving frees its share.
+    flooder.Kill();
+    ASSERT_TRUE(WaitUntil([&] { return server.GetObjectCount() == 1; }));
+    RemoteClientProcess again(service, QStringList(kShare - 1, QStringLiteral("CreateInstance")));
+    ASSERT_TRUE(again.WaitForLine("ready"));
+    EXPECT_TRUE(again.Lines().filter("error CreateInstance").isEmpty()) << again.Lines().join(" / ").toStdString();
+}
+
+TEST_F(RemoteControlTest, TheTotalOfAllClientsStaysBounded) {
+    constexpr int kShare = CRemoteControlServer::MaxObjectsPerClient;
+    std::vector<std::unique_ptr<RemoteClientProcess>> clients;
+    for (int i = 0; i < CRemoteControlServer::MaxObjects / kShare; ++i) {
+        clients.push_back(
+            std::make_unique<RemoteClientProcess>(service, QStringList(kShare - 1, QStringLiteral("CreateInstance"))));
+        ASSERT_TRUE(clients.back()->WaitForLine("ready", 60000));
+    }
+    ASSERT_EQ(server.GetObjectCount(), CRemoteControlServer::MaxObjects);
+    RemoteClientProcess refused(service, {});
+    EXPECT_TRUE(refused.WaitForLine("error CreateInstance org.freedesktop.DBus.Error.LimitsExceeded"))
+        << refused.Lines().join(" / ").toStdString();
+    EXPECT_EQ(server.GetObjectCount(), CRemoteControlServer::MaxObjects);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/ScreenSource.h"
 #include "platform/WindowTracker.h"
 #include "shared/ViewerCommandBlocks.h"
+#include "support/ProcessEnd.h"
 #include "support/WaitUntil.h"
 #include "viewer/CServerRegistration.h"
 
@@ -96,12 +97,14 @@ protected:
     void TearDown() override {
         if (viewer.state() == QProcess::NotRunning)
             return;
-        EXPECT_EQ(Send(CodeExit), 0);
+        const auto acknowledged = Send(CodeExit);
         if (!viewer.waitForFinished(30000)) {
             ADD_FAILURE() << "Exit did not end the viewer";
             viewer.kill();
             viewer.waitForFinished(10000);
         }
+        EXPECT_EQ(acknowledged, 0) << "Exit not acknowledged: " << HowItEnded(viewer);
+        EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit) << HowItEnded(viewer);
     }
 
     std::optional<int64_t> Send(uint32_t code, uint32_t param = 0) {
