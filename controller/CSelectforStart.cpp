@@ -87,6 +87,9 @@ void CSelectforStart::BuildControls() {
         button->setCheckable(d.checkable);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         m_buttons[d.id] = button;
+        // A button with a text is named by it; the picture-only one by its command's title.
+        if (d.id == IdChangeMonitors)
+            button->setAccessibleName(QStringLiteral("Change Monitors"));
     }
     connect(Button(IdFullScreen), &QToolButton::clicked, this, [this] { OnFullScreen(); });
     connect(Button(IdArea), &QToolButton::clicked, this, [this] { OnArea(); });
@@ -114,7 +117,7 @@ void CSelectforStart::BuildControls() {
     });
     Button(IdApplication)->setMenu(m_pMenu);
     Button(IdApplication)->setPopupMode(QToolButton::MenuButtonPopup);
-    resize(Dlu(0, 0, 313, 75).size());
+    UpdatePanelSize();
 }
 
 QToolButton* CSelectforStart::Button(int id) const {
@@ -157,7 +160,9 @@ bool CSelectforStart::OnInitDialog() {
 }
 
 void CSelectforStart::UpdatePanelSize() {
-    m_size = size();
+    // The template's size in the panel's font (the layout of the main dialog must not feed back into it).
+    m_size = Dlu(0, 0, 313, 75).size();
+    setFixedSize(m_size);
 }
 
 void CSelectforStart::SyncCaptureTarget() {
