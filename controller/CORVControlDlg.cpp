@@ -291,6 +291,9 @@ void CORVControlDlg::OnStart() {
     m_nPresentedKind = nKind;
     m_presentedWindow = window;
     SetPresentingState(Presenting);
+    // The presented application comes to the front: the viewer shows it while it is the active window.
+    if (nKind == CCaptureTarget::CaptureApplication)
+        platform::WindowTracker::Current().Activate(window);
     m_link.ZoomToBetterView(m_link.ZoomState());
 }
 
