@@ -108,6 +108,21 @@ def pids_of(program):
     return [int(p) for p in out.split()]
 
 
+def pids_on_display(program):
+    """The process ids running ORV_BIN/<program> on this test's display. Other test displays on the machine run
+    programs of the same name: a test ends only its own."""
+    display = os.environ.get("DISPLAY", "").encode()
+    mine = []
+    for pid in pids_of(program):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if b"DISPLAY=" + display in f.read().split(b"\0"):
+                    mine.append(pid)
+        except OSError:
+            pass
+    return mine
+
+
 # --- the accessibility tree ------------------------------------------------------------------------------------------
 
 def _children(acc):
@@ -391,6 +406,37 @@ class TestWindow:
 
 def show_test_window(color="#1060d0", rect=(100, 100, 400, 300), title="OrvUiProbe"):
     return TestWindow(color, rect, title)
+
+
+def tray_icon(program):
+    """(x, y, w, h) of the program's icon in the notification area (the window the tray embeds, whose WM_CLASS
+    instance is the program's name), or None while it has none."""
+    d = _x()
+    root = d.screen().root
+
+    def classes(win):
+        try:
+            return win.get_wm_class() or ()
+        except Exception:
+            return ()
+
+    def walk(win, in_tray):
+        try:
+            children = win.query_tree().children
+        except Exception:
+            return None
+        for child in children:
+            cls = classes(child)
+            if in_tray and cls and cls[0] == program:
+                geo = child.get_geometry()
+                pos = root.translate_coords(child, 0, 0)
+                return pos.x, pos.y, geo.width, geo.height
+            found = walk(child, in_tray or any(c.lower() == "trayer" for c in cls))
+            if found:
+                return found
+        return None
+
+    return walk(root, False)
 
 
 def client_list():
