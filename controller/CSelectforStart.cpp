@@ -5,6 +5,7 @@
 #include "shared/CCaptureTarget.h"
 #include "shared/Language.h"
 #include "text/StringTable.h"
+#include "widgets/ToolPictures.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -58,7 +59,8 @@ void CSelectforStart::BuildControls() {
     m_pSelect = new QLabel(QStringLiteral("Select area for presenting"), this);
     m_pSelect->setProperty("ctrlId", int(IdSelectText));
     m_pSelect->setAlignment(Qt::AlignCenter);
-    m_pSelect->setGeometry(Dlu(49, 10, 113, 16));
+    // From the group's inner edge to the Change Monitors button: the bold text fits in the panel's font.
+    m_pSelect->setGeometry(Dlu(11, 10, 153, 16));
     auto* line = new QFrame(this);
     line->setProperty("ctrlId", int(IdLine));
     line->setFrameShape(QFrame::HLine);
@@ -88,8 +90,12 @@ void CSelectforStart::BuildControls() {
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         m_buttons[d.id] = button;
         // A button with a text is named by it; the picture-only one by its command's title.
-        if (d.id == IdChangeMonitors)
+        if (d.id == IdChangeMonitors) {
             button->setAccessibleName(QStringLiteral("Change Monitors"));
+            button->setIcon(widgets::ToolPicture(QStringLiteral("change-monitors")));
+            button->setIconSize(QSize(16, 16));
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
     }
     connect(Button(IdFullScreen), &QToolButton::clicked, this, [this] { OnFullScreen(); });
     connect(Button(IdArea), &QToolButton::clicked, this, [this] { OnArea(); });
