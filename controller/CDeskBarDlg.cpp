@@ -438,6 +438,24 @@ void CDeskBarDlg::ShowInTaskBar(bool bShow) {
     });
 }
 
+void CDeskBarDlg::KeepDockedPlace() {
+    if (!m_bRegistered || m_bSliding)
+        return;
+    const int edge = GetEffectiveEdge();
+    Rect rect = WindowRect();
+    if (edge == EdgeFloat) {
+        m_state.rcFloat = rect;
+        return;
+    }
+    if (edge < EdgeLeft || edge > EdgeBottom || !GetRect(edge, rect))
+        return;
+    if (!m_state.bAutohide)
+        ReserveStrip(edge, rect);
+    AdjustLocationForAutohide(m_bShown, rect);
+    PlaceWindow(rect);
+    UpdateEdgeCursor();
+}
+
 void CDeskBarDlg::ShowForDrag() {
     if (m_bDocking && m_bRegistered)
         ShowHidden(true, true);

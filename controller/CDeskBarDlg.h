@@ -64,6 +64,10 @@ public:
     void ShowHidden(bool bShow, bool bAnimate);
     void ShowInTaskBar(bool bShow);
     void ShowForDrag();
+    // After the owner changed the window's size: a docked bar goes back to its edge, shown or hidden as it was (a
+    // hidden bar keeps its strip on the screen, where the pointer brings it back); a floating one keeps its place
+    // with the new size.
+    void KeepDockedPlace();
     unsigned MimicState(unsigned changed, unsigned state);
     // 0-3 for the edge on which this bar is the auto-hide bar, else -1.
     int FindAutoHideEdge() const;

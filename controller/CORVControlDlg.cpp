@@ -101,14 +101,16 @@ CORVControlDlg::CORVControlDlg(CViewerLink& link, const QString& strViewerProgra
     m_pPanel->setWindowFlags(Qt::Widget);
 
     InitBars();
+    // A long window title in the status text does not widen the dialog.
+    m_pStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(m_pMenuBar);
     layout->addWidget(m_pToolBar);
-    auto* panel = new QVBoxLayout;
-    panel->setContentsMargins(9, 9, 9, 9);
-    panel->addWidget(m_pPanel);
-    layout->addLayout(panel);
+    m_pPanelLayout = new QVBoxLayout;
+    m_pPanelLayout->setContentsMargins(9, 9, 9, 9);
+    m_pPanelLayout->addWidget(m_pPanel, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addLayout(m_pPanelLayout);
     layout->addWidget(m_pStatusBar);
 
     // The viewer stopped on its own: Stop is sent as for the command, and the buttons return to the stopped state
@@ -117,7 +119,7 @@ CORVControlDlg::CORVControlDlg(CViewerLink& link, const QString& strViewerProgra
         if (m_nState == Stopped)
             return;
         m_link.Stop();
-        SetState(Stopped);
+        SetPresentingState(Stopped);
     });
     connect(&m_link, &CViewerLink::ZoomStateChanged, this, [this] { UpdateCommandStates(); });
 
@@ -126,7 +128,7 @@ CORVControlDlg::CORVControlDlg(CViewerLink& link, const QString& strViewerProgra
     if (options.m_rcCaptureArea.Width() > 0 && options.m_rcCaptureArea.Height() > 0)
         target.RestoreArea(options.m_rcCaptureArea);
     target.InitDefaults();
-    SetState(Stopped);
+    SetPresentingState(Stopped);
 
     auto watchScreen = [this](QScreen* screen) {
         connect(screen, &QScreen::geometryChanged, this, &CORVControlDlg::OnDisplayChange);
@@ -289,7 +291,10 @@ void CORVControlDlg::OnStart() {
     }
     m_nPresentedKind = nKind;
     m_presentedWindow = window;
-    SetState(Presenting);
+    SetPresentingState(Presenting);
+    // The presented application comes to the front: the viewer shows it while it is the active window.
+    if (nKind == CCaptureTarget::CaptureApplication)
+        platform::WindowTracker::Current().Activate(window);
     m_link.ZoomToBetterView(m_link.ZoomState());
 }
 
@@ -306,7 +311,7 @@ void CORVControlDlg::OnPause() {
     show();
     m_bPausing = false;
     if (result == 0)
-        SetState(Paused);
+        SetPresentingState(Paused);
 }
 
 void CORVControlDlg::OnStop() {
@@ -314,7 +319,7 @@ void CORVControlDlg::OnStop() {
         return;
     // A viewer that is gone has stopped too: the controller returns to the stopped state either way then.
     if (m_link.Stop() == 0 || !m_link.HasLink())
-        SetState(Stopped);
+        SetPresentingState(Stopped);
 }
 
 void CORVControlDlg::OnHotKey(int nId) {
@@ -489,10 +494,8 @@ void CORVControlDlg::UpdateStatusText() {
     m_pStatus->setText(ControlDlg::StatusMarkup(label, description));
 }
 
-void CORVControlDlg::SetState(int nState) {
+void CORVControlDlg::SetPresentingState(int nState) {
     m_nState = nState;
-    if (m_pPanel)
-        m_pPanel->Refresh();
     UpdateLayout();
     emit StateChanged(nState);
 }
@@ -501,22 +504,60 @@ void CORVControlDlg::UpdateLayout() {
     if (m_bInLayout)
         return;
     m_bInLayout = true;
+    const bool bToolBar = m_nState != Stopped;
     if (m_pToolBar)
-        m_pToolBar->setVisible(m_nState != Stopped);
-    UpdateCommandStates();
-    UpdateStatusText();
-    if (m_bInitialized && layout()) {
-        layout()->activate();
-        resize(sizeHint().expandedTo(minimumSizeHint()));
+        m_pToolBar->setVisible(bToolBar);
+    if (m_pPanel) {
+        m_pPanel->show();
+        m_pPanel->Refresh();
     }
+    UpdateCommandStates();
+    FitToPanel();
+    UpdateStatusText();
     m_bInLayout = false;
+}
+
+void CORVControlDlg::FitToPanel() {
+    if (!m_bInitialized || !layout())
+        return;
+    const QSize client = ClientSizeForPanel();
+    if (client == size() && minimumSize() == client && maximumSize() == client)
+        return;
+    setFixedSize(client);
+    layout()->activate();
+    // A docked bar stays on its edge with its new size; a hidden one keeps its strip on the screen.
+    KeepDockedPlace();
+}
+
+QSize CORVControlDlg::ClientSizeForPanel() const {
+    // The rest of the client area below the bars has the panel's size (with the margins around it), widened to the
+    // tool bar's preferred width when the tool bar shows and is wider.
+    const QMargins margins = m_pPanelLayout ? m_pPanelLayout->contentsMargins() : QMargins();
+    const QSize panel = (m_pPanel ? m_pPanel->GetPanelSize() : QSize()).grownBy(margins);
+    int width = panel.width();
+    const bool bToolBar = m_pToolBar && m_nState != Stopped;
+    if (bToolBar)
+        width = std::max(width, m_pToolBar->sizeHint().width());
+    int height = panel.height();
+    if (m_pMenuBar) {
+        const int menu = m_pMenuBar->heightForWidth(width);
+        height += menu > 0 ? menu : m_pMenuBar->sizeHint().height();
+    }
+    if (bToolBar)
+        height += m_pToolBar->sizeHint().height();
+    if (m_pStatusBar)
+        height += m_pStatusBar->sizeHint().height();
+    return QSize(width, height);
 }
 
 void CORVControlDlg::ApplySkin(int32_t nSkinCommand) {
     setStyleSheet(CSkinDialog::SkinStyleSheet(nSkinCommand));
     m_nSkinCommand = nSkinCommand;
-    if (m_bInitialized)
+    if (m_bInitialized) {
+        if (m_pPanel)
+            m_pPanel->UpdatePanelSize();
         UpdateLayout();
+    }
     UpdateCommandStates();
 }
 
@@ -615,12 +656,15 @@ void CORVControlDlg::mousePressEvent(QMouseEvent* event) {
 bool CORVControlDlg::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         UpdateCommandStates();
+    else if (event->type() == QEvent::Show)
+        // The bars' sizes are final once they are polished for the screen.
+        FitToPanel();
     return QDialog::event(event);
 }
 
 void CORVControlDlg::OnLanguage(unsigned nCommand) {
     SelectLanguage(m_pLanguageMenu, nCommand);
-    UpdateCommandStates();
+    UpdateLayout();
     auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Orvanta"), GetString(1032), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     emit MessageShown(1032, box->text(), QMessageBox::NoIcon);
@@ -646,7 +690,8 @@ void CORVControlDlg::OnHideOnEdge(int nEdge) {
     SetReHide(true);
     if (GetEffectiveEdge() != nEdge) {
         SetProposedEdge(nEdge);
-        SetState(nEdge);
+        // The bar's edge, not the presenting state: docking never changes what the audience sees.
+        CDeskBarDlg::SetState(nEdge);
     }
     options.m_nBarEdge = nEdge;
 }

@@ -34,6 +34,7 @@ class QStatusBar;
 class QSystemTrayIcon;
 class QTimer;
 class QToolBar;
+class QVBoxLayout;
 
 class CORVControlDlg : public CDeskBarDlg, public CPresentingHost {
     Q_OBJECT
@@ -78,6 +79,10 @@ public:
     void OnMonitorComboChange();
     void UpdateStatusText() override;
     void UpdateLayout();
+    // The dialog's size for the panel, the bars shown now and the tool bar's preferred width.
+    QSize ClientSizeForPanel() const;
+    // Sizes the dialog for ClientSizeForPanel (kept at its edge when docked).
+    void FitToPanel();
     void UpdateCommandStates();
     void ApplySkin(int32_t nSkinCommand);
     int32_t SkinCommand() const { return m_nSkinCommand; }
@@ -147,7 +152,8 @@ private:
     // Links the viewer, starting it when needed; true when a command can reach it.
     bool EnsureViewer();
     bool LinkTest();
-    void SetState(int nState);
+    // The presenting state (the desk bar's SetState sets its edge).
+    void SetPresentingState(int nState);
     void ShowMessage(unsigned nTextId, int nIcon);
     void OnZoomCommand(unsigned nCommand);
     void OnPointerCommand(unsigned nCommand);
@@ -185,4 +191,5 @@ private:
     QTimer* m_pTopTimer = nullptr;
     QTimer* m_pUpdateTimer = nullptr;
     CSelectforStart* m_pPanel = nullptr;
+    QVBoxLayout* m_pPanelLayout = nullptr;
 };

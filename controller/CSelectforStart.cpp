@@ -5,6 +5,7 @@
 #include "shared/CCaptureTarget.h"
 #include "shared/Language.h"
 #include "text/StringTable.h"
+#include "widgets/ToolPictures.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -58,7 +59,8 @@ void CSelectforStart::BuildControls() {
     m_pSelect = new QLabel(QStringLiteral("Select area for presenting"), this);
     m_pSelect->setProperty("ctrlId", int(IdSelectText));
     m_pSelect->setAlignment(Qt::AlignCenter);
-    m_pSelect->setGeometry(Dlu(49, 10, 113, 16));
+    // From the group's inner edge to the Change Monitors button: the bold text fits in the panel's font.
+    m_pSelect->setGeometry(Dlu(11, 10, 153, 16));
     auto* line = new QFrame(this);
     line->setProperty("ctrlId", int(IdLine));
     line->setFrameShape(QFrame::HLine);
@@ -87,6 +89,13 @@ void CSelectforStart::BuildControls() {
         button->setCheckable(d.checkable);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         m_buttons[d.id] = button;
+        // A button with a text is named by it; the picture-only one by its command's title.
+        if (d.id == IdChangeMonitors) {
+            button->setAccessibleName(QStringLiteral("Change Monitors"));
+            button->setIcon(widgets::ToolPicture(QStringLiteral("change-monitors")));
+            button->setIconSize(QSize(16, 16));
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
     }
     connect(Button(IdFullScreen), &QToolButton::clicked, this, [this] { OnFullScreen(); });
     connect(Button(IdArea), &QToolButton::clicked, this, [this] { OnArea(); });
@@ -114,7 +123,7 @@ void CSelectforStart::BuildControls() {
     });
     Button(IdApplication)->setMenu(m_pMenu);
     Button(IdApplication)->setPopupMode(QToolButton::MenuButtonPopup);
-    resize(Dlu(0, 0, 313, 75).size());
+    UpdatePanelSize();
 }
 
 QToolButton* CSelectforStart::Button(int id) const {
@@ -157,7 +166,9 @@ bool CSelectforStart::OnInitDialog() {
 }
 
 void CSelectforStart::UpdatePanelSize() {
-    m_size = size();
+    // The template's size in the panel's font (the layout of the main dialog must not feed back into it).
+    m_size = Dlu(0, 0, 313, 75).size();
+    setFixedSize(m_size);
 }
 
 void CSelectforStart::SyncCaptureTarget() {

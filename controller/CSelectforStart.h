@@ -45,6 +45,9 @@ public:
     void OnMonitorsChanged();
     void UpdatePanelSize();
     QSize GetPanelSize() const { return m_size; }
+    // The panel's controls lie at fixed places: the main dialog gives it its measured size.
+    QSize sizeHint() const override { return m_size; }
+    QSize minimumSizeHint() const override { return m_size; }
 
     void OnFullScreen();
     void OnArea();

@@ -41,26 +41,41 @@ void CTransWnd::paintEvent(QPaintEvent*) {
     p.fillRect(rc, m_background);
     p.setPen(QPen(QColor(0xFF, 0x99, 0x00), 8));
     p.drawRect(rc.adjusted(4, 4, -4, -4));
+    LayOutText(&p, rc.width(), rc.height());
+}
+
+int CTransWnd::LayOutText(QPainter* p, int width, int height) const {
+    // Without a painter only the height the text takes is worked out.
+    const QRect rc(0, 0, width, height);
     int y = rc.top();
     QStringList lines = m_strText.split(QLatin1Char('\n'));
     if (lines.size() > 1) {
-        p.setFont(m_titleFont);
         const int h = int(QFontMetrics(m_titleFont).boundingRect(QLatin1Char('A')).height() * 1.6);
-        p.fillRect(QRect(QPoint(rc.left() + 4, y + 4), QPoint(rc.right() - 4, y + h)), m_bandColor);
-        p.setPen(m_titleColor);
-        p.drawText(QRect(rc.left(), y, rc.width(), h), Qt::AlignCenter | Qt::TextSingleLine, lines.takeFirst());
+        if (p) {
+            p->setFont(m_titleFont);
+            p->fillRect(QRect(QPoint(rc.left() + 4, y + 4), QPoint(rc.right() - 4, y + h)), m_bandColor);
+            p->setPen(m_titleColor);
+            p->drawText(QRect(rc.left(), y, rc.width(), h), Qt::AlignCenter | Qt::TextSingleLine, lines.first());
+        }
+        lines.removeFirst();
         y += h + 2;
     }
-    p.setFont(m_bodyFont);
-    p.setPen(m_textColor);
-    const int prefix = QFontMetrics(m_bodyFont).horizontalAdvance(m_strPrefix);
+    const QFontMetrics body(m_bodyFont);
+    const int prefix = body.horizontalAdvance(m_strPrefix);
+    if (p) {
+        p->setFont(m_bodyFont);
+        p->setPen(m_textColor);
+    }
     for (const QString& line : lines) {
-        p.drawText(QRect(rc.left() + 5, y, rc.width() - 5, rc.bottom() - y), Qt::TextWordWrap, m_strPrefix);
-        const QRect box(rc.left() + prefix, y, rc.width() - prefix - 5, rc.bottom() - y);
-        const QRect used = p.boundingRect(box, Qt::TextWordWrap, line);
-        p.drawText(box, Qt::TextWordWrap, line);
+        const QRect box(rc.left() + prefix, y, rc.width() - prefix - 5, std::max(0, rc.bottom() - y));
+        const QRect used = body.boundingRect(QRect(box.left(), y, box.width(), 1 << 16), Qt::TextWordWrap, line);
+        if (p) {
+            p->drawText(QRect(rc.left() + 5, y, rc.width() - 5, rc.bottom() - y), Qt::TextWordWrap, m_strPrefix);
+            p->drawText(box, Qt::TextWordWrap, line);
+        }
         y += used.height();
     }
+    return y;
 }
 
 CWindowCapture::CWindowCapture() {
@@ -70,7 +85,8 @@ CWindowCapture::CWindowCapture() {
 }
 
 bool CWindowCapture::Create() {
-    setGeometry(0, 0, 200, 120);
+    // 200 x 120, taller when the text in this font needs more (the orange frame's inner edge below it).
+    setGeometry(0, 0, 200, std::max(120, LayOutText(nullptr, 200, 1 << 16) + 10));
     hide();
     return true;
 }

@@ -13,6 +13,8 @@
 #include "platform/ScreenSource.h"
 
 #include <QFont>
+
+class QPainter;
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +27,9 @@ public:
     CTransWnd();
     void SetText(const QString& text) { m_strText = text; update(); }
     const QString& GetText() const { return m_strText; }
+    // Draws the title band and the lines into a window of that size when the painter is given; returns the y below
+    // the last line.
+    int LayOutText(QPainter* p, int width, int height) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -26,6 +26,8 @@ public:
     virtual std::vector<WindowId> ClientWindows() = 0;
     // The window that has the focus as the window manager says; 0 when none.
     virtual WindowId ActiveWindow() = 0;
+    // Asks the window manager to make the window the active one (raised, with the focus); false when it cannot ask.
+    virtual bool Activate(WindowId /*window*/) { return false; }
     virtual bool IsWindow(WindowId window) = 0;
     // Shown on the screen, or minimised: a minimised window still counts as visible (the presenter can restore it);
     // a window that was hidden or withdrawn does not.

@@ -87,6 +87,25 @@ WindowId X11WindowTracker::ActiveWindow() {
     return active.empty() ? 0 : active[0];
 }
 
+bool X11WindowTracker::Activate(WindowId window) {
+    if (window == 0 || !IsUsable())
+        return false;
+    XConnection& x = *m_connection;
+    // The request as a pager sends it: the presenter asked for the window, so the window manager does not take it
+    // for a program stealing the focus.
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = x.Atom("_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = 2;
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    event.data.data32[2] = ActiveWindow();
+    return x.Check(xcb_send_event_checked(x.get(), 0, x.Root(),
+                                          XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                                          reinterpret_cast<const char*>(&event)));
+}
+
 bool X11WindowTracker::IsWindow(WindowId window) {
     if (window == 0 || !IsUsable())
         return false;

@@ -24,6 +24,7 @@ public:
 
     std::vector<WindowId> ClientWindows() override;
     WindowId ActiveWindow() override;
+    bool Activate(WindowId window) override;
     bool IsWindow(WindowId window) override;
     bool IsVisible(WindowId window) override;
     bool IsMinimized(WindowId window) override;

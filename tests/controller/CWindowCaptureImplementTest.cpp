@@ -91,3 +91,25 @@ TEST(InputMonitor, RawRecordsReachTheListenerSlots) {
 }
 
 } // namespace
+
+namespace {
+
+// The picker's hint box keeps its 200-pixel width and grows to hold every line of its text, whatever the font.
+TEST(PickerHint, TheBoxIsTallEnoughForItsWholeText) {
+    const QString texts[] = {
+        QString(), // the default instructions
+        QStringLiteral("Find Application\nOne line.\nA second line that is long enough to wrap over several lines "
+                       "of the box at its width.\nA third line.\nA fourth line.\nA fifth line.\nA sixth line."),
+    };
+    for (const QString& text : texts) {
+        CWindowCapture hint;
+        if (!text.isEmpty())
+            hint.SetText(text);
+        ASSERT_TRUE(hint.Create());
+        EXPECT_EQ(hint.width(), 200);
+        EXPECT_GE(hint.height(), 120);
+        EXPECT_GT(hint.height(), hint.LayOutText(nullptr, 200, 1 << 16)) << text.toStdString();
+    }
+}
+
+} // namespace

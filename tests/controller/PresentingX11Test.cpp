@@ -28,7 +28,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
+#include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <QWindow>
@@ -363,6 +366,116 @@ TEST_F(DialogPresentingTest, AnAreaDraggedOnThePresentingMonitorIsWhatTheAudienc
     EXPECT_TRUE(shows(-200, cover.fill)) << "the resized area reached the viewer";
     EXPECT_TRUE(shows(200, right.fill));
     EXPECT_EQ(CCoreAssist::GetInstance().GetOptions().m_rcCaptureArea, Rect(340, 200, 1139, 799));
+}
+
+// Every widget of the list that is shown lies wholly inside the dialog's client area.
+::testing::AssertionResult InsideDialog(QWidget* dialog, const std::vector<QWidget*>& widgets) {
+    for (QWidget* w : widgets) {
+        if (w->isHidden())
+            continue;
+        const QRect inDialog(w->mapTo(dialog, QPoint(0, 0)), w->size());
+        if (!dialog->rect().contains(inDialog) || inDialog.isEmpty())
+            return ::testing::AssertionFailure()
+                   << w->metaObject()->className() << " " << w->property("ctrlId").toInt() << " at "
+                   << inDialog.x() << "," << inDialog.y() << " " << inDialog.width() << "x" << inDialog.height()
+                   << " outside the dialog's " << dialog->width() << "x" << dialog->height();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(DialogPresentingTest, ThePanelAndTheToolBarFitTheDialogInEveryStateAndSkin) {
+    dialog.show();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }));
+    CSelectforStart* panel = dialog.Panel();
+    auto panelWidgets = [&] {
+        return std::vector<QWidget*>{panel,
+                                               panel->Button(CSelectforStart::IdFullScreen),
+                                               panel->Button(CSelectforStart::IdArea),
+                                               panel->Button(CSelectforStart::IdApplication),
+                                               panel->Button(CSelectforStart::IdStart),
+                                               panel->Button(CSelectforStart::IdStop),
+                                               panel->Button(CSelectforStart::IdPause),
+                                               dialog.StatusBar()};
+    };
+    const QSize stopped = dialog.size();
+    EXPECT_TRUE(InsideDialog(&dialog, panelWidgets()));
+    EXPECT_FALSE(panel->Button(CSelectforStart::IdStart)->isHidden());
+    EXPECT_GE(dialog.height(), panel->GetPanelSize().height() + dialog.StatusBar()->height());
+
+    struct Step {
+        unsigned command;
+        int state;
+    };
+    for (const unsigned skin : {34203u, 34206u}) {
+        ASSERT_TRUE(dialog.OnCommand(skin));
+        for (const Step& step : {Step{32006, CORVControlDlg::Presenting}, Step{32007, CORVControlDlg::Paused},
+                                 Step{32006, CORVControlDlg::Presenting}, Step{32008, CORVControlDlg::Stopped}}) {
+            ASSERT_TRUE(dialog.OnCommand(step.command));
+            ASSERT_EQ(dialog.State(), step.state) << step.command;
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(InsideDialog(&dialog, panelWidgets())) << step.command << " skin " << skin;
+            QToolBar* bar = dialog.ToolBar();
+            EXPECT_EQ(bar->isHidden(), step.state == CORVControlDlg::Stopped);
+            if (!bar->isHidden()) {
+                EXPECT_TRUE(InsideDialog(&dialog, {bar}));
+                EXPECT_GE(bar->width(), bar->sizeHint().width()) << "every tool shows";
+                EXPECT_GE(dialog.width(), panel->GetPanelSize().width());
+            }
+        }
+        if (skin == 34203u)
+            EXPECT_EQ(dialog.size(), stopped) << "stopped again: the size of the stopped dialog";
+    }
+}
+
+// The bar hidden on an edge, whatever the presenting state: the presenting state and its text stay, Stop keeps a
+// strip of the hidden bar on the presenting monitor, and the pointer on that strip brings the bar back.
+TEST_F(DialogPresentingTest, HidingOnEachEdgeKeepsPresentingAndTheHiddenBarComesBackAfterStop) {
+    // The cover leaves the monitor's edges free: a window over the whole monitor counts as a full-screen one, which
+    // the window manager keeps above every other while it has the focus.
+    cover.setGeometry(40, 40, 1200, 944);
+    ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(100, 900) == cover.fill.rgb() && ScreenPixel(10, 500) != cover.fill.rgb(); }));
+    dialog.show();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }));
+    const Rect monitor(0, 0, 1280, 1024);
+    QLabel* status = dialog.StatusBar()->findChild<QLabel*>(QStringLiteral("statusText"));
+    ASSERT_NE(status, nullptr);
+    // The pointer away from every edge: over the bar, it would keep it in view.
+    ASSERT_TRUE(XdoTool({"mousemove", "640", "700"}));
+    struct Edge {
+        unsigned command;
+        int edge;
+    };
+    for (const Edge& e : {Edge{34186, CDeskBarDlg::EdgeTop}, Edge{34187, CDeskBarDlg::EdgeLeft},
+                          Edge{34188, CDeskBarDlg::EdgeRight}, Edge{34189, CDeskBarDlg::EdgeBottom}}) {
+        ASSERT_TRUE(dialog.OnCommand(32006));
+        ASSERT_EQ(dialog.State(), CORVControlDlg::Presenting);
+        ASSERT_TRUE(dialog.OnCommand(e.command));
+        EXPECT_EQ(dialog.GetEffectiveEdge(), e.edge);
+        EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting) << e.command;
+        EXPECT_TRUE(status->text().contains(QStringLiteral("Now Presenting"))) << status->text().toStdString();
+        EXPECT_TRUE(AudienceShows(cover.fill)) << "still presenting after " << e.command;
+        ASSERT_TRUE(WaitUntil([&] { return !dialog.IsBarShown(); })) << "edge " << e.edge << ": slid away";
+
+        ASSERT_TRUE(dialog.OnCommand(32008));
+        EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped);
+        EXPECT_TRUE(status->text().contains(QStringLiteral("Select Area"))) << status->text().toStdString();
+        Rect strip;
+        const auto hidden = [&] {
+            strip = dialog.WindowRect();
+            strip.IntersectRect(strip, monitor);
+            return !strip.IsRectEmpty() && std::min(strip.Width(), strip.Height()) <= 8;
+        };
+        ASSERT_TRUE(WaitUntil(hidden)) << "edge " << e.edge << ": a strip of the hidden bar stays on the monitor";
+        const platform::Point centre = strip.CenterPoint();
+        ASSERT_TRUE(XdoTool({"mousemove", QString::number(centre.x), QString::number(centre.y)}));
+        EXPECT_TRUE(WaitUntil([&] { return dialog.IsBarShown(); })) << "edge " << e.edge << ": back under the pointer";
+        EXPECT_TRUE(WaitUntil([&] {
+            Rect shown = dialog.WindowRect();
+            shown.IntersectRect(shown, monitor);
+            return shown == dialog.WindowRect();
+        })) << "edge " << e.edge << ": wholly on the presenting monitor";
+        ASSERT_TRUE(XdoTool({"mousemove", "640", "700"}));
+    }
 }
 
 } // namespace
