@@ -1,6 +1,7 @@
 #include "controller/CORVControlApp.h"
 
 #include "controller/CAskShare.h"
+#include "controller/CAutoUpdate.h"
 
 #include "controller/CCoreAssist.h"
 #include "controller/CORVControlDlg.h"
@@ -123,6 +124,8 @@ void CORVControlApp::ExitInstance() {
     m_bEnded = true;
     if (!m_bStarted)
         return;
+    // A running update check is cancelled, not waited for: the program ends now whatever its server does.
+    CAutoUpdate::GetInstance().Stop();
     CCoreAssist& core = CCoreAssist::GetInstance();
     core.GetOptions().m_bShowMainWindow = m_pDialog && m_pDialog->isVisible() ? 1 : 0;
     if (m_pDialog)

@@ -8,6 +8,7 @@
 #include "controller/CPreferenceSheet.h"
 #include "controller/CSelectforStart.h"
 #include "controller/Help.h"
+#include "controller/MessageBoxes.h"
 #include "controller/WebAddress.h"
 
 #include "controller/CCoreAssist.h"
@@ -157,8 +158,9 @@ void CORVControlDlg::OnInitDialog(bool bConnectViewer) {
     if (m_pTray && QSystemTrayIcon::isSystemTrayAvailable())
         m_pTray->show();
     RegisterHotKeys();
-    if (bConnectViewer)
-        m_link.ConnectOrStartViewer(m_strViewerProgram);
+    // A viewer that neither answers nor starts is reported now, before the presenter tries to present.
+    if (bConnectViewer && !m_link.ConnectOrStartViewer(m_strViewerProgram))
+        ShowMessage(2011, QMessageBox::Critical);
     PlaceAtStart();
     // The desk bar: docked on the remembered edge (with auto-hide as remembered) or floating; it does not slide
     // away on its own until the start-up has ended.
@@ -238,8 +240,7 @@ bool CORVControlDlg::LinkTest() {
 void CORVControlDlg::ShowMessage(unsigned nTextId, int nIcon) {
     const QString text = GetString(nTextId);
     emit MessageShown(nTextId, text, nIcon);
-    auto* box = new QMessageBox(QMessageBox::Icon(nIcon), QStringLiteral("Orvanta"), text, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox* box = ControllerBox::Make(QMessageBox::Icon(nIcon), QStringLiteral("Orvanta"), text, this);
     box->setObjectName(QStringLiteral("message%1").arg(nTextId));
     box->open();
 }
@@ -378,8 +379,7 @@ void CORVControlDlg::OnPointerCommand(unsigned nCommand) {
     if (nCommand == 34099 && LinkTest()) {
         COptions& options = CCoreAssist::GetInstance().GetOptions();
         if (!QFileInfo(options.m_strPointerFile).isFile()) {
-            options.m_strPointerFile =
-                platform::ResourceFolder() + QStringLiteral("viewer/pointer/hand-0.png");
+            options.m_strPointerFile = platform::DefaultPointerPicture();
             if (!QFileInfo(options.m_strPointerFile).isFile()) {
                 ShowMessage(2020, QMessageBox::NoIcon);
                 return;
@@ -580,7 +580,7 @@ void CORVControlDlg::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     case Qt::Key_F1:
-        OnHelpContents();
+        ShowHelp(HelpContext, HelpContextMainWindow, this);
         event->accept();
         return;
     default:
@@ -620,8 +620,7 @@ bool CORVControlDlg::event(QEvent* event) {
 void CORVControlDlg::OnLanguage(unsigned nCommand) {
     SelectLanguage(m_pLanguageMenu, nCommand);
     UpdateCommandStates();
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Orvanta"), GetString(1032), QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox* box = ControllerBox::Make(QMessageBox::NoIcon, QStringLiteral("Orvanta"), GetString(1032), this);
     emit MessageShown(1032, box->text(), QMessageBox::NoIcon);
     box->open();
 }
@@ -630,8 +629,12 @@ void CORVControlDlg::OnShare(unsigned nCommand) {
     const QUrl link = ControlDlg::ShareLink(nCommand);
     if (link.isEmpty())
         return;
-    OpenWebAddress(link.toString());
-    CCoreAssist::GetInstance().GetOptions().m_bSharePromptDone = 1;
+    // The prompts end only when the mail program or the browser came up.
+    const bool opened = link.scheme() == QLatin1String("mailto")
+                            ? OpenMailLink(link)
+                            : OpenWebAddress(link.toString(QUrl::FullyEncoded));
+    if (opened)
+        CCoreAssist::GetInstance().GetOptions().m_bSharePromptDone = 1;
 }
 
 void CORVControlDlg::OnHideOnEdge(int nEdge) {
@@ -680,14 +683,26 @@ void CORVControlDlg::OnAbout() {
 }
 
 void CORVControlDlg::OnHelpContents() {
-    OpenHelp(HelpDisplayTopic, 0);
+    ShowHelp(HelpDisplayTopic, 0, this);
 }
 
 void CORVControlDlg::StartUpdateCheck() {
     QString address;
     CAutoUpdate::ReadSettings(address, m_strProductPage);
-    if (address.isEmpty())
+    if (address.isEmpty()) {
+        // A check the presenter asked for says why nothing happens; the automatic one stays silent.
+        if (m_bManualUpdateCheck) {
+            QMessageBox* box = ControllerBox::Make(
+                QMessageBox::Information, QStringLiteral("Orvanta"),
+                QStringLiteral("No update address is set. The update check reads it from Address in the [Update] "
+                               "section of %1.")
+                    .arg(platform::DataFolder() + QStringLiteral("Config.ini")),
+                this);
+            box->setObjectName(QStringLiteral("noUpdateAddress"));
+            box->open();
+        }
         return;
+    }
     CAutoUpdate& checker = CAutoUpdate::GetInstance();
     if (!m_bUpdateConnected) {
         m_bUpdateConnected = true;
