@@ -739,6 +739,6 @@ void CORVControlDlg::OnAutoHidden(int nEdge) {
     }
     CCoreAssist& core = CCoreAssist::GetInstance();
     if (anchor)
-        core.ShowNotice(0, anchor->x(), anchor->y(), false, this, 15000);
+        core.ShowNotice(0, anchor->x(), anchor->y(), false, nullptr, 15000); // a screen point: no parent
     core.GetOptions().SuppressNotice(0);
 }
