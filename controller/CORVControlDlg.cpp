@@ -532,8 +532,14 @@ void CORVControlDlg::RegisterHotKeys() {
 }
 
 void CORVControlDlg::OnTimer1() {
-    if (isVisible())
-        raise();
+    if (!isVisible())
+        return;
+    raise();
+    // Its own message boxes and dialogs stay above it.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->isWindow() && child->isVisible())
+            child->raise();
+    }
 }
 
 void CORVControlDlg::OnUpdateTimer() {

@@ -1,0 +1,137 @@
+"""The controller as the presenter sees it: its message boxes come up above its always-on-top main window and stay
+there, and the pointer the audience sees while presenting (the highlight spot, blended into the picture at its
+opacity, and the graphics cursor, whose picture a fresh profile finds)."""
+
+import os
+import re
+import signal
+import time
+import unittest
+
+import orvui
+
+BLUE = (0x10, 0x60, 0xD0)
+RED = (0xFF, 0x00, 0x00)  # the default highlight colour
+HIGHLIGHT_OPACITY = 0.25  # the default highlight opacity, 25 %
+
+
+def blend(under, over, share):
+    return tuple(round(u * (1 - share) + o * share) for u, o in zip(under, over))
+
+
+def stacking():
+    """The managed windows, bottom to top."""
+    d = orvui._x()
+    prop = d.screen().root.get_full_property(d.intern_atom("_NET_CLIENT_LIST_STACKING"), orvui.Xatom.WINDOW)
+    return list(prop.value) if prop else []
+
+
+def client_at(rect):
+    """The managed window whose rectangle is nearest to rect (a top-level window's extents)."""
+    def distance(xid):
+        try:
+            return sum(abs(a - b) for a, b in zip(orvui.window_rect(xid), rect))
+        except (TypeError, ValueError):
+            return 1 << 30
+    return min(orvui.client_list(), key=distance)
+
+
+def menu_command(app, menu, item):
+    """Opens the menu bar's menu and clicks its item, as a person does. The item lies in the menu's own pop-up
+    window, which the accessibility tree puts under the main window: it is checked to show on a monitor."""
+    orvui.click(orvui.find(app, menu, "menu item"))
+    entry = orvui.find(app, item, "menu item")
+    rect = orvui.extents(entry)
+    assert rect[2] > 0 and rect[3] > 0, f"menu item {item} has an empty rectangle"
+    cx, cy = orvui.centre(rect)
+    assert any(orvui._inside(cx, cy, m) for m in orvui.monitors().values()), f"menu item {item} is on no monitor"
+    orvui.click_at(cx, cy)
+
+
+class ControllerScreen(unittest.TestCase):
+    def setUp(self):
+        self.profile = orvui.Profile()
+        self.proc = None
+        self.probe = None
+
+    def tearDown(self):
+        orvui.stop(self.proc)
+        for pid in orvui.pids_of("ORVViewer"):
+            os.kill(pid, signal.SIGKILL)
+        if self.probe:
+            self.probe.close()
+        self.profile.cleanup()
+
+    def test_a_message_box_comes_up_above_the_main_window_and_stays_there(self):
+        self.proc = orvui.start("ORVControl", self.profile)
+        app = orvui.app("ORVControl")
+        main = orvui.window_of(orvui.find(app, "Help", "menu item"))
+        main_xid = client_at(orvui.extents(main))
+
+        # Check for Upgrade without an update address says so.
+        menu_command(app, "Help", re.compile(r"Check for Upgrade"))
+        text = orvui.find(app, re.compile(r"No update address is set"), "label")
+        box = orvui.window_of(text)
+        box_xid = client_at(orvui.extents(box))
+        self.assertNotEqual(box_xid, main_xid)
+        orvui.screenshot("message-box-above-main-window.png")
+
+        def above():
+            order = stacking()
+            return main_xid in order and box_xid in order and order.index(box_xid) > order.index(main_xid)
+        orvui.wait_until(above, 10, "the message box above the main window")
+        # The main window raises itself every five seconds; the box stays above it.
+        time.sleep(6)
+        self.assertTrue(above(), "the message box is still above the main window after it raised itself")
+
+        # A person closes it with its OK button, where it shows.
+        orvui.click(orvui.find(box, "OK", "push button"))
+        orvui.wait_until(lambda: not orvui.find_all(app, re.compile(r"No update address is set"), "label"), 10,
+                         "the message box to close")
+
+    def test_the_audience_sees_the_highlight_spot_blended_and_the_graphics_cursor(self):
+        mons = orvui.monitors()
+        presenting, audience = mons["DUMMY0"], mons["DUMMY1"]
+        self.probe = orvui.show_test_window("#%02x%02x%02x" % BLUE, presenting, "PresentedProbe")
+        self.proc = orvui.start("ORVControl", self.profile)
+        app = orvui.app("ORVControl")
+        orvui.find(app, "Cursor", "menu item")
+        orvui.wait_until(lambda: orvui.pids_of("ORVViewer"), 30, "the controller to start the viewer")
+
+        # Start presenting with the hot key; the audience monitor shows the blue window.
+        orvui.move_to(presenting[0] + 640, presenting[1] + 700)
+        orvui.key("ctrl+shift+9")
+        orvui.wait_until(lambda: orvui.colour_share(orvui.grab(audience), BLUE) > 0.9, 30,
+                         "the audience monitor to show the presented blue window")
+
+        # The audience monitor shows the presenting monitor at 100 % from its top-left corner: a point of one is the
+        # same point of the other.
+        px, py = 640, 600
+        at = (presenting[0] + px, presenting[1] + py)
+        spot = (audience[0] + px - 20, audience[1] + py - 20, 40, 40)
+
+        # Highlight Cursor: a red spot at 25 % over the blue, neither solid red nor hiding what is under it.
+        menu_command(app, "Cursor", "Highlight Cursor")
+        orvui.move_to(*at)
+        mixed = blend(BLUE, RED, HIGHLIGHT_OPACITY)
+        orvui.wait_until(lambda: orvui.colour_share(orvui.grab(spot), mixed, 12) > 0.95, 20,
+                         f"the highlight spot in {mixed} round the pointer on the audience monitor")
+        orvui.screenshot("audience-highlight-cursor.png", audience)
+        self.assertLess(orvui.colour_share(orvui.grab(audience), RED, 40), 0.0005, "no solid red spot")
+
+        # Graphics Cursor on a fresh profile: the default picture is found (no "No graphics file" box) and shows
+        # with its top-left corner at the pointer.
+        menu_command(app, "Cursor", "Graphics Cursor")
+        orvui.move_to(*at)
+        picture = (audience[0] + px, audience[1] + py, 32, 32)
+        orvui.wait_until(lambda: orvui.colour_share(orvui.grab(picture), BLUE) < 0.9
+                         and orvui.colour_share(orvui.grab(audience), mixed, 12) < 0.0005, 20,
+                         "the pointer picture instead of the highlight at the pointer on the audience monitor")
+        orvui.screenshot("audience-graphics-cursor.png", audience)
+        self.assertEqual(orvui.find_all(app, re.compile(r"No graphics file"), "label"), [])
+
+        orvui.key("ctrl+shift+0")
+
+
+if __name__ == "__main__":
+    orvui.main()
