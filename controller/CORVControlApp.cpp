@@ -103,8 +103,9 @@ void CORVControlApp::OnAppExit() {
     options.UnregisterHotKeys();
     if (ControlDlg::AdvanceSharePrompt(options))
         ShowSharePrompt();
-    // The run ends; the start-up's caller tears down through ExitInstance.
-    QCoreApplication::quit();
+    // The run ends; the start-up's caller tears down through ExitInstance. The loop ends without closing the
+    // windows (quit would close the main dialog, whose close asks whether to exit or hide).
+    QCoreApplication::exit(0);
 }
 
 void CORVControlApp::ShowSharePrompt() {

@@ -671,6 +671,7 @@ void CORVControlDlg::ShowPreferences(int nPage) {
 int CORVControlDlg::AskCloseAction() {
     // Cancel gives -1, Exit 1, Hide 0 (remembered by the caller).
     CDlgCloseAsk dialog(this);
+    ControllerBox::KeepAbove(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return -1;
     return dialog.GetExitChoice();
@@ -678,6 +679,7 @@ int CORVControlDlg::AskCloseAction() {
 
 void CORVControlDlg::OnChangeMonitors() {
     CDlgSelMonitor dialog(CCaptureTarget::Instance(), this);
+    ControllerBox::KeepAbove(&dialog);
     if (dialog.exec() == QDialog::Accepted)
         ApplyMonitors(dialog.GetSourceMonitor().GetHandle(), dialog.GetViewerMonitor().GetHandle());
     if (m_pPanel)
@@ -685,7 +687,9 @@ void CORVControlDlg::OnChangeMonitors() {
 }
 
 void CORVControlDlg::OnAbout() {
-    CAboutDialog(this).exec();
+    CAboutDialog dialog(this);
+    ControllerBox::KeepAbove(&dialog);
+    dialog.exec();
 }
 
 void CORVControlDlg::OnHelpContents() {
@@ -726,6 +730,7 @@ void CORVControlDlg::OnTipOfTheDay() {
     if (list.isEmpty())
         return;
     auto* dialog = new CTipOfTheDay(list, this);
+    ControllerBox::KeepAbove(dialog);
     dialog->setObjectName(QStringLiteral("tipOfTheDay"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();

@@ -1,10 +1,13 @@
 """The controller as the presenter sees it: its message boxes come up above its always-on-top main window and stay
-there, and the pointer the audience sees while presenting (the highlight spot, blended into the picture at its
-opacity, and the graphics cursor, whose picture a fresh profile finds)."""
+there, the pointer the audience sees while presenting (the highlight spot, blended into the picture at its opacity,
+and the graphics cursor, whose picture a fresh profile finds), and File -> Exit ends the program at once while its
+update check waits for a server that never answers."""
 
 import os
 import re
 import signal
+import socket
+import threading
 import time
 import unittest
 
@@ -131,6 +134,41 @@ class ControllerScreen(unittest.TestCase):
         self.assertEqual(orvui.find_all(app, re.compile(r"No graphics file"), "label"), [])
 
         orvui.key("ctrl+shift+0")
+
+    def test_exit_ends_the_program_while_the_update_server_never_answers(self):
+        # A server on the loopback interface that takes every connection and its request, and never answers.
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(4)
+        requests, held = [], []
+
+        def serve():
+            while True:
+                try:
+                    conn, _ = listener.accept()
+                except OSError:
+                    return
+                held.append(conn)
+                requests.append(conn.recv(4096))
+        threading.Thread(target=serve, daemon=True).start()
+        try:
+            os.makedirs(self.profile.config, exist_ok=True)
+            with open(os.path.join(self.profile.config, "Config.ini"), "w") as f:
+                f.write(f"[Update]\nAddress=http://127.0.0.1:{listener.getsockname()[1]}/stalled.ini\n")
+            self.proc = orvui.start("ORVControl", self.profile)
+            app = orvui.app("ORVControl")
+            # The start-up's automatic check asks the server.
+            orvui.wait_until(lambda: any(b"/stalled.ini" in r for r in requests), 40, "the update check's request")
+            menu_command(app, "File", "Exit")
+            try:
+                self.proc.wait(5)
+            except Exception:
+                self.fail("the controller still runs 5 s after Exit: it waits for the update server")
+            self.assertEqual(self.proc.returncode, 0)
+        finally:
+            listener.close()
+            for conn in held:
+                conn.close()
 
 
 if __name__ == "__main__":
