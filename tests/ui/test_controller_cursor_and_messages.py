@@ -22,6 +22,22 @@ def blend(under, over, share):
     return tuple(round(u * (1 - share) + o * share) for u, o in zip(under, over))
 
 
+def own_pids(program):
+    """The processes of this build's program on this test display (other builds and displays run their own)."""
+    exe = os.path.realpath(os.path.join(orvui.BIN, program))
+    mine = []
+    for pid in orvui.pids_of(program):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                env = dict(e.split(b"=", 1) for e in f.read().split(b"\0") if b"=" in e)
+            if os.path.realpath(f"/proc/{pid}/exe") == exe and env.get(b"DISPLAY", b"").decode() == \
+                    os.environ.get("DISPLAY"):
+                mine.append(pid)
+        except OSError:
+            pass
+    return mine
+
+
 def stacking():
     """The managed windows, bottom to top."""
     d = orvui._x()
@@ -56,11 +72,17 @@ class ControllerScreen(unittest.TestCase):
         self.profile = orvui.Profile()
         self.proc = None
         self.probe = None
+        # The controller would link to a viewer left running by an earlier test instead of starting its own.
+        self.assertEqual(own_pids("ORVViewer"), [], "a viewer left running by an earlier test")
 
     def tearDown(self):
         orvui.stop(self.proc)
-        for pid in orvui.pids_of("ORVViewer"):
-            os.kill(pid, signal.SIGKILL)
+        # The viewer ends with the controller; one that does not is ended here, before the next test starts its own.
+        try:
+            orvui.wait_until(lambda: not own_pids("ORVViewer"), 10, "the viewer to end with the controller")
+        finally:
+            for pid in own_pids("ORVViewer"):
+                os.kill(pid, signal.SIGKILL)
         if self.probe:
             self.probe.close()
         self.profile.cleanup()
@@ -99,13 +121,17 @@ class ControllerScreen(unittest.TestCase):
         self.proc = orvui.start("ORVControl", self.profile)
         app = orvui.app("ORVControl")
         orvui.find(app, "Cursor", "menu item")
-        orvui.wait_until(lambda: orvui.pids_of("ORVViewer"), 30, "the controller to start the viewer")
+        orvui.wait_until(lambda: own_pids("ORVViewer"), 30, "the controller to start the viewer")
 
         # Start presenting with the hot key; the audience monitor shows the blue window.
         orvui.move_to(presenting[0] + 640, presenting[1] + 700)
         orvui.key("ctrl+shift+9")
-        orvui.wait_until(lambda: orvui.colour_share(orvui.grab(audience), BLUE) > 0.9, 30,
-                         "the audience monitor to show the presented blue window")
+        try:
+            orvui.wait_until(lambda: orvui.colour_share(orvui.grab(audience), BLUE) > 0.9, 30,
+                             "the audience monitor to show the presented blue window")
+        except AssertionError:
+            orvui.screenshot("not-presenting.png")
+            raise
 
         # The audience monitor shows the presenting monitor at 100 % from its top-left corner: a point of one is the
         # same point of the other.
