@@ -161,6 +161,24 @@ class ControllerScreen(unittest.TestCase):
 
         orvui.key("ctrl+shift+0")
 
+    def test_f1_without_a_browser_says_so_above_the_main_window(self):
+        # No program on this profile's search path opens web pages.
+        for name in ("BROWSER", "DEFAULT_BROWSER"):
+            self.profile.env.pop(name, None)
+        self.profile.env["PATH"] = self.profile.root
+        self.proc = orvui.start("ORVControl", self.profile)
+        app = orvui.app("ORVControl")
+        status = orvui.find(app, re.compile(r"Select Area"), "label")
+        orvui.click(status)  # the main window has the keyboard
+        orvui.key("F1")
+        text = orvui.find(app, re.compile(r"No web browser could be started"), "label")
+        self.assertIn("main-window.html", text.name, "the main window's page")
+        box = orvui.window_of(text)
+        orvui.screenshot("help-without-browser.png")
+        orvui.click(orvui.find(box, "OK", "push button"))
+        orvui.wait_until(lambda: not orvui.find_all(app, re.compile(r"No web browser"), "label"), 10,
+                         "the message box to close")
+
     def test_exit_ends_the_program_while_the_update_server_never_answers(self):
         # A server on the loopback interface that takes every connection and its request, and never answers.
         listener = socket.socket()
