@@ -116,8 +116,8 @@ TEST_F(ControlDlgCommandsTest, F1OpensTheHelpPageOfTheWindowItIsPressedIn) {
         QWidget* window;
         const char* page;
     };
-    for (const Case c : {Case{&dialog, "main-window.html"}, Case{&presenting, "presenting.html"},
-                         Case{&cursor, "main-window.html"}}) {
+    for (const Case c :
+         {Case{&dialog, "main-window.html"}, Case{&presenting, "presenting.html"}, Case{&cursor, "main-window.html"}}) {
         SCOPED_TRACE(c.page);
         Opener opener;
         PressF1(c.window);
@@ -146,7 +146,7 @@ TEST_F(ControlDlgCommandsTest, AHelpPageNoBrowserCanShowIsReportedInAMessageBox)
 TEST_F(ControlDlgCommandsTest, ACheckForUpdatesAskedForWithoutAnAddressSaysSoTheAutomaticOneStaysSilent) {
     COptions& options = CCoreAssist::GetInstance().GetOptions();
     options.m_bCheckNewVersion = 1;
-    dialog.StartUpdateCheck();  // as the start-up's timer runs it
+    dialog.StartUpdateCheck(); // as the start-up's timer runs it
     EXPECT_EQ(Box("noUpdateAddress"), nullptr);
     ASSERT_TRUE(dialog.OnCommand(34144));
     QMessageBox* box = Box("noUpdateAddress");

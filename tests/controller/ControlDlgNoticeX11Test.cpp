@@ -43,8 +43,8 @@ TEST(ControlDlgNoticeX11, TheHiddenNoticeShowsAtTheBarOnItsMonitor) {
     })) << "the notice shows";
     EXPECT_EQ(balloon->parentWidget(), nullptr) << "a window of its own";
     const QRect shown = balloon->frameGeometry();
-    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(shown)) << "on the presenting monitor, not at "
-                                                         << shown.x() << "," << shown.y();
+    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(shown))
+        << "on the presenting monitor, not at " << shown.x() << "," << shown.y();
     EXPECT_TRUE(shown.adjusted(-2, -2, 2, 2).contains(anchor))
         << "its tip at the bar " << anchor.x() << "," << anchor.y() << ", not at " << shown.x() << "," << shown.y();
     balloon->Hide();
