@@ -7,6 +7,7 @@ import os
 import re
 import signal
 import socket
+import subprocess
 import threading
 import time
 import unittest
@@ -74,6 +75,12 @@ class ControllerScreen(unittest.TestCase):
         self.probe = None
         # The controller would link to a viewer left running by an earlier test instead of starting its own.
         self.assertEqual(own_pids("ORVViewer"), [], "a viewer left running by an earlier test")
+        # The session bus starts the viewer for the controller: with this profile, as a session's own bus does,
+        # not with the folders an earlier test gave it (and has removed since).
+        names = ("DISPLAY", "HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM",
+                 "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY")
+        subprocess.run(["dbus-update-activation-environment"]
+                       + [f"{n}={self.profile.env[n]}" for n in names if n in self.profile.env], check=True)
 
     def tearDown(self):
         orvui.stop(self.proc)
