@@ -32,8 +32,15 @@ void CAutoUpdate::ReadSettings(QString& address, QString& productPage, const QSt
 }
 
 CAutoUpdate::~CAutoUpdate() {
+    Stop();
+}
+
+void CAutoUpdate::Stop() {
+    m_bStopped = true;
+    m_client->Cancel();
     if (m_worker.joinable())
         m_worker.join();
+    m_bRunning = false;
 }
 
 QString CAutoUpdate::CurrentVersionText() {
@@ -47,7 +54,7 @@ QString CAutoUpdate::CurrentVersionText() {
 }
 
 bool CAutoUpdate::Run(bool onThread, const QString& section, const QString& address, const QString& currentVersion) {
-    if (m_bRunning)
+    if (m_bRunning || m_bStopped)
         return m_info.bNewVersion;
     if (m_worker.joinable())
         m_worker.join();
@@ -69,6 +76,8 @@ void CAutoUpdate::Finish() {
     if (m_worker.joinable())
         m_worker.join();
     m_bRunning = false;
+    if (m_bStopped)
+        return;
     if (!m_bPendingUpdate && !m_bPendingNews)
         return;
     m_info = m_pending;

@@ -54,6 +54,10 @@ public:
     bool Run(bool onThread, const QString& section, const QString& address, const QString& currentVersion);
     bool IsRunning() const { return m_bRunning; }
 
+    // The program ends: a running check is cancelled (its transfer aborted) and its worker ended, without waiting
+    // for the server; no check starts afterwards and no signal is given.
+    void Stop();
+
     // The last check's results; read them when a signal arrives.
     const UpdateInfo& GetInfo() const { return m_info; }
 
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<CInet> m_client;
     std::thread m_worker;
     std::atomic<bool> m_bRunning{false};
+    bool m_bStopped = false;
     UpdateInfo m_info;
     UpdateInfo m_pending;  // written by the worker only
     bool m_bPendingUpdate = false;

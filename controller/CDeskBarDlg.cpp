@@ -1,5 +1,6 @@
 #include "controller/CDeskBarDlg.h"
 
+#include "controller/MessageBoxes.h"
 #include "shared/CFAppAssist.h"
 #include "text/StringTable.h"
 
@@ -556,9 +557,10 @@ void CDeskBarDlg::OnAppBarCallbackMsg(int notification, intptr_t lParam) {
 }
 
 void CDeskBarDlg::OnAutoHideRefused() {
-    QMessageBox::information(this, QApplication::applicationName(),
-                             QStringLiteral("There is already an auto hidden window on this edge. \n"
-                                            "Only one auto hidden window is allowed on each edge"));
+    ControllerBox::Run(QMessageBox::Information, QApplication::applicationName(),
+                       QStringLiteral("There is already an auto hidden window on this edge. \n"
+                                      "Only one auto hidden window is allowed on each edge"),
+                       this);
 }
 
 void CDeskBarDlg::OnAppBarPosChanged() {

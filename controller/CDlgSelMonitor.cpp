@@ -1,5 +1,6 @@
 #include "controller/CDlgSelMonitor.h"
 
+#include "controller/MessageBoxes.h"
 #include "controller/CCoreAssist.h"
 #include "shared/CCaptureTarget.h"
 #include "shared/CMonitors.h"
@@ -106,5 +107,5 @@ void CDlgSelMonitor::OnOK() {
 }
 
 void CDlgSelMonitor::ShowInvalidMessage() {
-    QMessageBox::information(this, QStringLiteral("Orvanta"), InvalidMonitorText());
+    ControllerBox::Run(QMessageBox::Information, QStringLiteral("Orvanta"), InvalidMonitorText(), this);
 }

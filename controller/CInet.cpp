@@ -70,6 +70,21 @@ void CInet::RecordError(const QString& text) {
     m_strError = text;
 }
 
+void CInet::Cancel() {
+    const std::lock_guard<std::mutex> lock(m_cancelLock);
+    m_bCancelled = true;
+    // The request belongs to the calling thread's event loop: it is aborted there.
+    if (QNetworkReply* reply = m_pReply)
+        QMetaObject::invokeMethod(reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+    m_cancelWake.notify_all();
+}
+
+bool CInet::Pause(int ms) {
+    std::unique_lock<std::mutex> lock(m_cancelLock);
+    return !m_cancelWake.wait_for(lock, std::chrono::milliseconds(std::max(0, ms)),
+                                  [this] { return m_bCancelled.load(); });
+}
+
 // One GET of a web address; keeps the body when the status is 200 or anyStatus is set, bounded by the announced
 // length and the size limit. Redirects are left to the caller unless anyStatus (the plain fetch) is set.
 int CInet::Fetch(const QString& address, bool anyStatus, bool reload, Reply& reply) {
@@ -80,6 +95,10 @@ int CInet::Fetch(const QString& address, bool anyStatus, bool reload, Reply& rep
     }
     if (!m_manager)
         return NotOpen;
+    if (m_bCancelled) {
+        RecordError(QStringLiteral("The transfer was cancelled."));
+        return Failed;
+    }
     if (m_bOffline) {
         RecordError(QStringLiteral("The client is offline."));
         return Failed;
@@ -140,9 +159,19 @@ int CInet::Fetch(const QString& address, bool anyStatus, bool reload, Reply& rep
         network->abort();
     });
     deadline.start(receiveMs + std::max(1, m_nConnectTimeoutSeconds) * 1000);
+    {
+        const std::lock_guard<std::mutex> lock(m_cancelLock);
+        m_pReply = network;
+        if (m_bCancelled)
+            network->abort();
+    }
     if (!network->isFinished())
         loop.exec();
     deadline.stop();
+    {
+        const std::lock_guard<std::mutex> lock(m_cancelLock);
+        m_pReply = nullptr;
+    }
 
     if (!reply.tooLarge && keepsBody() && network->isOpen())
         reply.body += network->readAll();
@@ -194,7 +223,7 @@ int CInet::HttpGet(QString& address, QByteArray& buffer, qint64& size, bool leni
     case 404:
     case 408:
     case 504:
-        QThread::msleep(unsigned(std::max(0, m_nNotTherePauseMs)));
+        Pause(m_nNotTherePauseMs);
         return NotThere;
     default:
         break;
@@ -227,8 +256,10 @@ int CInet::Download(QString& address, QByteArray& buffer, qint64& size, bool fol
     int result = NotOpen;
     bool lenient = false;
     for (int attempt = 0; (m_bRetryWithoutEnd || attempt < m_nAttempts) && m_manager; ++attempt) {
-        if (attempt > 0 && result == NotThere)
-            QThread::msleep(unsigned(std::max(0, m_nRetryPauseMs)));
+        if (attempt > 0 && result == NotThere && !Pause(m_nRetryPauseMs))
+            return Failed;
+        if (m_bCancelled)
+            return Failed;
         result = IsPlainUrlScheme(address) ? OpenUrlGet(address, buffer, size)
                                            : HttpGet(address, buffer, size, lenient, reload);
         if (result == Reopen) {

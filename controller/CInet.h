@@ -10,9 +10,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 class CInet {
 public:
@@ -49,6 +53,11 @@ public:
     // fetches: those others are refused).
     static bool HasKnownScheme(const QString& address);
 
+    // Ends the transfer under way and every later one of this client; callable from any thread. The blocking call
+    // returns Failed at once (pauses between attempts end as well).
+    void Cancel();
+    bool IsCancelled() const { return m_bCancelled; }
+
     int GetStatus() const { return m_nStatus; }
     const QString& GetErrorText() const { return m_strError; }
 
@@ -65,10 +74,17 @@ private:
     struct Reply;
     int Fetch(const QString& address, bool anyStatus, bool reload, Reply& reply);
     void RecordError(const QString& text);
+    // Waits the time unless the client is cancelled meanwhile; false when cancelled.
+    bool Pause(int ms);
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
     bool m_bOffline = false;
     bool m_bReload = false;  // once asked, every later request bypasses caches
     int m_nStatus = 0;
     QString m_strError;
+
+    std::atomic<bool> m_bCancelled{false};
+    std::mutex m_cancelLock;                // guards m_pReply and the wake-up of Pause
+    std::condition_variable m_cancelWake;
+    QNetworkReply* m_pReply = nullptr;      // the request under way, on the calling thread
 };

@@ -1,6 +1,7 @@
 #include "controller/CORVControlApp.h"
 
 #include "controller/CAskShare.h"
+#include "controller/CAutoUpdate.h"
 
 #include "controller/CCoreAssist.h"
 #include "controller/CORVControlDlg.h"
@@ -105,8 +106,9 @@ void CORVControlApp::OnAppExit() {
     options.UnregisterHotKeys();
     if (ControlDlg::AdvanceSharePrompt(options))
         ShowSharePrompt();
-    // The run ends; the start-up's caller tears down through ExitInstance.
-    QCoreApplication::quit();
+    // The run ends; the start-up's caller tears down through ExitInstance. The loop ends without closing the
+    // windows (quit would close the main dialog, whose close asks whether to exit or hide).
+    QCoreApplication::exit(0);
 }
 
 void CORVControlApp::ShowSharePrompt() {
@@ -126,6 +128,8 @@ void CORVControlApp::ExitInstance() {
     m_bEnded = true;
     if (!m_bStarted)
         return;
+    // A running update check is cancelled, not waited for: the program ends now whatever its server does.
+    CAutoUpdate::GetInstance().Stop();
     CCoreAssist& core = CCoreAssist::GetInstance();
     core.GetOptions().m_bShowMainWindow = m_pDialog && m_pDialog->isVisible() ? 1 : 0;
     if (m_pDialog)

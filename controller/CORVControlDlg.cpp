@@ -8,6 +8,7 @@
 #include "controller/CPreferenceSheet.h"
 #include "controller/CSelectforStart.h"
 #include "controller/Help.h"
+#include "controller/MessageBoxes.h"
 #include "controller/WebAddress.h"
 
 #include "controller/CCoreAssist.h"
@@ -160,8 +161,9 @@ void CORVControlDlg::OnInitDialog(bool bConnectViewer) {
     if (m_pTray && QSystemTrayIcon::isSystemTrayAvailable())
         m_pTray->show();
     RegisterHotKeys();
-    if (bConnectViewer)
-        m_link.ConnectOrStartViewer(m_strViewerProgram);
+    // A viewer that neither answers nor starts is reported now, before the presenter tries to present.
+    if (bConnectViewer && !m_link.ConnectOrStartViewer(m_strViewerProgram))
+        ShowMessage(2011, QMessageBox::Critical);
     PlaceAtStart();
     // The desk bar: docked on the remembered edge (with auto-hide as remembered) or floating; it does not slide
     // away on its own until the start-up has ended.
@@ -241,8 +243,7 @@ bool CORVControlDlg::LinkTest() {
 void CORVControlDlg::ShowMessage(unsigned nTextId, int nIcon) {
     const QString text = GetString(nTextId);
     emit MessageShown(nTextId, text, nIcon);
-    auto* box = new QMessageBox(QMessageBox::Icon(nIcon), QStringLiteral("Orvanta"), text, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox* box = ControllerBox::Make(QMessageBox::Icon(nIcon), QStringLiteral("Orvanta"), text, this);
     box->setObjectName(QStringLiteral("message%1").arg(nTextId));
     box->open();
 }
@@ -384,8 +385,7 @@ void CORVControlDlg::OnPointerCommand(unsigned nCommand) {
     if (nCommand == 34099 && LinkTest()) {
         COptions& options = CCoreAssist::GetInstance().GetOptions();
         if (!QFileInfo(options.m_strPointerFile).isFile()) {
-            options.m_strPointerFile =
-                platform::ResourceFolder() + QStringLiteral("viewer/pointer/hand-0.png");
+            options.m_strPointerFile = platform::DefaultPointerPicture();
             if (!QFileInfo(options.m_strPointerFile).isFile()) {
                 ShowMessage(2020, QMessageBox::NoIcon);
                 return;
@@ -574,8 +574,14 @@ void CORVControlDlg::RegisterHotKeys() {
 }
 
 void CORVControlDlg::OnTimer1() {
-    if (isVisible())
-        raise();
+    if (!isVisible())
+        return;
+    raise();
+    // Its own message boxes and dialogs stay above it.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->isWindow() && child->isVisible())
+            child->raise();
+    }
 }
 
 void CORVControlDlg::OnUpdateTimer() {
@@ -622,7 +628,7 @@ void CORVControlDlg::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     case Qt::Key_F1:
-        OnHelpContents();
+        ShowHelp(HelpContext, HelpContextMainWindow, this);
         event->accept();
         return;
     default:
@@ -665,8 +671,7 @@ bool CORVControlDlg::event(QEvent* event) {
 void CORVControlDlg::OnLanguage(unsigned nCommand) {
     SelectLanguage(m_pLanguageMenu, nCommand);
     UpdateLayout();
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Orvanta"), GetString(1032), QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox* box = ControllerBox::Make(QMessageBox::NoIcon, QStringLiteral("Orvanta"), GetString(1032), this);
     emit MessageShown(1032, box->text(), QMessageBox::NoIcon);
     box->open();
 }
@@ -675,8 +680,12 @@ void CORVControlDlg::OnShare(unsigned nCommand) {
     const QUrl link = ControlDlg::ShareLink(nCommand);
     if (link.isEmpty())
         return;
-    OpenWebAddress(link.toString());
-    CCoreAssist::GetInstance().GetOptions().m_bSharePromptDone = 1;
+    // The prompts end only when the mail program or the browser came up.
+    const bool opened = link.scheme() == QLatin1String("mailto")
+                            ? OpenMailLink(link)
+                            : OpenWebAddress(link.toString(QUrl::FullyEncoded));
+    if (opened)
+        CCoreAssist::GetInstance().GetOptions().m_bSharePromptDone = 1;
 }
 
 void CORVControlDlg::OnHideOnEdge(int nEdge) {
@@ -708,6 +717,7 @@ void CORVControlDlg::ShowPreferences(int nPage) {
 int CORVControlDlg::AskCloseAction() {
     // Cancel gives -1, Exit 1, Hide 0 (remembered by the caller).
     CDlgCloseAsk dialog(this);
+    ControllerBox::KeepAbove(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return -1;
     return dialog.GetExitChoice();
@@ -715,6 +725,7 @@ int CORVControlDlg::AskCloseAction() {
 
 void CORVControlDlg::OnChangeMonitors() {
     CDlgSelMonitor dialog(CCaptureTarget::Instance(), this);
+    ControllerBox::KeepAbove(&dialog);
     if (dialog.exec() == QDialog::Accepted)
         ApplyMonitors(dialog.GetSourceMonitor().GetHandle(), dialog.GetViewerMonitor().GetHandle());
     if (m_pPanel)
@@ -722,18 +733,32 @@ void CORVControlDlg::OnChangeMonitors() {
 }
 
 void CORVControlDlg::OnAbout() {
-    CAboutDialog(this).exec();
+    CAboutDialog dialog(this);
+    ControllerBox::KeepAbove(&dialog);
+    dialog.exec();
 }
 
 void CORVControlDlg::OnHelpContents() {
-    OpenHelp(HelpDisplayTopic, 0);
+    ShowHelp(HelpDisplayTopic, 0, this);
 }
 
 void CORVControlDlg::StartUpdateCheck() {
     QString address;
     CAutoUpdate::ReadSettings(address, m_strProductPage);
-    if (address.isEmpty())
+    if (address.isEmpty()) {
+        // A check the presenter asked for says why nothing happens; the automatic one stays silent.
+        if (m_bManualUpdateCheck) {
+            QMessageBox* box = ControllerBox::Make(
+                QMessageBox::Information, QStringLiteral("Orvanta"),
+                QStringLiteral("No update address is set. The update check reads it from Address in the [Update] "
+                               "section of %1.")
+                    .arg(platform::DataFolder() + QStringLiteral("Config.ini")),
+                this);
+            box->setObjectName(QStringLiteral("noUpdateAddress"));
+            box->open();
+        }
         return;
+    }
     CAutoUpdate& checker = CAutoUpdate::GetInstance();
     if (!m_bUpdateConnected) {
         m_bUpdateConnected = true;
@@ -751,6 +776,7 @@ void CORVControlDlg::OnTipOfTheDay() {
     if (list.isEmpty())
         return;
     auto* dialog = new CTipOfTheDay(list, this);
+    ControllerBox::KeepAbove(dialog);
     dialog->setObjectName(QStringLiteral("tipOfTheDay"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
@@ -770,6 +796,6 @@ void CORVControlDlg::OnAutoHidden(int nEdge) {
     }
     CCoreAssist& core = CCoreAssist::GetInstance();
     if (anchor)
-        core.ShowNotice(0, anchor->x(), anchor->y(), false, this, 15000);
+        core.ShowNotice(0, anchor->x(), anchor->y(), false, nullptr, 15000); // a screen point: no parent
     core.GetOptions().SuppressNotice(0);
 }

@@ -1,11 +1,10 @@
 #include "controller/CPreferencePage.h"
 
 #include "controller/CCoreAssist.h"
+#include "controller/Help.h"
 #include "shared/Language.h"
 
-#include <QDesktopServices>
 #include <QKeyEvent>
-#include <QUrl>
 
 CPreferencePage::CPreferencePage(COptions& options, unsigned templateId, const QString& defaultCaption, QWidget* parent)
     : QWidget(parent), m_options(options), m_nTemplateId(templateId) {
@@ -53,9 +52,7 @@ bool CPreferencePage::event(QEvent* event) {
 }
 
 void CPreferencePage::OpenHelp(int context) {
-    QUrl url = QUrl::fromLocalFile(CCoreAssist::GetInstance().GetHelpFilePath());
-    url.setFragment(QString::number(context));
-    QDesktopServices::openUrl(url);
+    ShowHelp(::HelpContext, context, this);
 }
 
 bool ReadNumber(const QString& text, int& value) {

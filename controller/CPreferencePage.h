@@ -29,7 +29,7 @@ public:
     virtual bool OnApply();
 
     // Opens the controller's help page at the context.
-    static void OpenHelp(int context);
+    void OpenHelp(int context);
 
 signals:
     void modifiedChanged(bool bModified);

@@ -1,5 +1,6 @@
 #include "controller/CPreferenceSheet.h"
 
+#include "controller/MessageBoxes.h"
 #include "controller/CDlgPointer.h"
 #include "controller/CPgeOptDrawing.h"
 #include "controller/CPgeOptHotKey.h"
@@ -72,7 +73,7 @@ bool CPreferenceSheet::SaveAndReload(COptions& options, const QString& dataFolde
         if (report)
             report(SaveFailedText());
         else
-            QMessageBox::warning(parent, QStringLiteral("Orvanta"), SaveFailedText());
+            ControllerBox::Run(QMessageBox::Warning, QStringLiteral("Orvanta"), SaveFailedText(), parent);
     }
     if (link)
         link->ReloadOptions();

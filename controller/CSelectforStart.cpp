@@ -1,5 +1,6 @@
 #include "controller/CSelectforStart.h"
 
+#include "controller/MessageBoxes.h"
 #include "controller/CPresentingHost.h"
 #include "controller/CWindowsMenuControl.h"
 #include "shared/CCaptureTarget.h"
@@ -156,11 +157,9 @@ bool CSelectforStart::OnInitDialog() {
         m_bPickerRegistered = true;
     } else {
         // Not modal: a start-up without a display (or without input devices) goes on without the picker.
-        auto* box = new QMessageBox(QMessageBox::Critical, QString(),
-                                    GetText(QStringLiteral("908"), QStringLiteral("Fatal Error Occur!")),
-                                    QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        ControllerBox::Make(QMessageBox::Critical, QString(),
+                            GetText(QStringLiteral("908"), QStringLiteral("Fatal Error Occur!")), this)
+            ->open();
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "controller/Help.h"
 
 #include "controller/CCoreAssist.h"
+#include "controller/MessageBoxes.h"
 #include "controller/WebAddress.h"
 #include "platform/Folders.h"
 
@@ -22,13 +23,38 @@ QString HelpTopicPage(int command, int context) {
     }
 }
 
+namespace {
+
+// The file of a page of the help folder.
+QString PagePath(const QString& page) {
+    QString contents = CCoreAssist::GetInstance().GetHelpFilePath();
+    if (contents.isEmpty())
+        contents = platform::ResourceFolder() + QStringLiteral("help/ORVControl.html");
+    return QFileInfo(contents).absolutePath() + QLatin1Char('/') + page;
+}
+
+} // namespace
+
 bool OpenHelp(int command, int context) {
     const QString page = HelpTopicPage(command, context);
     if (page.isEmpty())
         return false;
-    QString contents = CCoreAssist::GetInstance().GetHelpFilePath();
-    if (contents.isEmpty())
-        contents = platform::ResourceFolder() + QStringLiteral("help/ORVControl.html");
-    const QString folder = QFileInfo(contents).absolutePath();
-    return OpenLocalPage(QUrl::fromLocalFile(folder + QLatin1Char('/') + page));
+    return OpenLocalPage(QUrl::fromLocalFile(PagePath(page)));
+}
+
+void ShowHelp(int command, int context, QWidget* parent) {
+    const QString page = HelpTopicPage(command, context);
+    if (page.isEmpty())
+        return;
+    const QString path = PagePath(page);
+    QString problem;
+    if (!QFileInfo(path).isFile())
+        problem = QStringLiteral("The help page %1 could not be found.").arg(path);
+    else if (!OpenLocalPage(QUrl::fromLocalFile(path)))
+        problem = QStringLiteral("No web browser could be started to show the help page %1.").arg(path);
+    if (problem.isEmpty())
+        return;
+    QMessageBox* box = ControllerBox::Make(QMessageBox::Warning, QStringLiteral("Orvanta"), problem, parent);
+    box->setObjectName(QStringLiteral("helpProblem"));
+    box->open();
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 constexpr int HelpDisplayTopic = 0;
 constexpr int HelpContext = 15;
 
@@ -15,3 +17,6 @@ constexpr int HelpContextPresenting = 4011;  // the Presenting page of the prefe
 QString HelpTopicPage(int command, int context);
 // Opens the page of the command and context; false, silently, when there is none or it cannot be opened.
 bool OpenHelp(int command, int context);
+// The help commands of the windows: opens the page of the command and context; when the page is missing or no
+// browser could be started to show it, says so in a message box over the parent. An unknown pair opens nothing.
+void ShowHelp(int command, int context, QWidget* parent);

@@ -29,6 +29,13 @@ bool OpenWebAddress(const QString& address) {
     return Open(url);
 }
 
+bool OpenMailLink(const QUrl& link) {
+    if (!link.isValid() || link.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0 ||
+        !link.path().isEmpty())
+        return false;
+    return Open(link);
+}
+
 bool OpenLocalPage(const QUrl& fileUrl) {
     if (!fileUrl.isLocalFile() || !QFileInfo(fileUrl.toLocalFile()).isFile())
         return false;

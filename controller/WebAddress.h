@@ -13,6 +13,10 @@ bool IsWebAddress(const QUrl& url);
 // cannot open it.
 bool OpenWebAddress(const QString& address);
 
+// Opens a new message in the user's mail program: only "mailto:" links without a recipient (the program's own
+// invitation to pass on); false for anything else or when the desktop cannot open it.
+bool OpenMailLink(const QUrl& link);
+
 // Opens local pages of the program's own (help); false when the file does not exist or cannot be opened.
 bool OpenLocalPage(const QUrl& fileUrl);
 

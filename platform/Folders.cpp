@@ -53,6 +53,10 @@ QString ResourceFolder() {
     return WithSlash(QDir::cleanPath(ModuleFolder() + QStringLiteral("../share/orvanta")));
 }
 
+QString DefaultPointerPicture(const QString& resourceFolder) {
+    return WithSlash(resourceFolder) + QStringLiteral("pointer/hand-0.png");
+}
+
 QString DataFolder() {
     const QString folder = XdgFolder("XDG_CONFIG_HOME", ".config") + QStringLiteral("/Orvanta");
     MakePrivateFolder(folder);

@@ -16,4 +16,8 @@ QString ResourceFolder();  // with trailing '/'
 QString DataFolder();      // with trailing '/'; created (mode 0700) when missing
 QString LogRootFolder();   // $XDG_STATE_HOME/Orvanta, without trailing '/': the log folder is its "Log" child
 
+// The pointer picture both programs fall back to when the options name no readable picture: pointer/hand-0.png in
+// the resource folder given (with or without its trailing '/').
+QString DefaultPointerPicture(const QString& resourceFolder = ResourceFolder());
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "annotation/shapes/FOGlobalData.h"
 #include "platform/CursorSource.h"
+#include "platform/Folders.h"
 #include "platform/ScreenCapture.h"
 #include "platform/WindowTracker.h"
 #include "shared/CCaptureTarget.h"
@@ -131,7 +132,7 @@ void CZephraApp::CreateFrameAndView() {
     services.pWindows = &platform::WindowTracker::Current();
     services.pTarget = &CCaptureTarget::Instance();
     services.pOptions = &core.GetOptions();
-    services.strModuleFolder = core.GetModuleFolder();
+    services.strResourceFolder = platform::ResourceFolder();
     services.bTablet = core.IsTablet();
     // The events object is made after the view; it is looked up when an event is fired.
     services.onStopped = [this] {

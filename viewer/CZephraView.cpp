@@ -1,6 +1,7 @@
 #include "viewer/CZephraView.h"
 
 #include "annotation/model/CFODataModel.h"
+#include "platform/Folders.h"
 #include "platform/MessageChannel.h"
 #include "platform/WindowTracker.h"
 #include "shared/CCaptureTarget.h"
@@ -101,7 +102,7 @@ void CZephraView::OnInitialUpdate() {
         const QFileInfo picture(m_services.pOptions->m_strPointerFile);
         if (!picture.isFile() || !picture.isReadable())
             m_services.pOptions->m_strPointerFile =
-                m_services.strModuleFolder + QStringLiteral("/model/pointer/hand-0.png");
+                platform::DefaultPointerPicture(m_services.strResourceFolder);
     }
     InitInk();
 }
@@ -484,17 +485,20 @@ const QImage& CZephraView::HighlightImage() {
     const int32_t type = options ? options->m_nHighlightType : 0;
     const int32_t size = ClampHighlightSize(options ? options->m_nHighlightSize : 64);
     const int32_t colour = int32_t(options ? options->m_crHighlight : 0x00FFFF);
-    const int32_t key[4] = {type, size, colour, 0};
+    const int32_t opacity = std::clamp<int32_t>(options ? options->m_nHighlightOpacity : 25, 0, 100);
+    const int32_t key[4] = {type, size, colour, opacity};
     if (!m_highlight.isNull() && std::equal(key, key + 4, m_highlightKey))
         return m_highlight;
     std::copy(key, key + 4, m_highlightKey);
-    m_highlight = QImage(HighlightBox, HighlightBox, QImage::Format_RGB32);
-    m_highlight.fill(Qt::white);
+    // The spot in the highlight colour at the highlight opacity (percent) on a transparent box: the frame shows
+    // through it, dark or light.
+    m_highlight = QImage(HighlightBox, HighlightBox, QImage::Format_ARGB32_Premultiplied);
+    m_highlight.fill(Qt::transparent);
     const double s = size;
     const double full = HighlightBox;
     const int l = int((full - s) / 2), r = int((full + s) / 2);
     const int t2 = int((full - s / 2) / 2), b2 = int((full + s / 2) / 2);
-    const QColor c(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    const QColor c(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, (opacity * 255 + 50) / 100);
     QPainter painter(&m_highlight);
     painter.setPen(Qt::NoPen);
     painter.setBrush(c);
@@ -519,9 +523,7 @@ const QImage& CZephraView::HighlightImage() {
 
 void CZephraView::DrawHighlightPointer(QImage& image, int x, int y) {
     const QImage& highlight = HighlightImage();
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    painter.drawImage(x, y, highlight);
+    QPainter(&image).drawImage(x, y, highlight);
 }
 
 const QImage& CZephraView::PictureImage() {

@@ -65,8 +65,8 @@ struct ZephraViewServices {
     platform::WindowTracker* pWindows = nullptr;
     CCaptureTarget* pTarget = nullptr;
     COptions* pOptions = nullptr;
-    // The program's folder: the default pointer picture lies under it.
-    QString strModuleFolder;
+    // The resource folder: the default pointer picture lies in its pointer folder.
+    QString strResourceFolder;
     // The stopped event and the zoom-changed event (state, percent); either may be empty.
     std::function<void()> onStopped;
     std::function<void(int32_t, int32_t)> onZoomChanged;

@@ -1,6 +1,8 @@
 // Runs the built programs (beside this test program, in the build's bin/) as a person or an installation check
-// would: "--quit" starts, initialises and ends cleanly; SIGTERM ends a running program through its normal end.
+// would: "--quit" starts, initialises and ends cleanly; SIGTERM ends a running program through its normal end, also
+// while the controller's update check waits for a server that never answers.
 #include "support/ProcessSignals.h"
+#include "support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,34 @@ TEST_P(ProgramsTest, TermSignalEndsTheEventLoopCleanly) {
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     ExpectCleanExit(process);
     EXPECT_EQ(QFileInfo::exists(OptionsFile()), QString(GetParam()) == "ORVControl");
+}
+
+TEST(ControllerEnd, DoesNotWaitForAnUpdateServerThatNeverAnswers) {
+    // The server takes the request and stays silent; the start-up's automatic check asks it.
+    TestHttpServer server([](const QByteArray&) { return TestHttpServer::Answer{{}, false, true}; });
+    const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Orvanta/Config.ini";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(config).absolutePath()));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[Update]\nAddress=" + server.Base() + "/stalled.ini\n");
+    file.close();
+    QFile::remove(OptionsFile());  // fresh options: the check for new versions is on
+
+    QProcess process;
+    Start(process, "ORVControl", {});
+    for (int i = 0; i < 1200 && process.state() == QProcess::Running && server.Requests("/stalled.ini") == 0; ++i)
+        process.waitForFinished(50);
+    QFile::remove(config);
+    ASSERT_EQ(server.Requests("/stalled.ini"), 1) << "the check is waiting for the server";
+    ASSERT_TRUE(CatchesSignal(process.processId(), SIGTERM));
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    // Gone within a few seconds (the check's own limits are minutes): the transfer was cancelled, not waited for.
+    const bool ended = process.waitForFinished(5000);
+    if (!ended)
+        process.kill();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, ProgramsTest, ::testing::Values("ORVControl", "ORVViewer"),

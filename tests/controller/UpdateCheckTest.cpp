@@ -158,6 +158,38 @@ TEST(UpdateCheck, RunsOnAWorkerAndReportsOnlyAfterItFinished) {
     EXPECT_EQ(reads, 1);
 }
 
+TEST(UpdateCheck, StoppingEndsACheckWaitingForASilentServerAndNoneStartsAfterwards) {
+    // The server takes the request and never answers; the client's own limits are minutes.
+    TestHttpServer server([](const QByteArray&) { return TestHttpServer::Answer{{}, false, true}; });
+    CAutoUpdate checker;
+    int reads = 0;
+    QObject::connect(&checker, &CAutoUpdate::UpdateRead, [&] { ++reads; });
+    const QString address = QString::fromLatin1(server.Base() + "/silent.ini");
+    checker.Run(true, QStringLiteral("Orvanta"), address, QStringLiteral("V1.0.0"));
+    ASSERT_TRUE(test::WaitUntil([&] { return server.Requests("/silent.ini") == 1; }));
+    ASSERT_TRUE(checker.IsRunning());
+    checker.Stop();  // returns once the worker has ended
+    EXPECT_FALSE(checker.IsRunning());
+    checker.Run(true, QStringLiteral("Orvanta"), address, QStringLiteral("V1.0.0"));
+    EXPECT_FALSE(checker.IsRunning());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(server.Requests("/silent.ini"), 1);
+}
+
+TEST(UpdateClient, ACancelledClientFetchesNothingMore) {
+    TestHttpServer server([](const QByteArray&) { return TestHttpServer::Ok("[Orvanta]\nVersion=V9.0.0\n"); });
+    CInet client;
+    client.Open(false);
+    client.Cancel();
+    QString address = QString::fromLatin1(server.Base() + "/update.ini");
+    QByteArray buffer;
+    qint64 size = 0;
+    EXPECT_EQ(client.Download(address, buffer, size, true, true), CInet::Failed);
+    EXPECT_TRUE(buffer.isEmpty());
+    EXPECT_EQ(server.Requests("/update.ini"), 0);
+}
+
 TEST(UpdateCheck, TheAddressIsASettingAndEmptyByDefault) {
     QTemporaryDir folder;
     const QString config = folder.filePath(QStringLiteral("Config.ini"));

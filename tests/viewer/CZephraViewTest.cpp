@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -157,7 +158,7 @@ protected:
         services.pWindows = &windows;
         services.pTarget = &target;
         services.pOptions = &options;
-        services.strModuleFolder = "/opt/orvanta";
+        services.strResourceFolder = "/opt/orvanta/share/orvanta/";
         services.onStopped = [this] { ++stoppedEvents; };
         services.onZoomChanged = [this](int32_t s, int32_t p) { zoomEvents.push_back({s, p}); };
         services.onAnnotationCleared = [this] { ++annotationClears; };
@@ -243,7 +244,7 @@ TEST_F(ZephraViewTest, StartCapturesIntoThePageAndTheTimerRunsOnlyWhileRunning) 
 }
 
 TEST_F(ZephraViewTest, InitialUpdateGivesAMissingPointerPictureTheDefaultAndDesignMode) {
-    EXPECT_EQ(options.m_strPointerFile, "/opt/orvanta/model/pointer/hand-0.png");
+    EXPECT_EQ(options.m_strPointerFile, "/opt/orvanta/share/orvanta/pointer/hand-0.png");
     EXPECT_TRUE(view->IsDesignMode());
 }
 
@@ -343,7 +344,7 @@ TEST_F(ZephraViewTest, ApplicationWindowClosedWhileInFrontStopsAtTheNextTick) {
     EXPECT_EQ(stoppedEvents, 1);
 }
 
-TEST_F(ZephraViewTest, PointerOnTheAreaEdgeIsNotDrawnAndTheHighlightIsCombinedByAnd) {
+TEST_F(ZephraViewTest, PointerOnTheAreaEdgeIsNotDrawnAndTheHighlightIsBlendedAtItsOpacity) {
     capture.colour = qRgb(255, 255, 255);
     target.SetPointerType(CCaptureTarget::PointerCursor);
     view->StartPresenting();
@@ -356,19 +357,35 @@ TEST_F(ZephraViewTest, PointerOnTheAreaEdgeIsNotDrawnAndTheHighlightIsCombinedBy
     EXPECT_EQ(view->GetCaptureBuffer().pixel(100 - 1, 50 - 1), qRgb(255, 0, 0));
     EXPECT_EQ(PagePixel(100, 50), qRgb(255, 0, 0));
 
-    // Highlight type 1 at size 128: an ellipse 128 wide and 64 high centred on the pointer; white leaves the frame.
+    // Highlight type 1 at size 128: an ellipse 128 wide and 64 high centred on the pointer, in red mixed into the
+    // frame by the highlight opacity (percent); outside it the frame is unchanged. A dark frame shows the spot too.
     target.SetPointerType(CCaptureTarget::PointerHighlight);
     options.m_nHighlightType = 1;
     options.m_nHighlightSize = 200;
-    capture.colour = qRgb(200, 200, 200);
     cursor.position = Point(100 + 160, 50 + 120);
-    view->OnTimer(CZephraView::CaptureTimerId);
-    const QImage& frame = view->GetCaptureBuffer();
-    EXPECT_EQ(frame.pixel(160, 120), qRgb(200, 0, 0)) << "grey AND red";
-    EXPECT_EQ(frame.pixel(160 - 62, 120), qRgb(200, 0, 0));
-    EXPECT_EQ(frame.pixel(160, 120 - 40), qRgb(200, 200, 200)) << "half as high";
-    EXPECT_EQ(frame.pixel(160, 120 - 28), qRgb(200, 0, 0));
-    EXPECT_EQ(frame.pixel(160 - 63, 120 - 63), qRgb(200, 200, 200));
+    struct Case {
+        int grey;
+        int32_t opacity;
+    };
+    for (const Case c : {Case{200, 25}, Case{0, 25}, Case{200, 100}, Case{0, 60}, Case{200, 0}}) {
+        SCOPED_TRACE(testing::Message() << "grey " << c.grey << ", opacity " << c.opacity);
+        options.m_nHighlightOpacity = c.opacity;
+        capture.colour = qRgb(c.grey, c.grey, c.grey);
+        view->OnTimer(CZephraView::CaptureTimerId);
+        const QImage& frame = view->GetCaptureBuffer();
+        const QRgb frameColour = qRgb(c.grey, c.grey, c.grey);
+        const int mixedRed = c.grey + (255 - c.grey) * c.opacity / 100;
+        const int mixedOther = c.grey - c.grey * c.opacity / 100;
+        auto near = [&](QRgb pixel) {
+            return std::abs(qRed(pixel) - mixedRed) <= 2 && std::abs(qGreen(pixel) - mixedOther) <= 2 &&
+                   std::abs(qBlue(pixel) - mixedOther) <= 2;
+        };
+        for (const QPoint inside : {QPoint(160, 120), QPoint(160 - 62, 120), QPoint(160, 120 - 28)})
+            EXPECT_TRUE(near(frame.pixel(inside))) << inside.x() << "," << inside.y() << " "
+                                                   << std::hex << frame.pixel(inside);
+        EXPECT_EQ(frame.pixel(160, 120 - 40), frameColour) << "half as high";
+        EXPECT_EQ(frame.pixel(160 - 63, 120 - 63), frameColour);
+    }
 }
 
 TEST_F(ZephraViewTest, ZoomStateAndEvents) {
