@@ -16,6 +16,22 @@ bool ValidName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+// Moves count bytes at the offset with op (pread or pwrite) until all went through; false on an error or at the end
+// of the object.
+template <typename Byte, typename Op> bool TransferAll(Byte* p, std::size_t count, std::size_t offset, Op op) {
+    while (count > 0) {
+        const ssize_t n = op(p, count, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        offset += static_cast<std::size_t>(n);
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 } // namespace
 
 std::string SharedBlock::SystemName(const std::string& name) {
@@ -139,18 +155,8 @@ bool SharedBlock::Write(std::size_t offset, const void* data, std::size_t count)
     // and a store past its end would fault. A write past the end would grow it again, so a cut block is refused.
     if (!StillWhole())
         return false;
-    const auto* from = static_cast<const uint8_t*>(data);
-    while (count > 0) {
-        const ssize_t n = ::pwrite(m_fd, from, count, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        from += n;
-        offset += static_cast<std::size_t>(n);
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return TransferAll(static_cast<const uint8_t*>(data), count, offset,
+                       [this](const uint8_t* p, std::size_t n, off_t at) { return ::pwrite(m_fd, p, n, at); });
 }
 
 bool SharedBlock::Read(std::size_t offset, void* out, std::size_t count) const {
@@ -160,18 +166,8 @@ bool SharedBlock::Read(std::size_t offset, void* out, std::size_t count) const {
     // of the wrong size, where a copy from the mapping would fault.
     if (!StillWhole())
         return false;
-    auto* to = static_cast<uint8_t*>(out);
-    while (count > 0) {
-        const ssize_t n = ::pread(m_fd, to, count, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        to += n;
-        offset += static_cast<std::size_t>(n);
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return TransferAll(static_cast<uint8_t*>(out), count, offset,
+                       [this](uint8_t* p, std::size_t n, off_t at) { return ::pread(m_fd, p, n, at); });
 }
 
 } // namespace platform
