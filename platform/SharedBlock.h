@@ -5,7 +5,9 @@
 // is destroyed, so the block lives exactly as long as its creator keeps it. An opener maps an existing object only
 // when it belongs to this user, has no group or other permission bits, and has exactly the size asked for: a block
 // of the wrong size is refused rather than mapped short (touching a page past the object's end would raise SIGBUS).
-// Reads and writes through Read/Write are bounded by the block size.
+// Reads and writes through Read/Write are bounded by the block size and go through the object's descriptor, not the
+// mapping: an object that another process of the user cuts short after it was opened makes them fail instead of
+// raising SIGBUS. Data() is the mapping itself, for a caller that owns the block's contents.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +45,8 @@ public:
     uint8_t* Data() { return m_data; }
     const uint8_t* Data() const { return m_data; }
 
-    // Copies within [0, Size()); false (and nothing copied) when the range does not fit or there is no block.
+    // Copies within [0, Size()); false when the range does not fit, there is no block or the object is no longer
+    // Size() bytes long (a read then may have copied part of the range).
     bool Write(std::size_t offset, const void* data, std::size_t count);
     bool Read(std::size_t offset, void* out, std::size_t count) const;
 
@@ -52,9 +55,12 @@ public:
 
 private:
     bool Fits(std::size_t offset, std::size_t count) const;
+    // Whether the object still has the size it was made or opened with.
+    bool StillWhole() const;
 
     uint8_t* m_data = nullptr;
     std::size_t m_size = 0;
+    int m_fd = -1; // kept open while the block is: Read and Write go through it
     std::string m_systemName; // kept by the creator, to unlink it
     bool m_creator = false;
 };

@@ -21,6 +21,10 @@ bool CFileMapping::Write(const void* data, uint32_t count) {
     return m_block.Write(0, data, count);
 }
 
+bool CFileMapping::Read(void* out, uint32_t count) const {
+    return m_block.Read(0, out, count);
+}
+
 bool CFileMapping::OpenExisting(const QString& name, uint32_t size) {
     m_nSize = size;
     return m_block.Open(name.toStdString(), size) == platform::SharedBlock::Result::Ok && m_block.IsValid();

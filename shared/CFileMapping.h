@@ -25,6 +25,9 @@ public:
     // Copies count bytes to the start of the view. FALSE, copying nothing, when there is no view or count exceeds
     // the size.
     bool Write(const void* data, uint32_t count);
+    // Copies count bytes from the start of the block. FALSE when there is no block, count exceeds the size, or the
+    // block no longer has its size (another process cut it short): a block that changes under us is refused.
+    bool Read(void* out, uint32_t count) const;
 
     // The whole block, read and written directly by the owner; null until opened. GetSize() bytes long.
     uint8_t* GetView() { return m_block.Data(); }

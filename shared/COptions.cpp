@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 
+#include <QFile>
 #include <QThread>
 
 ORV_IMPLEMENT_SERIAL(COptions, nullptr, COptions::Schema)
@@ -141,14 +142,29 @@ void COptions::SerializeFields(platform::Archive& ar) {
 void COptions::Serialize(platform::Archive& ar) {
     if (ar.IsStoring()) {
         SerializeFields(ar);
+        ClampFramesPerSecond();
     } else {
-        try {
-            SerializeFields(ar);
-        } catch (const platform::ArchiveException&) {
-            SetDefaults();
-        }
+        LoadFields(ar);
+    }
+}
+
+bool COptions::LoadFields(platform::Archive& ar) {
+    bool bSound = true;
+    try {
+        SerializeFields(ar);
+    } catch (const platform::ArchiveException&) {
+        SetDefaults();
+        bSound = false;
     }
     ClampFramesPerSecond();
+    return bSound;
+}
+
+void COptions::KeepDamagedFile(const QString& path) {
+    // The newest damaged file is the one kept; the defaults are written over the name at the next save.
+    const QString kept = path + QLatin1String(".damaged");
+    QFile::remove(kept);
+    QFile::rename(path, kept);
 }
 
 QString COptions::FilePath(const QString& folder) {
@@ -165,6 +181,7 @@ void COptions::Load(const QString& folder) {
     if (file.status == platform::BoundedFile::TooLarge) {
         SetDefaults();
         ClampFramesPerSecond();
+        KeepDamagedFile(path);
         return;
     }
     if (!file.ok())
@@ -175,7 +192,8 @@ void COptions::Load(const QString& folder) {
     COptions loaded;
     loaded = *this;
     platform::Archive ar(file.bytes);
-    loaded.Serialize(ar);
+    if (!loaded.LoadFields(ar))
+        KeepDamagedFile(path);
     *this = loaded;
 }
 

@@ -5,8 +5,9 @@
 // stored version has them, so a file of an older version leaves those fields as they were.
 //
 // Load and Save work on the whole file at once. Load reads it (a file over MaxFileSize counts as damaged) and
-// deserialises into a copy of the record, which replaces this one when done: a damaged file gives all defaults, an
-// older version keeps the later fields' values, a missing or unreadable file changes nothing. Save serialises to
+// deserialises into a copy of the record, which replaces this one when done: a damaged file gives all defaults and is
+// kept as "AppOption.data.damaged" beside it (replacing an older one), so that nothing of it is lost; an older
+// version keeps the later fields' values, a missing or unreadable file changes nothing. Save serialises to
 // bytes and writes them through a temporary file renamed over the old one, so a failed save keeps the old file and
 // the values in memory.
 //
@@ -115,5 +116,8 @@ public:
 
 private:
     void SerializeFields(platform::Archive& ar);
+    // Serialize's loading: false when the record was damaged (every field then has its default).
+    bool LoadFields(platform::Archive& ar);
+    static void KeepDamagedFile(const QString& path);
     void ClampFramesPerSecond();
 };

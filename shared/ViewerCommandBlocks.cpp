@@ -23,13 +23,16 @@ std::unique_ptr<CFileMapping> WriteBlock(const char* name, const std::array<uint
     return block;
 }
 
-// The block's bytes, copied out of the shared memory; nothing when the block is missing or refused.
+// The block's bytes, copied out of the shared memory; nothing when the block is missing, refused, or cut short
+// while it is read.
 std::optional<std::vector<uint8_t>> ReadBlock(const char* name, std::size_t size) {
     CFileMapping block;
     if (!block.OpenExisting(QString::fromStdString(BlockName(name)), static_cast<uint32_t>(size)))
         return std::nullopt;
-    const uint8_t* view = block.GetView();
-    return std::vector<uint8_t>(view, view + size);
+    std::vector<uint8_t> bytes(size);
+    if (!block.Read(bytes.data(), static_cast<uint32_t>(size)))
+        return std::nullopt;
+    return bytes;
 }
 
 template <typename Params>

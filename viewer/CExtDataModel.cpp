@@ -12,7 +12,13 @@
 #include "viewer/OBackShape.h"
 #include "viewer/OTextShape.h"
 
+#include <QHash>
+#include <QSet>
+#include <QStringView>
+
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 ORV_IMPLEMENT_SERIAL(CExtDataModel, &CFOMultiPageModel::classInfo, CFODataModel::Schema)
 
@@ -44,6 +50,63 @@ QString ObjectNameOf(const CFODrawShape* pShape) {
     FO_VALUE value;
     return pShape->GetPropValue(value, FOProp::ObjectName) ? value.m_strValue : QString();
 }
+
+} // namespace
+
+// The names taken in the model, for unique names in time linear in the shapes: the shapes' object names are read once
+// into a set, and per base the counter value last handed out is kept, since within one batch names are only ever
+// added and a counter below it stays taken.
+class CExtDataModel::NameIndex {
+public:
+    explicit NameIndex(const CFOCompList& shapes) {
+        m_taken.reserve(shapes.GetCount());
+        CFOCompList::POSITION pos = shapes.GetHeadPosition();
+        while (pos)
+            m_taken.insert(FoldedKey(ObjectNameOf(static_cast<CFODrawShape*>(shapes.GetNext(pos)))));
+    }
+
+    // MakeUniqueName's answer for the names read and taken so far.
+    QString Find(const QString& strBase) {
+        const QString baseKey = FoldedKey(strBase);
+        if (!m_taken.contains(baseKey))
+            return strBase;
+        unsigned& nCounter = m_lastCounter[baseKey];
+        QString strCandidate;
+        do
+            strCandidate = strBase + QString::number(++nCounter);
+        while (m_taken.contains(FoldedKey(strCandidate)));
+        --nCounter; // found, not yet taken: the next search starts at it again
+        return strCandidate;
+    }
+
+    // The name is taken from now on.
+    void Take(const QString& strName) { m_taken.insert(FoldedKey(strName)); }
+
+private:
+    // The key under which two names are the same without regard to case: unit by unit as the case-insensitive
+    // comparison folds them (a low surrogate after a high one stands for the folded pair's low half; every other
+    // unit, a high surrogate included, is folded as it is).
+    static QString FoldedKey(const QString& strName) {
+        QString key(strName.size(), Qt::Uninitialized);
+        char16_t last = 0;
+        for (qsizetype i = 0; i < strName.size(); ++i) {
+            const char16_t unit = strName.at(i).unicode();
+            char16_t folded = 0;
+            if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
+                folded = QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(last, unit)));
+            else
+                folded = QChar::isSurrogate(unit) ? unit : char16_t(QChar::toCaseFolded(char32_t(unit)));
+            last = unit;
+            key[i] = QChar(folded);
+        }
+        return key;
+    }
+
+    QSet<QString> m_taken;
+    QHash<QString, unsigned> m_lastCounter;
+};
+
+namespace {
 
 // A new shape of one of the viewer's own types; a marker takes the next label of the core's counters. The shape
 // holds the caller's reference from the start, so that no failure can leave an unreferenced shape behind.
@@ -148,16 +211,22 @@ bool CExtDataModel::AddShape(CFODrawShape* pShape) {
 int CExtDataModel::AddShapes(const CFOCompList& list) {
     int nAdded = 0;
     try {
+        // One pass over the model for the whole batch: the names taken and the largest tab number are read once
+        // and kept up to date as the shapes go in (each shape gets the largest number so far plus one).
+        NameIndex names(m_shapes);
+        int nMaxTab = GetMaxTabOrder();
         CFOCompList::POSITION pos = list.GetHeadPosition();
         while (pos) {
             auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos));
             if (!pShape)
                 continue;
             pShape->SetView(s_pActiveView);
-            SetTabOrderOf(pShape, GetMaxTabOrder() + 1);
+            SetTabOrderOf(pShape, ++nMaxTab);
             if (!m_shapes.Find(pShape)) {
-                pShape->SetPropValue(FOProp::ObjectName,
-                                     FOStringValue(GetUniqueName(ShapeIntProperty(pShape, FOProp::ShapeType))));
+                const QString strName =
+                    names.Find(GetTypeNamePrefix(ShapeIntProperty(pShape, FOProp::ShapeType)));
+                pShape->SetPropValue(FOProp::ObjectName, FOStringValue(strName));
+                names.Take(strName);
                 m_shapes.AddTail(pShape);
                 ++nAdded;
             }
@@ -173,11 +242,29 @@ int CExtDataModel::AddShapes(const CFOCompList& list) {
 int CExtDataModel::RemoveShapes(const CFOCompList& list) {
     int nRemoved = 0;
     try {
+        // The tab numbers close up in one pass after the batch (as removing the shapes one by one closes them up):
+        // each remaining number goes down by the count of removed numbers below it.
+        std::vector<int> removedTabs;
         CFOCompList::POSITION pos = list.GetHeadPosition();
         while (pos) {
             auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos));
-            if (pShape && !ShapeFlag(pShape, FOProp::Locked) && CFODataModel::RemoveShape(pShape))
-                ++nRemoved;
+            CFOCompList::POSITION at = pShape && !ShapeFlag(pShape, FOProp::Locked) ? m_shapes.Find(pShape) : nullptr;
+            if (!at)
+                continue;
+            removedTabs.push_back(GetTabOrderOf(pShape));
+            m_shapes.RemoveAt(at); // may delete the shape: it is not used after this
+            ++nRemoved;
+        }
+        std::sort(removedTabs.begin(), removedTabs.end());
+        if (!removedTabs.empty()) {
+            pos = m_shapes.GetHeadPosition();
+            while (pos) {
+                CFODrawShape* pShape = m_shapes.GetNext(pos);
+                const int nTab = GetTabOrderOf(pShape);
+                const auto below = std::lower_bound(removedTabs.begin(), removedTabs.end(), nTab) - removedTabs.begin();
+                if (below > 0)
+                    SetTabOrderOf(pShape, nTab - int(below));
+            }
         }
         SetModifiedFlag(true);
         NotifyObservers(1000, nullptr);
@@ -204,20 +291,7 @@ QString CExtDataModel::GetUniqueCaption(int nType) {
 
 QString CExtDataModel::MakeUniqueName(const QString& strBase) const {
     // This system has no group or composite shapes, so the names of the model's own shapes are all there is.
-    QString strCandidate = strBase;
-    unsigned nCounter = 0;
-    bool bTaken = true;
-    while (bTaken) {
-        bTaken = false;
-        CFOCompList::POSITION pos = m_shapes.GetHeadPosition();
-        while (pos && !bTaken) {
-            if (ObjectNameOf(m_shapes.GetNext(pos)).compare(strCandidate, Qt::CaseInsensitive) == 0)
-                bTaken = true;
-        }
-        if (bTaken)
-            strCandidate = strBase + QString::number(++nCounter);
-    }
-    return strCandidate;
+    return NameIndex(m_shapes).Find(strBase);
 }
 
 void CExtDataModel::Draw(platform::DeviceContext* pDC, const Rect& rcClip) {

@@ -91,5 +91,7 @@ public:
     static CFOViewServices* GetActiveView();
 
 private:
+    class NameIndex;
+
     CInkStrokes m_ink;
 };

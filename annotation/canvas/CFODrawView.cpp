@@ -88,6 +88,7 @@ void FOSetActiveView(CFODrawView* pView) {
 // ---- Construction ----
 
 CFODrawView::CFODrawView(QWidget* pParent) : QAbstractScrollArea(pParent), m_selection(10), m_timers(this) {
+    m_selection.KeepIndex(); // a whole pasted batch may be selected, each shape once
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

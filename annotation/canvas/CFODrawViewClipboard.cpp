@@ -30,6 +30,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImageWriter>
 #include <QMimeData>
 #include <QObject>
@@ -78,6 +79,14 @@ private:
 
 int ShapeTypeOf(const CFODrawShape* pShape) {
     return CFODrawView::GetShapeStyle(pShape, FOProp::ShapeType);
+}
+
+// The size of the page's canvas in logical units (within the coordinate bound), which a pasted picture is scaled
+// down to; empty without a canvas.
+QSize CanvasSize(const CFODataModel* pModel) {
+    Rect form = pModel->GetFormRect();
+    form.NormalizeRect();
+    return QSize(form.Width(), form.Height());
 }
 
 // Holds the one reference of a shape being made until the paste list takes its own.
@@ -223,7 +232,7 @@ void CFODrawView::OnEditPaste() {
         while (pos)
             static_cast<CFODrawShape*>(pasted.GetNext(pos))->UpdateArea();
         bText = false; // private data always takes the paste offset
-    } else if (const QImage picture = FOPictureFromMimeData(pData); !picture.isNull()) {
+    } else if (const QImage picture = FOPictureFromMimeData(pData, CanvasSize(m_currentModel)); !picture.isNull()) {
         ShapeRef image(new CFOImageShape);
         image.pShape->Create(Rect(paste.x, paste.y, paste.x + ImageBoxSide, paste.y + ImageBoxSide), QString());
         if (!static_cast<CFOImageShape*>(image.pShape)->SetBitmap(picture, 0xFFFFFF))
@@ -259,6 +268,9 @@ void CFODrawView::OnEditPaste() {
     }
     Rect group;
     bool bFirst = true;
+    // The model does not change while the batch is prepared, so one name per type serves every shape of it (the
+    // model names the batch uniquely as it takes it).
+    QHash<int, QString> names;
     CFOCompList::POSITION pos = pasted.GetHeadPosition();
     while (pos) {
         auto* pShape = static_cast<CFODrawShape*>(pasted.GetNext(pos));
@@ -274,7 +286,11 @@ void CFODrawView::OnEditPaste() {
             group.UnionRect(group, r);
         bFirst = false;
         pShape->UpdateArea();
-        pShape->SetPropValue(FOProp::ObjectName, FOStringValue(m_currentModel->GetUniqueName(ShapeTypeOf(pShape))));
+        const int nType = ShapeTypeOf(pShape);
+        auto name = names.constFind(nType);
+        if (name == names.constEnd())
+            name = names.insert(nType, m_currentModel->GetUniqueName(nType));
+        pShape->SetPropValue(FOProp::ObjectName, FOStringValue(*name));
     }
 
     m_currentModel->RelinkPastedShapes(pasted);

@@ -35,8 +35,9 @@ void SetPrimaryMark(CFODrawShape* pShape, bool bOn) {
     pShape->SetPropValue(FOProp::AnchorMark, value);
 }
 
-// Appends the list's shapes that the target does not hold yet.
+// Appends the list's shapes that the target does not hold yet (indexed, so that a long list stays linear).
 void AppendOnce(CFOCompList& target, const CFOCompList& list) {
+    target.KeepIndex();
     for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;) {
         FOIUnknown* shape = list.GetNext(pos);
         if (shape && !target.Find(shape))

@@ -52,7 +52,7 @@ bool FOReadShapeRecord(const QByteArray& bytes, CFOCompList& list) {
     return true;
 }
 
-QImage FOPictureFromMimeData(const QMimeData* pData) {
+QImage FOPictureFromMimeData(const QMimeData* pData, const QSize& fit) {
     if (!pData)
         return {};
     const QStringList formats = pData->formats();
@@ -68,12 +68,23 @@ QImage FOPictureFromMimeData(const QMimeData* pData) {
         QImageReader reader(&buffer);
         const QSize size = reader.size();
         if (!size.isValid() || size.width() > CFOImageShape::MaxPictureSide ||
-            size.height() > CFOImageShape::MaxPictureSide)
+            size.height() > CFOImageShape::MaxPictureSide ||
+            qint64(size.width()) * size.height() > FOClipLimit::MaxPicturePixels)
             continue;
+        // Larger than the canvas: decoded straight to the canvas's size where the format can, scaled after where not.
+        QSize scaled;
+        if (fit.isValid() && !fit.isEmpty() && (size.width() > fit.width() || size.height() > fit.height())) {
+            scaled = size.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+            reader.setScaledSize(scaled);
+        }
         QImage image;
-        if (reader.read(&image) && image.width() <= CFOImageShape::MaxPictureSide &&
-            image.height() <= CFOImageShape::MaxPictureSide)
-            return image;
+        if (!reader.read(&image) || image.width() > CFOImageShape::MaxPictureSide ||
+            image.height() > CFOImageShape::MaxPictureSide ||
+            qint64(image.width()) * image.height() > FOClipLimit::MaxPicturePixels)
+            continue;
+        if (scaled.isValid() && image.size() != scaled)
+            image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return image;
     }
     return {};
 }

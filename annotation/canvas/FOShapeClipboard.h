@@ -25,6 +25,7 @@ namespace FOClipLimit {
 constexpr int MaxShapes = 100000;                       // shapes in one private record
 constexpr qsizetype MaxTextLength = 1 << 20;            // characters of pasted text
 constexpr qsizetype MaxPictureBytes = 64 * 1024 * 1024; // encoded bytes of a pasted picture
+constexpr qint64 MaxPicturePixels = 32 * 1024 * 1024;   // pixels one paste decodes (four bytes each)
 } // namespace FOClipLimit
 
 // The private record of the list's shapes in list order.
@@ -33,8 +34,9 @@ QByteArray FOWriteShapeRecord(const CFOCompList& list);
 // the list as it was, for a record that cannot be read whole.
 bool FOReadShapeRecord(const QByteArray& bytes, CFOCompList& list);
 
-// The first picture the data offers, decoded within the picture bounds of the image shape; null when it offers none
-// or none can be taken.
-QImage FOPictureFromMimeData(const QMimeData* pData);
+// The first picture the data offers, decoded within the picture bounds of the image shape and MaxPicturePixels; one
+// larger than fit (when fit is valid) on either side is scaled down to fit, keeping its proportions, so that what a
+// paste keeps is no larger than the canvas. Null when the data offers none or none can be taken.
+QImage FOPictureFromMimeData(const QMimeData* pData, const QSize& fit = QSize());
 // Whether the data offers anything that paste takes: the private format, a picture or text.
 bool FOIsPastable(const QMimeData* pData);

@@ -11,6 +11,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -149,12 +151,15 @@ void CFOBackShape::DrawBackground(DeviceContext* pDC, const Rect& rcClip) {
     const bool bFormMode = m_pModel->IsFormMode();
     const bool bPrinting = pDC->IsPrinting();
 
-    // 1. The margin rectangle.
-    Rect rcMargin = canvas;
-    rcMargin.left += pProps->GetIntProperty(FOFormProp::MarginLeft);
-    rcMargin.top += pProps->GetIntProperty(FOFormProp::MarginTop);
-    rcMargin.right -= pProps->GetIntProperty(FOFormProp::MarginRight);
-    rcMargin.bottom -= pProps->GetIntProperty(FOFormProp::MarginBottom);
+    // 1. The margin rectangle, in 64 bits and kept within the int range: a margin set through the interface may be
+    // anything the property accepts.
+    const auto inset = [&](int32_t edge, int nPropId, int sign) {
+        const int64_t v = int64_t(edge) + int64_t(sign) * pProps->GetIntProperty(nPropId);
+        return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    Rect rcMargin(inset(canvas.left, FOFormProp::MarginLeft, 1), inset(canvas.top, FOFormProp::MarginTop, 1),
+                        inset(canvas.right, FOFormProp::MarginRight, -1),
+                        inset(canvas.bottom, FOFormProp::MarginBottom, -1));
 
     // 2. The form-selection frame, in plain device units.
     if (m_pModel->IsFormSelected() && !bPrinting && bFormMode && m_pModel->IsFormFrame()) {
@@ -209,7 +214,7 @@ void CFOBackShape::DrawBackground(DeviceContext* pDC, const Rect& rcClip) {
     if (bPrinting)
         return;
     if (bFormMode && bCaptionBar)
-        rcMargin.top += 17;
+        rcMargin.top = int32_t(std::min<int64_t>(int64_t(rcMargin.top) + 17, INT32_MAX));
     if (pProps->IsMarginLines())
         DrawMarginLines(pDC, rcMargin, rcClip);
     if (pProps->IsGridShown()) {

@@ -3,6 +3,9 @@
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOInsertCompsAction.h"
 #include "annotation/model/FOActionTexts.h"
+#include "annotation/shapes/FO_VALUE.h"
+
+#include <unordered_map>
 
 ORV_IMPLEMENT_ABSTRACT(CFORemoveCompsAction, &CFOShapeListAction::classInfo, 0)
 
@@ -11,10 +14,25 @@ bool CFORemoveCompsAction::Execute() {
     SetInvalidRect(GetShapeListRect(m_shapes));
     if (!m_pModel)
         return false;
+    // The drawing positions are read in one walk over the page (a batch may be as long as the page), each shape's
+    // first, as PlaceOf finds it.
+    std::unordered_map<const FOIUnknown*, int> positions;
+    int nIndex = 0;
+    for (CFOCompList::POSITION at = m_pModel->GetShapes().GetHeadPosition(); at;)
+        positions.emplace(m_pModel->GetShapes().GetNext(at), nIndex++);
     m_formerPlaces.clear();
     CFOCompList::POSITION pos = m_shapes.GetHeadPosition();
-    while (pos)
-        m_formerPlaces.push_back(CFOInsertCompsAction::PlaceOf(m_pModel, m_shapes.GetNext(pos)));
+    while (pos) {
+        auto* pShape = static_cast<CFODrawShape*>(m_shapes.GetNext(pos));
+        CFOInsertCompsAction::Place place;
+        const auto found = pShape ? positions.find(pShape) : positions.end();
+        if (found != positions.end()) {
+            FO_VALUE value;
+            place.index = found->second;
+            place.tab = pShape->GetPropValue(value, FOProp::TabOrder) ? value.m_nValue : 0;
+        }
+        m_formerPlaces.push_back(place);
+    }
     return m_pModel->RemoveShapes(m_shapes) > 0;
 }
 

@@ -3,6 +3,8 @@
 // records and travel in undo actions: they never move.
 #pragma once
 
+#include "platform/Geometry.h"
+
 #include <array>
 
 // Canvas properties. 2025..2032 and 2041..2049 are not used.
@@ -53,6 +55,8 @@ namespace FOFormPropRange {
 constexpr int MinPointSize = 2;     // 2034
 constexpr int MaxFontWeight = 1000; // 2037
 constexpr int MaxFillType = 111;    // 2052: the last fill type that has a brush (grid lines 100..111)
+// 2015..2018: a margin is a length on the canvas, within the coordinate bound of every record.
+constexpr int MaxMargin = platform::MaxCoordinate;
 } // namespace FOFormPropRange
 
 // The order in which the canvas record stores its properties, after its record id. Never reorder.

@@ -240,7 +240,7 @@ const platform::Pen* CFOBaseEndObject::GetPen(platform::DeviceContext*) {
     if (!m_pPen)
         m_pPen =
             CFOPenCache::GetInstance()->GetPen(m_bNullPen ? platform::PS_NULL : m_nPenStyle, m_nPenWidth, m_crLine);
-    return m_pPen;
+    return m_pPen.get();
 }
 
 const platform::Brush* CFOBaseEndObject::GetBrush(platform::DeviceContext*) {

@@ -21,6 +21,7 @@
 #include "platform/Geometry.h"
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -208,7 +209,7 @@ protected:
     platform::COLORREF m_crLine = 0;
     int32_t m_bNullPen = 0;
     int m_nPenStyle = platform::PS_SOLID;
-    const platform::Pen* m_pPen = nullptr; // cached pen, owned by the pen cache
+    std::shared_ptr<const platform::Pen> m_pPen; // cached pen, shared with the pen cache
     platform::COLORREF m_crBack = 0;
     int32_t m_bTransparent = 0;
     int m_nBrushType = SolidBrush;

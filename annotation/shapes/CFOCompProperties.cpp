@@ -304,7 +304,7 @@ const platform::Pen* CFOCompProperties::GetPen() {
         const PenKey key = GetPenKey();
         m_pPen = s_lookup.getPen(key.nStyle, key.nWidth, key.crColor);
     }
-    return m_pPen;
+    return m_pPen.get();
 }
 
 const platform::Pen* CFOCompProperties::GetShadowPen() {
@@ -312,7 +312,7 @@ const platform::Pen* CFOCompProperties::GetShadowPen() {
         const PenKey key = GetShadowPenKey();
         m_pShadowPen = s_lookup.getPen(key.nStyle, key.nWidth, key.crColor);
     }
-    return m_pShadowPen;
+    return m_pShadowPen.get();
 }
 
 const platform::Brush* CFOCompProperties::GetBrush() {

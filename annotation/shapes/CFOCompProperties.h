@@ -42,7 +42,7 @@ public:
     // Where pens and brushes come from: the process-wide caches and the cache's brush maker, unless a test installs
     // its own (SetCacheLookup(DefaultCacheLookup()) puts the caches back).
     struct CacheLookup {
-        const platform::Pen* (*getPen)(int style, int width, platform::COLORREF color) = nullptr;
+        std::shared_ptr<const platform::Pen> (*getPen)(int style, int width, platform::COLORREF color) = nullptr;
         const platform::Brush* (*getBrush)(int fillType, platform::COLORREF color) = nullptr;
         platform::Brush (*makeBrush)(int fillType, platform::COLORREF color) = nullptr;
     };
@@ -210,9 +210,9 @@ private:
     platform::COLORREF m_crLine; // 1024
     int32_t m_bNoLine;           // 1058
     int32_t m_nPenStyle;         // 1025
-    const platform::Pen* m_pPen = nullptr;
+    std::shared_ptr<const platform::Pen> m_pPen;
     platform::COLORREF m_crPattern; // 1045
-    const platform::Pen* m_pShadowPen = nullptr;
+    std::shared_ptr<const platform::Pen> m_pShadowPen;
     int32_t m_bShadow;                    // 1032
     platform::COLORREF m_crShadow;        // 1026
     platform::COLORREF m_crShadowPattern; // 1027

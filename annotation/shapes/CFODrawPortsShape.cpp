@@ -185,6 +185,7 @@ bool CFODrawPortsShape::MovePoint(int nIndex, int dx, int dy) {
 }
 
 void CFODrawPortsShape::Offset(int dx, int dy) {
+    LimitOffset(dx, dy); // the ports move as far as the shape
     CFODrawShape::Offset(dx, dy);
     ForEachPort([&](CFOPortShape* p) { p->Offset(dx, dy); });
 }

@@ -144,9 +144,13 @@ public:
     // Scales and moves the shape so that the bounds of its first area become the rectangle. Nothing for an empty
     // rectangle or an area without width or height.
     virtual void FitToRect(const platform::Rect& rect);
+    // MovePoint and Offset keep the shape's points within the coordinate bound of the records (a move that would
+    // take them past it stops at it), so that a moved shape's record reads back.
     virtual bool MovePoint(int nIndex, int dx, int dy);
     virtual void OffsetIfMoved(int dx, int dy);
     virtual void Offset(int dx, int dy);
+    // The move shortened so that no current point leaves the coordinate bound.
+    void LimitOffset(int& dx, int& dy) const;
     virtual void OffsetPorts();
     // Snaps the point to a current point, or to one of 17 points of the bounds, within the snap window.
     virtual bool FindNearPoint(platform::Point& ptOut, const platform::Point& point);

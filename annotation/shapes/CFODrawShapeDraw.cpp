@@ -18,6 +18,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 using platform::ArchiveException;
 using platform::DeviceContext;
@@ -366,8 +368,13 @@ void CFODrawShape::Serialize(platform::Archive& ar) {
     ar >> nSpare;
 
     // Points no drawing can have are refused, as they are stored and as they are drawn (through the transform). The
-    // position rectangle is not: it is rebuilt from the points with the hit area and may reach past them by a pen's
-    // or an arrow's width, so a shape with points at the bound must still load once saved.
+    // position rectangle is rebuilt from the points with the hit area and may reach past them by a pen's or an
+    // arrow's width, so it has a bound of twice that: a shape with points at the bound still loads once saved, and a
+    // shape without points (whose rectangle is never rebuilt) places its text far inside the int range.
+    const auto inPositionRange = [](int32_t v) { return std::abs(int64_t(v)) <= 2 * int64_t(platform::MaxCoordinate); };
+    if (!inPositionRange(rcPosition.left) || !inPositionRange(rcPosition.top) || !inPositionRange(rcPosition.right) ||
+        !inPositionRange(rcPosition.bottom))
+        throw ArchiveException(ArchiveException::Generic);
     for (const Point& p : originals) {
         Point mapped = p;
         matrix.TransformPoint(mapped);

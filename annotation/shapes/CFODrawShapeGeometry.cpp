@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 using platform::Point;
@@ -314,7 +315,29 @@ void CFODrawShape::ApplyMatrix() {
         h.current = Mapped(m, h.original);
 }
 
+void CFODrawShape::LimitOffset(int& dx, int& dy) const {
+    if (m_nPointCount <= 0)
+        return;
+    int64_t minX = m_points[0].x, maxX = minX, minY = m_points[0].y, maxY = minY;
+    for (int i = 1; i < m_nPointCount; ++i) {
+        minX = std::min<int64_t>(minX, m_points[i].x), maxX = std::max<int64_t>(maxX, m_points[i].x);
+        minY = std::min<int64_t>(minY, m_points[i].y), maxY = std::max<int64_t>(maxY, m_points[i].y);
+    }
+    // Never a move the caller did not ask for: a shorter one in the same direction, or none.
+    const auto limit = [](int d, int64_t lo, int64_t hi) {
+        const int64_t m = platform::MaxCoordinate;
+        if (d > 0)
+            return int(std::min<int64_t>(d, std::max<int64_t>(0, m - hi)));
+        if (d < 0)
+            return int(std::max<int64_t>(d, std::min<int64_t>(0, -m - lo)));
+        return 0;
+    };
+    dx = limit(dx, minX, maxX);
+    dy = limit(dy, minY, maxY);
+}
+
 void CFODrawShape::Offset(int dx, int dy) {
+    LimitOffset(dx, dy);
     GetOrCreateMatrix()->TranslateBy(Point(dx, dy));
     ApplyMatrix();
     UpdateArea();
@@ -378,6 +401,10 @@ void CFODrawShape::ResizeAnchored(const platform::Size& size, int nHandle) {
 bool CFODrawShape::MovePoint(int nIndex, int dx, int dy) {
     if (nIndex < 0 || nIndex >= m_nPointCount)
         return false;
+    // The point stays within the coordinate bound of the records, as a moved shape does.
+    const int64_t m = platform::MaxCoordinate;
+    dx = int(std::clamp<int64_t>(int64_t(m_points[nIndex].x) + dx, -m, m) - m_points[nIndex].x);
+    dy = int(std::clamp<int64_t>(int64_t(m_points[nIndex].y) + dy, -m, m) - m_points[nIndex].y);
     if (!OffsetOriginal(m_pMatrix.get(), m_originalPoints[nIndex], dx, dy))
         return false;
     ApplyMatrix();

@@ -8,6 +8,7 @@
 #include "annotation/shapes/FOPropertyIds.h"
 #include "platform/DeviceContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -19,15 +20,13 @@ ORV_IMPLEMENT_SERIAL(CFOEllipseShape, &CFODrawPortsShape::classInfo, FOIUnknown:
 
 namespace {
 
-// Truncation toward zero, clamped to the int range (NaN gives 0).
-int32_t TruncateToInt(double v) {
+// Truncation toward zero, kept within the coordinate bound of the records (NaN gives 0): the control points of the
+// arcs lie about a tenth of the size outside the rectangle, and an ellipse made at the bound must still read back.
+int32_t TruncateToBound(double v) {
     if (std::isnan(v))
         return 0;
-    if (v >= 2147483647.0)
-        return INT32_MAX;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
+    const double bound = platform::MaxCoordinate;
+    return static_cast<int32_t>(std::clamp(v, -bound, bound));
 }
 
 } // namespace
@@ -87,7 +86,7 @@ void CFOEllipseShape::BuildEllipsePoints(const Rect& rect) {
     const double F = (7 * root2 - 8) * b / 6;
     const double G = (7 * root2 - 8) * a / 6;
     const double H = (8 - root2) * b / 6;
-    const auto at = [](double x, double y) { return Point(TruncateToInt(x), TruncateToInt(y)); };
+    const auto at = [](double x, double y) { return Point(TruncateToBound(x), TruncateToBound(y)); };
     m_points[0] = at(cx + A, cy + B);
     m_points[1] = at(cx + C, cy + F);
     m_points[2] = at(cx + C, cy - F);

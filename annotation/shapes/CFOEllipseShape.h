@@ -43,7 +43,8 @@ public:
     void DrawBodyAlt(platform::DeviceContext* pDC) override;
     void DrawBody(platform::DeviceContext* pDC) override;
 
-    // Writes the 13 current points of the ellipse inscribed in the rectangle (coordinates truncated toward zero).
+    // Writes the 13 current points of the ellipse inscribed in the rectangle (coordinates truncated toward zero and
+    // kept within the coordinate bound of the records).
     // The point count must already be 13; nothing otherwise.
     virtual void BuildEllipsePoints(const platform::Rect& rect);
 };

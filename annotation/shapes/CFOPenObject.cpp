@@ -8,10 +8,10 @@ CFOPenObject::CFOPenObject(int style, int width, COLORREF color) : m_nStyle(styl
 
 CFOPenObject::~CFOPenObject() = default;
 
-const Pen* CFOPenObject::GetPen() {
+const std::shared_ptr<const Pen>& CFOPenObject::GetPen() {
     if (!m_pPen)
-        m_pPen = std::make_unique<Pen>(MakePen());
-    return m_pPen.get();
+        m_pPen = std::make_shared<const Pen>(MakePen());
+    return m_pPen;
 }
 
 Pen CFOPenObject::MakePen() const {

@@ -12,8 +12,8 @@ public:
     CFOPenObject(const CFOPenObject&) = delete;
     CFOPenObject& operator=(const CFOPenObject&) = delete;
 
-    // The entry's pen, made on the first call and kept; it lives as long as the entry.
-    const platform::Pen* GetPen();
+    // The entry's pen, made on the first call and kept; it lives as long as the entry or its last holder.
+    const std::shared_ptr<const platform::Pen>& GetPen();
     // The pen of the entry's key. A width of -1 is made one unit wide; plain pens for the solid and null styles and
     // for widths up to 1; otherwise a geometric pen with square caps, mitre joins and the style's dashes scaled by
     // the width. A style outside 0..5 or a width outside -1..MaxPenWidth gives the null pen.
@@ -29,7 +29,7 @@ public:
     static constexpr int MaxPenWidth = 1000;
 
 private:
-    std::unique_ptr<platform::Pen> m_pPen;
+    std::shared_ptr<const platform::Pen> m_pPen;
     int m_nStyle;
     int m_nWidth;
     platform::COLORREF m_crColor;

@@ -197,6 +197,41 @@ TEST_F(ClipboardTest, APictureTakesTheOffsetOnlyWithoutTextBeside) {
     EXPECT_EQ(f.view->m_pasteOffset, Point(24, 24));
 }
 
+// What one paste decodes is bounded in pixels, and a picture larger than the canvas (1600 x 900 here) is kept at the
+// canvas's size, in its proportions: pasting a large picture again and again does not add its full size each time.
+TEST_F(ClipboardTest, PicturesLargerThanTheCanvasAreScaledDownToIt) {
+    struct Case {
+        QSize picture;
+        QSize kept; // empty: nothing pasted
+    };
+    const Case cases[] = {
+        {QSize(5000, 5000), QSize(900, 900)},
+        {QSize(6400, 900), QSize(1600, 225)},
+        {QSize(1600, 900), QSize(1600, 900)},
+        {QSize(300, 2000), QSize(135, 900)},
+        {QSize(8000, 8000), QSize()}, // over the pixels one paste may decode
+    };
+    for (const Case& c : cases) {
+        QImage image(c.picture, QImage::Format_Mono);
+        image.fill(1);
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), Png(image));
+        OfferData(data);
+        const int before = ShapeCount();
+        f.view->OnEditPaste();
+        if (c.kept.isEmpty()) {
+            EXPECT_EQ(ShapeCount(), before) << c.picture.width() << "x" << c.picture.height();
+            continue;
+        }
+        ASSERT_EQ(ShapeCount(), before + 1);
+        auto* shape = dynamic_cast<CFOImageShape*>(ShapesAfter(before).front());
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->GetPicture().size(), c.kept) << c.picture.width() << "x" << c.picture.height();
+        const Rect bounds = shape->GetBoundRect();
+        EXPECT_EQ(QSize(bounds.Width(), bounds.Height()), c.kept);
+    }
+}
+
 TEST_F(ClipboardTest, OversizedTextAndPicturesPasteNothing) {
     auto* text = new QMimeData;
     text->setText(QString(FOClipLimit::MaxTextLength + 1, QLatin1Char('x')));

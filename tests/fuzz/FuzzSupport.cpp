@@ -1,11 +1,14 @@
 #include "FuzzSupport.h"
 
+#include "annotation/model/CFODataModel.h"
 #include "annotation/model/ModelClasses.h"
 #include "annotation/shapes/FOEndObjectKinds.h"
 #include "annotation/shapes/ShapeClasses.h"
+#include "platform/DeviceContext.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -25,8 +28,16 @@ QTemporaryDir* Root() {
 
 void Start() {
     static bool started = false;
-    if (started)
+    if (started) {
+        // Qt keeps every font engine made (with its glyph cache, up to megabytes for a large font) until a timer of
+        // the event loop purges them, and no event loop runs here: without this every text size an input asked for
+        // stayed, and the process grew by tens of kilobytes an input. Dropped every so many inputs, not at each, as
+        // making the engines again costs more than most inputs.
+        static unsigned inputs = 0;
+        if (++inputs % 1024 == 0)
+            QFont::cleanup();
         return;
+    }
     started = true;
     QTemporaryDir* root = Root();
     const auto point = [&](const char* var, const char* sub) {
@@ -58,6 +69,14 @@ QImage Surface() {
     QImage image(SurfaceSize, SurfaceSize, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
+}
+
+void DrawPage(CFODataModel& model) {
+    QImage image = Surface();
+    platform::DeviceContext dc(&image);
+    const platform::Rect whole(0, 0, SurfaceSize, SurfaceSize);
+    model.DrawBackground(&dc, whole);
+    model.Draw(&dc, whole);
 }
 
 QString TempFolder() {

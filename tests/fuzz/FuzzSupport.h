@@ -13,9 +13,12 @@
 #include <cstddef>
 #include <cstdint>
 
+class CFODataModel;
+
 namespace fuzz {
 
-// Once per process; later calls do nothing.
+// At the start of every input. The first call sets up the process; later ones drop, every 1024 inputs, the font engines
+// that drawing the inputs before made (the event loop that would purge them does not run).
 void Start();
 
 // The input as bytes (copied).
@@ -26,6 +29,10 @@ inline QByteArray Bytes(const uint8_t* data, size_t size) {
 // The surface the drawing targets paint on: small, so the work a record causes shows in the run time.
 constexpr int SurfaceSize = 128;
 QImage Surface();
+
+// Draws the page once as the canvas shows it: its background (canvas, margins, grid, form frame), then its shapes,
+// both over the whole surface.
+void DrawPage(CFODataModel& model);
 
 // The private temporary folder made by Start().
 QString TempFolder();

@@ -26,6 +26,8 @@
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FO_VALUE.h"
 #include "shared/COptions.h"
+#include "viewer/CRectNumberShape.h"
+#include "viewer/ViewerClasses.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,6 +182,36 @@ void WriteShapeRegressions() {
     Save("regressions", "shape", "gradient-far", ObjectRecord(&gradient));
 }
 
+// The bytes with every run of the four little-endian int32 values from replaced by those of to.
+QByteArray ReplaceInts(QByteArray bytes, const std::vector<int32_t>& from, const std::vector<int32_t>& to) {
+    const auto pack = [](const std::vector<int32_t>& values) {
+        Archive ar;
+        for (int32_t v : values)
+            ar << v;
+        return ar.Bytes();
+    };
+    const QByteArray needle = pack(from);
+    if (!bytes.contains(needle)) {
+        std::fprintf(stderr, "the record does not hold the values to replace\n");
+        std::exit(1);
+    }
+    return bytes.replace(needle, pack(to));
+}
+
+// A numbered marker without points whose stored position rectangle is far beyond the bound: its label was centred in
+// it with sums past the int range.
+void WriteViewerShapeRegressions() {
+    RegisterViewerClasses();
+    CRectNumberShape marker;
+    marker.Create(Rect(8, 8, 44, 44), QString());
+    marker.SetLabel(QStringLiteral("7"));
+    marker.SetPointsPtr(nullptr, 0);
+    const Rect& r = marker.GetPositionRect();
+    Save("regressions", "viewershape", "marker-without-points-position-far",
+         ReplaceInts(ObjectRecord(&marker), {r.left, r.top, r.right, r.bottom},
+                     {int32_t(-kFar), int32_t(-kFar), int32_t(kFar), int32_t(kFar)}));
+}
+
 void WriteStyleSeeds() {
     CFOCompProperties style;
     Save("corpus", "style", "style", ObjectRecord(&style));
@@ -224,6 +256,19 @@ void WriteModelSeeds() {
         }
         Save("regressions", "model", extent == kFar ? "ellipses-far" : "ellipses-at-bound", ModelRecord(many));
     }
+
+    // Page margins far beyond the bound, with the margin lines shown: the margin rectangle was computed with sums
+    // past the int range when the background was drawn.
+    CFODataModel margins;
+    CFOFormProperties* form = margins.GetFormProperties();
+    form->SetMarginLines(true);
+    const std::vector<int32_t> marks{1234561, 1234562, 1234563, 1234564};
+    const int ids[] = {FOFormProp::MarginLeft, FOFormProp::MarginTop, FOFormProp::MarginRight, FOFormProp::MarginBottom};
+    for (int i = 0; i < 4; ++i)
+        form->SetValue(ids[i], IntValue(marks[size_t(i)]));
+    Save("regressions", "model", "margins-far",
+         ReplaceInts(ModelRecord(margins), marks,
+                     {int32_t(kFar), int32_t(-kFar), int32_t(-kFar), int32_t(kFar)}));
 }
 
 void WriteManagerSeeds() {
@@ -263,6 +308,7 @@ int main(int argc, char** argv) {
     fuzz::Start();
     WriteShapeSeeds();
     WriteShapeRegressions();
+    WriteViewerShapeRegressions();
     WriteClipboardSeeds();
     WriteStyleSeeds();
     WriteLineEndSeeds();

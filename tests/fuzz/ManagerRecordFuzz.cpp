@@ -1,9 +1,9 @@
-// Multi-page document records: read into a manager as a load does, then the current page drawn.
+// Multi-page document records: read into a manager as a load does, then the current page drawn, background and
+// shapes.
 #include "FuzzSupport.h"
 
 #include "annotation/model/CFOMultiPageModel.h"
 #include "annotation/model/CFOMultiPageModelManager.h"
-#include "platform/DeviceContext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Start();
@@ -14,10 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const platform::ArchiveException&) {
         return 0;
     }
-    if (CFOMultiPageModel* page = manager.GetCurrentModel()) {
-        QImage image = fuzz::Surface();
-        platform::DeviceContext dc(&image);
-        page->Draw(&dc, platform::Rect(0, 0, fuzz::SurfaceSize, fuzz::SurfaceSize));
-    }
+    if (CFOMultiPageModel* page = manager.GetCurrentModel())
+        fuzz::DrawPage(*page);
     return 0;
 }

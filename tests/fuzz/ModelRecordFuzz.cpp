@@ -1,8 +1,8 @@
-// Model records (a document's one page): read into a model as a load does, then the model drawn.
+// Model records (a document's one page): read into a model as a load does, then the page drawn, background and
+// shapes.
 #include "FuzzSupport.h"
 
 #include "annotation/model/CFODataModel.h"
-#include "platform/DeviceContext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Start();
@@ -13,8 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const platform::ArchiveException&) {
         return 0;
     }
-    QImage image = fuzz::Surface();
-    platform::DeviceContext dc(&image);
-    model.Draw(&dc, platform::Rect(0, 0, fuzz::SurfaceSize, fuzz::SurfaceSize));
+    fuzz::DrawPage(model);
     return 0;
 }

@@ -104,6 +104,9 @@ TEST_F(CanvasRecord, RangeRulesTakeOrRefuseAndSayWhich) {
         {2034, INT_MIN, false}, {2034, 2, true},       {2034, 72, true},       {2037, -1, false},
         {2037, 0, true},        {2037, 1000, true},    {2037, 1001, false},    {2009, -5, true},
         {2014, 99, true},       {2021, INT_MIN, true}, {2022, 0, true},        {2035, -3, true},
+        // The margins are lengths on the canvas, within the coordinate bound.
+        {2015, INT_MIN, false}, {2015, -platform::MaxCoordinate, true}, {2016, platform::MaxCoordinate, true},
+        {2017, platform::MaxCoordinate + 1, false}, {2018, 2000000000, false},
     };
     CFOFormProperties start;
     start.SetFillType(7); // a value of the fill group that a refusal must keep
@@ -372,6 +375,7 @@ TEST_F(CanvasRecord, HostileValuesLoadWithinTheRanges) {
         const std::map<int, int32_t> ints = {
             {2052, fill}, {2034, 1},  {2035, -7},         {2037, 5000},
             {2009, -100}, {2014, 77}, {2011, 0x00C0FFEE}, {2053, 0x123456},
+            {2015, 2000000000}, {2018, INT_MIN}, {2016, -30},
         };
         const QByteArray bytes = HandWrittenRecord(5020, ints, {{2033, "Arial"}});
 
@@ -388,6 +392,9 @@ TEST_F(CanvasRecord, HostileValuesLoadWithinTheRanges) {
         EXPECT_EQ(record.GetFontHeight(), -7);
         EXPECT_EQ(record.GetGridSpacingX(), -100);
         EXPECT_EQ(record.GetGridStyle(), 77);
+        EXPECT_EQ(record.GetIntProperty(FOFormProp::MarginLeft), 14); // out of range: the receiver's value
+        EXPECT_EQ(record.GetIntProperty(FOFormProp::MarginBottom), 14);
+        EXPECT_EQ(record.GetIntProperty(FOFormProp::MarginTop), -30);
         EXPECT_EQ(record.GetFaceName(), "Arial");
         EXPECT_EQ(*record.GetBrush(), Brush::Solid(0x123456));
         EXPECT_EQ(record.GetPen()->Color(), 0x00C0FFEEu);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -331,6 +332,57 @@ TEST_F(CFOClosedShapesTest, RecordsRoundTripByteExactly) {
         std::unique_ptr<CFODrawShape> clone(shape->Clone());
         EXPECT_EQ(Record(*clone), bytes) << Name(kind);
     }
+}
+
+// What the program itself makes or moves near the coordinate bound must read back: the ellipse's control points lie
+// outside its rectangle, a move may carry any shape past the bound, a dragged point too.
+TEST_F(CFOClosedShapesTest, ShapesMadeOrMovedNearTheBoundReadBack) {
+    const int32_t m = platform::MaxCoordinate;
+    struct Case {
+        const char* name;
+        Kind kind;
+        Rect rect;
+        std::function<void(CFODrawPortsShape&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"ellipse over the whole range", Kind::Ellipse, Rect(-m, -m, m, m), nullptr},
+        {"ellipse at the far corner", Kind::Ellipse, Rect(m - 5000, m - 4000, m, m), nullptr},
+        {"small ellipse at the far corner", Kind::Ellipse, Rect(m - 10, m - 10, m, m), nullptr},
+        {"ellipse moved past the bound", Kind::Ellipse, Rect(0, 0, 300, 200),
+         [&](CFODrawPortsShape& s) { s.Offset(m, -m); }},
+        {"rectangle moved far past the bound", Kind::Rect, Rect(0, 0, 300, 200),
+         [](CFODrawPortsShape& s) { s.Offset(INT32_MAX, INT32_MIN); }},
+        {"round rectangle moved past in steps", Kind::RoundRect, Rect(0, 0, 300, 200),
+         [&](CFODrawPortsShape& s) {
+             for (int i = 0; i < 4; ++i)
+                 s.Offset(m / 2, m / 3);
+         }},
+        {"rectangle corner dragged past the bound", Kind::Rect, Rect(0, 0, 300, 200),
+         [](CFODrawPortsShape& s) { s.MovePoint(2, INT32_MAX, INT32_MAX); }},
+    };
+    for (const Case& c : cases) {
+        auto shape = Make(c.kind, c.rect);
+        if (c.edit)
+            c.edit(*shape);
+        for (const Point& p : Points(*shape))
+            EXPECT_TRUE(platform::IsPointInRange(p)) << c.name << " " << p.x << "," << p.y;
+        Archive out;
+        out.WriteObject(shape.get());
+        Archive in(out.Bytes());
+        CFODrawShape* read = nullptr;
+        EXPECT_NO_THROW(in >> read) << c.name;
+        std::unique_ptr<CFODrawShape> owned(read);
+        ASSERT_NE(read, nullptr) << c.name;
+        EXPECT_EQ(Points(*read), Points(*shape)) << c.name;
+    }
+    // A move within the bound is made in full, and one past it goes as far as the bound, not back.
+    auto rect = Make(Kind::Rect, Rect(0, 0, 300, 200));
+    rect->Offset(1000, -1000);
+    EXPECT_EQ(Points(*rect).front(), Point(1000, -1000));
+    rect->Offset(m, 0);
+    EXPECT_EQ(Points(*rect).front(), Point(m - 300, -1000));
+    rect->Offset(5, 0);
+    EXPECT_EQ(Points(*rect).front(), Point(m - 300, -1000));
 }
 
 TEST_F(CFOClosedShapesTest, DamagedRecordsFailCleanly) {

@@ -250,7 +250,7 @@ namespace {
 // A stand-in for the process-wide caches: every lookup makes a new object, so a pointer that changes shows a dropped
 // cache, and the keys asked for are recorded.
 struct FakeCaches {
-    static inline std::deque<platform::Pen> pens;
+    static inline std::deque<std::shared_ptr<const platform::Pen>> pens;
     static inline std::deque<platform::Brush> brushes;
     static inline std::vector<CFOCompProperties::PenKey> penKeys;
     static inline std::vector<CFOCompProperties::BrushKey> brushKeys;
@@ -258,9 +258,9 @@ struct FakeCaches {
 
     static CFOCompProperties::CacheLookup Lookup() {
         CFOCompProperties::CacheLookup lookup;
-        lookup.getPen = [](int style, int width, COLORREF color) -> const platform::Pen* {
+        lookup.getPen = [](int style, int width, COLORREF color) {
             penKeys.push_back({style, width, color});
-            return &pens.emplace_back(platform::Pen::Create(0, 1, color));
+            return pens.emplace_back(std::make_shared<const platform::Pen>(platform::Pen::Create(0, 1, color)));
         };
         lookup.getBrush = [](int type, COLORREF color) -> const platform::Brush* {
             brushKeys.push_back({type, color});

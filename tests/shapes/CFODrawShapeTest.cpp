@@ -646,6 +646,10 @@ TEST_F(CFODrawShapeTest, DamagedRecordsFailCleanly) {
         // Coordinates no drawing can have: a point, or a point the transform carries beyond the bound.
         {"point beyond the bound", patchInt(pointCountAt + 12, platform::MaxCoordinate + 1)},
         {"point far below the bound", patchInt(pointCountAt + 16, INT32_MIN)},
+        // A position rectangle beyond what a pen or an arrow takes past the points (a shape without points keeps it
+        // as read and places its text in it).
+        {"position beyond twice the bound", patchInt(12, 2 * platform::MaxCoordinate + 1)},
+        {"position far below the bound", patchInt(8, -2000000000)},
         {"transform beyond the bound",
          [&] {
              QByteArray b = good;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform;
 
 namespace {
@@ -22,26 +24,47 @@ bool IsForeground(const QImage& mono, int x, int y) {
 TEST(CFOPenCache, SameKeySharesOnePenAndWidthMinusOneIsAKeyOfItsOwn) {
     CFOPenCache* cache = CFOPenCache::GetInstance();
     ASSERT_EQ(cache, CFOPenCache::GetInstance());
-    const Pen* pen = cache->GetPen(1, 3, kRed);
+    const auto pen = cache->GetPen(1, 3, kRed);
     const int count = cache->GetCount();
     EXPECT_EQ(pen, cache->GetPen(1, 3, kRed));
     EXPECT_EQ(count, cache->GetCount());
 
-    const Pen* minusOne = cache->GetPen(1, -1, kRed);
+    const auto minusOne = cache->GetPen(1, -1, kRed);
     EXPECT_NE(pen, minusOne);
-    EXPECT_EQ(count + 1, cache->GetCount());
+    // One more entry (or a fresh start, when the cache was full).
+    EXPECT_EQ(count < CFOPenCache::MaxEntries ? count + 1 : 1, cache->GetCount());
     EXPECT_EQ(1, minusOne->Width());
     EXPECT_NE(minusOne, cache->GetPen(1, 1, kRed)); // same pen value, another key
 }
 
+// Every colour of a drawing is a key of its own: however many there are, the cache stays bounded, and a pen handed
+// out before the cache started again stays valid with its holder.
+TEST(CFOPenCache, ManyColoursKeepTheCacheBoundedAndHeldPensValid) {
+    CFOPenCache* cache = CFOPenCache::GetInstance();
+    const auto held = cache->GetPen(PS_DASH, 3, 0x123456);
+    const Pen copy = *held;
+    int largest = 0;
+    for (COLORREF c = 0; c < COLORREF(3 * CFOPenCache::MaxEntries); ++c) {
+        const auto pen = cache->GetPen(PS_SOLID, 2, c);
+        ASSERT_EQ(pen->Color(), c);
+        largest = std::max(largest, cache->GetCount());
+    }
+    EXPECT_LE(largest, CFOPenCache::MaxEntries);
+    EXPECT_EQ(*held, copy);
+    // Asked again, the key gets an equal pen, kept from then on.
+    const auto again = cache->GetPen(PS_DASH, 3, 0x123456);
+    EXPECT_EQ(*again, copy);
+    EXPECT_EQ(again, cache->GetPen(PS_DASH, 3, 0x123456));
+}
+
 TEST(CFOPenCache, MakesPlainAndGeometricPensByStyleAndWidth) {
     CFOPenCache* cache = CFOPenCache::GetInstance();
-    const Pen* thin = cache->GetPen(PS_DASH, 1, kRed);
+    const auto thin = cache->GetPen(PS_DASH, 1, kRed);
     EXPECT_FALSE(thin->IsExtended());
     EXPECT_EQ(PS_DASH, thin->Style());
     EXPECT_EQ(kRed, thin->Color());
 
-    const Pen* wide = cache->GetPen(PS_DASH, 2, kRed);
+    const auto wide = cache->GetPen(PS_DASH, 2, kRed);
     EXPECT_TRUE(wide->IsExtended());
     EXPECT_TRUE(wide->IsGeometric());
     EXPECT_EQ(PS_USERSTYLE, wide->Style());

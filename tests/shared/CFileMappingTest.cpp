@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -175,3 +176,39 @@ TEST(CFileMappingTest, BadNamesAndSizesFail) {
 }
 
 } // namespace
+
+// Another process of the user may cut the object short after it was opened. Reading it then must refuse the block,
+// as a block of the wrong size is refused, instead of faulting on the pages past the new end; writing too.
+TEST(CFileMappingTest, BlockCutShortAfterOpeningIsRefusedNotFaulted) {
+    const QString name = UniqueName("shrink");
+    CFileMapping sender;
+    ASSERT_TRUE(sender.Open(name, 64 * 1024));
+    std::vector<uint8_t> sent(64 * 1024, 0x42);
+    ASSERT_TRUE(sender.Write(sent.data(), uint32_t(sent.size())));
+
+    platform::SharedBlock receiver;
+    ASSERT_EQ(receiver.Open(name.toStdString(), sent.size()), platform::SharedBlock::Result::Ok);
+    CFileMapping mapping;
+    ASSERT_TRUE(mapping.OpenExisting(name, uint32_t(sent.size())));
+    std::vector<uint8_t> got(sent.size());
+    ASSERT_TRUE(mapping.Read(got.data(), uint32_t(got.size())));
+    EXPECT_EQ(got, sent);
+
+    const int fd = ::shm_open(SystemName(name).c_str(), O_RDWR, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 100), 0);
+    ::close(fd);
+
+    EXPECT_FALSE(receiver.Read(0, got.data(), got.size()));
+    EXPECT_FALSE(receiver.Read(8 * 1024, got.data(), 16));
+    EXPECT_FALSE(receiver.Read(0, got.data(), 16)); // the part still there is no sound block either
+    EXPECT_FALSE(mapping.Read(got.data(), uint32_t(got.size())));
+    EXPECT_FALSE(sender.Write(sent.data(), uint32_t(sent.size())));
+    EXPECT_FALSE(receiver.Write(0, sent.data(), 16)); // nor is it grown back by a write
+    struct stat st;
+    const int check = ::shm_open(SystemName(name).c_str(), O_RDONLY, 0);
+    ASSERT_GE(check, 0);
+    ASSERT_EQ(::fstat(check, &st), 0);
+    ::close(check);
+    EXPECT_EQ(st.st_size, 100);
+}

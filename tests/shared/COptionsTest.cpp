@@ -262,6 +262,48 @@ TEST_F(COptionsTest, DamagedFilesGiveDefaults) {
     EXPECT_EQ(LoadedImage(full + QByteArray(100, 'x')), full);
 }
 
+// A damaged file is not lost: it is kept beside as "AppOption.data.damaged" (the newest one), a sound file stays.
+TEST_F(COptionsTest, DamagedFileIsKeptBeside) {
+    const QString kept = File() + ".damaged";
+    const QByteArray full = DefaultImage();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"cut short", full.left(full.size() / 2), true},
+        {"over the size limit", QByteArray(COptions::MaxFileSize + 1, 'x'), true},
+        {"a few bytes", full.left(10), true},
+        {"sound", full, false},
+        {"sound with trailing bytes", full + "tail", false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(kept);
+        if (c.damaged)
+            EXPECT_EQ(LoadedImage(c.bytes), DefaultImage()) << c.name;
+        else
+            LoadedImage(c.bytes);
+        QFile keptFile(kept);
+        EXPECT_EQ(keptFile.exists(), c.damaged) << c.name;
+        if (c.damaged) {
+            ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly)) << c.name;
+            EXPECT_EQ(keptFile.readAll(), c.bytes) << c.name;
+            EXPECT_FALSE(QFile::exists(File())) << c.name;
+        } else {
+            EXPECT_EQ(ReadFile(), c.bytes) << c.name;
+        }
+    }
+    // A kept file is replaced by the next damaged one.
+    WriteFile("first");
+    COptions().Load(Folder());
+    WriteFile("second");
+    COptions().Load(Folder());
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), QByteArray("second"));
+}
+
 TEST_F(COptionsTest, GarbageNeverCrashes) {
     std::mt19937 random(12345);
     const QByteArray full = DefaultImage();

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using platform::Rect;
 
@@ -216,6 +217,55 @@ TEST_F(ViewerModel, AddShapesNamesNewShapesAndRepaintsEverything) {
     EXPECT_TRUE(Model().IsModified());
 }
 
+// A pasted batch is named and numbered in one pass over the model; the names and numbers are those that naming
+// the shapes one after another against the model gives: the first free counter of the type's base, compared
+// without regard to case, gaps filled first; every shape of the list, old or new, the next tab number.
+TEST_F(ViewerModel, AddShapesNamesABatchAsOneByOneFillingGapsWithoutRegardToCase) {
+    const QString rect = Model().GetTypeNamePrefix(FOShapeType::Rect);
+    const QString ellipse = Model().GetTypeNamePrefix(FOShapeType::Ellipse);
+    ASSERT_NE(rect.toLower(), ellipse.toLower());
+    const auto named = [&](int nType, const QString& name) {
+        CFODrawShape* pShape = Add(nType, Rect(0, 0, 10, 10));
+        pShape->SetPropValue(FOProp::ObjectName, FOStringValue(name));
+        return pShape;
+    };
+    named(FOShapeType::Rect, rect.toUpper());
+    CFODrawShape* pOld = named(FOShapeType::Rect, rect + QStringLiteral("2"));
+    named(FOShapeType::Rect, rect.toLower() + QStringLiteral("4"));
+    named(FOShapeType::Ellipse, ellipse + QStringLiteral("1"));
+    ASSERT_EQ(Model().GetMaxTabOrder(), 4);
+
+    struct Case {
+        int nType;
+        QString expectedName;
+    };
+    const Case cases[] = {
+        {FOShapeType::Rect, rect + QStringLiteral("1")},  {FOShapeType::Ellipse, ellipse},
+        {FOShapeType::Rect, rect + QStringLiteral("3")},  {FOShapeType::Ellipse, ellipse + QStringLiteral("2")},
+        {FOShapeType::Rect, rect + QStringLiteral("5")},  {FOShapeType::Rect, rect + QStringLiteral("6")},
+        {FOShapeType::Ellipse, ellipse + QStringLiteral("3")},
+    };
+    CFOCompList list;
+    list.AddTail(pOld); // already in the model: renumbered, not renamed
+    std::vector<ShapeRef> made;
+    for (const Case& c : cases) {
+        made.emplace_back(Model().DoCreateShapeByType(c.nType, Rect(5, 5, 50, 50), QString(), nullptr));
+        made.back()->SetPropValue(FOProp::ObjectName, FOStringValue(rect)); // as the clipboard brought it
+        list.AddTail(made.back().get());
+    }
+    EXPECT_EQ(Model().AddShapes(list), int(std::size(cases)));
+    EXPECT_EQ(StringOf(pOld, FOProp::ObjectName), rect + QStringLiteral("2"));
+    EXPECT_EQ(IntOf(pOld, FOProp::TabOrder), 5);
+    for (size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(StringOf(made[i].get(), FOProp::ObjectName), cases[i].expectedName) << i;
+        EXPECT_EQ(IntOf(made[i].get(), FOProp::TabOrder), int(6 + i)) << i;
+    }
+    EXPECT_EQ(Model().GetMaxTabOrder(), int(5 + std::size(cases)));
+    // A single name against the model afterwards agrees.
+    EXPECT_EQ(Model().MakeUniqueName(rect), rect + QStringLiteral("7"));
+    EXPECT_EQ(Model().MakeUniqueName(QStringLiteral("fresh")), QStringLiteral("fresh"));
+}
+
 TEST_F(ViewerModel, RemoveShapesLeavesLockedShapes) {
     CFODrawShape* pA = Add(FOShapeType::Rect, Rect(0, 0, 10, 10));
     CFODrawShape* pLocked = Add(FOShapeType::Rect, Rect(0, 0, 20, 20));
@@ -229,6 +279,26 @@ TEST_F(ViewerModel, RemoveShapesLeavesLockedShapes) {
     ASSERT_EQ(Model().GetShapeCount(), 1);
     EXPECT_EQ(Model().GetShapes().GetHead(), pLocked);
     EXPECT_EQ(IntOf(pLocked, FOProp::TabOrder), 1);
+}
+
+// Removing a batch closes the tab numbers up as removing its shapes one by one does: every remaining number goes down
+// by the count of removed numbers below it, also over gaps and a locked shape that stays.
+TEST_F(ViewerModel, RemoveShapesClosesTabNumbersUpOverTheWholeBatch) {
+    std::vector<CFODrawShape*> shapes;
+    for (int i = 0; i < 7; ++i)
+        shapes.push_back(Add(FOShapeType::Rect, Rect(0, 0, 10 + i, 10)));
+    for (size_t i = 0; i < shapes.size(); ++i)
+        ASSERT_EQ(IntOf(shapes[i], FOProp::TabOrder), int(i + 1));
+    shapes[3]->SetPropValue(FOProp::Locked, FOIntValue(1));
+    CFOCompList list;
+    for (size_t i : {5u, 1u, 3u, 4u, 1u}) // out of order, one locked, one twice
+        list.AddTail(shapes[i]);
+    EXPECT_EQ(Model().RemoveShapes(list), 3);
+    ASSERT_EQ(Model().GetShapeCount(), 4);
+    const std::pair<size_t, int> expected[] = {{0, 1}, {2, 2}, {3, 3}, {6, 4}};
+    for (const auto& [index, tab] : expected)
+        EXPECT_EQ(IntOf(shapes[index], FOProp::TabOrder), tab) << index;
+    EXPECT_EQ(Model().GetMaxTabOrder(), 4);
 }
 
 TEST_F(ViewerModel, CloneIsAViewerPageWithItsOwnBackgroundAndCopiedShapes) {

@@ -1,0 +1,127 @@
+// Paste benchmark: offers a private shape record of N rectangles and ellipses (20,000 by default, the size any X
+// client may offer) on the clipboard and pastes it into the viewer's page through the drawing view, as Ctrl+V does:
+// the record read, every shape offset, named and numbered, the batch added as one undoable step. Each paste lands on
+// a page that already holds the shapes of the pastes before it, so the second figure is a paste beside N shapes of
+// the same names. The peer, measured in the same run, is reading the same record alone (FOReadShapeRecord), the
+// work no paste can skip: the paste should cost a small multiple of it, growing in step with N. Undoing the pastes
+// (each removes its batch) is timed after them.
+//
+//   paste_bench [--shapes N[,N...]] [--pastes K]
+#include "annotation/canvas/CFODrawView.h"
+#include "annotation/canvas/FOShapeClipboard.h"
+#include "annotation/shapes/CFOCompList.h"
+#include "annotation/shapes/CFOEllipseShape.h"
+#include "annotation/shapes/CFORectShape.h"
+#include "viewer/CExtDataManager.h"
+#include "viewer/CExtDataModel.h"
+#include "viewer/ViewerClasses.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Rect;
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// N shapes, rectangles and ellipses alternating, spread over a 1280 x 1024 page.
+QByteArray MakeRecord(int nShapes) {
+    CFOCompList list;
+    for (int i = 0; i < nShapes; ++i) {
+        CFODrawShape* pShape = i % 2 ? static_cast<CFODrawShape*>(new CFOEllipseShape) : new CFORectShape;
+        const int x = (i * 37) % 1200;
+        const int y = (i * 53) % 960;
+        pShape->Create(Rect(x, y, x + 40, y + 30), QString());
+        list.AddTail(pShape);
+    }
+    return FOWriteShapeRecord(list);
+}
+
+class PasteView : public CFODrawView {
+public:
+    platform::Point GetPointerPosition() const override { return platform::Point(100, 100); }
+};
+
+std::vector<int> ParseList(const char* text) {
+    std::vector<int> out;
+    for (const char* p = text; *p;) {
+        out.push_back(std::atoi(p));
+        p = std::strchr(p, ',');
+        if (!p)
+            break;
+        ++p;
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::vector<int> counts{1000, 20000};
+    int nPastes = 2;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--shapes") == 0)
+            counts = ParseList(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--pastes") == 0)
+            nPastes = std::max(1, std::atoi(argv[i + 1]));
+    }
+    RegisterViewerClasses();
+
+    std::printf("paste of a private shape record into the viewer's page; milliseconds\n");
+    std::printf("%8s %6s %12s %16s %8s\n", "shapes", "paste", "paste", "peer: read only", "ratio");
+    for (const int nShapes : counts) {
+        const QByteArray record = MakeRecord(nShapes);
+        CExtDataManager manager;
+        auto* pPage = static_cast<CExtDataModel*>(manager.AddFirstModel());
+        pPage->SetFormRect(Rect(0, 0, 1280, 1024));
+        pPage->SetDesignMode(true);
+        PasteView view;
+        view.resize(1280, 1024);
+        view.SetCurrentModel(pPage);
+        view.OnInitialUpdate();
+        for (int k = 1; k <= nPastes; ++k) {
+            auto* pData = new QMimeData;
+            pData->setData(FOGetShapeClipFormat(), record);
+            QApplication::clipboard()->setMimeData(pData);
+
+            const Clock::time_point peerStart = Clock::now();
+            CFOCompList read;
+            const bool bRead = FOReadShapeRecord(record, read);
+            const double peer = MillisecondsSince(peerStart);
+            read.RemoveAll();
+
+            const int before = pPage->GetShapeCount();
+            const Clock::time_point start = Clock::now();
+            view.OnEditPaste();
+            const double ours = MillisecondsSince(start);
+            if (!bRead || pPage->GetShapeCount() != before + nShapes) {
+                std::fprintf(stderr, "paste %d of %d shapes did not add them all\n", k, nShapes);
+                return 1;
+            }
+            std::printf("%8d %6d %12.1f %16.1f %8.1f\n", nShapes, k, ours, peer, peer > 0 ? ours / peer : 0.0);
+        }
+        // Undoing the pastes, the last first: each removes its batch, the tab numbers closing up.
+        for (int k = nPastes; k >= 1; --k) {
+            const Clock::time_point start = Clock::now();
+            const bool bUndone = pPage->Undo() != nullptr;
+            const double undo = MillisecondsSince(start);
+            std::printf("%8d %6d %12s   undo of the paste: %.1f%s\n", nShapes, k, "", undo, bUndone ? "" : " (nothing)");
+        }
+        view.SetCurrentModel(nullptr);
+    }
+    return 0;
+}
