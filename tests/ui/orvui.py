@@ -342,8 +342,22 @@ def click_at(x, y, button=1):
     _xdotool("click", button)
 
 
+def settled(acc, timeout=5):
+    """Waits until the control stays where it is: a window just mapped may still be placed by the window manager or
+    laid out again once its bars have their sizes, and a person clicks where the control has come to rest."""
+    last = [None]
+
+    def still():
+        now = (extents(acc), extents(window_of(acc)))
+        same, last[0] = now == last[0], now
+        return same
+    wait_until(still, timeout, f"{_role(acc)} {_name(acc)!r} to come to rest", interval=0.2)
+    return extents(acc)
+
+
 def click(acc, button=1):
-    """Clicks the control's centre with the pointer, after checking that it shows inside its window."""
+    """Clicks the control's centre with the pointer, once it has come to rest and shows inside its window."""
+    settled(acc)
     rect = check_on_screen(acc)
     click_at(*centre(rect), button=button)
     return rect
