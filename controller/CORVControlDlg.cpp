@@ -8,7 +8,7 @@
 #include "controller/CPreferenceSheet.h"
 #include "controller/CSelectforStart.h"
 #include "controller/Help.h"
-#include "controller/WebAddress.h"
+#include "widgets/WebAddress.h"
 
 #include "controller/CCoreAssist.h"
 #include "controller/CSkinDialog.h"

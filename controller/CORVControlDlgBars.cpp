@@ -1,7 +1,7 @@
 // The main dialog's menus, bars and tray icon, and the command table that runs their commands.
 #include "controller/CORVControlDlg.h"
 #include "controller/CSelectforStart.h"
-#include "controller/WebAddress.h"
+#include "widgets/WebAddress.h"
 
 #include "controller/CCoreAssist.h"
 #include "controller/CViewerLink.h"

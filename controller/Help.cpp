@@ -1,7 +1,7 @@
 #include "controller/Help.h"
 
 #include "controller/CCoreAssist.h"
-#include "controller/WebAddress.h"
+#include "widgets/WebAddress.h"
 #include "platform/Folders.h"
 
 #include <QFileInfo>
