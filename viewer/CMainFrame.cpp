@@ -3,6 +3,7 @@
 #include "shared/CCaptureTarget.h"
 #include "text/StringTable.h"
 #include "viewer/CDlgDrawtoolsBar.h"
+#include "viewer/CExtDataManager.h"
 #include "viewer/CDrawingPane.h"
 #include "viewer/CTKFloatCommandBars.h"
 #include "viewer/CViewDrawToolsTarget.h"
@@ -30,7 +31,10 @@ xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
 } // namespace
 
 CMainFrame::CMainFrame(CCaptureTarget& target, QWidget* pParent)
-    : QMainWindow(pParent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_target(target) {
+    : QMainWindow(pParent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_target(target),
+      m_pModelManager(std::make_unique<CExtDataManager>()) {
+    m_target.InitDefaults();
+    m_pModelManager->AddFirstModel();
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Orvanta"));
     for (QScreen* screen : QGuiApplication::screens())
@@ -54,6 +58,8 @@ CMainFrame::CMainFrame(CCaptureTarget& target, QWidget* pParent)
 }
 
 CMainFrame::~CMainFrame() {
+    // The manager first: the view, still a child of the frame, lets go of it and of its page.
+    m_pModelManager.reset();
     OTextShape::SetFrameHooks({});
     delete m_pPane;
 }

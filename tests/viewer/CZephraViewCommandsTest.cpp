@@ -268,14 +268,17 @@ TEST_F(ZephraViewCommandsTest, RightClickWithAToolArmedOpensTheMenuAndKeepsTheTo
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(view->m_shapeType, 24);
     EXPECT_EQ(view->m_dragState, 25);
-    // In select mode the canvas opens it on the release, once as well; a polyline's release opens none.
+    // In select mode the canvas opens it on the release, once as well. A polyline being drawn: the figure is
+    // dropped, the polyline tool stays ready, and the menu opens as with any armed tool.
     view->m_dragState = 0;
     view->OnRButtonUp(0, Point(20, 20));
     EXPECT_EQ(menus, 2);
+    view->m_shapeType = 26;
     view->m_dragState = 40;
     view->OnRButtonUp(0, Point(20, 20));
-    EXPECT_EQ(menus, 2);
-    EXPECT_EQ(view->m_dragState, 38); // the figure is dropped, the polyline tool stays ready
+    EXPECT_EQ(menus, 3);
+    EXPECT_EQ(view->m_dragState, 38);
+    EXPECT_EQ(view->m_shapeType, 26);
 }
 
 TEST_F(ZephraViewCommandsTest, ContextMenuCarriesTheCommandsAndClearAllCannotBeUndone) {
