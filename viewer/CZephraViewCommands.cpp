@@ -242,18 +242,21 @@ bool CZephraView::GetSelectionCharFormat(QString& strFace, int& nHeightTwips) co
 }
 
 void CZephraView::RefreshSelectedTextShapes() {
-    {
-        CFOWndDC dc(this, true);
-        CFOCompList::POSITION pos = m_selection.GetHeadPosition();
-        while (pos) {
-            if (auto* text = dynamic_cast<OTextShape*>(m_selection.GetNext(pos))) {
-                // An open editor shows the new font and alignment at once, not only once the edit ends.
-                text->ApplyEditorFont(this);
-                text->AutoSize(&dc);
-                RepaintShape(text);
-            }
+    CFOCompList refreshed(10);
+    CFOCompList::POSITION pos = m_selection.GetHeadPosition();
+    while (pos) {
+        if (auto* text = dynamic_cast<OTextShape*>(m_selection.GetNext(pos))) {
+            // An open editor shows the new font and alignment at once, not only once the edit ends.
+            text->ApplyEditorFont(this);
+            refreshed.AddTail(text);
         }
     }
+    {
+        CFOWndDC dc(this, true);
+        for (pos = refreshed.GetHeadPosition(); pos;)
+            static_cast<CFOStaticShape*>(refreshed.GetNext(pos))->AutoSize(&dc);
+    }
+    RepaintShapes(&refreshed);
     // The Font bar took the keyboard: the next keys type on in the open text box.
     if (CFOTextEdit* editor = m_editor.data(); editor && editor->isVisible()) {
         if (QWidget* top = editor->window(); top && !top->isActiveWindow())

@@ -4,6 +4,7 @@
 // keeps the tool, the context menu's commands and the shortcut-keys text.
 #include "viewer/CZephraView.h"
 
+#include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/shapes/CFOStaticShape.h"
@@ -17,11 +18,15 @@
 #include "viewer/CCoreAssist.h"
 #include "viewer/CExtDataManager.h"
 #include "viewer/CMainFrame.h"
+#include "viewer/OTextShape.h"
+#include "viewer/CTKFloatCommandBars.h"
 #include "viewer/CZephraDoc.h"
 #include "viewer/ViewerClasses.h"
 #include "viewer/ViewerCommandIds.h"
 
 #include <QApplication>
+#include <QFontComboBox>
+#include <QTextDocument>
 #include <QMenu>
 #include <QTimer>
 #include <QWindow>
@@ -223,6 +228,48 @@ TEST_F(ZephraViewCommandsTest, TextToolOpensTheEditorAtOnceAndIsArmedAgainAfterT
     view->EndTextEdit(99, 0, 0);
     EXPECT_EQ(view->GetEditShape(), nullptr);
     EXPECT_EQ(view->m_shapeType, 0);
+}
+
+TEST_F(ZephraViewCommandsTest, FontBarChangesShowInTheOpenEditorAtOnceAndTheKeysGoBackToIt) {
+    view->m_savedTool = {2, 15, false, 28309};
+    CFOStaticShape* text = AddSelectedText(Rect(100, 100, 300, 160));
+    ASSERT_NE(dynamic_cast<OTextShape*>(text), nullptr);
+    text->SetPropValue(FOProp::FontWeight, FOIntValue(400));
+    view->AfterLButtonUp(0, view->LogicalToDevice(Point(110, 110)), 16, 2);
+    auto* editor = view->GetViewWindow()->findChild<CFOTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(editor->font().bold());
+    CFOCommandRouter& router = view->GetCommandRouter();
+
+    struct Step {
+        int command;
+        std::function<bool(const CFOTextEdit&)> shown;
+        const char* what;
+    };
+    const Step steps[] = {
+        {ViewerCmd::Bold, [](const CFOTextEdit& e) { return e.font().bold(); }, "bold"},
+        {ViewerCmd::Italic, [](const CFOTextEdit& e) { return e.font().italic(); }, "italic"},
+        {ViewerCmd::Underline, [](const CFOTextEdit& e) { return e.font().underline(); }, "underline"},
+        {ViewerCmd::AlignRight,
+         [](const CFOTextEdit& e) { return bool(e.document()->defaultTextOption().alignment() & Qt::AlignRight); },
+         "right"},
+    };
+    QFontComboBox* fontName = frame->GetCommandBars()->GetFontNameBox();
+    ASSERT_NE(fontName, nullptr);
+    for (const Step& step : steps) {
+        // The presenter went to the Font bar: the keyboard is there.
+        fontName->window()->activateWindow();
+        fontName->setFocus();
+        ASSERT_TRUE(router.Dispatch(step.command)) << step.what;
+        EXPECT_TRUE(step.shown(*editor)) << step.what << " shows in the open editor at once";
+        EXPECT_EQ(view->GetEditShape(), text) << step.what;
+        EXPECT_TRUE(test::WaitUntil([&] { return QApplication::focusWidget() == editor; }))
+            << step.what << ": the next keys type into the box";
+    }
+    // The face and the size from their boxes too.
+    view->OnFontSizeChanged(40 * 20);
+    EXPECT_GT(editor->font().pixelSize(), 40);
+    view->EndTextEdit(0, 0, 0);
 }
 
 TEST_F(ZephraViewCommandsTest, DoubleClickOnEmptyZoomedCanvasGoesBackTo100AndSelectMode) {
