@@ -5,6 +5,7 @@
 #include "viewer/CZephraView.h"
 
 #include "annotation/canvas/CFOTextEdit.h"
+#include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/shapes/CFOStaticShape.h"
@@ -15,6 +16,7 @@
 #include "shared/CCaptureTarget.h"
 #include "shared/COptions.h"
 #include "support/WaitUntil.h"
+#include "canvas/PointerGesture.h"
 #include "viewer/CCoreAssist.h"
 #include "viewer/CExtDataManager.h"
 #include "viewer/CMainFrame.h"
@@ -270,6 +272,32 @@ TEST_F(ZephraViewCommandsTest, FontBarChangesShowInTheOpenEditorAtOnceAndTheKeys
     view->OnFontSizeChanged(40 * 20);
     EXPECT_GT(editor->font().pixelSize(), 40);
     view->EndTextEdit(0, 0, 0);
+}
+
+TEST_F(ZephraViewCommandsTest, InPointEditModeACtrlClickOnAPenStrokeInsertsAPoint) {
+    view->m_dragState = FOToolState::PenReady;
+    view->m_shapeType = FOShapeType::FreeLine;
+    const QPoint a = view->viewport()->mapFrom(view, QPoint(40, 40));
+    PointerGesture(*view).Drag({a, a + QPoint(80, 80), a + QPoint(160, 0)});
+    ASSERT_EQ(model->GetShapes().GetCount(), 1);
+    CFODrawShape* stroke = model->GetShapes().GetHead();
+    std::vector<Point> drawn;
+    stroke->GetTransformedPoints(drawn);
+    ASSERT_GE(drawn.size(), 2u);
+
+    view->m_shapeType = 0;
+    view->m_dragState = FODragState::Select;
+    view->ClearSelection();
+    ASSERT_TRUE(view->AddToSelection(stroke));
+    view->m_editPoints = true; // a double-click on the stroke
+    const Point mid((drawn[0].x + drawn[1].x) / 2, (drawn[0].y + drawn[1].y) / 2);
+    const Point device = view->LogicalToDevice(mid);
+    const int steps = model->GetUndoCount();
+    PointerGesture(*view).Drag({QPoint(device.x, device.y)}, Qt::ControlModifier);
+    std::vector<Point> edited;
+    stroke->GetTransformedPoints(edited);
+    ASSERT_EQ(edited.size(), drawn.size() + 1) << "the point is inserted";
+    EXPECT_EQ(model->GetUndoCount(), steps + 1);
 }
 
 TEST_F(ZephraViewCommandsTest, DoubleClickOnEmptyZoomedCanvasGoesBackTo100AndSelectMode) {
