@@ -289,6 +289,7 @@ void CZephraView::EnterSelectMode() {
     m_shapeType = 0;
     m_dragState = FODragState::Select;
     SetSystemCursor(FOCursorId::Arrow);
+    EnableInkSelect();
 }
 
 void CZephraView::ReArmSavedTool(bool bClearSelection) {
