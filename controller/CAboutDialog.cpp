@@ -13,7 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "platform/Folders.h"
+#include "widgets/ToolPictures.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Orvanta"));
     auto* icon = new QLabel(this);
     icon->setProperty("ctrlId", 128);
-    icon->setPixmap(QPixmap(platform::ResourceFolder() + QStringLiteral("icons/ORVControl.png")));
+    icon->setPixmap(widgets::ProgramIcon().pixmap(32, 32));
     m_pNameVersion = new QLabel(this);
     m_pNameVersion->setProperty("ctrlId", int(IdNameVersion));
     m_pNameVersion->setTextFormat(Qt::PlainText);

@@ -1,6 +1,8 @@
 #include "controller/CAskShare.h"
 
+#include "controller/CommandPictures.h"
 #include "shared/Language.h"
+#include "widgets/ToolPictures.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,6 +29,7 @@ CAskShare::CAskShare(ShareHandler onShare, QWidget* parent)
     frameLayout->addWidget(text);
     m_pShare = new QPushButton(QStringLiteral("Share"), this);
     m_pShare->setProperty("ctrlId", int(IdShare));
+    m_pShare->setIcon(widgets::ToolPicture(ControlDlg::SharePicture));
     m_pShare->setDefault(true);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setProperty("ctrlId", 2);
@@ -64,6 +67,7 @@ QMenu* CAskShare::BuildNetworkMenu(QWidget* parent) const {
     for (int i = 0; i < NetworkCount; ++i) {
         QAction* action = menu->addAction(QLatin1String(kNetworks[i]));
         action->setData(FirstNetwork + i);
+        action->setIcon(widgets::ToolPicture(ControlDlg::PictureOf(unsigned(FirstNetwork + i))));
     }
     LocalizeMenu(menu, QStringLiteral("SocialMedia"));
     return menu;

@@ -6,7 +6,7 @@
 #include "controller/CCoreAssist.h"
 
 #include "widgets/CBalloonHelp.h"
-#include "platform/Folders.h"
+#include "widgets/ToolPictures.h"
 #include "shared/Language.h"
 
 #include <QApplication>
@@ -35,7 +35,7 @@ QPointer<CBalloonHelp>& CurrentNoticeBalloon() {
 // The picture of an icon number: 128 the program's icon, 0 the information icon; null for any other.
 QPixmap LoadNoticeIcon(int number) {
     if (number == kProgramIcon)
-        return QPixmap(platform::ResourceFolder() + QStringLiteral("icons/ORVControl.png"));
+        return widgets::ProgramIcon().pixmap(32, 32);
     if (number == 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
         return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32);
     return QPixmap();

@@ -11,6 +11,7 @@
 #include "shared/CInstanceLock.h"
 #include "shared/Language.h"
 #include "shared/ViewerCommandBlocks.h"
+#include "widgets/WindowClass.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -74,6 +75,8 @@ CORVControlApp::StartResult CORVControlApp::InitInstance(bool bConnectViewer) {
         platform::HotKeyRegistrar::Install(m_pHotKeys.get());
     }
     m_pDialog = std::make_unique<CORVControlDlg>(*m_pLink, ViewerProgramPath());
+    // The desktop's menu entry names this class (StartupWMClass), as the viewer finds the controller by it.
+    widgets::KeepWindowClass(m_pDialog.get(), ViewerChannel::ControllerWindowClass);
     QObject::connect(m_pDialog.get(), &CORVControlDlg::ExitRequested, m_pDialog.get(), [this] { OnAppExit(); });
 
     const platform::MessageId ping = platform::RegisterMessage(PingMessage);

@@ -22,6 +22,7 @@
 #include "shared/CCaptureTarget.h"
 #include "shared/CMonitors.h"
 #include "shared/Language.h"
+#include "widgets/ToolPictures.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -93,7 +94,7 @@ CORVControlDlg::CORVControlDlg(CViewerLink& link, const QString& strViewerProgra
     setWindowTitle(QStringLiteral("Orvanta"));
     setObjectName(QStringLiteral("OrvantaControl"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    setWindowIcon(QIcon(platform::ResourceFolder() + QStringLiteral("icons/ORVControl.png")));
+    setWindowIcon(widgets::ProgramIcon());
 
     // The capture-mode panel, inside the dialog; it copies its capture kind and window into the capture target.
     m_pPanel = new CSelectforStart(this, this);

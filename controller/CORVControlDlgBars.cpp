@@ -1,6 +1,7 @@
 // The main dialog's menus, bars and tray icon, and the command table that runs their commands.
 #include "controller/CORVControlDlg.h"
 #include "controller/CSelectforStart.h"
+#include "controller/CommandPictures.h"
 #include "widgets/WebAddress.h"
 
 #include "controller/CCoreAssist.h"
@@ -8,6 +9,7 @@
 #include "controller/ControlDlgRules.h"
 #include "shared/CCaptureTarget.h"
 #include "shared/Language.h"
+#include "widgets/ToolPictures.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -75,6 +78,16 @@ void RegisterCommandTexts() {
     RegisterStringTable(table);
 }
 
+// The share pop-up shows the networks' pictures at the tool bars' 32 × 32 rather than at a menu's small icon size.
+class BarPictureMenuStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_SmallIconSize)
+            return ControlDlg::BarPictureSize;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 unsigned CommandOf(const QAction* action) {
     bool ok = false;
     const unsigned command = action->data().toUInt(&ok);
@@ -91,6 +104,8 @@ QAction* CORVControlDlg::AddCommand(QMenu* menu, unsigned nCommand, const QStrin
     LoadTwoPartString(nCommand, description, title);
     action->setStatusTip(description.trimmed());
     action->setToolTip(title.isEmpty() ? strText : title);
+    // A menu item shows the same picture as the command's button (none when the command has no drawing).
+    action->setIcon(widgets::ToolPicture(ControlDlg::PictureOf(nCommand)));
     connect(action, &QAction::triggered, this, [this, nCommand] { OnCommand(nCommand); });
     return action;
 }
@@ -101,18 +116,23 @@ void CORVControlDlg::InitBars() {
     BuildTrayMenus();
 
     // Tray icon: tip "Orvanta", the left click opens "Tray-Left", the right one "Tray-Right", a double click shows the
-    // dialog.
-    m_pTray = new QSystemTrayIcon(windowIcon(), this);
+    // dialog. Its picture follows the presenting state.
+    m_pTray = new QSystemTrayIcon(widgets::ToolPicture(ControlDlg::TrayPicture(m_nState)), this);
     m_pTray->setToolTip(QStringLiteral("Orvanta"));
     m_pTray->setContextMenu(TrayMenu(1));
     connect(m_pTray, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { OnTrayActivated(int(reason)); });
+    connect(this, &CORVControlDlg::StateChanged, m_pTray,
+            [this](int nState) { m_pTray->setIcon(widgets::ToolPicture(ControlDlg::TrayPicture(nState))); });
 
-    // Tool bar "Control Tools": zoom, annotate and pointer commands, shown only while presenting or paused.
+    // Tool bar "Control Tools": zoom, annotate and pointer commands, shown only while presenting or paused. The buttons
+    // are 32 × 32 pictures; the title is the tooltip and the accessible name, and a button whose drawing is missing
+    // shows it as text.
     m_pToolBar = new QToolBar(GetString(2000), this);
     m_pToolBar->setObjectName(QStringLiteral("controlTools"));
-    m_pToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const unsigned command : {32020u, 32018u, 32010u, 32011u, 0u, 32009u, 0u, 32016u, 34099u, 34120u}) {
+    m_pToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_pToolBar->setIconSize(QSize(ControlDlg::BarPictureSize, ControlDlg::BarPictureSize));
+    for (const unsigned command : ControlDlg::ToolBarCommands()) {
         if (!command) {
             m_pToolBar->addSeparator();
             continue;
@@ -120,7 +140,7 @@ void CORVControlDlg::InitBars() {
         QString description;
         QString title;
         LoadTwoPartString(command, description, title);
-        QAction* action = m_pToolBar->addAction(title);
+        QAction* action = m_pToolBar->addAction(widgets::ToolPicture(ControlDlg::PictureOf(command)), title);
         action->setData(command);
         action->setToolTip(title);
         action->setStatusTip(description.trimmed());
@@ -220,6 +240,9 @@ void CORVControlDlg::BuildMenuBar() {
 
     QMenu* share = m_pMenuBar->addMenu(QStringLiteral("Share"));
     share->menuAction()->setData(32022u);
+    auto* shareStyle = new BarPictureMenuStyle;
+    shareStyle->setParent(share);
+    share->setStyle(shareStyle);
     for (unsigned i = 0; i < 10; ++i)
         AddCommand(share, 32023 + i, QLatin1String(kNetworks[i]));
     connectMenu(share);

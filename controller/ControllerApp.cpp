@@ -2,6 +2,7 @@
 
 #include "controller/CORVControlApp.h"
 #include "platform/QuitSignals.h"
+#include "widgets/ToolPictures.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -12,6 +13,7 @@ int RunController(int argc, char** argv) {
     QApplication app(argc, argv);
     // The main dialog may be hidden for the whole run; only the Exit command or a quit signal ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(widgets::ProgramIcon());
 
     const bool bQuit = QApplication::arguments().contains(QStringLiteral("--quit"));
     CORVControlApp controller;

@@ -3,6 +3,7 @@
 #include "annotation/canvas/FOQtPrintSystem.h"
 #include "platform/QuitSignals.h"
 #include "viewer/CZephraApp.h"
+#include "widgets/ToolPictures.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -13,6 +14,7 @@ int RunViewer(int argc, char** argv) {
     QApplication app(argc, argv);
     // The frame is hidden most of the time; the program ends on Exit or a signal, not with its last window.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(widgets::ProgramIcon());
     // The models read the system's printers through the canvas's print system.
     FOQtPrintSystem printSystem;
     FOAppPrinter::SetPrintSystem(&printSystem);

@@ -11,6 +11,19 @@
 namespace widgets {
 namespace {
 
+QImage Render(const QString& path, const QSize& size)
+{
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid() || size.isEmpty())
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return image;
+}
+
 // Renders the drawing at whatever size Qt asks, so a 16-pixel menu entry and a 32-pixel tool button are both drawn
 // from the vector source rather than scaled from one bitmap. Disabled buttons get Qt's usual greyed copy.
 class SvgPictureEngine final : public QIconEngine {
@@ -27,13 +40,7 @@ public:
         const QString key = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         QPixmap normal = m_cache.value(key);
         if (normal.isNull()) {
-            QImage image(size, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QSvgRenderer renderer(m_path);
-            QPainter painter(&image);
-            renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-            painter.end();
-            normal = QPixmap::fromImage(image);
+            normal = QPixmap::fromImage(Render(m_path, size));
             m_cache.insert(key, normal);
         }
         if (mode == QIcon::Disabled) {
@@ -58,6 +65,16 @@ private:
 };
 
 }  // namespace
+
+QImage RenderDrawing(const QString& path, int size)
+{
+    return Render(path, QSize(size, size));
+}
+
+QIcon ProgramIcon()
+{
+    return ToolPicture(QLatin1String(ProgramPictureName));
+}
 
 QString ToolPictureFolder()
 {
