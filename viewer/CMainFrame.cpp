@@ -10,6 +10,7 @@
 #include "viewer/CZephraView.h"
 #include "viewer/OTextShape.h"
 #include "viewer/ViewerCommandIds.h"
+#include "widgets/SkinSchemes.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -284,11 +285,19 @@ QString CMainFrame::SkinScheme(int nNumber) {
     }
 }
 
+int CMainFrame::SkinNumberOf(int nStoredSkin) {
+    // The controller stores its skin commands: Default (34203) and anything else is no skin, Blue to Silver are 1-4.
+    return nStoredSkin >= 34204 && nStoredSkin <= 34207 ? nStoredSkin - 34203 : 0;
+}
+
 void CMainFrame::SetSkin(int nNumber) {
-    // No skin engine draws the frame's bars: a skin only changes the number remembered; the bars are redrawn.
+    // 1 to 4 take the colours of the scheme the controller's skinned dialogs use; any other number the plain look.
+    static const char* const kSchemes[] = {"Blue", "LightBlue", "Aqua", "Silver"};
+    const QString sheet =
+        nNumber >= 1 && nNumber <= 4 ? SkinSchemes::StyleSheet(QLatin1String(kSchemes[nNumber - 1])) : QString();
     m_nSkin = nNumber;
-    update();
     if (QWidget* bar = m_pCommandBars->GetFontBar())
-        bar->update();
-    m_pPane->update();
+        bar->setStyleSheet(sheet);
+    m_pPane->setStyleSheet(sheet);
+    update();
 }

@@ -86,8 +86,11 @@ public:
     bool WasPaneRolledUp() const { return m_bPaneWasRolledUp; }
 
     // ---- Skin ----
-    // 1 to 4: the office skin with a colour scheme; anything else: no skin. The number is remembered.
+    // Skin 1 to 4 gives the Font bar and the drawing pane the colours of the Blue, LightBlue, Aqua or Silver scheme
+    // (the controller's); any other number the plain look. The number is remembered.
     void SetSkin(int nNumber);
+    // The viewer's skin number of the skin command the options store (34204 to 34207 give 1 to 4, anything else 0).
+    static int SkinNumberOf(int nStoredSkin);
     int GetSkin() const { return m_nSkin; }
     // The colour scheme file of a skin number; empty when the number has no skin.
     static QString SkinScheme(int nNumber);

@@ -130,9 +130,9 @@ void CZephraApp::CreateFrameAndView() {
     services.onAnnotationCleared = [] { CCoreAssist::GetInstance().ResetMarkerCounters(); };
 
     m_pFrame = std::make_unique<CMainFrame>(CCaptureTarget::Instance());
-    m_pFrame->SetSkin(core.GetOptions().m_nSkin);
     m_pView = new CZephraView(std::move(services));
     m_pFrame->SetView(m_pView);
+    m_pFrame->SetSkin(CMainFrame::SkinNumberOf(core.GetOptions().m_nSkin));
     // The view joins the frame's pages (not the document's).
     m_pView->OnInitialUpdate();
     m_pFrame->SetDisplayChangedHandler([this] {

@@ -177,6 +177,24 @@ TEST(MainFrameSkin, SchemesOfTheFourSkins) {
         EXPECT_EQ(CMainFrame::SkinScheme(number), QString(scheme)) << number;
 }
 
+TEST(MainFrameSkin, TheStoredSkinCommandGivesTheBarsTheSchemesColours) {
+    const std::pair<int, int> numbers[] = {{34203, 0}, {34204, 1}, {34205, 2}, {34206, 3}, {34207, 4}, {0, 0}, {34208, 0}};
+    for (const auto& [stored, number] : numbers)
+        EXPECT_EQ(CMainFrame::SkinNumberOf(stored), number) << stored;
+}
+
+TEST_F(MainFrameTest, SkinColoursTheFontBarAndThePane) {
+    QToolBar* bar = frame->GetCommandBars()->GetFontBar();
+    ASSERT_NE(bar, nullptr);
+    frame->SetSkin(1); // Blue
+    EXPECT_EQ(frame->GetSkin(), 1);
+    EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("#bfdbff"))) << "the Blue scheme's window colour";
+    EXPECT_EQ(Pane().styleSheet(), bar->styleSheet());
+    frame->SetSkin(0);
+    EXPECT_TRUE(bar->styleSheet().isEmpty());
+    EXPECT_TRUE(Pane().styleSheet().isEmpty());
+}
+
 } // namespace
 
 TEST(MainFrameStart, CompletesTheMonitorsAndOwnsThePagesThatTheViewJoins) {
