@@ -108,6 +108,10 @@ CFOTextEdit* CFOTextEdit::Open(CFODrawShape* pOwner, QWidget* pWindow, const pla
     editor->SetLook(look);
     editor->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     editor->show();
+    // The keys go to the box: its window takes the keyboard if it does not have it (a window shown without
+    // activation, such as a view over a presented picture).
+    if (QWidget* top = editor->window(); top && top->isVisible() && !top->isActiveWindow())
+        top->activateWindow();
     editor->setFocus();
     return editor;
 }
