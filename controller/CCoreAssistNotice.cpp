@@ -5,7 +5,7 @@
 // this file's holder, which deletes it when the application quits.
 #include "controller/CCoreAssist.h"
 
-#include "controller/CBalloonHelp.h"
+#include "widgets/CBalloonHelp.h"
 #include "widgets/ToolPictures.h"
 #include "shared/Language.h"
 

@@ -2,7 +2,7 @@
 
 #include "controller/CAutoUpdate.h"
 #include "controller/CHLinkCtrl.h"
-#include "controller/WebAddress.h"
+#include "widgets/WebAddress.h"
 #include "shared/COptions.h"
 #include "shared/Language.h"
 #include "text/StringTable.h"

@@ -1,6 +1,6 @@
 #include "controller/CHLinkCtrl.h"
 
-#include "controller/WebAddress.h"
+#include "widgets/WebAddress.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "controller/CInet.h"
 
-#include "controller/WebAddress.h"
+#include "widgets/WebAddress.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -9,7 +9,7 @@
 #include "controller/CSelectforStart.h"
 #include "controller/Help.h"
 #include "controller/MessageBoxes.h"
-#include "controller/WebAddress.h"
+#include "widgets/WebAddress.h"
 
 #include "controller/CCoreAssist.h"
 #include "controller/CSkinDialog.h"

@@ -2,7 +2,7 @@
 #include "controller/CORVControlDlg.h"
 #include "controller/CSelectforStart.h"
 #include "controller/CommandPictures.h"
-#include "controller/WebAddress.h"
+#include "widgets/WebAddress.h"
 
 #include "controller/CCoreAssist.h"
 #include "controller/CViewerLink.h"

@@ -30,7 +30,7 @@ class CSkinDialog : public QDialog, public CSkinDialogBase {
 public:
     static constexpr int32_t SkinDefault = 34203;
     static constexpr int32_t SkinSilver = 34207;
-    static constexpr qint64 MaxStyleSheetSize = 256 * 1024;
+    static constexpr qint64 MaxStyleSheetSize = 256 * 1024; // as SkinSchemes::MaxStyleSheetSize
 
     // templateId: the dialog's number (its "ctrlId", under which its texts are localised).
     explicit CSkinDialog(unsigned templateId = 0, QWidget* parent = nullptr);

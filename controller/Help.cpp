@@ -2,7 +2,7 @@
 
 #include "controller/CCoreAssist.h"
 #include "controller/MessageBoxes.h"
-#include "controller/WebAddress.h"
+#include "widgets/WebAddress.h"
 #include "platform/Folders.h"
 
 #include <QFileInfo>

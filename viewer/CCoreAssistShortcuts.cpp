@@ -1,11 +1,15 @@
 // The shortcut-keys balloon: the keys of the drawing tools and of the view, each a language text whose default is
-// the key, one or two tabs, what it does and a line break (an empty line ends a group).
+// the key, one or two tabs, what it does and a line break (an empty line ends a group). The balloon is the one the
+// controller's notices use: it closes on a left click, on a key or on its close box, and on nothing else.
 #include "viewer/CCoreAssist.h"
 
 #include "text/StringTable.h"
+#include "widgets/CBalloonHelp.h"
 
-#include <QMessageBox>
-#include <QTimer>
+#include <QApplication>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,15 +66,17 @@ void CCoreAssist::ShowShortcutKeys(int nNotice, const QPoint& point, bool, QWidg
         m_pBalloon->close();
         delete m_pBalloon.data();
     }
-    auto* balloon = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Close, pParent,
-                                    Qt::Tool | Qt::WindowStaysOnTopHint);
-    balloon->setAttribute(Qt::WA_DeleteOnClose);
-    balloon->setAttribute(Qt::WA_ShowWithoutActivating);
-    balloon->setWindowModality(Qt::NonModal);
-    balloon->setTextFormat(Qt::PlainText);
-    balloon->move(point);
-    balloon->show();
-    if (nTimeoutMs > 0)
-        QTimer::singleShot(nTimeoutMs, balloon, &QWidget::close);
+    auto* balloon = new CBalloonHelp;
+    if (QApplication::style())
+        balloon->SetIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    const uint32_t options =
+        CBalloonHelp::BH_CLOSE_ON_LEFT_UP | CBalloonHelp::BH_CLOSE_ON_KEY | CBalloonHelp::BH_CLOSE_BUTTON;
+    if (!balloon->Create(title, text, platform::Point(point.x(), point.y()), options, pParent, QString(),
+                         uint32_t(std::max(nTimeoutMs, 0)))) {
+        delete balloon;
+        return;
+    }
+    // Gone once the user closed it; a new one replaces one still open.
+    QObject::connect(balloon, &CBalloonHelp::closed, balloon, &QObject::deleteLater);
     m_pBalloon = balloon;
 }

@@ -3,12 +3,14 @@
 #include "shared/CCaptureTarget.h"
 #include "text/StringTable.h"
 #include "viewer/CDlgDrawtoolsBar.h"
+#include "viewer/CExtDataManager.h"
 #include "viewer/CDrawingPane.h"
 #include "viewer/CTKFloatCommandBars.h"
 #include "viewer/CViewDrawToolsTarget.h"
 #include "viewer/CZephraView.h"
 #include "viewer/OTextShape.h"
 #include "viewer/ViewerCommandIds.h"
+#include "widgets/SkinSchemes.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -30,7 +32,10 @@ xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
 } // namespace
 
 CMainFrame::CMainFrame(CCaptureTarget& target, QWidget* pParent)
-    : QMainWindow(pParent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_target(target) {
+    : QMainWindow(pParent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_target(target),
+      m_pModelManager(std::make_unique<CExtDataManager>()) {
+    m_target.InitDefaults();
+    m_pModelManager->AddFirstModel();
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Orvanta"));
     for (QScreen* screen : QGuiApplication::screens())
@@ -54,6 +59,8 @@ CMainFrame::CMainFrame(CCaptureTarget& target, QWidget* pParent)
 }
 
 CMainFrame::~CMainFrame() {
+    // The manager first: the view, still a child of the frame, lets go of it and of its page.
+    m_pModelManager.reset();
     OTextShape::SetFrameHooks({});
     delete m_pPane;
 }
@@ -278,11 +285,19 @@ QString CMainFrame::SkinScheme(int nNumber) {
     }
 }
 
+int CMainFrame::SkinNumberOf(int nStoredSkin) {
+    // The controller stores its skin commands: Default (34203) and anything else is no skin, Blue to Silver are 1-4.
+    return nStoredSkin >= 34204 && nStoredSkin <= 34207 ? nStoredSkin - 34203 : 0;
+}
+
 void CMainFrame::SetSkin(int nNumber) {
-    // No skin engine draws the frame's bars: a skin only changes the number remembered; the bars are redrawn.
+    // 1 to 4 take the colours of the scheme the controller's skinned dialogs use; any other number the plain look.
+    static const char* const kSchemes[] = {"Blue", "LightBlue", "Aqua", "Silver"};
+    const QString sheet =
+        nNumber >= 1 && nNumber <= 4 ? SkinSchemes::StyleSheet(QLatin1String(kSchemes[nNumber - 1])) : QString();
     m_nSkin = nNumber;
-    update();
     if (QWidget* bar = m_pCommandBars->GetFontBar())
-        bar->update();
-    m_pPane->update();
+        bar->setStyleSheet(sheet);
+    m_pPane->setStyleSheet(sheet);
+    update();
 }

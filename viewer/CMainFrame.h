@@ -11,6 +11,10 @@
 // annotation, and remembered (open, rolled up) across a hide and show of the frame; whenever it shows it is kept on
 // the audience monitor. The frame has no status bar: the commands' status texts serve as tool tips.
 //
+// At construction the frame completes the capture target's monitors and area (InitDefaults), so that a Start that no
+// SwitchtoMonitor preceded has both monitors, and makes the annotation's model manager with its first page (1000):
+// the frame owns the manager, the view joins it. The manager goes first when the frame is destroyed.
+//
 // UI thread only.
 #pragma once
 
@@ -21,6 +25,7 @@
 
 class CCaptureTarget;
 class CDlgDrawtoolsBar;
+class CExtDataManager;
 class CViewDrawToolsTarget;
 class CDrawingPane;
 class CTKFloatCommandBars;
@@ -37,6 +42,8 @@ public:
     // The view becomes the central widget (owned by the frame from then on).
     void SetView(CZephraView* pView);
     CZephraView* GetView() const { return m_pView; }
+    // The annotation's pages (never null while the frame lives).
+    CExtDataManager* GetModelManager() const { return m_pModelManager.get(); }
 
     // Moves the frame over the audience monitor; hides it when that monitor is not live. False when hidden.
     bool PlaceOnViewerMonitor();
@@ -79,8 +86,11 @@ public:
     bool WasPaneRolledUp() const { return m_bPaneWasRolledUp; }
 
     // ---- Skin ----
-    // 1 to 4: the office skin with a colour scheme; anything else: no skin. The number is remembered.
+    // Skin 1 to 4 gives the Font bar and the drawing pane the colours of the Blue, LightBlue, Aqua or Silver scheme
+    // (the controller's); any other number the plain look. The number is remembered.
     void SetSkin(int nNumber);
+    // The viewer's skin number of the skin command the options store (34204 to 34207 give 1 to 4, anything else 0).
+    static int SkinNumberOf(int nStoredSkin);
     int GetSkin() const { return m_nSkin; }
     // The colour scheme file of a skin number; empty when the number has no skin.
     static QString SkinScheme(int nNumber);
@@ -95,6 +105,7 @@ private:
     void MarkSkipTaskbar();
 
     CCaptureTarget& m_target;
+    std::unique_ptr<CExtDataManager> m_pModelManager;
     CZephraView* m_pView = nullptr;
     CTKFloatCommandBars* m_pCommandBars = nullptr; // child of the frame
     CDrawingPane* m_pPane = nullptr;               // owned here (a top-level window)

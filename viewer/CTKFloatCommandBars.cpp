@@ -51,8 +51,10 @@ bool CTKFloatCommandBars::CreateFontBar(CFOCommandRouter& router, FontBoxHandler
     m_pRouter = &router;
     m_fontHandlers = std::move(handlers);
     m_pFontBar = new QToolBar(QStringLiteral("Font"), m_pFrame);
-    // Only floating: a tool window of its own that never docks, hidden until a text box is edited.
-    m_pFontBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Only floating: a tool window of its own that never docks, hidden until a text box is edited. It never takes
+    // the keyboard: a click on it leaves the keys in the text box being edited.
+    m_pFontBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               Qt::WindowDoesNotAcceptFocus);
     m_pFontBar->setAttribute(Qt::WA_ShowWithoutActivating);
     m_pFontBar->setObjectName(QStringLiteral("FontBar"));
     m_pFontBar->setMovable(false);

@@ -146,16 +146,18 @@ void CZephraApp::CreateFrameAndView() {
     services.onAnnotationCleared = [] { CCoreAssist::GetInstance().ResetMarkerCounters(); };
 
     m_pFrame = std::make_unique<CMainFrame>(CCaptureTarget::Instance());
-    m_pFrame->SetSkin(core.GetOptions().m_nSkin);
     m_pView = new CZephraView(std::move(services));
     m_pFrame->SetView(m_pView);
-    if (CExtDataManager* manager = m_pDocument ? m_pDocument->GetDataManager() : nullptr)
-        m_pView->SetCurrentModel(manager->GetCurrentModel());
+    m_pFrame->SetSkin(CMainFrame::SkinNumberOf(core.GetOptions().m_nSkin));
+    // The view joins the frame's pages (not the document's).
     m_pView->OnInitialUpdate();
     m_pFrame->SetDisplayChangedHandler([this] {
         if (m_pCommandTarget)
             m_pCommandTarget->StopIfMonitorsInvalid();
     });
+    // Over the audience monitor and hidden until a Start shows it.
+    m_pFrame->PlaceOnViewerMonitor();
+    m_pFrame->hide();
 }
 
 void CZephraApp::StopCommandPaths() {

@@ -1,6 +1,10 @@
 #include "viewer/CZephraView.h"
 
 #include "annotation/model/CFODataModel.h"
+#include "annotation/model/CFOFormProperties.h"
+#include "annotation/model/CFOMultiPageModel.h"
+#include "viewer/CExtDataManager.h"
+#include "viewer/CMainFrame.h"
 #include "platform/Folders.h"
 #include "platform/MessageChannel.h"
 #include "platform/WindowTracker.h"
@@ -27,7 +31,7 @@ const char* const kWindowActiveMessage = "WM_USER_WINACTIVE_MSG";
 } // namespace
 
 CZephraView::CZephraView(ZephraViewServices services, QWidget* pParent)
-    : CFODrawView(pParent), m_services(std::move(services)) {
+    : CFOMultiPageView(pParent), m_services(std::move(services)) {
     RegisterViewCommands();
     RegisterToolCommands();
     GetCommandRouter().Add(ExportCommandId, [this] { OnExport(); });
@@ -86,6 +90,12 @@ int CZephraView::PictureHotspot(const QString& strPath, int n) {
 }
 
 void CZephraView::OnInitialUpdate() {
+    // The view joins the frame's pages and shows page 1000.
+    if (CFOMultiPageModelManager* manager = m_pMainFrame ? m_pMainFrame->GetModelManager() : nullptr) {
+        SetModelManager(manager);
+        if (CFOMultiPageModel* page = manager->FindModel(CFOMultiPageModelManager::FirstPageNumber))
+            SetCurrentModel(page);
+    }
     CFODrawView::OnInitialUpdate();
     SetDoubleBuffer(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -558,6 +568,10 @@ void CZephraView::ApplyReloadedOptions() {
         KillViewTimer(CaptureTimerId);
         SetViewTimer(CaptureTimerId, m_nTimerPeriod);
     }
+    // In any state: the colour around the picture is the view background chosen in the preferences.
+    if (m_currentModel && m_services.pOptions)
+        if (CFOFormProperties* pProps = m_currentModel->GetFormProperties())
+            pProps->SetAroundColor(m_services.pOptions->m_crViewBackground);
     InvalidateAll(false, false);
 }
 

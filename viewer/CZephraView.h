@@ -31,7 +31,7 @@
 // UI thread only.
 #pragma once
 
-#include "annotation/canvas/CFODrawView.h"
+#include "annotation/canvas/CFOMultiPageView.h"
 #include "annotation/shapes/FODrawStyle.h"
 #include "platform/CursorSource.h"
 #include "platform/ScreenCapture.h"
@@ -76,7 +76,7 @@ struct ZephraViewServices {
     bool bTablet = false;
 };
 
-class CZephraView : public CFODrawView {
+class CZephraView : public CFOMultiPageView {
     Q_OBJECT
 
 public:

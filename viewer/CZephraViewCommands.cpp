@@ -4,6 +4,7 @@
 // right click with a tool armed opens the menu and keeps the tool.
 #include "viewer/CZephraView.h"
 
+#include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/canvas/CFOWndDC.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOMultiShapePropAction.h"
@@ -15,6 +16,7 @@
 #include "shared/Language.h"
 #include "viewer/CCoreAssist.h"
 #include "viewer/CMainFrame.h"
+#include "viewer/OTextShape.h"
 #include "viewer/ViewerCommandIds.h"
 
 #include <QContextMenuEvent>
@@ -35,7 +37,7 @@ namespace {
 constexpr int kOwnEndCode = 99; // EndTextEdit: the canvas's own end of the edit
 constexpr int kBoldWeight = 700;
 constexpr int kUnboldWeight = 500;
-// The drag states a right release leaves to the canvas's own menu (select mode and its pan).
+constexpr int kRotateState = 72; // the kit's rotation drag: the canvas answers its right button itself
 // Text box clicked or dragged out, and the drag states after which the saved tool is armed again.
 constexpr int kTextBoxStates[] = {16, 17};
 constexpr int kDrawnStates[] = {11, 12, 16, 17, 27, 35, 78};
@@ -240,13 +242,26 @@ bool CZephraView::GetSelectionCharFormat(QString& strFace, int& nHeightTwips) co
 }
 
 void CZephraView::RefreshSelectedTextShapes() {
-    CFOWndDC dc(this, true);
+    CFOCompList refreshed(10);
     CFOCompList::POSITION pos = m_selection.GetHeadPosition();
     while (pos) {
-        if (auto* text = dynamic_cast<CFOStaticShape*>(m_selection.GetNext(pos))) {
-            text->AutoSize(&dc);
-            RepaintShape(text);
+        if (auto* text = dynamic_cast<OTextShape*>(m_selection.GetNext(pos))) {
+            // An open editor shows the new font and alignment at once, not only once the edit ends.
+            text->ApplyEditorFont(this);
+            refreshed.AddTail(text);
         }
+    }
+    {
+        CFOWndDC dc(this, true);
+        for (pos = refreshed.GetHeadPosition(); pos;)
+            static_cast<CFOStaticShape*>(refreshed.GetNext(pos))->AutoSize(&dc);
+    }
+    RepaintShapes(&refreshed);
+    // The Font bar took the keyboard: the next keys type on in the open text box.
+    if (CFOTextEdit* editor = m_editor.data(); editor && editor->isVisible()) {
+        if (QWidget* top = editor->window(); top && !top->isActiveWindow())
+            top->activateWindow();
+        editor->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -274,6 +289,7 @@ void CZephraView::EnterSelectMode() {
     m_shapeType = 0;
     m_dragState = FODragState::Select;
     SetSystemCursor(FOCursorId::Arrow);
+    EnableInkSelect();
 }
 
 void CZephraView::ReArmSavedTool(bool bClearSelection) {
@@ -334,13 +350,14 @@ void CZephraView::AfterLButtonDblClk(uint32_t, const Point&, int nDrag) {
 }
 
 void CZephraView::OnRButtonUp(uint32_t nFlags, const Point& point) {
-    // In select mode the canvas opens the menu; a polyline being drawn is the canvas's to drop.
-    if (m_dragState == FODragState::Select || m_dragState == 40) {
-        CFODrawView::OnRButtonUp(nFlags, point);
-        return;
-    }
-    AfterRButtonUp(nFlags, point);
-    OnAfterInput();
+    // The canvas's release first: in select mode it opens the menu itself, a polyline being drawn is dropped (its
+    // tool stays ready). Then, with a tool armed, the menu opens and the tool stays. A menu the canvas opened may
+    // have run a command that armed a tool: that is no second menu.
+    const int before = m_dragState;
+    CFODrawView::OnRButtonUp(nFlags, point);
+    const auto opensOwnMenu = [](int nDrag) { return nDrag == FODragState::Select || nDrag == kRotateState; };
+    if (!opensOwnMenu(before) && !opensOwnMenu(m_dragState))
+        AfterRButtonUp(nFlags, point);
 }
 
 void CZephraView::AfterRButtonUp(uint32_t, const Point& point) {

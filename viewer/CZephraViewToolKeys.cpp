@@ -36,6 +36,7 @@ void CZephraView::OnToolKeyUp(uint32_t nChar, bool bCtrl) {
             m_savedTool.dragState = 0;
             m_bToolCursorInUse = false;
             SetSystemCursor(FOCursorId::Arrow);
+            EnableInkSelect();
         }
         return;
     case vk::F1 + 2:

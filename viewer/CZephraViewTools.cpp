@@ -330,6 +330,7 @@ void CZephraView::OnSelectMode() {
     m_savedTool.dragState = 0;
     m_bToolCursorInUse = false;
     SetSystemCursor(FOCursorId::Arrow);
+    EnableInkSelect();
 }
 
 void CZephraView::OnEraser() {
@@ -341,6 +342,7 @@ void CZephraView::OnEraser() {
     m_savedTool.dragState = 0;
     m_bToolCursorInUse = false;
     SetSystemCursor(FOCursorId::Arrow);
+    DisableInk();
     setFocus();
 }
 
@@ -352,9 +354,11 @@ void CZephraView::OnAutoPan() {
         m_savedTool.shapeType = 0;
         m_savedTool.dragState = 0;
         SetSystemCursor(FOCursorId::Arrow);
+        EnableInkSelect();
     } else {
         m_dragState = ViewerToolArm::PanReady;
         SetCursorFromResource(FOCursorId::PanOpen);
+        DisableInk();
     }
 }
 

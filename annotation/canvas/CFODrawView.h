@@ -357,15 +357,12 @@ public:
     virtual void OnEditCopy();
     virtual void OnEditCut();
     virtual void OnEditPaste();
-    // Copy: enabled when a selected shape may be copied; Cut: when one may be copied and deleted; Paste: in design
-    // mode with pastable data.
+    // Copy and Cut: enabled when a selected shape may be copied; Paste: in design mode with pastable data.
     virtual void OnUpdateEditCopy(CFOCmdUI& ui) const;
     virtual void OnUpdateEditCut(CFOCmdUI& ui) const;
     virtual void OnUpdateEditPaste(CFOCmdUI& ui) const;
     // Appends the selected shapes that may be copied (property 1020 clear), in selection order.
     virtual void GetCopyableSelection(CFOCompList& list) const;
-    // Appends the selected shapes that may be copied and deleted (1020 and 1021 clear): what Cut takes.
-    virtual void GetCuttableSelection(CFOCompList& list) const;
     // Puts the list on the clipboard as the private record and, as a picture for other programs, its visible
     // shapes over white; an empty list leaves the clipboard alone.
     virtual void CopyToClipboard(const CFOCompList& list);

@@ -8,9 +8,10 @@
 // - Whether the clipboard offers something pastable is asked once per change of the clipboard, not at every idle
 //   update: on X11 each question is a round trip to the clipboard's owner, and an owner that hangs would stall the
 //   window until Qt's clipboard timeout.
-// - Cut takes only the shapes that may be both copied and deleted: a shape protected from copying is never deleted
-//   without reaching the clipboard, and one protected from deletion is left as it is rather than duplicated by a
-//   later paste.
+// - Cut copies the shapes not protected from copying and deletes the shapes not protected from deletion, as one undo
+//   step: a copy-protected shape that may be deleted goes without reaching the clipboard (Undo brings it back), a
+//   delete-protected one that may be copied is copied and stays.
+// - A private record that cannot be read is reported to the presenter; nothing is pasted.
 // - The picture shows the shapes that were copied, not the whole selection: a shape protected from copying is not
 //   handed to other programs as a picture either.
 #include "annotation/canvas/CFODrawView.h"
@@ -109,17 +110,6 @@ void CFODrawView::GetCopyableSelection(CFOCompList& list) const {
     }
 }
 
-void CFODrawView::GetCuttableSelection(CFOCompList& list) const {
-    CFOCompList copyable;
-    GetCopyableSelection(copyable);
-    CFOCompList::POSITION pos = copyable.GetHeadPosition();
-    while (pos) {
-        auto* pShape = static_cast<CFODrawShape*>(copyable.GetNext(pos));
-        if (GetShapeStyle(pShape, FOProp::ProtectDelete) == 0)
-            list.AddTail(pShape);
-    }
-}
-
 void CFODrawView::OnUpdateEditCopy(CFOCmdUI& ui) const {
     CFOCompList list;
     GetCopyableSelection(list);
@@ -127,9 +117,7 @@ void CFODrawView::OnUpdateEditCopy(CFOCmdUI& ui) const {
 }
 
 void CFODrawView::OnUpdateEditCut(CFOCmdUI& ui) const {
-    CFOCompList list;
-    GetCuttableSelection(list);
-    ui.Enable(!list.IsEmpty());
+    OnUpdateEditCopy(ui);
 }
 
 void CFODrawView::OnUpdateEditPaste(CFOCmdUI& ui) const {
@@ -156,10 +144,12 @@ void CFODrawView::OnEditCut() {
         m_editor->cut();
         return;
     }
-    CFOCompList cut;
-    GetCuttableSelection(cut);
-    CopyToClipboard(cut);
-    DeleteShapes(cut);
+    CFOCompList copyable;
+    GetCopyableSelection(copyable);
+    CopyToClipboard(copyable);
+    CFOCompList deletable;
+    GetDeletableSelection(deletable);
+    DeleteShapes(deletable);
     m_pasteOffset = Point(PasteStep, PasteStep);
 }
 
@@ -226,8 +216,10 @@ void CFODrawView::OnEditPaste() {
     CFOCompList pasted;
 
     if (pData->hasFormat(FOGetShapeClipFormat())) {
-        if (!FOReadShapeRecord(pData->data(FOGetShapeClipFormat()), pasted))
+        if (!FOReadShapeRecord(pData->data(FOGetShapeClipFormat()), pasted)) {
+            ShowMessage(QObject::tr("The annotation on the clipboard cannot be read. Nothing was pasted."));
             return;
+        }
         CFOCompList::POSITION pos = pasted.GetHeadPosition();
         while (pos)
             static_cast<CFODrawShape*>(pasted.GetNext(pos))->UpdateArea();

@@ -108,6 +108,10 @@ CFOTextEdit* CFOTextEdit::Open(CFODrawShape* pOwner, QWidget* pWindow, const pla
     editor->SetLook(look);
     editor->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     editor->show();
+    // The keys go to the box: its window takes the keyboard if it does not have it (a window shown without
+    // activation, such as a view over a presented picture).
+    if (QWidget* top = editor->window(); top && top->isVisible() && !top->isActiveWindow())
+        top->activateWindow();
     editor->setFocus();
     return editor;
 }
@@ -237,14 +241,15 @@ bool CFOTextEdit::SetActive(bool bActive) {
 bool CFOTextEdit::Copy() {
     if (!IsActive())
         return false;
-    const QString selected = GetSelText();
-    if (selected.isEmpty())
+    // The clipboard's text has the platform's line breaks.
+    const QString text = ToEditorBreaks(GetWindowText());
+    if (text.isEmpty())
         return false;
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return false;
     auto* data = new QMimeData;
-    data->setText(selected);
+    data->setText(text);
     clipboard->setMimeData(data);
     return true;
 }
@@ -420,8 +425,6 @@ bool CFOTextEdit::event(QEvent* e) {
 void CFOTextEdit::keyPressEvent(QKeyEvent* e) {
     if (EndsEdit(*e)) {
         e->accept();
-        if (e->key() == Qt::Key_Escape)
-            SetWindowText(m_strStart); // the edit is dropped: the view finds the text unchanged
         NotifyEnd();
         return; // this editor may be detached now; its owner may be gone
     }

@@ -4,9 +4,9 @@
 // (alignment, wrap), text and zoomed font and colours, and its place over the shape.
 //
 // The editor handles the keyboard itself: Enter (unless the shape wraps and Shift is held, which breaks the line) and
-// Esc end the edit by the notification EditNotify(ControlId, EndEditCode) to the view; Esc first puts back the text
-// the edit began with, so that the view, which stores a changed text, stores nothing. Ctrl+J breaks the line; the
-// clipboard keys work on plain Unicode text; typed characters are inserted under a length limit.
+// Esc end the edit alike, by the notification EditNotify(ControlId, EndEditCode) to the view, which stores a changed
+// text: what was typed is never dropped. Ctrl+J breaks the line; the clipboard keys work on plain Unicode text; typed
+// characters are inserted under a length limit.
 //
 // Design notes:
 // - Ending the edit destroys the editor. The notification is emitted from the editor's own key handler, and a view
@@ -16,7 +16,8 @@
 // - Line breaks: the text it is given and the text it returns use CR LF between lines, as the records store texts;
 //   a text given and not changed comes back exactly as it was given (whatever its line breaks). Soft wraps are never
 //   part of the text.
-// - Copy and Cut act on the selection. With nothing selected they leave the clipboard alone.
+// - Copy puts the whole text on the clipboard, whatever is selected; Cut copies the whole text and then removes the
+//   selection. An empty text leaves the clipboard alone.
 #pragma once
 
 #include "annotation/shapes/CFOViewServices.h"
@@ -76,7 +77,7 @@ public:
     // The window text (CR LF between lines). SetWindowText keeps the selection at the start.
     void SetWindowText(const QString& text) override;
     QString GetWindowText() const override;
-    // Sets the text and remembers it as the text the edit began with (Esc goes back to it).
+    // Sets the text and remembers it as the text the edit began with.
     void SetStartText(const QString& text) override;
     const QString& GetStartText() const { return m_strStart; }
 
@@ -94,13 +95,13 @@ public:
 
     virtual bool SetActive(bool bActive);
     virtual bool IsActive() const { return m_bActive; }
-    // Puts the selected text on the clipboard as Unicode text; false when inactive or nothing is selected (the
+    // Puts the editor's whole text on the clipboard as Unicode text; false when inactive or the text is empty (the
     // clipboard is then left as it was).
     virtual bool Copy();
     // Inserts the clipboard's Unicode text in place of the selection (shortened to the text limit); false when the
     // private format is on the clipboard, the editor is inactive or there is no text.
     virtual bool Paste();
-    // Copy, then the selection is removed; false when Copy put nothing on the clipboard.
+    // Copy (the whole text), then the selection is removed; false when Copy put nothing on the clipboard.
     virtual bool Cut();
     int GetEditable() const { return m_bEditable; }
     virtual bool IsEditable() const { return m_bEditable != 0; }

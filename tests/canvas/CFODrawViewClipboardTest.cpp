@@ -96,7 +96,7 @@ TEST_F(ClipboardTest, CopyThenPasteThreeTimesStepsTheCopiesEachOneUndoStep) {
     EXPECT_EQ(ShapeCount(), 3);
 }
 
-TEST_F(ClipboardTest, ProtectedShapesAreLeftOutOfCopyAndCut) {
+TEST_F(ClipboardTest, CopySkipsCopyProtectedShapesCutDeletesWhatMayBeDeleted) {
     auto* free = Add<CFORectShape>(*f.model, Rect(10, 10, 30, 30));
     auto* noCopy = Add<CFORectShape>(*f.model, Rect(40, 10, 60, 30));
     auto* noDelete = Add<CFORectShape>(*f.model, Rect(70, 10, 90, 30));
@@ -116,9 +116,19 @@ TEST_F(ClipboardTest, ProtectedShapesAreLeftOutOfCopyAndCut) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     EXPECT_EQ(f.view->m_pasteOffset, Point(12, 12));
 
-    // Cut takes only what may be both copied and deleted, in one undo step; the protected shapes stay.
+    // Copy with all three selected: the copy-protected shape is left out, of the record and of the picture.
     ASSERT_TRUE(f.view->AddToSelection(free));
     ASSERT_TRUE(f.view->AddToSelection(noDelete));
+    f.view->OnEditCopy();
+    CFOCompList copied;
+    ASSERT_TRUE(FOReadShapeRecord(QGuiApplication::clipboard()->mimeData()->data(FOGetShapeClipFormat()), copied));
+    EXPECT_EQ(copied.GetCount(), 2);
+    const QImage picture = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"));
+    EXPECT_EQ(picture.size(), QSize(83, 23)) << "from the free shape's left to the delete-protected one's right";
+
+    // Cut copies what may be copied and deletes what may be deleted, in one undo step: the copy-protected shape goes
+    // without reaching the clipboard, the delete-protected one is copied and stays.
+    QGuiApplication::clipboard()->clear();
     ui = CFOCmdUI();
     f.view->OnUpdateEditCut(ui);
     EXPECT_TRUE(ui.enabled);
@@ -126,27 +136,35 @@ TEST_F(ClipboardTest, ProtectedShapesAreLeftOutOfCopyAndCut) {
     f.view->OnEditCut();
     EXPECT_EQ(f.model->GetUndoCount(), steps + 1);
     EXPECT_FALSE(f.model->GetShapes().Find(free));
-    EXPECT_TRUE(f.model->GetShapes().Find(noCopy)) << "never deleted without reaching the clipboard";
+    EXPECT_FALSE(f.model->GetShapes().Find(noCopy));
     EXPECT_TRUE(f.model->GetShapes().Find(noDelete));
     CFOCompList onClipboard;
     ASSERT_TRUE(FOReadShapeRecord(QGuiApplication::clipboard()->mimeData()->data(FOGetShapeClipFormat()), onClipboard));
-    ASSERT_EQ(onClipboard.GetCount(), 1);
-    // The picture shows only what was taken.
-    const QImage picture = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"));
-    EXPECT_EQ(picture.size(), QSize(23, 23));
+    EXPECT_EQ(onClipboard.GetCount(), 2);
 
-    // Copy with all three selected: the picture leaves the copy-protected shape out.
-    ASSERT_TRUE(f.view->AddToSelection(noCopy));
-    ASSERT_TRUE(f.view->AddToSelection(noDelete));
-    f.view->OnEditCopy();
-    const QImage copied = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"));
-    ASSERT_EQ(copied.size(), QSize(23, 23)) << "the delete-protected shape alone";
-    EXPECT_NE(copied.pixel(0, 10), qRgb(255, 255, 255)) << "its left edge";
-
-    // Undo brings the cut shape back; the clipboard still holds what it held.
+    // Undo brings the cut shapes back; the clipboard still holds what it held.
     ASSERT_NE(f.model->Undo(), nullptr);
     EXPECT_TRUE(f.model->GetShapes().Find(free));
+    EXPECT_TRUE(f.model->GetShapes().Find(noCopy));
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(FOGetShapeClipFormat()));
+}
+
+TEST_F(ClipboardTest, CutIsEnabledByOneCopyableShapeEvenWhenNothingMayBeDeleted) {
+    struct Case {
+        int protect; // the property set on the one selected shape, 0 for none
+        bool enabled;
+    };
+    const Case cases[] = {{0, true}, {FOProp::ProtectDelete, true}, {FOProp::ProtectCopy, false}};
+    for (const Case& c : cases) {
+        f.view->ClearSelection();
+        auto* rect = Add<CFORectShape>(*f.model, Rect(10, 10, 30, 30));
+        if (c.protect)
+            SetFlag(rect, c.protect);
+        ASSERT_TRUE(f.view->AddToSelection(rect));
+        CFOCmdUI ui;
+        f.view->OnUpdateEditCut(ui);
+        EXPECT_EQ(ui.enabled, c.enabled) << c.protect;
+    }
 }
 
 TEST_F(ClipboardTest, TextIsPastedAtThePointerWithoutTheOffset) {
@@ -298,6 +316,8 @@ TEST_F(ClipboardTest, ADamagedOrForeignRecordPastesNothing) {
         f.view->OnEditPaste();
         EXPECT_EQ(ShapeCount(), 1) << name;
         EXPECT_EQ(f.model->GetUndoCount(), steps) << name;
+        EXPECT_EQ(f.view->messages.size(), 1u) << name << ": the presenter hears that nothing could be read";
+        f.view->messages.clear();
         EXPECT_EQ(f.view->m_pasteOffset, Point(12, 12)) << name;
     }
 
@@ -307,6 +327,7 @@ TEST_F(ClipboardTest, ADamagedOrForeignRecordPastesNothing) {
     OfferData(data);
     f.view->OnEditPaste();
     EXPECT_EQ(ShapeCount(), 2);
+    EXPECT_TRUE(f.view->messages.empty());
 }
 
 TEST_F(ClipboardTest, PasteIsDisabledWithoutPastableDataOrOutsideDesignMode) {

@@ -6,6 +6,7 @@
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
+#include "annotation/shapes/CFOPaintLineShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
@@ -275,6 +276,44 @@ TEST(PointerEditing, CtrlRightPressOnASegmentInsertsAPointWhoseDragFollows) {
     EXPECT_EQ(PointsOf(line), (std::vector<Point>{{20, 20}, {62, 62}, {100, 100}, {200, 20}}));
     EXPECT_EQ(f.model->GetUndoCount(), 1);
     EXPECT_EQ(v.m_dragState, FOToolState::PointPressed);
+}
+
+TEST(PointerEditing, InPointEditModeACtrlClickOnAStrokeInsertsAPoint) {
+    struct Case {
+        const char* name;
+        int ready;
+        int type;
+    };
+    const Case cases[] = {
+        {"pen stroke", FOToolState::PenReady, FOShapeType::FreeLine},
+        {"brush stroke", FOToolState::BrushReady, FOShapeType::PaintLine},
+    };
+    for (const Case& c : cases) {
+        ViewFixture f;
+        TestView& v = *f.view;
+        v.m_brushHalfWidth = 5;
+        v.m_dragState = c.ready;
+        v.m_shapeType = c.type;
+        PointerGesture(v).Drag({{20, 20}, {100, 100}, {180, 20}});
+        ASSERT_EQ(f.model->GetShapes().GetCount(), 1) << c.name;
+        CFODrawShape* stroke = f.model->GetShapes().GetHead();
+        const std::vector<Point> drawn = PointsOf(stroke);
+        ASSERT_GE(drawn.size(), 2u) << c.name;
+        const int steps = f.model->GetUndoCount();
+
+        // Point editing on (a double-click on the stroke), the stroke selected, then Ctrl+click on its first segment.
+        v.ClearSelection();
+        ASSERT_TRUE(v.AddToSelection(stroke));
+        v.m_editPoints = true;
+        const QPoint mid((drawn[0].x + drawn[1].x) / 2, (drawn[0].y + drawn[1].y) / 2);
+        PointerGesture(v).Drag({mid}, Qt::ControlModifier);
+        const std::vector<Point> edited = PointsOf(stroke);
+        ASSERT_EQ(edited.size(), drawn.size() + 1) << c.name << ": the point is inserted";
+        EXPECT_NEAR(edited[1].x, mid.x(), 1) << c.name;
+        EXPECT_NEAR(edited[1].y, mid.y(), 1) << c.name;
+        EXPECT_EQ(f.model->GetUndoCount(), steps + 1) << c.name;
+        EXPECT_EQ(v.m_dragState, FODragState::Select) << c.name;
+    }
 }
 
 TEST(PointerEditing, CtrlClickOnAZeroLengthLineInsertsNothing) {

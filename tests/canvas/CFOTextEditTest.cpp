@@ -1,6 +1,7 @@
 // The in-place text editor over a text shape, on Qt's offscreen platform: it opens over the shape in the view's
-// window, takes typed text, commits on Enter and cancels on Esc through the view, breaks lines where it should, copies
-// and cuts the selection (and leaves the clipboard alone without one), refuses to paste over the private format,
+// window, takes typed text, commits on Enter and on Esc alike through the view, breaks lines where it should, copies
+// the whole text and cuts the selection (and leaves the clipboard alone with no text), refuses to paste over the
+// private format,
 // keeps to its text limit, and survives the edit being ended from inside its own key handler.
 #include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/shapes/CFOCompProperties.h"
@@ -88,15 +89,16 @@ TEST_F(TextEditFixture, OpensOverTheShapeTakesTypingAndCommitsOnEnter) {
     EXPECT_TRUE(editor.isNull()); // deleted once control returned to the event loop
 }
 
-TEST_F(TextEditFixture, EscCancelsTheEdit) {
+TEST_F(TextEditFixture, EscEndsTheEditLikeEnterAndTheTypedTextIsStored) {
     auto* kept = shape;
     kept->AddRef();
     Type(editor, QStringLiteral("xyz"));
     Key(editor, Qt::Key_Escape);
     EditorViewDouble::Settle();
     EXPECT_EQ(view.Editing(), nullptr);
-    EXPECT_TRUE(view.committed.empty());
-    EXPECT_EQ(kept->GetCaption(), QStringLiteral("Hello"));
+    EXPECT_EQ(view.endCalls, 1);
+    ASSERT_EQ(view.committed.size(), 1u);
+    EXPECT_EQ(view.committed[0], QStringLiteral("xyz"));
     EXPECT_FALSE(kept->IsEditing());
     kept->Release();
 }
@@ -141,34 +143,37 @@ TEST_F(TextEditFixture, CtrlJBreaksTheLineAndCommitsPlainText) {
     EXPECT_EQ(view.committed[0], QStringLiteral("one two\r\n three four five six seven eight nine ten eleven twelve"));
 }
 
-TEST_F(TextEditFixture, CopyAndCutTakeTheSelection) {
-    editor->SetWindowText(QStringLiteral("alpha beta gamma"));
-    editor->SetSel(6, 10);
-    Key(editor, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("beta"));
-    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("alpha beta gamma"));
-
-    SetClipboardText(QStringLiteral("other"));
-    Key(editor, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("beta"));
-    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("alpha  gamma"));
-
-    // Shift+Delete cuts a selection too.
-    editor->SetSel(0, 5);
-    Key(editor, Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("alpha"));
-    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("  gamma"));
+TEST_F(TextEditFixture, CopyAndCutTakeTheWholeTextCutRemovesTheSelection) {
+    struct Row {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int selStart, selEnd;
+        const char* left; // the editor's text afterwards
+    };
+    const Row rows[] = {
+        {Qt::Key_C, Qt::ControlModifier, 6, 10, "alpha beta\r\ngamma"}, // a part selected
+        {Qt::Key_C, Qt::ControlModifier, 3, 3, "alpha beta\r\ngamma"},  // nothing selected
+        {Qt::Key_X, Qt::ControlModifier, 6, 10, "alpha \r\ngamma"},
+        {Qt::Key_X, Qt::ControlModifier, 3, 3, "alpha beta\r\ngamma"},
+        {Qt::Key_Delete, Qt::ShiftModifier, 0, 5, " beta\r\ngamma"}, // Shift+Delete cuts a selection
+    };
+    for (const Row& row : rows) {
+        editor->SetWindowText(QStringLiteral("alpha beta\r\ngamma"));
+        editor->SetSel(row.selStart, row.selEnd);
+        SetClipboardText(QStringLiteral("other"));
+        Key(editor, row.key, row.mods);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("alpha beta\ngamma")) << row.key << row.selStart;
+        EXPECT_EQ(editor->GetWindowText(), QString::fromLatin1(row.left)) << row.key << row.selStart;
+    }
 }
 
-TEST_F(TextEditFixture, NothingSelectedLeavesTheClipboardAlone) {
-    editor->SetWindowText(QStringLiteral("alpha beta"));
-    editor->SetSel(3, 3);
+TEST_F(TextEditFixture, AnEmptyTextLeavesTheClipboardAlone) {
+    editor->SetWindowText(QString());
     SetClipboardText(QStringLiteral("keep me"));
     Key(editor, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("keep me"));
     Key(editor, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("keep me"));
-    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("alpha beta"));
     EXPECT_FALSE(editor->Copy());
     EXPECT_FALSE(editor->Cut());
 }
@@ -246,7 +251,8 @@ TEST_F(TextEditFixture, EndingTheEditFromTheKeyHandlerIsSafe) {
         EXPECT_EQ(editor->GetOwner(), nullptr);
         EditorViewDouble::Settle(); // the queued notification finds no edit open
         EXPECT_TRUE(editor.isNull());
-        EXPECT_EQ(view.committed.size(), key == Qt::Key_Return ? 1u : 0u);
+        ASSERT_EQ(view.committed.size(), 1u) << "Esc keeps the typed text as Enter does";
+        EXPECT_EQ(view.committed[0], QStringLiteral("typed"));
         view.committed.clear();
     }
 }

@@ -21,6 +21,7 @@
 class TestView : public CFODrawView {
 public:
     platform::Point GetPointerPosition() const override { return pointer; }
+    void ShowMessage(const QString& text) override { messages.push_back(text); }
     void OnZoomChanged(int nKind) override { zoomHooks.push_back(nKind); }
     void InvalidateDeviceRect(const platform::Rect& rect, bool bErase, bool bUpdateNow) override {
         repaints.push_back(rect);
@@ -42,6 +43,7 @@ public:
     int paints = 0;
     std::vector<int> zoomHooks;
     std::vector<platform::Rect> repaints;
+    std::vector<QString> messages; // what the view told the presenter
 
 protected:
     void paintEvent(QPaintEvent* e) override {

@@ -1,6 +1,6 @@
 // Balloon tips: the geometry (quadrant, tail, placement inside the work area, sizes) as plain values, and the
 // window's close rules, driven with synthesised input on the offscreen platform.
-#include "controller/CBalloonHelp.h"
+#include "widgets/CBalloonHelp.h"
 
 #include "support/WaitUntil.h"
 

@@ -1,7 +1,7 @@
 // Balloon tips on the test display (DUMMY0 1280x1024 at 0,0 and DUMMY1 1024x768 at 1280,0): the window appears with
 // its tip at the anchor on the anchor's monitor, as the X server reports it and as the screen shows it; it goes
 // away after its timeout and on a real click on its close box.
-#include "controller/CBalloonHelp.h"
+#include "widgets/CBalloonHelp.h"
 
 #include "support/WaitUntil.h"
 

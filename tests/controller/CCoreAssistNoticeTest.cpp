@@ -2,7 +2,7 @@
 // forced, one at a time, with the texts of the language module put together without using them as formats.
 #include "controller/CCoreAssist.h"
 
-#include "controller/CBalloonHelp.h"
+#include "widgets/CBalloonHelp.h"
 #include "shared/Language.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Help topics and the web link control.
 #include "controller/CHLinkCtrl.h"
 #include "controller/Help.h"
-#include "controller/WebAddress.h"
+#include "widgets/WebAddress.h"
 #include "platform/Folders.h"
 
 #include <QApplication>

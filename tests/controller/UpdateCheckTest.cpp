@@ -4,7 +4,7 @@
 #include "controller/CDlgUpgrade.h"
 #include "controller/CHLinkCtrl.h"
 #include "controller/CInet.h"
-#include "controller/WebAddress.h"
+#include "widgets/WebAddress.h"
 #include "shared/COptions.h"
 #include "support/TestHttpServer.h"
 #include "support/WaitUntil.h"

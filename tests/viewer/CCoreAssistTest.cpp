@@ -1,13 +1,16 @@
 // The viewer's core: the numbered-marker labels (1..99 and A..Z, each from its own counter, a preview never moving
-// them), the label font height, the tablet flag from the stylus devices, and an options file that the viewer never
-// writes.
+// them), the label font height, the tablet flag from the stylus devices, an options file that the viewer never
+// writes, and the shortcut-keys balloon.
 #include "viewer/CCoreAssist.h"
 #include "platform/DeviceContext.h"
 #include "platform/Geometry.h"
 #include "platform/StylusDevices.h"
+#include "widgets/CBalloonHelp.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -127,3 +130,28 @@ TEST(CCoreAssistStart, SaveOptionsNeverWritesTheOptionsFile) {
 }
 
 } // namespace
+
+TEST(CCoreAssistShortcutKeys, TheKeysShowInOneBalloonThatStaysUntilClosed) {
+    TestCore core;
+    core.ShowShortcutKeys(1, QPoint(200, 150), false, nullptr, 0);
+    QPointer<CBalloonHelp> first = qobject_cast<CBalloonHelp*>(core.GetShortcutBalloon());
+    ASSERT_FALSE(first.isNull()) << "a balloon, not a message box";
+    EXPECT_TRUE(first->HasWindow());
+    const uint32_t noFade = CBalloonHelp::BH_NO_FADE_IN | CBalloonHelp::BH_NO_FADE_OUT; // the balloon never fades
+    EXPECT_EQ(first->GetOptions() & ~noFade, 0x481u) << "closes on a left click, a key or its close box";
+    EXPECT_FALSE(first->GetOptions() & CBalloonHelp::BH_CLOSE_ON_MOUSE_MOVE);
+    EXPECT_EQ(first->GetTitle(), QStringLiteral("Shortcut Keys of Screen Drawing"));
+    EXPECT_TRUE(first->GetContent().startsWith(QStringLiteral("Escape\t\tSwitch to select mode\n")));
+
+    // One at a time: a second request replaces the first.
+    core.ShowShortcutKeys(1, QPoint(220, 170), false, nullptr, 0);
+    EXPECT_TRUE(first.isNull());
+    QPointer<CBalloonHelp> second = qobject_cast<CBalloonHelp*>(core.GetShortcutBalloon());
+    ASSERT_FALSE(second.isNull());
+    // Another notice has no keys to show: the open balloon stays.
+    core.ShowShortcutKeys(2, QPoint(0, 0), false, nullptr, 0);
+    EXPECT_EQ(core.GetShortcutBalloon(), second.data());
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull()) << "a closed balloon is let go";
+}

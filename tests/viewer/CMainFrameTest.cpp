@@ -1,15 +1,18 @@
 // The main frame's command bars and drawing pane, offscreen, with the audience monitor at 1920..3840: the pane first
 // floats at the monitor's top-right, comes back as it was (open, rolled up) after the frame hides and shows, returns
 // onto the monitor when dragged off it, and the Font bar stands above a text box; the window manager's close is
-// ignored; the shortcuts can be switched off and on.
+// ignored; the shortcuts can be switched off and on. At construction the frame completes the monitors and makes the
+// pages that the view joins.
 #include "viewer/CMainFrame.h"
 
+#include "annotation/model/CFOMultiPageModel.h"
 #include "platform/FixedScreenSource.h"
 #include "shared/CCaptureTarget.h"
 #include "support/WaitUntil.h"
 #include "shared/COptions.h"
 #include "viewer/CDlgDrawtoolsBar.h"
 #include "viewer/CDrawingPane.h"
+#include "viewer/CExtDataManager.h"
 #include "viewer/CTKFloatCommandBars.h"
 #include "viewer/CZephraView.h"
 #include "viewer/OTextShape.h"
@@ -174,4 +177,51 @@ TEST(MainFrameSkin, SchemesOfTheFourSkins) {
         EXPECT_EQ(CMainFrame::SkinScheme(number), QString(scheme)) << number;
 }
 
+TEST(MainFrameSkin, TheStoredSkinCommandGivesTheBarsTheSchemesColours) {
+    const std::pair<int, int> numbers[] = {{34203, 0}, {34204, 1}, {34205, 2}, {34206, 3}, {34207, 4}, {0, 0}, {34208, 0}};
+    for (const auto& [stored, number] : numbers)
+        EXPECT_EQ(CMainFrame::SkinNumberOf(stored), number) << stored;
+}
+
+TEST_F(MainFrameTest, SkinColoursTheFontBarAndThePane) {
+    QToolBar* bar = frame->GetCommandBars()->GetFontBar();
+    ASSERT_NE(bar, nullptr);
+    frame->SetSkin(1); // Blue
+    EXPECT_EQ(frame->GetSkin(), 1);
+    EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("#bfdbff"))) << "the Blue scheme's window colour";
+    EXPECT_EQ(Pane().styleSheet(), bar->styleSheet());
+    frame->SetSkin(0);
+    EXPECT_TRUE(bar->styleSheet().isEmpty());
+    EXPECT_TRUE(Pane().styleSheet().isEmpty());
+}
+
 } // namespace
+
+TEST(MainFrameStart, CompletesTheMonitorsAndOwnsThePagesThatTheViewJoins) {
+    platform::FixedScreenSource screens{{kSource, kAudience}};
+    platform::ScreenSource::Install(&screens);
+    CCaptureTarget target; // no SwitchtoMonitor before
+    ASSERT_FALSE(target.AreMonitorsValid());
+    {
+        CMainFrame frame(target);
+        EXPECT_TRUE(target.AreMonitorsValid()) << "a Start without SwitchtoMonitor has both monitors";
+        Rect viewer;
+        target.GetViewerMonitorRect(viewer);
+        EXPECT_EQ(viewer, kAudience.rect);
+        EXPECT_TRUE(frame.PlaceOnViewerMonitor());
+        EXPECT_EQ(frame.geometry(), QRect(1920, 0, 1920, 1080));
+        EXPECT_FALSE(frame.isVisible());
+
+        ASSERT_NE(frame.GetModelManager(), nullptr);
+        CFOMultiPageModel* page = frame.GetModelManager()->FindModel(1000);
+        ASSERT_NE(page, nullptr);
+        ZephraViewServices services;
+        services.pTarget = &target;
+        auto* view = new CZephraView(std::move(services));
+        frame.SetView(view);
+        view->OnInitialUpdate();
+        EXPECT_EQ(view->GetModelManager(), frame.GetModelManager());
+        EXPECT_EQ(view->GetCurrentModel(), page);
+    } // the manager goes before the view: nothing is used after it is gone
+    platform::ScreenSource::Install(nullptr);
+}

@@ -4,6 +4,8 @@
 // keeps the tool, the context menu's commands and the shortcut-keys text.
 #include "viewer/CZephraView.h"
 
+#include "annotation/canvas/CFOTextEdit.h"
+#include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/shapes/CFOStaticShape.h"
@@ -14,14 +16,19 @@
 #include "shared/CCaptureTarget.h"
 #include "shared/COptions.h"
 #include "support/WaitUntil.h"
+#include "canvas/PointerGesture.h"
 #include "viewer/CCoreAssist.h"
 #include "viewer/CExtDataManager.h"
 #include "viewer/CMainFrame.h"
+#include "viewer/OTextShape.h"
+#include "viewer/CTKFloatCommandBars.h"
 #include "viewer/CZephraDoc.h"
 #include "viewer/ViewerClasses.h"
 #include "viewer/ViewerCommandIds.h"
 
 #include <QApplication>
+#include <QFontComboBox>
+#include <QTextDocument>
 #include <QMenu>
 #include <QTimer>
 #include <QWindow>
@@ -225,6 +232,74 @@ TEST_F(ZephraViewCommandsTest, TextToolOpensTheEditorAtOnceAndIsArmedAgainAfterT
     EXPECT_EQ(view->m_shapeType, 0);
 }
 
+TEST_F(ZephraViewCommandsTest, FontBarChangesShowInTheOpenEditorAtOnceAndTheKeysGoBackToIt) {
+    view->m_savedTool = {2, 15, false, 28309};
+    CFOStaticShape* text = AddSelectedText(Rect(100, 100, 300, 160));
+    ASSERT_NE(dynamic_cast<OTextShape*>(text), nullptr);
+    text->SetPropValue(FOProp::FontWeight, FOIntValue(400));
+    view->AfterLButtonUp(0, view->LogicalToDevice(Point(110, 110)), 16, 2);
+    auto* editor = view->GetViewWindow()->findChild<CFOTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(editor->font().bold());
+    CFOCommandRouter& router = view->GetCommandRouter();
+
+    struct Step {
+        int command;
+        std::function<bool(const CFOTextEdit&)> shown;
+        const char* what;
+    };
+    const Step steps[] = {
+        {ViewerCmd::Bold, [](const CFOTextEdit& e) { return e.font().bold(); }, "bold"},
+        {ViewerCmd::Italic, [](const CFOTextEdit& e) { return e.font().italic(); }, "italic"},
+        {ViewerCmd::Underline, [](const CFOTextEdit& e) { return e.font().underline(); }, "underline"},
+        {ViewerCmd::AlignRight,
+         [](const CFOTextEdit& e) { return bool(e.document()->defaultTextOption().alignment() & Qt::AlignRight); },
+         "right"},
+    };
+    QFontComboBox* fontName = frame->GetCommandBars()->GetFontNameBox();
+    ASSERT_NE(fontName, nullptr);
+    for (const Step& step : steps) {
+        // The presenter went to the Font bar: the keyboard is there.
+        fontName->window()->activateWindow();
+        fontName->setFocus();
+        ASSERT_TRUE(router.Dispatch(step.command)) << step.what;
+        EXPECT_TRUE(step.shown(*editor)) << step.what << " shows in the open editor at once";
+        EXPECT_EQ(view->GetEditShape(), text) << step.what;
+        EXPECT_TRUE(test::WaitUntil([&] { return QApplication::focusWidget() == editor; }))
+            << step.what << ": the next keys type into the box";
+    }
+    // The face and the size from their boxes too.
+    view->OnFontSizeChanged(40 * 20);
+    EXPECT_GT(editor->font().pixelSize(), 40);
+    view->EndTextEdit(0, 0, 0);
+}
+
+TEST_F(ZephraViewCommandsTest, InPointEditModeACtrlClickOnAPenStrokeInsertsAPoint) {
+    view->m_dragState = FOToolState::PenReady;
+    view->m_shapeType = FOShapeType::FreeLine;
+    const QPoint a = view->viewport()->mapFrom(view, QPoint(40, 40));
+    PointerGesture(*view).Drag({a, a + QPoint(80, 80), a + QPoint(160, 0)});
+    ASSERT_EQ(model->GetShapes().GetCount(), 1);
+    CFODrawShape* stroke = model->GetShapes().GetHead();
+    std::vector<Point> drawn;
+    stroke->GetTransformedPoints(drawn);
+    ASSERT_GE(drawn.size(), 2u);
+
+    view->m_shapeType = 0;
+    view->m_dragState = FODragState::Select;
+    view->ClearSelection();
+    ASSERT_TRUE(view->AddToSelection(stroke));
+    view->m_editPoints = true; // a double-click on the stroke
+    const Point mid((drawn[0].x + drawn[1].x) / 2, (drawn[0].y + drawn[1].y) / 2);
+    const Point device = view->LogicalToDevice(mid);
+    const int steps = model->GetUndoCount();
+    PointerGesture(*view).Drag({QPoint(device.x, device.y)}, Qt::ControlModifier);
+    std::vector<Point> edited;
+    stroke->GetTransformedPoints(edited);
+    ASSERT_EQ(edited.size(), drawn.size() + 1) << "the point is inserted";
+    EXPECT_EQ(model->GetUndoCount(), steps + 1);
+}
+
 TEST_F(ZephraViewCommandsTest, DoubleClickOnEmptyZoomedCanvasGoesBackTo100AndSelectMode) {
     view->ZoomTo(150, false);
     view->m_savedTool = {30, 15, false, 28293};
@@ -268,14 +343,17 @@ TEST_F(ZephraViewCommandsTest, RightClickWithAToolArmedOpensTheMenuAndKeepsTheTo
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(view->m_shapeType, 24);
     EXPECT_EQ(view->m_dragState, 25);
-    // In select mode the canvas opens it on the release, once as well; a polyline's release opens none.
+    // In select mode the canvas opens it on the release, once as well. A polyline being drawn: the figure is
+    // dropped, the polyline tool stays ready, and the menu opens as with any armed tool.
     view->m_dragState = 0;
     view->OnRButtonUp(0, Point(20, 20));
     EXPECT_EQ(menus, 2);
+    view->m_shapeType = 26;
     view->m_dragState = 40;
     view->OnRButtonUp(0, Point(20, 20));
-    EXPECT_EQ(menus, 2);
-    EXPECT_EQ(view->m_dragState, 38); // the figure is dropped, the polyline tool stays ready
+    EXPECT_EQ(menus, 3);
+    EXPECT_EQ(view->m_dragState, 38);
+    EXPECT_EQ(view->m_shapeType, 26);
 }
 
 TEST_F(ZephraViewCommandsTest, ContextMenuCarriesTheCommandsAndClearAllCannotBeUndone) {

@@ -256,6 +256,23 @@ TEST_F(ZephraViewTest, ReloadedFrameRateRestartsTheTimer) {
     EXPECT_TRUE(view->IsViewTimerRunning(CZephraView::CaptureTimerId));
 }
 
+TEST_F(ZephraViewTest, ReloadedBackgroundColourShowsAroundThePictureAtOnceInEveryState) {
+    const bool presenting[] = {false, true};
+    platform::COLORREF colour = 0x00336699;
+    for (bool bPresenting : presenting) {
+        if (bPresenting)
+            view->StartPresenting();
+        options.m_crViewBackground = colour;
+        view->ApplyReloadedOptions();
+        view->repaint();
+        // Far right and below the 320 x 240 picture, at 100 %.
+        const QImage& buffer = view->GetPaintBuffer();
+        ASSERT_GT(buffer.width(), 1000);
+        EXPECT_EQ(buffer.pixel(1000, 740), platform::ToQColor(colour).rgb()) << bPresenting;
+        colour = 0x00C08010;
+    }
+}
+
 TEST_F(ZephraViewTest, CaptureBufferFollowsTheAreaSizeBeforeTheNextCopy) {
     view->StartPresenting();
     view->InvalidateAll(false, false);

@@ -1,14 +1,19 @@
 // Tablet ink: the overlay exists only with a stylus and the ink option; synthetic tablet events write a stroke in the
 // drawing colour with the pen's pressure, drawn through the view's mapping so that it scales with the zoom and stays
-// on its spot of the page; the eraser and Delete remove ink outside the undo history; Clear All removes all of it.
+// on its spot of the page; the eraser and Delete remove ink outside the undo history; Clear All removes all of it;
+// every return to plain selection lets the overlay select ink, and the other tools switch it off.
 #include "PageViewFixture.h"
 
 #include "viewer/CInkOverlay.h"
 #include "viewer/CInkStrokes.h"
+#include "viewer/ViewerTools.h"
+#include "platform/VirtualKeys.h"
 
 #include <QCoreApplication>
 #include <QPointingDevice>
 #include <QTabletEvent>
+
+#include <functional>
 
 namespace {
 
@@ -114,6 +119,35 @@ TEST_F(InkOverlayTest, DisabledTheTabletDrivesTheViewAndWritesNothing) {
     f.view->DisableInk();
     Stroke(QPointF(40, 20), QPointF(40, 100));
     EXPECT_EQ(Ink().GetCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(InkOverlayModes, EveryReturnToSelectionSelectsInkAndOtherToolsSwitchItOff) {
+    PageViewFixture f(320, 240, true, true);
+    CZephraView& v = *f.view;
+    ASSERT_NE(v.GetInkOverlay(), nullptr);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        CInkOverlay::Mode mode;
+    };
+    const Step steps[] = {
+        {"pen", [&] { v.SelectDrawingTool(ViewerTool::Pen); }, CInkOverlay::Inking},
+        {"Esc ends the pen", [&] { v.OnToolKeyUp(uint32_t(platform::vk::Escape), false); }, CInkOverlay::Selecting},
+        {"rectangle", [&] { v.SelectDrawingTool(ViewerTool::Rectangle); }, CInkOverlay::Disabled},
+        {"select mode", [&] { v.OnSelectMode(); }, CInkOverlay::Selecting},
+        {"pan on", [&] { v.OnAutoPan(); }, CInkOverlay::Disabled},
+        {"pan off", [&] { v.OnAutoPan(); }, CInkOverlay::Selecting},
+        {"pen again", [&] { v.SelectDrawingTool(ViewerTool::Pen); }, CInkOverlay::Inking},
+        {"select mode after the pen", [&] { v.OnSelectMode(); }, CInkOverlay::Selecting},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(v.GetInkOverlay()->GetMode(), step.mode) << step.what;
+    }
 }
 
 } // namespace

@@ -71,7 +71,8 @@ TEST(ViewerActivation, TheBusStartsTheViewerForAClientAndItEndsWhenTheClientIsKi
 
     RemoteClientProcess client(kService, {"Start", "Pause", "Stop", "ReloadOptions"});
     ASSERT_TRUE(client.WaitForLine("ready", 60000)) << client.Lines().join('\n').toStdString();
-    EXPECT_TRUE(client.Lines().contains("reply Start 1")) << "no monitors chosen yet: Start reports failure";
+    // No SwitchtoMonitor before: the viewer completed the monitors at start-up, so Start presents.
+    EXPECT_TRUE(client.Lines().contains("reply Start 0")) << client.Lines().join('\n').toStdString();
     EXPECT_TRUE(client.Lines().contains("reply Pause 0"));
     EXPECT_TRUE(client.Lines().contains("reply Stop 0"));
     EXPECT_TRUE(client.Lines().contains("reply ReloadOptions 0"));

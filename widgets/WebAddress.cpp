@@ -1,4 +1,4 @@
-#include "controller/WebAddress.h"
+#include "widgets/WebAddress.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "controller/CBalloonHelp.h"
+#include "widgets/CBalloonHelp.h"
 
-#include "controller/WebAddress.h"
+#include "widgets/WebAddress.h"
 
 #include "platform/ScreenSource.h"
 
