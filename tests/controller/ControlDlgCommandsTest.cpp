@@ -9,7 +9,7 @@
 #include "controller/CPgeOptHotKey.h"
 #include "controller/CTipOfTheDay.h"
 #include "controller/CViewerLink.h"
-#include "controller/WebAddress.h"
+#include "widgets/WebAddress.h"
 #include "platform/Folders.h"
 
 #include <QApplication>

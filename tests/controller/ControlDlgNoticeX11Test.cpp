@@ -1,7 +1,7 @@
 // The desk bar's notice on the test display (DUMMY0 1280x1024 at 0,0 presenting, DUMMY1 1024x768 to its right): when
 // the bar slides away at an edge, the "has hidden" balloon comes up on its own, with its tip at the middle of the
 // bar's side that faces the screen, on the bar's monitor.
-#include "controller/CBalloonHelp.h"
+#include "widgets/CBalloonHelp.h"
 #include "controller/CORVControlDlg.h"
 #include "controller/CViewerLink.h"
 #include "support/WaitUntil.h"
