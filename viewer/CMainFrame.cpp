@@ -45,7 +45,9 @@ CMainFrame::CMainFrame(CCaptureTarget& target, QWidget* pParent)
     QString title = GetString(ViewerRes::DrawingPaneTitle);
     if (title.isEmpty())
         title = QStringLiteral("Drawing Tools");
-    m_pPane = new CDrawingPane(title);
+    // A window of its own that the frame owns: the window manager keeps it above the frame, so a click on the
+    // audience view never hides it.
+    m_pPane = new CDrawingPane(title, this);
     // Floating near the audience monitor's top-right corner, closed until annotation starts.
     platform::Rect monitor;
     m_target.GetViewerMonitorRect(monitor);
@@ -230,6 +232,12 @@ void CMainFrame::ShowHideDrawingPane(bool bShow) {
         m_pPane->RollOut(true);
     }
     KeepPaneOnMonitor();
+}
+
+void CMainFrame::OpenDrawingPane() {
+    m_pPane->Open();
+    KeepPaneOnMonitor();
+    m_pPane->raise();
 }
 
 void CMainFrame::ToggleDrawingPane() {
