@@ -1,0 +1,409 @@
+"""Screen tests the way a person works: find a control on the desktop accessibility bus by its role and name, check
+that it shows inside its window, click it with the pointer (XTest through xdotool), and look at the screen's pixels.
+
+Runs with Debian's /usr/bin/python3 (python3-pyatspi, python3-xlib, python3-pil) on the test display that
+tests/x11/with-display starts; that harness also starts the accessibility bus. ctest passes ORV_BIN (the build's
+bin/ folder) and ORV_OUT (a folder for screenshots and program logs).
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import warnings
+
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+import pyatspi
+from PIL import Image
+from Xlib import X, Xatom
+from Xlib import display as xdisplay
+
+BIN = os.environ.get("ORV_BIN", "")
+OUT = os.environ.get("ORV_OUT", tempfile.gettempdir())
+
+_display = None
+
+
+def _x():
+    global _display
+    if _display is None:
+        _display = xdisplay.Display()
+    return _display
+
+
+# --- waiting ---------------------------------------------------------------------------------------------------------
+
+def wait_until(fn, timeout=10, what="the condition", interval=0.1):
+    """Polls fn() until it returns something truthy (returned) or the time is up (AssertionError naming `what`)."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while True:
+        try:
+            value = fn()
+        except Exception as e:  # a control that went away under us, an X error: try again
+            value, last_error = None, e
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}"
+                                 + (f" (last error: {last_error})" if last_error else ""))
+        time.sleep(interval)
+
+
+# --- programs and profiles -------------------------------------------------------------------------------------------
+
+class Profile:
+    """A fresh user profile: settings, state and runtime folders of its own, removed again by cleanup()."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="orv-ui-")
+        self.config_home = os.path.join(self.root, "config")
+        self.state_home = os.path.join(self.root, "state")
+        self.runtime_dir = os.path.join(self.root, "runtime")
+        for d in (self.config_home, self.state_home, self.runtime_dir):
+            os.makedirs(d, mode=0o700)
+        self.config = os.path.join(self.config_home, "Orvanta")
+        self.env = dict(os.environ)
+        self.env.update({
+            "XDG_CONFIG_HOME": self.config_home,
+            "XDG_STATE_HOME": self.state_home,
+            "XDG_RUNTIME_DIR": self.runtime_dir,
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            "QT_QPA_PLATFORM": "xcb",
+            "NO_AT_BRIDGE": "0",
+        })
+
+    def cleanup(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def start(program, profile, *args):
+    """Starts ORV_BIN/<program> with the profile's environment; its output goes to ORV_OUT/<program>.log."""
+    os.makedirs(OUT, exist_ok=True)
+    log = open(os.path.join(OUT, f"{program}.log"), "ab")
+    return subprocess.Popen([os.path.join(BIN, program), *args], env=profile.env, stdout=log, stderr=log)
+
+
+def stop(proc, timeout=5):
+    """Ends a started program: terminate, and kill when it has not ended within `timeout` seconds."""
+    if proc is None or proc.poll() is not None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def pids_of(program):
+    """The process ids running ORV_BIN/<program> (also those started by the session bus)."""
+    out = subprocess.run(["pgrep", "-x", program], capture_output=True, text=True).stdout
+    return [int(p) for p in out.split()]
+
+
+# --- the accessibility tree ------------------------------------------------------------------------------------------
+
+def _children(acc):
+    try:
+        n = acc.childCount
+    except Exception:
+        return []
+    kids = []
+    for i in range(min(n, 2000)):
+        try:
+            c = acc.getChildAtIndex(i)
+        except Exception:
+            c = None
+        if c is not None:
+            kids.append(c)
+    return kids
+
+
+def _name(acc):
+    try:
+        return acc.name or ""
+    except Exception:
+        return ""
+
+
+def _role(acc):
+    try:
+        return acc.getRoleName()
+    except Exception:
+        return ""
+
+
+def is_showing(acc):
+    try:
+        return acc.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def app(name, timeout=20):
+    """The accessible application called `name` (a Qt program publishes its executable's name)."""
+    def look():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for a in _children(desktop):
+            if _name(a) == name:
+                return a
+        return None
+    return wait_until(look, timeout, f"the application {name!r} on the accessibility bus")
+
+
+def _matches(acc, name, role, showing):
+    if name is not None:
+        n = _name(acc)
+        if isinstance(name, re.Pattern):
+            if not name.search(n):
+                return False
+        elif n != name:
+            return False
+    if role is not None and _role(acc) != role:
+        return False
+    if showing and not is_showing(acc):
+        return False
+    return True
+
+
+def find_all(root, name=None, role=None, showing=True, limit=20000):
+    """Every descendant of `root` (breadth first) with that name (a string, or a compiled regex) and role."""
+    found, queue, seen = [], [root], 0
+    while queue and seen < limit:
+        acc = queue.pop(0)
+        seen += 1
+        for c in _children(acc):
+            if _matches(c, name, role, showing):
+                found.append(c)
+            queue.append(c)
+    return found
+
+
+def find(root, name=None, role=None, timeout=10, showing=True):
+    """Waits for the first descendant with that name and role; fails with the tree printed when none shows up."""
+    try:
+        return wait_until(lambda: (find_all(root, name, role, showing) or [None])[0], timeout,
+                          f"a {role or 'control'} named {name!r}")
+    except AssertionError:
+        print(dump(root), file=sys.stderr)
+        raise
+
+
+def dump(root, depth=0, max_depth=12):
+    """The tree under `root` as text: role, name, showing flag and extents, one line per node."""
+    lines = []
+    try:
+        x, y, w, h = extents(root)
+        where = f"{x},{y} {w}x{h}"
+    except Exception:
+        where = "?"
+    lines.append(f"{'  ' * depth}[{_role(root)}] {_name(root)!r} {'showing' if is_showing(root) else 'hidden'} "
+                 f"{where}")
+    if depth < max_depth:
+        for c in _children(root):
+            lines.append(dump(c, depth + 1, max_depth))
+    return "\n".join(lines)
+
+
+def extents(acc):
+    """(x, y, w, h) of the control on the screen."""
+    box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def window_of(acc):
+    """The control's top-level window: the ancestor whose parent is the application."""
+    cur = acc
+    while True:
+        parent = cur.parent
+        if parent is None or _role(parent) == "application":
+            return cur
+        cur = parent
+
+
+def monitors():
+    """{"DUMMY0": (x, y, w, h), ...} of the active monitors, as xrandr reports them."""
+    out = subprocess.run(["xrandr", "--listactivemonitors"], capture_output=True, text=True).stdout
+    mons = {}
+    for m in re.finditer(r"(\d+)/\d+x(\d+)/\d+\+(-?\d+)\+(-?\d+)\s+(\S+)", out):
+        w, h, x, y, name = int(m[1]), int(m[2]), int(m[3]), int(m[4]), m[5]
+        mons[name] = (x, y, w, h)
+    return mons
+
+
+def _inside(px, py, rect):
+    x, y, w, h = rect
+    return x <= px < x + w and y <= py < y + h
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+def check_on_screen(acc):
+    """Asserts the control shows, has a rectangle, and its centre lies inside its window and on a monitor."""
+    what = f"{_role(acc)} {_name(acc)!r}"
+    assert is_showing(acc), f"{what} is not showing"
+    rect = extents(acc)
+    assert rect[2] > 0 and rect[3] > 0, f"{what} has an empty rectangle {rect}"
+    cx, cy = centre(rect)
+    win = window_of(acc)
+    wrect = extents(win)
+    assert _inside(cx, cy, wrect), f"{what} at {rect} lies outside its window {_name(win)!r} at {wrect}"
+    assert any(_inside(cx, cy, m) for m in monitors().values()), f"{what} at {rect} is on no monitor"
+    return rect
+
+
+def check_not_blank(acc):
+    """Asserts the control's pixels are not all one colour (a button whose picture or text is missing)."""
+    rect = check_on_screen(acc)
+    img = grab(rect)
+    colours = img.getcolors(maxcolors=4096)
+    assert colours is None or len(colours) > 1, f"{_role(acc)} {_name(acc)!r} is one flat colour"
+    return rect
+
+
+# --- input -----------------------------------------------------------------------------------------------------------
+
+def _xdotool(*args):
+    subprocess.run(["xdotool", *map(str, args)], check=True)
+
+
+def move_to(x, y):
+    _xdotool("mousemove", "--sync", x, y)
+
+
+def click_at(x, y, button=1):
+    move_to(x, y)
+    time.sleep(0.05)
+    _xdotool("click", button)
+
+
+def click(acc, button=1):
+    """Clicks the control's centre with the pointer, after checking that it shows inside its window."""
+    rect = check_on_screen(acc)
+    click_at(*centre(rect), button=button)
+    return rect
+
+
+def drag(start_point, end_point, steps=20, button=1):
+    """Presses at start_point, moves in `steps` motion events to end_point and releases there."""
+    (x0, y0), (x1, y1) = start_point, end_point
+    move_to(x0, y0)
+    _xdotool("mousedown", button)
+    for i in range(1, steps + 1):
+        _xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+        time.sleep(0.01)
+    _xdotool("mouseup", button)
+
+
+def key(combo):
+    """Presses a key combination, e.g. "ctrl+shift+9", "Escape"."""
+    _xdotool("key", "--clearmodifiers", combo)
+
+
+def type_text(text):
+    _xdotool("type", "--delay", 30, text)
+
+
+# --- the screen ------------------------------------------------------------------------------------------------------
+
+def grab(rect):
+    """The screen's pixels in rect = (x, y, w, h), as a PIL RGB image."""
+    x, y, w, h = rect
+    root = _x().screen().root
+    raw = root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
+    return Image.frombytes("RGB", (w, h), raw.data, "raw", "BGRX")
+
+
+def grab_monitor(name):
+    return grab(monitors()[name])
+
+
+def screenshot(path, rect=None):
+    """Saves the screen (or rect of it) as a PNG; a relative path goes into ORV_OUT."""
+    if rect is None:
+        geo = _x().screen()
+        rect = (0, 0, geo.width_in_pixels, geo.height_in_pixels)
+    if not os.path.isabs(path):
+        os.makedirs(OUT, exist_ok=True)
+        path = os.path.join(OUT, path)
+    grab(rect).save(path)
+    return path
+
+
+def window_rect(window):
+    """(x, y, w, h) of an X window id, or of an accessible control's top-level window."""
+    if isinstance(window, int):
+        out = subprocess.run(["xwininfo", "-id", str(window)], capture_output=True, text=True).stdout
+        get = lambda k: int(re.search(rf"{k}:\s+(-?\d+)", out)[1])
+        return get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"), get("Height")
+    return extents(window_of(window))
+
+
+def colour_share(img, rgb, tolerance=24):
+    """The share (0..1) of the image's pixels within `tolerance` of the colour rgb."""
+    total, near = 0, 0
+    for count, c in img.getcolors(maxcolors=img.width * img.height):
+        total += count
+        if all(abs(a - b) <= tolerance for a, b in zip(c[:3], rgb)):
+            near += count
+    return near / total if total else 0.0
+
+
+class TestWindow:
+    """A plain window of one colour, managed by the window manager like an application's window."""
+
+    def __init__(self, color="#1060d0", rect=(100, 100, 400, 300), title="OrvUiProbe"):
+        d = _x()
+        screen = d.screen()
+        r, g, b = int(color[1:3], 16), int(color[3:5], 16), int(color[5:7], 16)
+        pixel = screen.default_colormap.alloc_color(r * 257, g * 257, b * 257).pixel
+        x, y, w, h = rect
+        self.window = screen.root.create_window(x, y, w, h, 0, screen.root_depth, X.InputOutput, X.CopyFromParent,
+                                                background_pixel=pixel, event_mask=X.ExposureMask)
+        self.window.set_wm_name(title)
+        self.window.set_wm_class("orvuiprobe", "OrvUiProbe")
+        self.window.set_wm_normal_hints(flags=1 | 2 | 4 | 8, x=x, y=y, width=w, height=h)  # USPosition, USSize...
+        self.window.change_property(d.intern_atom("_NET_WM_PID"), Xatom.CARDINAL, 32, [os.getpid()])
+        self.window.map()
+        d.sync()
+        self.xid = self.window.id
+        wait_until(lambda: self.xid in client_list(), 10, f"the window manager to manage {title!r}")
+        # Placed where asked, whatever the window manager chose.
+        self.window.configure(x=x, y=y, width=w, height=h)
+        d.sync()
+
+    def close(self):
+        if self.window is not None:
+            self.window.destroy()
+            _x().sync()
+            self.window = None
+
+
+def show_test_window(color="#1060d0", rect=(100, 100, 400, 300), title="OrvUiProbe"):
+    return TestWindow(color, rect, title)
+
+
+def client_list():
+    d = _x()
+    prop = d.screen().root.get_full_property(d.intern_atom("_NET_CLIENT_LIST"), Xatom.WINDOW)
+    return list(prop.value) if prop else []
+
+
+# --- running a test file ---------------------------------------------------------------------------------------------
+
+def main():
+    """unittest's main, skipped (exit 77) where the test display is not running."""
+    if not os.environ.get("ORV_TEST_DISPLAY") or not os.environ.get("DISPLAY"):
+        print("skipped: needs the test display (tests/x11/with-display)")
+        sys.exit(77)
+    unittest.main(verbosity=2)
