@@ -290,9 +290,13 @@ void CDlgDrawtoolsBar::UpdateButtons() {
         if (!bar)
             continue;
         for (QToolButton* button : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            const int command = button->property("orvCommand").toInt();
+            // The width and style pickers are the bar's own: always there to open.
+            if (command == C::LineWidth || command == C::LineType)
+                continue;
             bool bEnabled = true;
             bool bChecked = false;
-            m_pTarget->UpdateCommand(button->property("orvCommand").toInt(), bEnabled, bChecked);
+            m_pTarget->UpdateCommand(command, bEnabled, bChecked);
             button->setEnabled(bEnabled);
             // Only a command whose handler checks it shows pressed; the others are plain push buttons.
             if (bChecked)

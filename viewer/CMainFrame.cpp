@@ -11,11 +11,14 @@
 #include "viewer/ViewerCommandIds.h"
 
 #include <QCloseEvent>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolBar>
 
 #include <xcb/xcb.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -189,7 +192,10 @@ void CMainFrame::ShowFontBar(int x, int y, bool bShow) {
     if (!bar)
         return;
     if (bShow) {
-        const int barHeight = bar->isVisible() ? bar->height() : bar->sizeHint().height();
+        // Hidden, the bar will take its preferred height within its limits.
+        const int barHeight = bar->isVisible()
+                                  ? bar->height()
+                                  : std::clamp(bar->sizeHint().height(), bar->minimumHeight(), bar->maximumHeight());
         bar->move(x, y - std::max(barHeight, 36) - 5);
         m_pCommandBars->UpdateFontBar();
     }

@@ -235,9 +235,6 @@ TEST_F(DrawToolsBarTest, EveryButtonShowsItsPictureAndIsNamedByItsText) {
             EXPECT_FALSE(button->toolTip().isEmpty());
             EXPECT_EQ(button->accessibleName(), button->toolTip());
             EXPECT_EQ(button->text(), button->toolTip());
-            // The zoom pictures come with the programs' shared set; every other one is the bar's own.
-            if (command == C::ZoomIn25 || command == C::ZoomOut25)
-                continue;
             EXPECT_TRUE(IsDrawn(button->icon(), CDlgDrawtoolsBar::IconSize));
             EXPECT_TRUE(IsDrawn(button->icon(), 2 * CDlgDrawtoolsBar::IconSize));
             EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
@@ -275,7 +272,8 @@ TEST_F(DrawToolsBarTest, ExportIsEnabledOnlyWhileTheFrameShows) {
     frame.show();
     bar->UpdateButtons();
     EXPECT_TRUE(exportButton->isEnabled());
-    EXPECT_TRUE(bar->FindButton(C::Pen)->isEnabled());
+    for (int command : {C::Pen, C::ClearAll, C::PenColor, C::LineWidth, C::LineType, C::ShortcutKeys})
+        EXPECT_TRUE(bar->FindButton(command)->isEnabled()) << command;
     frame.hide();
     bar->UpdateButtons();
     EXPECT_FALSE(exportButton->isEnabled());
