@@ -108,6 +108,21 @@ def pids_of(program):
     return [int(p) for p in out.split()]
 
 
+def pids_in_profile(program, profile):
+    """The process ids running ORV_BIN/<program> with this profile's settings folder: the programs this test started
+    (also those started for it by the session bus), and not those of tests running beside it on other displays."""
+    mine = []
+    for pid in pids_of(program):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                env = f.read().split(b"\0")
+        except OSError:
+            continue
+        if f"XDG_CONFIG_HOME={profile.config_home}".encode() in env:
+            mine.append(pid)
+    return mine
+
+
 # --- the accessibility tree ------------------------------------------------------------------------------------------
 
 def _children(acc):
