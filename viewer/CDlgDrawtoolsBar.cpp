@@ -284,6 +284,11 @@ void CDlgDrawtoolsBar::Send(int nCommand) {
 }
 
 void CDlgDrawtoolsBar::UpdateButtons() {
+    // The pen colour's picture follows the drawing colour, however it was changed (keys, wheel, pickers).
+    if (QToolButton* penColor = FindButton(C::PenColor); penColor && m_crShown != m_options.m_crDrawing) {
+        m_crShown = m_options.m_crDrawing;
+        penColor->setIcon(CommandIcon(C::PenColor, m_crShown));
+    }
     if (!m_pTarget)
         return;
     for (QWidget* bar : {m_pToolsBar, m_pCommandsBar}) {

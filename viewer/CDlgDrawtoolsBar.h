@@ -10,6 +10,8 @@
 // UI thread only. The options record and the target outlive the bar (the frame owns all three).
 #pragma once
 
+#include "platform/Geometry.h"
+
 #include <QSize>
 #include <QWidget>
 
@@ -110,5 +112,6 @@ private:
     QMenu* m_pTypeDropDown = nullptr;
     std::function<std::optional<int>(int)> m_widthDialog;
     QTimer* m_pIdleUpdate = nullptr;
+    platform::COLORREF m_crShown = 0xFFFFFFFFu; // the colour the pen colour's picture shows
     int32_t m_bBarsMade = 0;
 };

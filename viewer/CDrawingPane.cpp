@@ -104,6 +104,8 @@ void CDrawingPane::RollUp(bool bAnimate) {
     if (m_bRolledUp)
         return;
     m_bRolledUp = true;
+    // Rolled up the pane is its caption: the bars' limits hold again when it rolls out.
+    setMinimumHeight(CaptionHeight + 2);
     m_pRollButton->setAccessibleName(tr("Roll Out"));
     m_pRollButton->setToolTip(m_pRollButton->accessibleName());
     m_nRolledOutHeight = height();
@@ -116,6 +118,7 @@ void CDrawingPane::RollOut(bool bAnimate) {
     if (!m_bRolledUp)
         return;
     m_bRolledUp = false;
+    setMinimumSize(m_limitsMin);
     m_pRollButton->setAccessibleName(tr("Roll Up"));
     m_pRollButton->setToolTip(m_pRollButton->accessibleName());
     if (m_pContent)
@@ -165,4 +168,13 @@ bool CDrawingPane::eventFilter(QObject* pWatched, QEvent* e) {
         break;
     }
     return QWidget::eventFilter(pWatched, e);
+}
+
+void CDrawingPane::SetSizeLimits(const QSize& minimum, const QSize& maximum) {
+    m_limitsMin = minimum;
+    setMaximumSize(maximum);
+    if (m_bRolledUp)
+        setMinimumWidth(minimum.width());
+    else
+        setMinimumSize(minimum);
 }

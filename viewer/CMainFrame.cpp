@@ -103,8 +103,7 @@ void CMainFrame::SetView(CZephraView* pView) {
             [this](int d) { ResizeDrawingPane(m_pPane->width(), m_pPane->height() + d); });
     connect(m_pToolBar, &CDlgDrawtoolsBar::paneLimitsChanged, this, [this](const QSize& minimum, const QSize& maximum) {
         const QSize caption(0, CDrawingPane::CaptionHeight);
-        m_pPane->setMinimumSize(minimum + caption);
-        m_pPane->setMaximumSize(maximum + caption);
+        m_pPane->SetSizeLimits(minimum + caption, maximum + caption);
     });
     SetDrawingToolBar(m_pToolBar);
 }

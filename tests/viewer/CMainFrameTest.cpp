@@ -147,6 +147,15 @@ TEST_F(MainFrameTest, PaneHostsTheToolBarMadeOnTheMonitorAndTextEditsReachTheFra
     ASSERT_TRUE(frame->PlaceOnViewerMonitor());
     EXPECT_TRUE(bar->AreBarsMade());
     EXPECT_GT(Pane().maximumWidth(), Pane().minimumWidth());
+    // Rolled up the pane is as low as its caption, whatever its bars need; rolled out it has their height again.
+    Pane().Open();
+    const int barsHeight = Pane().minimumHeight();
+    ASSERT_GT(barsHeight, CDrawingPane::CaptionHeight + 2);
+    Pane().RollUp(false);
+    EXPECT_EQ(Pane().height(), CDrawingPane::CaptionHeight + 2);
+    Pane().RollOut(false);
+    EXPECT_GE(Pane().height(), barsHeight);
+    EXPECT_EQ(Pane().minimumHeight(), barsHeight);
 
     // A text box's edit switches the frame's shortcuts and Font bar.
     QAction* clearAll = frame->GetCommandBars()->GetShortcutAction(ViewerCmd::ClearAll);
