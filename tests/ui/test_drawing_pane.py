@@ -65,20 +65,21 @@ class DrawingPane(unittest.TestCase):
         return path
 
     def menu_command(self, menu, item):
-        orvui.click(orvui.find(self.app, menu, "menu item"))
+        entry = orvui.find(self.app, menu, "menu item")
+        x, y, w, h = orvui.extents(entry)
+        if y < 0:
+            # The main window has slid away at the top edge: the pointer there brings it back.
+            orvui.move_to(x + w // 2, 0)
+            orvui.wait_until(lambda: orvui.extents(entry)[1] >= 0, 10, "the main window back from the edge")
+            time.sleep(0.5)
+        orvui.click(entry)
         entry = orvui.find(self.app, item, "menu item")
         orvui.click_at(*orvui.centre(orvui.extents(entry)))
 
     def button(self, name):
         """A button of the pane, checked to show inside the pane with a picture, not a flat colour."""
         acc = orvui.find(self.viewer, name, "push button")
-        try:
-            orvui.check_not_blank(acc)
-        except AssertionError:
-            r = orvui.extents(acc)
-            print("DEBUG", name, r, orvui._name(acc), orvui._role(acc), orvui.is_showing(acc))
-            orvui.screenshot("debug-blank.png")
-            raise
+        orvui.check_not_blank(acc)
         return acc
 
     def press(self, name):
@@ -89,11 +90,7 @@ class DrawingPane(unittest.TestCase):
         """Clicks the drop-down part (the right edge) of a split or pop-up button; answers the pop-up menu."""
         x, y, w, h = orvui.check_on_screen(self.button(name))
         orvui.click_at(x + w - 4, y + h // 2)
-        try:
-            return orvui.wait_until(self.open_popup, 10, f"the drop-down of {name!r} on screen")
-        except AssertionError:
-            orvui.screenshot("debug-no-popup.png", self.mons["DUMMY1"])
-            raise
+        return orvui.wait_until(self.open_popup, 10, f"the drop-down of {name!r} on screen")
 
     def open_picker(self, name):
         """Opens the width or style picker of a button; answers the picker's top-left corner (it drops down right
@@ -143,8 +140,6 @@ class DrawingPane(unittest.TestCase):
         before = orvui.grab(rect)
         gesture(rect)
         self.park()
-        if os.environ.get("ORV_DEBUG"):
-            orvui.screenshot(f"debug-{index}-{what}.png", self.mons["DUMMY1"])
 
         def drawn():
             img = orvui.grab(rect)
