@@ -10,6 +10,7 @@
 #include "viewer/CFOLineWidthWnd.h"
 #include "viewer/IDrawToolsTarget.h"
 #include "viewer/ViewerTools.h"
+#include "widgets/ToolPictures.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -17,7 +18,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -87,142 +88,66 @@ QColor Rgb(platform::COLORREF cr) {
     return QColor(int(cr & 0xFF), int((cr >> 8) & 0xFF), int((cr >> 16) & 0xFF));
 }
 
-// The 16 x 16 picture of a command.
+// The programs' own picture of each command (resources/pictures/<name>.svg).
+struct CommandPicture {
+    int command;
+    const char* name;
+};
+constexpr CommandPicture kPictures[] = {
+    {C::SelectMode, "select"},
+    {C::Pen, "pen"},
+    {C::Brush, "brush"},
+    {C::Line, "line"},
+    {C::Polyline, "polyline"},
+    {C::Rectangle, "rectangle"},
+    {C::Ellipse, "ellipse"},
+    {C::SolidRectangle, "solid-rectangle"},
+    {C::SolidEllipse, "solid-ellipse"},
+    {C::Text, "text"},
+    {C::NumbersTool, "numbers"},
+    {C::Eraser, "eraser"},
+    {C::ClearAll, "clear-all"},
+    {C::ZoomIn25, "zoom-in"},
+    {C::ZoomOut25, "zoom-out"},
+    {C::AutoPan, "pan"},
+    {C::Export, "export"},
+    {C::Undo, "undo"},
+    {C::Redo, "redo"},
+    {C::PenColor, "pen-color"},
+    {C::LineWidth, "line-width"},
+    {C::LineType, "line-type"},
+    {C::ShortcutKeys, "shortcut-keys"},
+    {C::HighlighterBrush, "brush-highlighter"},
+    {C::UpwardDiagonal, "brush-upward-diagonal"},
+    {C::DownwardDiagonal, "brush-downward-diagonal"},
+    {C::DiagonalCross, "brush-diagonal-cross"},
+    {C::FirstMarkerStyle, "marker-numbers"},
+    {C::FirstMarkerStyle + 1, "marker-letters"},
+    {C::FirstMarkerStyle + 2, "marker-square-numbers"},
+    {C::FirstMarkerStyle + 3, "marker-square-letters"},
+    {C::ResetNumbers, "marker-restart"},
+    {C::MoreColors, "more-colors"},
+};
+
+// The picture of a command; the pen colour's shows the drawing colour in a band along its foot.
 QIcon CommandIcon(int nCommand, platform::COLORREF crDrawing) {
-    QPixmap pixmap(CDlgDrawtoolsBar::IconSize, CDlgDrawtoolsBar::IconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink(40, 40, 40);
-    const QColor colour = Rgb(crDrawing);
-    p.setPen(QPen(ink, 1.5));
-    switch (nCommand) {
-    case C::SelectMode: {
-        QPainterPath arrow;
-        arrow.moveTo(4, 1);
-        arrow.lineTo(4, 14);
-        arrow.lineTo(7, 11);
-        arrow.lineTo(10, 15);
-        arrow.lineTo(12, 14);
-        arrow.lineTo(9, 10);
-        arrow.lineTo(13, 10);
-        arrow.closeSubpath();
-        p.setBrush(Qt::white);
-        p.drawPath(arrow);
-        break;
+    const QString name = CDlgDrawtoolsBar::PictureName(nCommand);
+    if (name.isEmpty())
+        return QIcon();
+    if (nCommand != C::PenColor)
+        return widgets::ToolPicture(name);
+    QIcon icon;
+    for (int size : {CDlgDrawtoolsBar::IconSize, 2 * CDlgDrawtoolsBar::IconSize}) {
+        QPixmap pixmap = widgets::ToolPixmap(name, size);
+        if (pixmap.isNull())
+            return QIcon();
+        QPainter p(&pixmap);
+        const int band = size / 4;
+        p.fillRect(QRect(size / 8, size - band, size - size / 4, band - size / 16), Rgb(crDrawing));
+        p.end();
+        icon.addPixmap(pixmap);
     }
-    case C::Pen:
-        p.drawLine(2, 14, 13, 3);
-        p.drawLine(11, 1, 15, 5);
-        break;
-    case C::Brush:
-        p.setPen(QPen(QColor(255, 220, 0, 200), 6, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(1, 8, 15, 8);
-        break;
-    case C::Line:
-        p.drawLine(2, 14, 14, 2);
-        p.setBrush(ink);
-        p.drawPolygon(QPolygonF({QPointF(14, 2), QPointF(8, 4), QPointF(12, 8)}));
-        break;
-    case C::Polyline:
-        p.drawPolyline(QPolygonF({QPointF(1, 14), QPointF(5, 3), QPointF(10, 12), QPointF(15, 2)}));
-        break;
-    case C::SolidRectangle:
-        p.setBrush(colour);
-        [[fallthrough]];
-    case C::Rectangle:
-        p.drawRect(QRectF(2, 4, 12, 9));
-        break;
-    case C::SolidEllipse:
-        p.setBrush(colour);
-        [[fallthrough]];
-    case C::Ellipse:
-        p.drawEllipse(QRectF(1.5, 3.5, 13, 10));
-        break;
-    case C::Text: {
-        QFont font(QStringLiteral("Sans"));
-        font.setPixelSize(14);
-        font.setBold(true);
-        p.setFont(font);
-        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("A"));
-        break;
-    }
-    case C::NumbersTool: {
-        p.setBrush(colour);
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QRectF(1, 1, 14, 14));
-        QFont font(QStringLiteral("Sans"));
-        font.setPixelSize(10);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("1"));
-        break;
-    }
-    case C::Eraser:
-        p.setBrush(QColor(240, 160, 180));
-        p.drawPolygon(QPolygonF({QPointF(2, 10), QPointF(9, 3), QPointF(14, 8), QPointF(7, 15)}));
-        break;
-    case C::ClearAll:
-        p.setPen(QPen(QColor(200, 0, 0), 2));
-        p.drawLine(3, 3, 13, 13);
-        p.drawLine(13, 3, 3, 13);
-        break;
-    case C::ZoomIn25:
-    case C::ZoomOut25:
-        p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
-        p.drawLine(9, 9, 14, 14);
-        p.drawLine(4, 6, 8, 6);
-        if (nCommand == C::ZoomIn25)
-            p.drawLine(6, 4, 6, 8);
-        break;
-    case C::AutoPan:
-        p.drawLine(8, 1, 8, 15);
-        p.drawLine(1, 8, 15, 8);
-        p.drawPolyline(QPolygonF({QPointF(6, 3), QPointF(8, 1), QPointF(10, 3)}));
-        p.drawPolyline(QPolygonF({QPointF(6, 13), QPointF(8, 15), QPointF(10, 13)}));
-        break;
-    case C::Export:
-        p.drawRect(QRectF(2, 6, 12, 8));
-        p.drawLine(8, 1, 8, 10);
-        p.drawPolyline(QPolygonF({QPointF(5, 7), QPointF(8, 10), QPointF(11, 7)}));
-        break;
-    case C::Undo:
-    case C::Redo: {
-        const bool bUndo = nCommand == C::Undo;
-        QTransform mirror;
-        if (!bUndo)
-            mirror = QTransform(-1, 0, 0, 1, 16, 0);
-        p.setTransform(mirror);
-        p.drawArc(QRectF(3, 4, 10, 9), 90 * 16, -230 * 16);
-        p.drawPolyline(QPolygonF({QPointF(2, 2), QPointF(3, 6), QPointF(7, 5)}));
-        break;
-    }
-    case C::PenColor:
-        p.setBrush(colour);
-        p.drawRect(QRectF(1.5, 10.5, 13, 4));
-        p.drawLine(4, 8, 11, 1);
-        break;
-    case C::LineWidth:
-        for (int i = 0; i < 3; ++i)
-            p.fillRect(QRectF(1, 2 + i * 5, 14, 1 + i), ink);
-        break;
-    case C::LineType:
-        p.setPen(QPen(ink, 1.5, Qt::DashLine));
-        p.drawLine(1, 4, 15, 4);
-        p.setPen(QPen(ink, 1.5, Qt::DotLine));
-        p.drawLine(1, 8, 15, 8);
-        p.setPen(QPen(ink, 1.5, Qt::DashDotLine));
-        p.drawLine(1, 12, 15, 12);
-        break;
-    case C::ShortcutKeys:
-        p.drawRoundedRect(QRectF(1.5, 4.5, 13, 8), 2, 2);
-        p.drawLine(4, 9, 12, 9);
-        break;
-    default:
-        break;
-    }
-    return QIcon(pixmap);
+    return icon;
 }
 
 // A row of buttons that wraps to the width it gets.
@@ -274,6 +199,16 @@ private:
     std::vector<Item> m_buttons;
 };
 
+// The name an arrow button of the line's drop-down is read out by (it shows no caption).
+QString ArrowName(int nKind) {
+    return QStringLiteral("Arrow %1").arg(nKind);
+}
+
+// The name a colour swatch is read out by: the colour as RGB hex, "#rrggbb".
+QString ColorName(platform::COLORREF cr) {
+    return Rgb(cr).name();
+}
+
 // The colour selector of the pen-colour drop-down: the colour keys' colours and a few more.
 class ColorGrid : public QWidget {
 public:
@@ -293,6 +228,8 @@ public:
             QPixmap swatch(14, 14);
             swatch.fill(Rgb(colours[i]));
             button->setIcon(QIcon(swatch));
+            button->setAccessibleName(ColorName(colours[i]));
+            button->setToolTip(button->accessibleName());
             const platform::COLORREF cr = colours[i];
             QObject::connect(button, &QToolButton::clicked, this, [onPick, cr] { onPick(cr); });
             grid->addWidget(button, int(i / 8), int(i % 8));
@@ -313,6 +250,14 @@ CDlgDrawtoolsBar::CDlgDrawtoolsBar(COptions& options, IDrawToolsTarget* pTarget,
 }
 
 CDlgDrawtoolsBar::~CDlgDrawtoolsBar() = default;
+
+QString CDlgDrawtoolsBar::PictureName(int nCommand) {
+    for (const CommandPicture& picture : kPictures) {
+        if (picture.command == nCommand)
+            return QString::fromLatin1(picture.name);
+    }
+    return QString();
+}
 
 QString CDlgDrawtoolsBar::ToolTipText(int nCommand) {
     const QString text = GetString(unsigned(nCommand));
@@ -335,16 +280,69 @@ bool CDlgDrawtoolsBar::OnInitDialog() {
 void CDlgDrawtoolsBar::Send(int nCommand) {
     if (m_pTarget)
         m_pTarget->OnDrawToolsCommand(nCommand);
+    UpdateButtons();
+}
+
+void CDlgDrawtoolsBar::UpdateButtons() {
+    // The pen colour's picture follows the drawing colour, however it was changed (keys, wheel, pickers).
+    if (QToolButton* penColor = FindButton(C::PenColor); penColor && m_crShown != m_options.m_crDrawing) {
+        m_crShown = m_options.m_crDrawing;
+        penColor->setIcon(CommandIcon(C::PenColor, m_crShown));
+    }
+    if (!m_pTarget)
+        return;
+    for (QWidget* bar : {m_pToolsBar, m_pCommandsBar}) {
+        if (!bar)
+            continue;
+        for (QToolButton* button : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            const int command = button->property("orvCommand").toInt();
+            // The width and style pickers are the bar's own: always there to open.
+            if (command == C::LineWidth || command == C::LineType)
+                continue;
+            bool bEnabled = true;
+            bool bChecked = false;
+            m_pTarget->UpdateCommand(command, bEnabled, bChecked);
+            button->setEnabled(bEnabled);
+            // Only a command whose handler checks it shows pressed; the others are plain push buttons.
+            if (bChecked)
+                button->setCheckable(true);
+            button->setChecked(bChecked);
+            button->setCheckable(bChecked);
+        }
+    }
+}
+
+void CDlgDrawtoolsBar::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    UpdateButtons();
+    if (!m_pIdleUpdate) {
+        m_pIdleUpdate = new QTimer(this);
+        m_pIdleUpdate->setInterval(250);
+        connect(m_pIdleUpdate, &QTimer::timeout, this, &CDlgDrawtoolsBar::UpdateButtons);
+    }
+    m_pIdleUpdate->start();
+}
+
+void CDlgDrawtoolsBar::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (m_pIdleUpdate)
+        m_pIdleUpdate->stop();
 }
 
 QToolButton* CDlgDrawtoolsBar::MakeButton(QWidget* pBar, int nCommand) {
     auto* button = new QToolButton(pBar);
     button->setProperty("orvCommand", nCommand);
-    button->setIcon(CommandIcon(nCommand, m_options.m_crDrawing));
+    const QIcon icon = CommandIcon(nCommand, m_options.m_crDrawing);
+    const QString text = ToolTipText(nCommand);
+    button->setIcon(icon);
     button->setIconSize(QSize(IconSize, IconSize));
     button->setFixedSize(ButtonSize, ButtonSize);
     button->setAutoRaise(true);
-    button->setToolTip(ToolTipText(nCommand));
+    // The text names the button for tool tips and screen readers; it is drawn only when there is no picture.
+    button->setText(text);
+    button->setToolTip(text);
+    button->setAccessibleName(text);
+    button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QToolButton::clicked, this, [this, nCommand] { Send(nCommand); });
     return button;
@@ -372,7 +370,7 @@ void CDlgDrawtoolsBar::MakeDropDown(QToolButton* pButton, int nCommand, bool bTo
     };
     auto addCommands = [this](QMenu* menu, std::initializer_list<int> commands) {
         for (int id : commands) {
-            QAction* action = menu->addAction(ToolTipText(id));
+            QAction* action = menu->addAction(CommandIcon(id, m_options.m_crDrawing), ToolTipText(id));
             action->setData(id);
             connect(action, &QAction::triggered, this, [this, id] { Send(id); });
         }
@@ -387,6 +385,8 @@ void CDlgDrawtoolsBar::MakeDropDown(QToolButton* pButton, int nCommand, bool bTo
         for (int kind = 1; kind <= ViewerTools::MaxArrowKind; ++kind) {
             auto* arrow = new CControlButtonArrow(kind, holder);
             arrow->setProperty("orvCommand", arrow->GetCommand());
+            arrow->setAccessibleName(ArrowName(kind));
+            arrow->setToolTip(arrow->accessibleName());
             column->addWidget(arrow);
             connect(arrow, &QToolButton::clicked, this, [this, menu, arrow] {
                 menu->close();
@@ -415,6 +415,7 @@ void CDlgDrawtoolsBar::MakeDropDown(QToolButton* pButton, int nCommand, bool bTo
     case C::LineWidth: {
         m_pWidthDropDown = menuOf(QToolButton::InstantPopup);
         m_pWidthPicker = new CFOLineWidthWnd(m_pWidthDropDown);
+        m_pWidthPicker->setAccessibleName(ToolTipText(C::LineWidth));
         m_pWidthPicker->SetCurrent(m_options.m_nLineWidth);
         auto* action = new QWidgetAction(m_pWidthDropDown);
         action->setDefaultWidget(m_pWidthPicker);
@@ -428,6 +429,7 @@ void CDlgDrawtoolsBar::MakeDropDown(QToolButton* pButton, int nCommand, bool bTo
     case C::LineType: {
         m_pTypeDropDown = menuOf(QToolButton::InstantPopup);
         m_pTypePicker = new CFOLineTypeWnd(m_pTypeDropDown);
+        m_pTypePicker->setAccessibleName(ToolTipText(C::LineType));
         m_pTypePicker->SetCurrent(m_options.m_nDashStyle);
         auto* action = new QWidgetAction(m_pTypeDropDown);
         action->setDefaultWidget(m_pTypePicker);

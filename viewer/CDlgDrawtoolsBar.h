@@ -10,6 +10,8 @@
 // UI thread only. The options record and the target outlive the bar (the frame owns all three).
 #pragma once
 
+#include "platform/Geometry.h"
+
 #include <QSize>
 #include <QWidget>
 
@@ -22,6 +24,7 @@ class CFOLineWidthWnd;
 class COptions;
 class IDrawToolsTarget;
 class QMenu;
+class QTimer;
 class QToolButton;
 
 class CDlgDrawtoolsBar : public QWidget {
@@ -57,6 +60,11 @@ public:
     // Commands 564..571: arrow kind (command - 563), then the line tool.
     void OnArrowCommand(int nCommand);
 
+    // Every button takes the state of its command's update handler (enabled, checked). It runs while the bar shows,
+    // after each command the bar sends and at each change of its pane's visibility, as tool bars update when the
+    // program is idle.
+    void UpdateButtons();
+
     // The button of a command on either bar, or in a drop-down (arrow buttons); null when none has it.
     QToolButton* FindButton(int nCommand) const;
     // The drop-down menu of a split or pop-up button (null before the bars exist or for plain buttons).
@@ -71,6 +79,8 @@ public:
     // The text of a command: its tool tip (the part of the string table's text after the line break) or the
     // built-in one.
     static QString ToolTipText(int nCommand);
+    // The name of a command's picture in the programs' picture set; empty for commands without one.
+    static QString PictureName(int nCommand);
 
 signals:
     // The pane should change its height by the difference (the frame resizes its floating frame).
@@ -80,6 +90,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     // Esc in the bar returns the view to select mode; Enter does nothing.
     bool eventFilter(QObject* pWatched, QEvent* e) override;
 
@@ -99,5 +111,7 @@ private:
     QMenu* m_pWidthDropDown = nullptr;
     QMenu* m_pTypeDropDown = nullptr;
     std::function<std::optional<int>(int)> m_widthDialog;
+    QTimer* m_pIdleUpdate = nullptr;
+    platform::COLORREF m_crShown = 0xFFFFFFFFu; // the colour the pen colour's picture shows
     int32_t m_bBarsMade = 0;
 };

@@ -29,6 +29,8 @@ CDrawingPane::CDrawingPane(const QString& strTitle, QWidget* pParent)
     m_pRollButton = new QToolButton(m_pCaption);
     m_pRollButton->setAutoRaise(true);
     m_pRollButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarShadeButton));
+    m_pRollButton->setAccessibleName(tr("Roll Up"));
+    m_pRollButton->setToolTip(m_pRollButton->accessibleName());
     connect(m_pRollButton, &QToolButton::clicked, this, [this] {
         if (m_bRolledUp)
             RollOut(true);
@@ -39,6 +41,8 @@ CDrawingPane::CDrawingPane(const QString& strTitle, QWidget* pParent)
     auto* closeButton = new QToolButton(m_pCaption);
     closeButton->setAutoRaise(true);
     closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    closeButton->setAccessibleName(tr("Close"));
+    closeButton->setToolTip(closeButton->accessibleName());
     connect(closeButton, &QToolButton::clicked, this, [this] {
         Close();
         emit Closed();
@@ -48,8 +52,8 @@ CDrawingPane::CDrawingPane(const QString& strTitle, QWidget* pParent)
     m_pLayout = new QVBoxLayout(this);
     m_pLayout->setContentsMargins(1, 1, 1, 1);
     m_pLayout->setSpacing(0);
-    m_pLayout->addWidget(m_pCaption);
-    m_pLayout->addStretch(1);
+    // The caption at the top; the content, when set, takes the rest of the height.
+    m_pLayout->addWidget(m_pCaption, 0, Qt::AlignTop);
     // The pane's frame sizes itself (ResizeFrame); the layout only places the children.
     m_pLayout->setSizeConstraint(QLayout::SetNoConstraint);
     resize(200, 120);
@@ -64,8 +68,8 @@ void CDrawingPane::SetContent(QWidget* pContent) {
     m_pContent = pContent;
     if (!pContent)
         return;
-    // Before the stretch, so that the content sits right below the caption.
-    m_pLayout->insertWidget(1, pContent);
+    // Right below the caption, with all the height the caption leaves.
+    m_pLayout->addWidget(pContent, 1);
     pContent->setVisible(!m_bRolledUp);
 }
 
@@ -100,6 +104,10 @@ void CDrawingPane::RollUp(bool bAnimate) {
     if (m_bRolledUp)
         return;
     m_bRolledUp = true;
+    // Rolled up the pane is its caption: the bars' limits hold again when it rolls out.
+    setMinimumHeight(CaptionHeight + 2);
+    m_pRollButton->setAccessibleName(tr("Roll Out"));
+    m_pRollButton->setToolTip(m_pRollButton->accessibleName());
     m_nRolledOutHeight = height();
     if (m_pContent)
         m_pContent->hide();
@@ -110,6 +118,9 @@ void CDrawingPane::RollOut(bool bAnimate) {
     if (!m_bRolledUp)
         return;
     m_bRolledUp = false;
+    setMinimumSize(m_limitsMin);
+    m_pRollButton->setAccessibleName(tr("Roll Up"));
+    m_pRollButton->setToolTip(m_pRollButton->accessibleName());
     if (m_pContent)
         m_pContent->show();
     AnimateHeight(m_nRolledOutHeight, bAnimate);
@@ -157,4 +168,13 @@ bool CDrawingPane::eventFilter(QObject* pWatched, QEvent* e) {
         break;
     }
     return QWidget::eventFilter(pWatched, e);
+}
+
+void CDrawingPane::SetSizeLimits(const QSize& minimum, const QSize& maximum) {
+    m_limitsMin = minimum;
+    setMaximumSize(maximum);
+    if (m_bRolledUp)
+        setMinimumWidth(minimum.width());
+    else
+        setMinimumSize(minimum);
 }

@@ -41,6 +41,10 @@ public:
     void RollUp(bool bAnimate);
     void RollOut(bool bAnimate);
 
+    // The smallest and largest size of the whole pane for its content; rolled up, the pane stays as low as its
+    // caption, and the smallest height holds again when it rolls out.
+    void SetSizeLimits(const QSize& minimum, const QSize& maximum);
+
     // The whole pane's size, caption included (the tool bar asks for the size it needs).
     void ResizeFrame(int cx, int cy);
 
@@ -61,6 +65,7 @@ private:
     QVariantAnimation* m_pAnimation = nullptr;
     bool m_bRolledUp = false;
     int m_nRolledOutHeight = 0;
+    QSize m_limitsMin;
     QPoint m_dragOffset;
     bool m_bDragging = false;
 };

@@ -13,11 +13,14 @@
 #include "widgets/SkinSchemes.h"
 
 #include <QCloseEvent>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolBar>
 
 #include <xcb/xcb.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,7 +53,9 @@ CMainFrame::CMainFrame(CCaptureTarget& target, QWidget* pParent)
     QString title = GetString(ViewerRes::DrawingPaneTitle);
     if (title.isEmpty())
         title = QStringLiteral("Drawing Tools");
-    m_pPane = new CDrawingPane(title);
+    // A window of its own that the frame owns: the window manager keeps it above the frame, so a click on the
+    // audience view never hides it.
+    m_pPane = new CDrawingPane(title, this);
     // Floating near the audience monitor's top-right corner, closed until annotation starts.
     platform::Rect monitor;
     m_target.GetViewerMonitorRect(monitor);
@@ -105,8 +110,7 @@ void CMainFrame::SetView(CZephraView* pView) {
             [this](int d) { ResizeDrawingPane(m_pPane->width(), m_pPane->height() + d); });
     connect(m_pToolBar, &CDlgDrawtoolsBar::paneLimitsChanged, this, [this](const QSize& minimum, const QSize& maximum) {
         const QSize caption(0, CDrawingPane::CaptionHeight);
-        m_pPane->setMinimumSize(minimum + caption);
-        m_pPane->setMaximumSize(maximum + caption);
+        m_pPane->SetSizeLimits(minimum + caption, maximum + caption);
     });
     SetDrawingToolBar(m_pToolBar);
 }
@@ -194,7 +198,10 @@ void CMainFrame::ShowFontBar(int x, int y, bool bShow) {
     if (!bar)
         return;
     if (bShow) {
-        const int barHeight = bar->isVisible() ? bar->height() : bar->sizeHint().height();
+        // Hidden, the bar will take its preferred height within its limits.
+        const int barHeight = bar->isVisible()
+                                  ? bar->height()
+                                  : std::clamp(bar->sizeHint().height(), bar->minimumHeight(), bar->maximumHeight());
         bar->move(x, y - std::max(barHeight, 36) - 5);
         m_pCommandBars->UpdateFontBar();
     }
@@ -237,6 +244,12 @@ void CMainFrame::ShowHideDrawingPane(bool bShow) {
         m_pPane->RollOut(true);
     }
     KeepPaneOnMonitor();
+}
+
+void CMainFrame::OpenDrawingPane() {
+    m_pPane->Open();
+    KeepPaneOnMonitor();
+    m_pPane->raise();
 }
 
 void CMainFrame::ToggleDrawingPane() {

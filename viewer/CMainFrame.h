@@ -75,6 +75,8 @@ public:
     // Before the frame hides (false): the pane's open and rolled-up states are remembered and the pane closed. When
     // the frame shows (true): the pane comes back as it was, on the audience monitor.
     void ShowHideDrawingPane(bool bShow);
+    // Shows the pane on the audience monitor, above the frame.
+    void OpenDrawingPane();
     void ToggleDrawingPane();
     bool IsDrawingPaneOpen() const;
     // A pane with a corner off the audience monitor goes back to its right edge minus its width minus 50, 50 below

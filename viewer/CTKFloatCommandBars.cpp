@@ -3,6 +3,7 @@
 #include "annotation/canvas/CFOCommandRouter.h"
 #include "text/StringTable.h"
 #include "viewer/ViewerCommandIds.h"
+#include "widgets/ToolPictures.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,19 +29,19 @@ QString ToolTipOf(int nCommand, const QString& fallback) {
 } // namespace
 
 CTKFloatCommandBars::CTKFloatCommandBars(QWidget* pFrame) : QObject(pFrame), m_pFrame(pFrame) {
-    // The icon bar's pictures (41148 and 34055 are icon-bar commands the viewer itself never issues); the theme's where
-    // it has them.
-    const std::pair<int, const char*> themed[] = {
+    // The icon bar's pictures (41148 and 34055 are icon-bar commands the viewer itself never issues), from the
+    // programs' own set.
+    const std::pair<int, const char*> pictures[] = {
         {ViewerCmd::ZoomIn25, "zoom-in"},
         {ViewerCmd::ZoomOut25, "zoom-out"},
-        {ViewerCmd::Zoom100, "zoom-original"},
-        {41148, "zoom-fit-width"},
-        {ViewerCmd::ZoomToFitScreen, "zoom-fit-best"},
-        {34055, "edit-select"},
-        {ViewerCmd::AutoPan, "transform-move"},
+        {ViewerCmd::Zoom100, "original-size"},
+        {41148, "fit-width"},
+        {ViewerCmd::ZoomToFitScreen, "fit-screen"},
+        {34055, "select"},
+        {ViewerCmd::AutoPan, "pan"},
     };
-    for (const auto& [id, name] : themed)
-        m_images[id] = QIcon::fromTheme(QLatin1String(name));
+    for (const auto& [id, name] : pictures)
+        m_images[id] = widgets::ToolPicture(QLatin1String(name));
 }
 
 CTKFloatCommandBars::~CTKFloatCommandBars() = default;
@@ -84,17 +85,17 @@ bool CTKFloatCommandBars::CreateFontBar(CFOCommandRouter& router, FontBoxHandler
     });
 
     const std::pair<int, const char*> buttons[] = {
-        {ViewerCmd::Bold, "format-text-bold"},
-        {ViewerCmd::Italic, "format-text-italic"},
-        {ViewerCmd::Underline, "format-text-underline"},
-        {ViewerCmd::AlignLeft, "format-justify-left"},
-        {ViewerCmd::AlignCenter, "format-justify-center"},
-        {ViewerCmd::AlignRight, "format-justify-right"},
+        {ViewerCmd::Bold, "text-bold"},
+        {ViewerCmd::Italic, "text-italic"},
+        {ViewerCmd::Underline, "text-underline"},
+        {ViewerCmd::AlignLeft, "align-left"},
+        {ViewerCmd::AlignCenter, "align-center"},
+        {ViewerCmd::AlignRight, "align-right"},
     };
     const char* const fallbackText[] = {"B", "I", "U", "Left", "Center", "Right"};
     int index = 0;
     for (const auto& [id, icon] : buttons) {
-        QAction* action = m_pFontBar->addAction(QIcon::fromTheme(QLatin1String(icon)),
+        QAction* action = m_pFontBar->addAction(widgets::ToolPicture(QLatin1String(icon)),
                                                 ToolTipOf(id, QLatin1String(fallbackText[index++])));
         action->setCheckable(true);
         router.Bind(action, id);

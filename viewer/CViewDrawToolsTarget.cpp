@@ -47,3 +47,14 @@ void CViewDrawToolsTarget::OnColorPicked(platform::COLORREF cr) {
     if (m_pView)
         m_pView->OnColorSelected(cr);
 }
+
+void CViewDrawToolsTarget::UpdateCommand(int nCommand, bool& bEnabled, bool& bChecked) const {
+    if (!m_pView) {
+        bEnabled = false;
+        bChecked = false;
+        return;
+    }
+    const CFOCmdUI ui = m_pView->GetCommandRouter().Query(nCommand);
+    bEnabled = ui.enabled;
+    bChecked = ui.checked;
+}

@@ -20,6 +20,8 @@ public:
     void OnDashPicked() override;
     void OnArrowPicked() override;
     void OnColorPicked(platform::COLORREF cr) override;
+    // The view's update handler of the command; disabled without a view.
+    void UpdateCommand(int nCommand, bool& bEnabled, bool& bChecked) const override;
 
 private:
     QPointer<CZephraView> m_pView;

@@ -3,6 +3,7 @@
 #include "viewer/CDrawingPane.h"
 #include "viewer/CMainFrame.h"
 #include "viewer/CZephraView.h"
+#include "viewer/ViewerTools.h"
 
 #include <QCoreApplication>
 
@@ -37,16 +38,20 @@ void CViewerViewTarget::StopIfMonitorsInvalid() {
 }
 
 void CViewerViewTarget::EnterDrawMode(const platform::Rect* pPanePlacement) {
-    // The first annotation floats the drawing pane at its place and shows it; the tool is armed by the view's tools.
-    if (pPanePlacement) {
-        CDrawingPane* pane = m_frame.GetDrawingPane();
+    // The pen until the presenter has chosen a tool; later annotations arm the tool chosen last.
+    CDrawingPane* pane = m_frame.GetDrawingPane();
+    if (pPanePlacement)
         pane->setGeometry(pPanePlacement->left, pPanePlacement->top, pPanePlacement->Width(), pPanePlacement->Height());
-        pane->Open();
-    }
+    // The first annotation opens the pane; a later one brings it back when the presenter has closed it.
+    if (pPanePlacement || !pane->IsOpen())
+        m_frame.OpenDrawingPane();
+    const int nTool = m_view.GetCurrentTool();
+    m_view.SelectDrawingTool(nTool == ViewerTool::None ? ViewerTool::Pen : nTool);
 }
 
 void CViewerViewTarget::LeaveDrawMode() {
     m_view.ClearAllAnnotation();
+    m_view.OnSelectMode();
     m_frame.GetDrawingPane()->Close();
 }
 

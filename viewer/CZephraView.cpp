@@ -34,7 +34,8 @@ CZephraView::CZephraView(ZephraViewServices services, QWidget* pParent)
     : CFOMultiPageView(pParent), m_services(std::move(services)) {
     RegisterViewCommands();
     RegisterToolCommands();
-    GetCommandRouter().Add(ExportCommandId, [this] { OnExport(); });
+    GetCommandRouter().Add(
+        ExportCommandId, [this] { OnExport(); }, [this](CFOCmdUI& ui) { OnUpdateExport(ui); });
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
         m_pEndpoint = std::make_unique<platform::MessageEndpoint>();
         if (m_pEndpoint->IsValid()) {
@@ -676,7 +677,8 @@ void CZephraView::ClearAllAnnotation() {
         model->ClearUndoRedo();
     }
     ClearInk();
-    if (m_services.onAnnotationCleared)
-        m_services.onAnnotationCleared();
+    ResetMarkerCounters();
     InvalidateAll(false, false);
+    // The marker cursor shows the restarted label.
+    RefreshDrawStyle();
 }

@@ -179,6 +179,8 @@ public:
     void OnNumbersTool();
     void OnDrawTool(int nCommand);
     void OnResetNumbers();
+    // Both marker counters back to 0 (the owner's reset when it gave one).
+    void ResetMarkerCounters();
     // The tool commands above join the view's command router.
     void RegisterToolCommands();
     // The tool keys, on release after the canvas's own key-up handling (virtual-key code, Ctrl held): Esc, F3,
@@ -247,6 +249,8 @@ public:
     // Command 34032: asks for a file (confirming before an existing file is replaced), writes the page to it and
     // tells the presenter when the file could not be written.
     void OnExport();
+    // Export is enabled only while the main frame shows.
+    void OnUpdateExport(CFOCmdUI& ui) const;
     // The file the presenter chose for the export; empty when the dialog was cancelled.
     virtual QString ChooseExportPath();
     // The page at its own size: the captured picture, every shape, the ink; null when no picture of that size can

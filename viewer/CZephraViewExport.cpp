@@ -88,3 +88,7 @@ void CZephraView::OnExport() {
         ExportToFile(strPath);
     setFocus();
 }
+
+void CZephraView::OnUpdateExport(CFOCmdUI& ui) const {
+    ui.Enable(IsFrameVisible());
+}

@@ -429,12 +429,16 @@ void CZephraView::OnNumbersTool() {
     setFocus();
 }
 
-void CZephraView::OnResetNumbers() {
-    // The owner's reset when it gave one (the same as after Clear All).
+void CZephraView::ResetMarkerCounters() {
+    // The owner's reset when it gave one.
     if (m_services.onAnnotationCleared)
         m_services.onAnnotationCleared();
     else
         CCoreAssist::GetInstance().ResetMarkerCounters();
+}
+
+void CZephraView::OnResetNumbers() {
+    ResetMarkerCounters();
     // The marker cursor shows the next label.
     if (m_nCurrentTool == ViewerTool::Marker && m_shapeType != 0)
         RefreshDrawStyle();

@@ -163,6 +163,21 @@ def wait_for_viewer(timeout=30):
     wait_until(lambda: bus_name_owned("ORVViewer.ORVVControl"), timeout, "the viewer on the session bus")
 
 
+def pids_in_profile(program, profile):
+    """The process ids running ORV_BIN/<program> with this profile's settings folder: the programs this test started
+    (also those started for it by the session bus), and not those of tests running beside it on other displays."""
+    mine = []
+    for pid in pids_of(program):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                env = f.read().split(b"\0")
+        except OSError:
+            continue
+        if f"XDG_CONFIG_HOME={profile.config_home}".encode() in env:
+            mine.append(pid)
+    return mine
+
+
 # --- the accessibility tree ------------------------------------------------------------------------------------------
 
 def _children(acc):

@@ -1,6 +1,7 @@
 // The drawing tool bar: each tool button (and the brush and marker drop-downs) arms the view; the width, style and
 // arrow picks store their option and have the view restyle, also with no view (option only); Esc returns to select
-// mode and Enter does nothing; the pane is resized only for differences of 11 pixels or more; the system's texts.
+// mode and Enter does nothing; the pane is resized only for differences of 11 pixels or more; the system's texts;
+// every button shows its picture and is named by its text; Export follows its update handler.
 #include "viewer/CDlgDrawtoolsBar.h"
 #include "annotation/shapes/FODrawStyle.h"
 #include "shared/COptions.h"
@@ -208,6 +209,75 @@ TEST_F(DrawToolsBarTest, ButtonsCarryTheSystemsTexts) {
     // The Line drop-down holds the eight arrow kinds.
     for (int command = C::FirstArrowButton; command <= C::LastArrowButton; ++command)
         EXPECT_NE(bar->FindButton(command), nullptr) << command;
+}
+
+// A picture is drawn, not one flat colour (a blank button is a fault).
+bool IsDrawn(const QIcon& icon, int size) {
+    const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(DrawToolsBarTest, EveryButtonShowsItsPictureAndIsNamedByItsText) {
+    int buttons = 0;
+    for (QWidget* row : {bar->GetToolsBar(), bar->GetCommandsBar()}) {
+        for (QToolButton* button : row->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            const int command = button->property("orvCommand").toInt();
+            SCOPED_TRACE(command);
+            ++buttons;
+            EXPECT_FALSE(button->toolTip().isEmpty());
+            EXPECT_EQ(button->accessibleName(), button->toolTip());
+            EXPECT_EQ(button->text(), button->toolTip());
+            EXPECT_TRUE(IsDrawn(button->icon(), CDlgDrawtoolsBar::IconSize));
+            EXPECT_TRUE(IsDrawn(button->icon(), 2 * CDlgDrawtoolsBar::IconSize));
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        }
+    }
+    EXPECT_EQ(buttons, 23);
+    // The pop-up bars' commands have their pictures too.
+    for (int command : {C::Brush, C::NumbersTool, C::PenColor}) {
+        for (QAction* action : bar->FindDropDown(command)->actions()) {
+            if (action->data().toInt() != 0) {
+                EXPECT_TRUE(IsDrawn(action->icon(), CDlgDrawtoolsBar::IconSize)) << action->text().toStdString();
+            }
+        }
+    }
+    for (int command = C::FirstArrowButton; command <= C::LastArrowButton; ++command)
+        EXPECT_FALSE(bar->FindButton(command)->accessibleName().isEmpty()) << command;
+}
+
+TEST_F(DrawToolsBarTest, PenColorPictureShowsTheDrawingColour) {
+    for (platform::COLORREF cr : {0x0000FFu, 0x00FF00u}) {
+        options.m_crDrawing = cr;
+        bar->FindDropDown(C::PenColor)->aboutToShow();
+        const QImage image = bar->FindButton(C::PenColor)->icon().pixmap(16, 16).toImage();
+        EXPECT_EQ(image.pixelColor(8, 13), QColor(int(cr & 0xFF), int((cr >> 8) & 0xFF), int(cr >> 16))) << cr;
+    }
+}
+
+TEST_F(DrawToolsBarTest, ExportIsEnabledOnlyWhileTheFrameShows) {
+    QToolButton* exportButton = bar->FindButton(C::Export);
+    ASSERT_NE(exportButton, nullptr);
+    bar->UpdateButtons();
+    EXPECT_FALSE(exportButton->isEnabled()) << "a view without a frame on screen";
+    QWidget frame;
+    view->setParent(&frame);
+    frame.show();
+    bar->UpdateButtons();
+    EXPECT_TRUE(exportButton->isEnabled());
+    for (int command : {C::Pen, C::ClearAll, C::PenColor, C::LineWidth, C::LineType, C::ShortcutKeys})
+        EXPECT_TRUE(bar->FindButton(command)->isEnabled()) << command;
+    frame.hide();
+    bar->UpdateButtons();
+    EXPECT_FALSE(exportButton->isEnabled());
+    view->setParent(nullptr);
 }
 
 TEST(ArrowButtonPreview, DrawsTheKindsEnds) {

@@ -1,8 +1,8 @@
 // The main frame's command bars and drawing pane, offscreen, with the audience monitor at 1920..3840: the pane first
 // floats at the monitor's top-right, comes back as it was (open, rolled up) after the frame hides and shows, returns
 // onto the monitor when dragged off it, and the Font bar stands above a text box; the window manager's close is
-// ignored; the shortcuts can be switched off and on. At construction the frame completes the monitors and makes the
-// pages that the view joins.
+// ignored; the shortcuts can be switched off and on; Annotate arms the pen and brings back a closed pane. At
+// construction the frame completes the monitors and makes the pages that the view joins.
 #include "viewer/CMainFrame.h"
 
 #include "annotation/model/CFOMultiPageModel.h"
@@ -14,9 +14,11 @@
 #include "viewer/CDrawingPane.h"
 #include "viewer/CExtDataManager.h"
 #include "viewer/CTKFloatCommandBars.h"
+#include "viewer/CViewerViewTarget.h"
 #include "viewer/CZephraView.h"
 #include "viewer/OTextShape.h"
 #include "viewer/ViewerCommandIds.h"
+#include "viewer/ViewerTools.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -148,6 +150,15 @@ TEST_F(MainFrameTest, PaneHostsTheToolBarMadeOnTheMonitorAndTextEditsReachTheFra
     ASSERT_TRUE(frame->PlaceOnViewerMonitor());
     EXPECT_TRUE(bar->AreBarsMade());
     EXPECT_GT(Pane().maximumWidth(), Pane().minimumWidth());
+    // Rolled up the pane is as low as its caption, whatever its bars need; rolled out it has their height again.
+    Pane().Open();
+    const int barsHeight = Pane().minimumHeight();
+    ASSERT_GT(barsHeight, CDrawingPane::CaptionHeight + 2);
+    Pane().RollUp(false);
+    EXPECT_EQ(Pane().height(), CDrawingPane::CaptionHeight + 2);
+    Pane().RollOut(false);
+    EXPECT_GE(Pane().height(), barsHeight);
+    EXPECT_EQ(Pane().minimumHeight(), barsHeight);
 
     // A text box's edit switches the frame's shortcuts and Font bar.
     QAction* clearAll = frame->GetCommandBars()->GetShortcutAction(ViewerCmd::ClearAll);
@@ -163,6 +174,34 @@ TEST_F(MainFrameTest, PaneHostsTheToolBarMadeOnTheMonitorAndTextEditsReachTheFra
     hooks.enableShortcuts(true);
     frame.reset();
     EXPECT_FALSE(OTextShape::GetFrameHooks().enableShortcuts) << "no hooks into a frame that is gone";
+}
+
+TEST_F(MainFrameTest, AnnotateArmsThePenAndBringsBackAClosedPane) {
+    CViewerViewTarget drawing(*frame, *view);
+    frame->ShowPresenting();
+    ASSERT_EQ(view->GetCurrentTool(), ViewerTool::None);
+    const Rect placement(3590, 50, 3790, 150);
+    drawing.EnterDrawMode(&placement);
+    EXPECT_EQ(view->GetCurrentTool(), ViewerTool::Pen);
+    EXPECT_EQ(view->m_shapeType, 37) << "armed: the first drag draws a pen stroke";
+    EXPECT_TRUE(Pane().IsOpen());
+    EXPECT_EQ(Pane().geometry().topLeft(), QPoint(3590, 50));
+
+    // The presenter closes the pane and picks the rectangle; Annotate again arms it and brings the pane back.
+    Pane().Close();
+    ASSERT_TRUE(view->SelectDrawingTool(5));
+    view->OnSelectMode();
+    drawing.EnterDrawMode(nullptr);
+    EXPECT_EQ(view->GetCurrentTool(), 5);
+    EXPECT_EQ(view->m_shapeType, 30);
+    EXPECT_TRUE(Pane().IsOpen());
+
+    // Leaving: select mode and the pane closed; the tool is kept for the next time.
+    drawing.LeaveDrawMode();
+    EXPECT_EQ(view->m_shapeType, 0);
+    EXPECT_EQ(view->m_dragState, 0);
+    EXPECT_FALSE(Pane().IsOpen());
+    EXPECT_EQ(view->GetCurrentTool(), 5);
 }
 
 TEST(MainFrameSkin, SchemesOfTheFourSkins) {

@@ -1,7 +1,7 @@
 // Picture export: the format by extension, the page drawn at its own size whatever the zoom (shapes outside the
 // visible part included, ink over the shapes), PNG, BMP, JPEG and GIF files that decode to that picture, ".png" for a
 // name without extension, and a write that fails (a read-only folder, a format that does not exist) reported to the
-// presenter with the old file kept.
+// presenter with the old file kept; the command is enabled only while the frame shows.
 #include "PageViewFixture.h"
 
 #include "annotation/shapes/CFORectShape.h"
@@ -95,8 +95,18 @@ public:
 
 TEST_F(PictureExport, TheExportCommandWritesTheChosenFileAndCancelWritesNothing) {
     ZephraViewServices services;
-    ChosenPathView view(services);
+    QWidget frame;
+    auto* pView = new ChosenPathView(services, &frame);
+    ChosenPathView& view = *pView;
     view.SetCurrentModel(f.Page());
+    view.chosen = dir.filePath("hidden");
+    // Enabled only while the frame shows.
+    EXPECT_FALSE(view.GetCommandRouter().Query(CZephraView::ExportCommandId).enabled);
+    EXPECT_FALSE(view.GetCommandRouter().Dispatch(CZephraView::ExportCommandId));
+    EXPECT_FALSE(QFile::exists(dir.filePath("hidden.png")));
+    frame.show();
+    EXPECT_TRUE(view.GetCommandRouter().Query(CZephraView::ExportCommandId).enabled);
+    view.chosen.clear();
     ASSERT_TRUE(view.GetCommandRouter().Dispatch(CZephraView::ExportCommandId));
     EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "cancelled";
     view.chosen = dir.filePath("chosen");

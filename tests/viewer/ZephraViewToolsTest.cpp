@@ -153,7 +153,7 @@ TEST_F(ViewToolsTest, SmallCursorIsADotSizedByTheWidth) {
     }
 }
 
-TEST_F(ViewToolsTest, MarkerCursorShowsTheNextLabelWithoutTakingIt) {
+TEST_F(ViewToolsTest, MarkerCursorShowsTheNextLabelWithoutTakingItAndTheRestartedOne) {
     CCoreAssist& core = CCoreAssist::GetInstance();
     core.ResetMarkerCounters();
     ASSERT_TRUE(view->SelectDrawingTool(12));
@@ -164,6 +164,14 @@ TEST_F(ViewToolsTest, MarkerCursorShowsTheNextLabelWithoutTakingIt) {
     EXPECT_NE(view->GetToolCursorImage(), first);
     view->GetCommandRouter().Dispatch(ViewerToolCommand::ResetNumbers);
     EXPECT_EQ(core.GetNumberCounter(), 0);
+    EXPECT_EQ(view->GetToolCursorImage(), first);
+    // Clear All restarts the numbering too, and the armed marker's cursor shows it at once.
+    core.NextMarkerText(true);
+    view->RefreshDrawStyle();
+    ASSERT_NE(view->GetToolCursorImage(), first);
+    view->GetCommandRouter().Dispatch(ViewerToolCommand::ClearAll);
+    EXPECT_EQ(core.GetNumberCounter(), 0);
+    EXPECT_EQ(view->m_shapeType, 6600) << "the marker stays armed";
     EXPECT_EQ(view->GetToolCursorImage(), first);
     // The rectangular styles arm the rectangle marker.
     view->GetCommandRouter().Dispatch(ViewerToolCommand::FirstMarkerStyle + 3);
