@@ -155,7 +155,7 @@ bool CFODrawView::IsDesignMode() const {
 
 // ---- Observer ----
 
-int CFODrawView::OnObserverUpdate(platform::SerializableObject*, int nHint, void* pParam) {
+int CFODrawView::OnObserverUpdate(platform::SerializableObject* pSource, int nHint, void* pParam) {
     switch (nHint) {
     case FOHint::RepaintAll:
         InvalidateAll(false, false);
@@ -185,7 +185,11 @@ int CFODrawView::OnObserverUpdate(platform::SerializableObject*, int nHint, void
     default:
         break;
     }
+    // Only a model's notice carries an action; the page manager's hint 0 carries the new current page.
+    const bool bWasModelNotice = m_modelNotice;
+    m_modelNotice = dynamic_cast<CFODataModel*>(pSource) != nullptr;
     OnUpdate(nullptr, nHint, pParam);
+    m_modelNotice = bWasModelNotice;
     return 1;
 }
 

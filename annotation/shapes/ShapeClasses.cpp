@@ -19,6 +19,7 @@
 #include "annotation/shapes/CFOPaintLineShape.h"
 #include "annotation/shapes/CFOSmallArea.h"
 #include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/CFOTabShape.h"
 #include "annotation/shapes/CFOWMFShape.h"
 #include "annotation/shapes/FOEndObjectKinds.h"
 #include "annotation/shapes/FOIUnknown.h"
@@ -45,5 +46,6 @@ void RegisterShapeClasses() {
     platform::ClassRegistry::Register(&CFOImageShape::classInfo);
     platform::ClassRegistry::Register(&CFOWMFShape::classInfo);
     platform::ClassRegistry::Register(&CFOEMFShape::classInfo);
+    platform::ClassRegistry::Register(&CFOTabShape::classInfo);
     RegisterEndObjectClasses();
 }
