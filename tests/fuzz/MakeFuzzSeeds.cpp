@@ -20,6 +20,7 @@
 #include "annotation/shapes/CFOPaintLineShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
+#include "annotation/shapes/CFOTabShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FOEndObjectKinds.h"
 #include "annotation/shapes/FOFillPainters.h"
@@ -89,6 +90,14 @@ std::vector<std::pair<QString, std::function<CFODrawShape*()>>> ShapeMakers() {
              picture.setPixel(3, 4, qRgb(10, 20, 30));
              image->SetBitmap(picture, 0xFFFFFF);
              return image;
+         }},
+        {"tab",
+         [=] {
+             auto* tab = new CFOTabShape;
+             made(tab);
+             tab->AddPage(QStringLiteral("Page1"), QStringLiteral("Page1"));
+             tab->AddPage(QStringLiteral("Page2"), QStringLiteral("Page2"));
+             return tab;
          }},
     };
 }
