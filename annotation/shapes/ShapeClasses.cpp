@@ -10,6 +10,7 @@
 #include "annotation/shapes/CFOEMFShape.h"
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOMatrix.h"
@@ -47,5 +48,6 @@ void RegisterShapeClasses() {
     platform::ClassRegistry::Register(&CFOWMFShape::classInfo);
     platform::ClassRegistry::Register(&CFOEMFShape::classInfo);
     platform::ClassRegistry::Register(&CFOTabShape::classInfo);
+    platform::ClassRegistry::Register(&CFOGroupShape::classInfo);
     RegisterEndObjectClasses();
 }

@@ -14,6 +14,7 @@
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/shapes/CFOEllipseShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFOLineShape.h"
@@ -98,6 +99,15 @@ std::vector<std::pair<QString, std::function<CFODrawShape*()>>> ShapeMakers() {
              tab->AddPage(QStringLiteral("Page1"), QStringLiteral("Page1"));
              tab->AddPage(QStringLiteral("Page2"), QStringLiteral("Page2"));
              return tab;
+         }},
+        {"group",
+         [=] {
+             auto* group = new CFOGroupShape;
+             group->AddMember(made(new CFORectShape));
+             auto* line = new CFOLineShape;
+             line->Create(Rect(20, 20, 60, 40), QString());
+             group->AddMember(line);
+             return group;
          }},
     };
 }
