@@ -317,6 +317,13 @@ public:
     virtual void OnAlignBottom();
     virtual void OnTabOrder();
     virtual void OnDrawSelect();
+    // The bullet command: the bullet dialog (ChooseBullet) opens with the first selected shape's bullet type (1047)
+    // and colour (1046); once confirmed, each changed value becomes that property of every selected shape, together
+    // one undoable property change. Nothing without a selection.
+    virtual void OnTextBullet();
+    virtual void OnUpdateTextBullet(CFOCmdUI& ui) const;
+    // Shows the bullet dialog with the values; true with the chosen values when it was confirmed.
+    virtual bool ChooseBullet(int& nType, platform::COLORREF& crColor);
     virtual void OnUpdateEditUndo(CFOCmdUI& ui) const;
     virtual void OnUpdateEditRedo(CFOCmdUI& ui) const;
     virtual void OnUpdateEditSelectAll(CFOCmdUI& ui) const;
