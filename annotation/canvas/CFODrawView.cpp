@@ -303,6 +303,10 @@ void CFODrawView::SetToolCursor(int nId) {
 void CFODrawView::OnCursorShown() {}
 
 void CFODrawView::ShowShapeCursor(const QCursor& cursor) {
+    // A shape whose cursor kind is 0 (the plain arrow) leaves the view's own cursor (the move cursor over a shape);
+    // the kinds 1 to 4 show over the shape.
+    if (cursor.shape() == Qt::ArrowCursor)
+        return;
     viewport()->setCursor(cursor);
 }
 

@@ -465,6 +465,13 @@ TEST(ViewKeys, AShapesCursorKindShowsOverIt) {
     Mouse(v.viewport(), QEvent::MouseMove, Qt::NoButton, QPoint(over.x, over.y));
     EXPECT_EQ(shape->GetView(), static_cast<CFOViewServices*>(&v));
     EXPECT_EQ(v.viewport()->cursor().pixmap().cacheKey(), shape->GetShapeCursor()->pixmap().cacheKey());
+
+    // Kind 0, the plain arrow, leaves the view's own cursor over the shape: the move cursor.
+    shape->SetCursorKind(FOCursorKind::Arrow);
+    const Point again = v.LogicalToDevice(Point(152, 131));
+    Mouse(v.viewport(), QEvent::MouseMove, Qt::NoButton, QPoint(again.x, again.y));
+    EXPECT_EQ(v.GetCursorId(), FOCursorId::MoveShape);
+    EXPECT_NE(v.viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST(ViewKeys, WheelDeltasAreSummedToWholeSteps) {
