@@ -99,11 +99,7 @@ void CFOGroupShape::FitFrame() {
         bounds = bFirst ? r : FOUnionRect(bounds, r);
         bFirst = false;
     }
-    SetPointCount(4);
-    m_points[0] = Point(bounds.left, bounds.top);
-    m_points[1] = Point(bounds.right, bounds.top);
-    m_points[2] = Point(bounds.right, bounds.bottom);
-    m_points[3] = Point(bounds.left, bounds.bottom);
-    ResetOriginalPoints();
+    SetPointsArray({bounds.TopLeft(), Point(bounds.right, bounds.top), bounds.BottomRight(),
+                    Point(bounds.left, bounds.bottom)});
     UpdateArea();
 }

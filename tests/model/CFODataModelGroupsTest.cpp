@@ -35,6 +35,17 @@ protected:
         EXPECT_TRUE(model->AddShape(pShape));
         return pShape;
     }
+    // A new group of the shapes (listed in the list), made by the model; the caller holds one reference.
+    CFOGroupShape* Group(CFOCompList& list, std::initializer_list<CFODrawShape*> shapes) {
+        for (CFODrawShape* pShape : shapes)
+            list.AddTail(pShape);
+        auto* pGroup = new CFOGroupShape;
+        pGroup->AddRef();
+        if (model->GroupShapes(list, pGroup))
+            return pGroup;
+        pGroup->Release();
+        return nullptr;
+    }
     std::vector<CFODrawShape*> Shapes() const {
         std::vector<CFODrawShape*> shapes;
         for (auto pos = model->GetShapes().GetHeadPosition(); pos;)
@@ -70,11 +81,8 @@ TEST_F(Groups, GroupingAndUngroupingKeepTheMembersDrawingAndOrder) {
     const QImage before = Render();
 
     CFOCompList list;
-    list.AddTail(pRect);
-    list.AddTail(pEllipse);
-    auto* pGroup = new CFOGroupShape;
-    pGroup->AddRef();
-    ASSERT_TRUE(model->GroupShapes(list, pGroup));
+    auto* pGroup = Group(list, {pRect, pEllipse});
+    ASSERT_NE(pGroup, nullptr);
     EXPECT_EQ(Shapes(), (std::vector<CFODrawShape*>{pTop, pGroup}));
     EXPECT_EQ(pGroup->GetMemberCount(), 2);
     EXPECT_EQ(Int(pGroup, FOProp::ShapeType), FOShapeType::Group);
@@ -120,11 +128,8 @@ TEST_F(Groups, AChangedPropertyOfAGroupReachesItsMembers) {
     auto* pRect = AddNew<CFORectShape>(Rect(10, 10, 60, 50));
     auto* pLine = AddNew<CFOLineShape>(Rect(0, 0, 80, 80));
     CFOCompList list;
-    list.AddTail(pRect);
-    list.AddTail(pLine);
-    auto* pGroup = new CFOGroupShape;
-    pGroup->AddRef();
-    ASSERT_TRUE(model->GroupShapes(list, pGroup));
+    auto* pGroup = Group(list, {pRect, pLine});
+    ASSERT_NE(pGroup, nullptr);
     pGroup->Release();
     CFOCompList groups;
     groups.AddTail(pGroup);
