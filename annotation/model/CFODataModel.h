@@ -479,6 +479,14 @@ public:
     // random one); the model is marked modified.
     virtual void CreatePort(int nType, int x, int y);
 
+    // An empty group over the rectangle, returned with one reference for the caller: not named, not added.
+    virtual CFOGroupShape* CreateEmptyComposite(const platform::Rect& rect);
+    // A group over the rectangle with the type number (1006), its members loaded from the file when one is named (a
+    // member-list record); returned with one reference for the caller, not named, not added. There are no program
+    // resources of groups here: a resource number loads nothing. A file that cannot be read leaves the group empty.
+    virtual CFOGroupShape* CreateComposite(int nType, const platform::Rect& rect, const QString& strFile,
+                                           int nResource);
+
     // ---- Groups and ports ----
     // Moves the shapes of the list, head to tail, out of the model into the group, names and captions the group by
     // its own type and adds it on top (AddShape: no undo step). False for an empty list or a null group.

@@ -411,7 +411,7 @@ FO_VALUE CFODataModel::GetShapeValue(CFODrawShape* pShape, int nPropId) {
 }
 
 void CFODataModel::SetDesignMode(bool bDesign) {
-    // Window-control shapes are never made in this system, so only the canvas property changes.
+    // The window-control types are plain draw shapes here, with no control to switch: only the canvas property changes.
     FO_VALUE value;
     value.m_nType = FOValueKind::Bool;
     value.m_bValue = bDesign ? 1 : 0;

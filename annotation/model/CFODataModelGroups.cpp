@@ -7,13 +7,37 @@
 #include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/FOPropertyTable.h"
+#include "platform/AtomicFile.h"
 
 namespace {
+
 int ShapeTypeOf(const CFODrawShape* pShape) {
     FO_VALUE value;
     return pShape->GetPropValue(value, FOProp::ShapeType) ? value.m_nValue : 0;
 }
+
+// The member files of groups are small: a cap well above any real one.
+constexpr qint64 kMaxGroupFileSize = 64 * 1024 * 1024;
+
 } // namespace
+
+CFOGroupShape* CFODataModel::CreateEmptyComposite(const platform::Rect& rect) {
+    auto* pGroup = new CFOGroupShape;
+    pGroup->AddRef();
+    pGroup->Create(rect, QString());
+    return pGroup;
+}
+
+CFOGroupShape* CFODataModel::CreateComposite(int nType, const platform::Rect& rect, const QString& strFile, int) {
+    CFOGroupShape* pGroup = CreateEmptyComposite(rect);
+    pGroup->SetPropValue(FOProp::ShapeType, FOIntValue(nType));
+    if (!strFile.isEmpty()) {
+        const platform::BoundedFile file = platform::ReadFileBounded(strFile, kMaxGroupFileSize);
+        if (file.ok())
+            pGroup->LoadMembers(file.bytes);
+    }
+    return pGroup;
+}
 
 bool CFODataModel::GroupShapes(const CFOCompList& list, CFOGroupShape* pGroup) {
     if (list.IsEmpty() || !pGroup)

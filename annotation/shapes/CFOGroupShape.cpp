@@ -4,6 +4,7 @@
 #include "annotation/shapes/FOGeometry.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FOPropertyTable.h"
+#include "platform/Archive.h"
 
 using platform::Point;
 using platform::Rect;
@@ -54,6 +55,20 @@ bool CFOGroupShape::RemoveMember(CFODrawShape* pShape) {
     if (!pos)
         return false;
     m_members.RemoveAt(pos);
+    FitFrame();
+    return true;
+}
+
+bool CFOGroupShape::LoadMembers(const QByteArray& record) {
+    CFOCompList loaded;
+    try {
+        platform::Archive ar(record);
+        loaded.Serialize(ar);
+    } catch (const platform::ArchiveException&) {
+        return false;
+    }
+    m_members.RemoveAll();
+    m_members.AddTailList(loaded);
     FitFrame();
     return true;
 }

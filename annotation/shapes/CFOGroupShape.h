@@ -35,6 +35,10 @@ public:
     // Takes the shape out of the group (its reference released) and fits the frame; false when it is no member.
     bool RemoveMember(CFODrawShape* pShape);
 
+    // Replaces the members by those of a member-list record (the member list's record alone, as the group's record
+    // ends with it); false, the members kept, when the record cannot be read.
+    bool LoadMembers(const QByteArray& record);
+
     void SetView(CFOViewServices* pView) override;
     void SetModel(CFODataModel* pModel) override;
     // The members' first areas, in order.

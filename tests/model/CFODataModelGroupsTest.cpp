@@ -14,10 +14,13 @@
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -182,6 +185,48 @@ TEST_F(Groups, ArrowTypeHelpersStoreTheKindAndMakeTheLineEnd) {
     EXPECT_NE(line.GetEndEndObject(), nullptr);
     line.SetEndArrowType(0);
     EXPECT_EQ(line.GetEndEndObject(), nullptr);
+}
+
+TEST_F(Groups, CompositesAreMadeForTheCallerWithMembersFromAFile) {
+    std::unique_ptr<CFOGroupShape, void (*)(CFOGroupShape*)> empty(model->CreateEmptyComposite(Rect(10, 20, 110, 80)),
+                                                                  [](CFOGroupShape* p) { p->Release(); });
+    EXPECT_EQ(empty->GetRefCount(), 1);
+    EXPECT_EQ(empty->GetMemberCount(), 0);
+    EXPECT_EQ(empty->GetBoundRect(), Rect(10, 20, 110, 80));
+    EXPECT_EQ(model->GetShapeCount(), 0);
+
+    // A member-list record in a file; a damaged one loads nothing.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CFOCompList members;
+    auto* pRect = new CFORectShape;
+    pRect->Create(Rect(0, 0, 40, 30), QString());
+    members.AddTail(pRect);
+    auto* pLine = new CFOLineShape;
+    pLine->Create(Rect(50, 0, 90, 30), QString());
+    members.AddTail(pLine);
+    platform::Archive out;
+    members.Serialize(out);
+    const QString good = dir.filePath("members");
+    const QString damaged = dir.filePath("damaged");
+    for (const auto& [path, bytes] : {std::pair{good, out.Bytes()}, std::pair{damaged, out.Bytes().left(9)}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const struct {
+        QString file;
+        int members;
+    } cases[] = {{good, 2}, {damaged, 0}, {QString(), 0}, {dir.filePath("missing"), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        std::unique_ptr<CFOGroupShape, void (*)(CFOGroupShape*)> group(
+            model->CreateComposite(34, Rect(0, 0, 100, 50), c.file, 0), [](CFOGroupShape* p) { p->Release(); });
+        EXPECT_EQ(group->GetRefCount(), 1);
+        EXPECT_EQ(Int(group.get(), FOProp::ShapeType), 34);
+        EXPECT_EQ(group->GetMemberCount(), c.members);
+        EXPECT_EQ(model->GetShapeCount(), 0);
+    }
 }
 
 } // namespace
