@@ -2,8 +2,8 @@
 // the text shape draws) and the bullet colour. It opens with the first selected shape's values; OK confirms them.
 #pragma once
 
-#include "platform/Geometry.h"
 #include "platform/GdiObjects.h"
+#include "platform/Geometry.h"
 
 #include <QDialog>
 

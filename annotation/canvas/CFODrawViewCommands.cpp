@@ -1,7 +1,7 @@
 // The view's edit commands: undo and redo (with their menu texts), select all, delete, the four align commands, tab
-// order, the select tool and the text bullet. They are registered on the view's command router: a command that arrives from a menu,
-// an accelerator or a posted shortcut passes its update handler first; the key handler and the viewer's tool
-// switching call the handlers directly.
+// order, the select tool and the text bullet. They are registered on the view's command router: a command that arrives
+// from a menu, an accelerator or a posted shortcut passes its update handler first; the key handler and the viewer's
+// tool switching call the handlers directly.
 #include "annotation/canvas/CFODrawView.h"
 
 #include "annotation/canvas/CFOBulletDialog.h"

@@ -18,15 +18,15 @@
 #include "annotation/model/FOPageTexts.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/shapes/CFOEllipseShape.h"
-#include "annotation/shapes/CFOImageShape.h"
-#include "annotation/shapes/CFOPortShape.h"
-#include "annotation/shapes/CFOTabShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
+#include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
+#include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/CFOTabShape.h"
 #include "annotation/shapes/FOPropertyTable.h"
 
 using platform::Rect;
@@ -87,7 +87,6 @@ CFODrawShape* NewShapeOfType(int nType) {
     pShape->SetPropValue(FOProp::ShapeType, FOIntValue(nType));
     return pShape;
 }
-
 
 // The text without a trailing "%u".
 QString StemOf(QString text) {

@@ -114,7 +114,7 @@ void CFOGroupShape::FitFrame() {
         bounds = bFirst ? r : FOUnionRect(bounds, r);
         bFirst = false;
     }
-    SetPointsArray({bounds.TopLeft(), Point(bounds.right, bounds.top), bounds.BottomRight(),
-                    Point(bounds.left, bounds.bottom)});
+    SetPointsArray(
+        {bounds.TopLeft(), Point(bounds.right, bounds.top), bounds.BottomRight(), Point(bounds.left, bounds.bottom)});
     UpdateArea();
 }

@@ -294,7 +294,7 @@ TEST_F(Create, EveryTypeOfTheTableMakesItsShape) {
         out.WriteObject(pShape);
         platform::Archive in(out.Bytes());
         std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> back(in.ReadObjectAs<CFODrawShape>(),
-                                                                   [](CFODrawShape* p) { p->Release(); });
+                                                                    [](CFODrawShape* p) { p->Release(); });
         ASSERT_NE(back, nullptr);
         platform::Archive again;
         again.WriteObject(back.get());

@@ -103,7 +103,7 @@ TEST_F(Groups, GroupingAndUngroupingKeepTheMembersDrawingAndOrder) {
     out.WriteObject(pGroup);
     platform::Archive in(out.Bytes());
     std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> back(in.ReadObjectAs<CFODrawShape>(),
-                                                               [](CFODrawShape* p) { p->Release(); });
+                                                                [](CFODrawShape* p) { p->Release(); });
     ASSERT_NE(dynamic_cast<CFOGroupShape*>(back.get()), nullptr);
     EXPECT_EQ(static_cast<CFOGroupShape*>(back.get())->GetMemberCount(), 2);
     platform::Archive again;
@@ -118,8 +118,8 @@ TEST_F(Groups, GroupingAndUngroupingKeepTheMembersDrawingAndOrder) {
     ASSERT_TRUE(model->UngroupShape(pGroup));
     EXPECT_EQ(Shapes(), (std::vector<CFODrawShape*>{pTop, pRect, pEllipse}));
     EXPECT_EQ(pGroup->GetMemberCount(), 0);
-    EXPECT_EQ(pGroup->GetRefCount(), 1); // only ours: the model let it go
-    EXPECT_EQ(pRect->GetRefCount(), 2);  // the model's list and the test's list: the group let it go
+    EXPECT_EQ(pGroup->GetRefCount(), 1);      // only ours: the model let it go
+    EXPECT_EQ(pRect->GetRefCount(), 2);       // the model's list and the test's list: the group let it go
     EXPECT_TRUE(model->UngroupShape(pGroup)); // no members: nothing to do
     pGroup->Release();
 
@@ -165,8 +165,8 @@ TEST_F(Groups, ShowAllPortsSetsEveryPortsVisibleFlag) {
     auto* pEllipse = AddNew<CFOEllipseShape>(Rect(40, 30, 120, 90));
     for (const bool bShow : {false, true}) {
         model->ShowAllPorts(bShow);
-        for (const CFODrawPortsShape* pOwner : {static_cast<CFODrawPortsShape*>(pRect),
-                                               static_cast<CFODrawPortsShape*>(pEllipse)}) {
+        for (const CFODrawPortsShape* pOwner :
+             {static_cast<CFODrawPortsShape*>(pRect), static_cast<CFODrawPortsShape*>(pEllipse)}) {
             ASSERT_GT(pOwner->GetPortCount(), 0);
             for (int i = 0; i < pOwner->GetPortCount(); ++i)
                 EXPECT_EQ(Bool(pOwner->GetPortAt(i), FOProp::Visible), bShow);
@@ -189,7 +189,7 @@ TEST_F(Groups, ArrowTypeHelpersStoreTheKindAndMakeTheLineEnd) {
 
 TEST_F(Groups, CompositesAreMadeForTheCallerWithMembersFromAFile) {
     std::unique_ptr<CFOGroupShape, void (*)(CFOGroupShape*)> empty(model->CreateEmptyComposite(Rect(10, 20, 110, 80)),
-                                                                  [](CFOGroupShape* p) { p->Release(); });
+                                                                   [](CFOGroupShape* p) { p->Release(); });
     EXPECT_EQ(empty->GetRefCount(), 1);
     EXPECT_EQ(empty->GetMemberCount(), 0);
     EXPECT_EQ(empty->GetBoundRect(), Rect(10, 20, 110, 80));
