@@ -1,5 +1,5 @@
-// The viewer's document: it owns a model manager of its own, which only its new-document, delete-contents and store
-// operations touch (the view works with the main frame's manager). There is no document/view framework here: the
+// The viewer's document: it owns the viewer's model manager, which its new-document, delete-contents and store
+// operations touch; the view shows that manager's current page. There is no document/view framework here: the
 // application object creates the one document and calls these operations as the framework would.
 //
 // The document format number belongs to the class (process-wide): 1 after construction and after every store or

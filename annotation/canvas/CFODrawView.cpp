@@ -156,7 +156,7 @@ bool CFODrawView::IsDesignMode() const {
 
 // ---- Observer ----
 
-int CFODrawView::OnObserverUpdate(platform::SerializableObject*, int nHint, void* pParam) {
+int CFODrawView::OnObserverUpdate(platform::SerializableObject* pSource, int nHint, void* pParam) {
     switch (nHint) {
     case FOHint::RepaintAll:
         InvalidateAll(false, false);
@@ -186,7 +186,11 @@ int CFODrawView::OnObserverUpdate(platform::SerializableObject*, int nHint, void
     default:
         break;
     }
+    // Only a model's notice carries an action; the page manager's hint 0 carries the new current page.
+    const bool bWasModelNotice = m_modelNotice;
+    m_modelNotice = dynamic_cast<CFODataModel*>(pSource) != nullptr;
     OnUpdate(nullptr, nHint, pParam);
+    m_modelNotice = bWasModelNotice;
     return 1;
 }
 
@@ -300,6 +304,10 @@ void CFODrawView::SetToolCursor(int nId) {
 void CFODrawView::OnCursorShown() {}
 
 void CFODrawView::ShowShapeCursor(const QCursor& cursor) {
+    // A shape whose cursor kind is 0 (the plain arrow) leaves the view's own cursor (the move cursor over a shape);
+    // the kinds 1 to 4 show over the shape.
+    if (cursor.shape() == Qt::ArrowCursor)
+        return;
     viewport()->setCursor(cursor);
 }
 

@@ -317,6 +317,13 @@ public:
     virtual void OnAlignBottom();
     virtual void OnTabOrder();
     virtual void OnDrawSelect();
+    // The bullet command: the bullet dialog (ChooseBullet) opens with the first selected shape's bullet type (1047)
+    // and colour (1046); once confirmed, each changed value becomes that property of every selected shape, together
+    // one undoable property change. Nothing without a selection.
+    virtual void OnTextBullet();
+    virtual void OnUpdateTextBullet(CFOCmdUI& ui) const;
+    // Shows the bullet dialog with the values; true with the chosen values when it was confirmed.
+    virtual bool ChooseBullet(int& nType, platform::COLORREF& crColor);
     virtual void OnUpdateEditUndo(CFOCmdUI& ui) const;
     virtual void OnUpdateEditRedo(CFOCmdUI& ui) const;
     virtual void OnUpdateEditSelectAll(CFOCmdUI& ui) const;
@@ -348,6 +355,11 @@ public:
     virtual bool OnMouseWheel(uint32_t nFlags, int nDelta, const platform::Point& point);
     // Called at the end of the double-click and right-button handlers (empty).
     virtual void OnAfterInput();
+    // The shape input hooks: in the select state a mouse message (client point) goes to the shape under the point,
+    // a key message to the first selected shape, after the view has made itself the shape's view. The view's Qt
+    // events call these besides the handlers above.
+    void PassMouseToShape(FOShapeInput::Kind kind, uint32_t nFlags, const platform::Point& point);
+    void PassKeyToShape(FOShapeInput::Kind kind, uint32_t nChar, uint32_t nRepCnt, uint32_t nFlags);
 
     // ---- Clipboard (CFODrawViewClipboard.cpp) ----
     // Copy, Cut and Paste act on the open editor's text while one is open, else on shapes; Copy and Cut reset the
@@ -629,6 +641,8 @@ private:
     // Input.
     int m_wheelRest = 0; // wheel delta not yet a whole step
     bool m_sendingContextMenu = false;
+    // True while a model's notice is being handled (its parameter is then an action, or null).
+    bool m_modelNotice = false;
 };
 
 // The active drawing view (the frame's, or the view last activated); null when none.

@@ -1,12 +1,16 @@
 // The view's edit commands: undo and redo (with their menu texts), select all, delete, the four align commands, tab
-// order and the select tool. They are registered on the view's command router: a command that arrives from a menu,
-// an accelerator or a posted shortcut passes its update handler first; the key handler and the viewer's tool
-// switching call the handlers directly.
+// order, the select tool and the text bullet. They are registered on the view's command router: a command that arrives
+// from a menu, an accelerator or a posted shortcut passes its update handler first; the key handler and the viewer's
+// tool switching call the handlers directly.
 #include "annotation/canvas/CFODrawView.h"
 
+#include "annotation/canvas/CFOBulletDialog.h"
 #include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/model/CFOBaseAction.h"
 #include "annotation/model/CFODataModel.h"
+#include "annotation/model/CFOMultiShapePropAction.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FO_VALUE.h"
 
 #include <QTextDocument>
 
@@ -25,6 +29,8 @@ void CFODrawView::RegisterEditCommands() {
     m_router.Add(
         FOCommand::TabOrder, [this]() { OnTabOrder(); }, [this](CFOCmdUI& ui) { OnUpdateTabOrder(ui); });
     m_router.Add(FOCommand::DrawSelect, [this]() { OnDrawSelect(); });
+    m_router.Add(
+        FOCommand::TextBullet, [this]() { OnTextBullet(); }, [this](CFOCmdUI& ui) { OnUpdateTextBullet(ui); });
     m_router.Add(
         FOCommand::EditCopy, [this]() { OnEditCopy(); }, [this](CFOCmdUI& ui) { OnUpdateEditCopy(ui); });
     m_router.Add(
@@ -104,6 +110,42 @@ QString CFODrawView::ComposeCommandText(const QString& base, const QString& desc
 void CFODrawView::OnEditSelectAll() {
     if (IsDesignMode())
         SelectAll();
+}
+
+void CFODrawView::OnTextBullet() {
+    CFODrawShape* first = GetFirstSelectedShape();
+    if (!m_currentModel || !first)
+        return;
+    const int nOldType = m_currentModel->GetShapeValue(first, FOProp::BulletType).m_nValue;
+    const platform::COLORREF crOld = m_currentModel->GetShapeValue(first, FOProp::BulletColor).m_crValue;
+    int nType = nOldType;
+    platform::COLORREF crColor = crOld;
+    if (!ChooseBullet(nType, crColor) || (nType == nOldType && crColor == crOld))
+        return;
+    CFOCompList selected(10);
+    selected.AddTailList(m_selection);
+    CFOMultiShapePropAction* pAction = m_currentModel->CreatePropertyAction();
+    if (nType != nOldType)
+        pAction->AddShapesIntProperty(selected, nType, FOProp::BulletType);
+    if (crColor != crOld)
+        pAction->AddShapesColorProperty(selected, crColor, FOProp::BulletColor);
+    if (m_currentModel->Execute(pAction, true))
+        m_currentModel->SetModifiedFlag(true);
+    else
+        delete pAction;
+}
+
+void CFODrawView::OnUpdateTextBullet(CFOCmdUI& ui) const {
+    ui.Enable(m_currentModel && !m_selection.IsEmpty());
+}
+
+bool CFODrawView::ChooseBullet(int& nType, platform::COLORREF& crColor) {
+    CFOBulletDialog dialog(nType, crColor, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    nType = dialog.GetBulletType();
+    crColor = dialog.GetBulletColor();
+    return true;
 }
 
 void CFODrawView::OnUpdateEditSelectAll(CFOCmdUI& ui) const {

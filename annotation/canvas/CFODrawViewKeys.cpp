@@ -134,16 +134,22 @@ bool CFODrawView::eventFilter(QObject* pWatched, QEvent* e) {
     case QEvent::MouseButtonDblClick: {
         auto* m = static_cast<QMouseEvent*>(e);
         const uint32_t flags = MouseFlags(m->buttons(), m->modifiers());
-        if (e->type() == QEvent::MouseButtonDblClick && m->button() == Qt::LeftButton)
-            OnLButtonDblClk(flags, ClientPoint(*m));
-        else if (m->button() != Qt::RightButton)
+        const Point at = ClientPoint(*m);
+        if (e->type() == QEvent::MouseButtonDblClick && m->button() == Qt::LeftButton) {
+            PassMouseToShape(FOShapeInput::LButtonDblClk, flags, at);
+            OnLButtonDblClk(flags, at);
+        } else if (m->button() != Qt::RightButton) {
             break;
-        else if (e->type() == QEvent::MouseButtonPress)
-            OnRButtonDown(flags, ClientPoint(*m));
-        else if (e->type() == QEvent::MouseButtonRelease)
-            OnRButtonUp(flags, ClientPoint(*m));
-        else
-            OnRButtonDblClk(flags, ClientPoint(*m));
+        } else if (e->type() == QEvent::MouseButtonPress) {
+            PassMouseToShape(FOShapeInput::RButtonDown, flags, at);
+            OnRButtonDown(flags, at);
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            PassMouseToShape(FOShapeInput::RButtonUp, flags, at);
+            OnRButtonUp(flags, at);
+        } else {
+            PassMouseToShape(FOShapeInput::RButtonDblClk, flags, at);
+            OnRButtonDblClk(flags, at);
+        }
         m->accept();
         return true;
     }
@@ -165,6 +171,10 @@ void CFODrawView::keyPressEvent(QKeyEvent* e) {
     if (m_editor && m_editor->hasFocus())
         return;
     OnKeyDown(e->key(), e->count(), e->modifiers());
+    const uint32_t flags = MouseFlags(Qt::NoButton, e->modifiers());
+    PassKeyToShape(FOShapeInput::KeyDown, uint32_t(e->key()), uint32_t(e->count()), flags);
+    if (!e->text().isEmpty())
+        PassKeyToShape(FOShapeInput::Char, e->text().at(0).unicode(), uint32_t(e->count()), flags);
 }
 
 void CFODrawView::keyReleaseEvent(QKeyEvent* e) {
@@ -172,6 +182,8 @@ void CFODrawView::keyReleaseEvent(QKeyEvent* e) {
     if (e->isAutoRepeat() || (m_editor && m_editor->hasFocus()))
         return;
     OnKeyUp(e->key(), e->count(), e->modifiers());
+    PassKeyToShape(FOShapeInput::KeyUp, uint32_t(e->key()), uint32_t(e->count()),
+                   MouseFlags(Qt::NoButton, e->modifiers()));
 }
 
 void CFODrawView::wheelEvent(QWheelEvent* e) {
@@ -308,13 +320,20 @@ void CFODrawView::ResizeByKey(int nKey) {
 
 void CFODrawView::OnLButtonDblClk(uint32_t, const Point& point) {
     if (m_dragState == FOToolState::PolylineAdding) {
-        // The double-click ends the polyline; its first press has already added the last point.
+        // The double-click ends the polyline; its first press has already added the last point. With fewer than two
+        // points nothing is made and the tool stays ready.
         ReleaseMouse();
         DrawPolylineBand(m_bandPoint);
-        if (m_currentModel)
-            m_currentModel->CreateLineShape(m_shapeType, m_points, false);
-        m_points.clear();
-        ResetTool();
+        if (m_points.size() < 2) {
+            m_points.clear();
+            m_dragState = FOToolState::PolylineReady;
+            FinishLiveBand();
+        } else {
+            if (m_currentModel)
+                m_currentModel->CreateLineShape(m_shapeType, m_points, false);
+            m_points.clear();
+            ResetTool();
+        }
     } else if (m_dragState == FODragState::Select && m_currentModel) {
         const Point logical = DeviceToLogical(point);
         CFODrawShape* shape = m_currentModel->FindShapeAt(logical.x, logical.y, 0);
@@ -374,3 +393,34 @@ bool CFODrawView::OnMouseWheel(uint32_t nFlags, int nDelta, const Point& point) 
 }
 
 void CFODrawView::OnAfterInput() {}
+
+// ---- Shape input hooks ----
+
+void CFODrawView::PassMouseToShape(FOShapeInput::Kind kind, uint32_t nFlags, const Point& point) {
+    if (!m_currentModel || m_dragState != FODragState::Select || m_tabOrderMode)
+        return;
+    FOShapeInput input;
+    input.kind = kind;
+    input.nFlags = nFlags;
+    input.point = DeviceToLogical(point);
+    CFODrawShape* shape = m_currentModel->FindShapeAt(input.point.x, input.point.y, 0);
+    if (!shape)
+        return;
+    shape->SetView(this);
+    shape->OnShapeInput(input);
+}
+
+void CFODrawView::PassKeyToShape(FOShapeInput::Kind kind, uint32_t nChar, uint32_t nRepCnt, uint32_t nFlags) {
+    if (!m_currentModel || m_dragState != FODragState::Select)
+        return;
+    CFODrawShape* shape = GetFirstSelectedShape();
+    if (!shape)
+        return;
+    FOShapeInput input;
+    input.kind = kind;
+    input.nChar = nChar;
+    input.nRepCnt = nRepCnt;
+    input.nFlags = nFlags;
+    shape->SetView(this);
+    shape->OnShapeInput(input);
+}

@@ -59,15 +59,19 @@ bool IsAnchorDragging(int state) {
 
 void CFODrawView::mousePressEvent(QMouseEvent* e) {
     m_altDown = e->modifiers() & Qt::AltModifier;
-    if (e->button() == Qt::LeftButton)
+    if (e->button() == Qt::LeftButton) {
+        PassMouseToShape(FOShapeInput::LButtonDown, FlagsOf(e), PointOf(e));
         OnLButtonDown(FlagsOf(e), PointOf(e));
-    else
+    } else {
         QAbstractScrollArea::mousePressEvent(e);
+    }
 }
 
 void CFODrawView::mouseMoveEvent(QMouseEvent* e) {
     m_altDown = e->modifiers() & Qt::AltModifier;
     OnMouseMove(FlagsOf(e), PointOf(e));
+    // After the view's own cursor: a shape's cursor shows over it.
+    PassMouseToShape(FOShapeInput::MouseMove, FlagsOf(e), PointOf(e));
 }
 
 void CFODrawView::mouseReleaseEvent(QMouseEvent* e) {

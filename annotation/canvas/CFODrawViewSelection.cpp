@@ -145,8 +145,9 @@ CFODrawShape* CFODrawView::ResetPrimarySelection() {
 // ---- Repaint after a recorded action ----
 
 void CFODrawView::OnUpdate(void*, int nHint, void* pParam) {
-    // The model reports each executed, undone or redone action with hint 0 and the action.
-    if (nHint == FOHint::ActionDone && pParam)
+    // The model reports each executed, undone or redone action with hint 0 and the action. The page manager's hint 0
+    // carries a page model instead: no action to repaint after.
+    if (nHint == FOHint::ActionDone && pParam && m_modelNotice)
         RepaintAfterAction(pParam);
 }
 

@@ -117,6 +117,7 @@ CFOTextEdit* CFOTextEdit::Open(CFODrawShape* pOwner, QWidget* pWindow, const pla
 }
 
 void CFOTextEdit::Close() {
+    m_bClosed = true;
     Detach();
     deleteLater();
 }
@@ -233,8 +234,12 @@ void CFOTextEdit::ReplaceSel(const QString& text) {
     setTextCursor(cursor);
 }
 
+bool CFOTextEdit::HasWindow() const {
+    return testAttribute(Qt::WA_WState_Created) && !m_bClosed;
+}
+
 bool CFOTextEdit::SetActive(bool bActive) {
-    m_bActive = bActive;
+    m_bActive = bActive && HasWindow();
     return m_bActive;
 }
 
@@ -291,13 +296,54 @@ void CFOTextEdit::DeleteSelection() {
 }
 
 bool CFOTextEdit::Refresh() {
-    if (m_bRefreshing)
+    if (m_bRefreshing || !HasWindow())
         return false;
     m_bRefreshing = true;
-    viewport()->update();
+    // The selection is kept, the font set again and the whole control painted again over the view's background.
+    // The text stays as it is: setting it again would drop the control's undo history.
+    const QTextCursor selection = textCursor();
+    setFont(font());
+    setTextCursor(selection);
     ensureCursorVisible();
+    viewport()->update();
+    update();
+    setFocus();
     m_bRefreshing = false;
     return true;
+}
+
+void CFOTextEdit::keyReleaseEvent(QKeyEvent* e) {
+    QTextEdit::keyReleaseEvent(e);
+    switch (e->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        break;
+    default:
+        Refresh();
+        break;
+    }
+}
+
+void CFOTextEdit::focusInEvent(QFocusEvent* e) {
+    QTextEdit::focusInEvent(e);
+    Refresh();
+}
+
+void CFOTextEdit::showEvent(QShowEvent* e) {
+    Refresh();
+    QTextEdit::showEvent(e);
+}
+
+void CFOTextEdit::mousePressEvent(QMouseEvent* e) {
+    Refresh();
+    QTextEdit::mousePressEvent(e);
+    if (!isVisible()) {
+        SetActive(true);
+        update();
+    }
 }
 
 bool CFOTextEdit::InsertLimited(const QString& text) {

@@ -93,6 +93,7 @@ public:
     // Replaces the selection with the text (CR, LF or CR LF become line breaks) and puts the caret after it.
     void ReplaceSel(const QString& text);
 
+    // Active only when asked and the editor's window exists (created and not closed); returns the flag afterwards.
     virtual bool SetActive(bool bActive);
     virtual bool IsActive() const { return m_bActive; }
     // Puts the editor's whole text on the clipboard as Unicode text; false when inactive or the text is empty (the
@@ -113,7 +114,9 @@ public:
     virtual bool FilterChar(const QKeyEvent& event);
     // Removes the selected text (the view's Delete command while editing).
     void DeleteSelection();
-    // Repaints the control; false while a refresh is under way.
+    // Paints the whole control again with the selection kept, the caret scrolled into view and the focus set; false
+    // while a refresh is under way or without a window. Key releases (but Shift, End, Home, Up and Down), the focus,
+    // showing and a mouse press refresh.
     bool Refresh();
 
 signals:
@@ -123,11 +126,17 @@ signals:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    // The editor's window exists: created, and not closed.
+    bool HasWindow() const;
     // Whether the key ends the edit (Enter without the Shift line break, Esc).
     bool EndsEdit(const QKeyEvent& event) const;
     // Whether the owner shape wraps its text (property 1004).
@@ -149,4 +158,5 @@ private:
     QString m_strPending;
     bool m_bInserting = false;
     bool m_bRefreshing = false;
+    bool m_bClosed = false;
 };

@@ -23,6 +23,7 @@ constexpr int AlignTop = 41014;
 constexpr int AlignBottom = 41015;
 constexpr int TabOrder = 41034;
 constexpr int DrawSelect = 41057;
+constexpr int TextBullet = 41171;
 } // namespace FOCommand
 
 namespace FOCursorId {

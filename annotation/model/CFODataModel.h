@@ -35,6 +35,7 @@ class CFOBackShape;
 class CFOBaseAction;
 class CFOBaseProperties;
 class CFOFormProperties;
+class CFOGroupShape;
 class CFOMultiModelPropAction;
 class CFOMultiShapePropAction;
 class FODateTime;
@@ -474,6 +475,27 @@ public:
     virtual bool CreateFreeLine(int nType, const CFODrawShape::PointArray& points, bool bArrow);
     // The brush style first (styles other than 0 and 1 draw with line width 1), the half-width after the name.
     virtual bool CreatePaintLine(int nType, int nBrushStyle, const CFODrawShape::PointArray& points, int nHalfWidth);
+    // A port at (x, y) added as one undoable step: the caption of the type, no unique name (the port keeps its own
+    // random one); the model is marked modified.
+    virtual void CreatePort(int nType, int x, int y);
+
+    // An empty group over the rectangle, returned with one reference for the caller: not named, not added.
+    virtual CFOGroupShape* CreateEmptyComposite(const platform::Rect& rect);
+    // A group over the rectangle with the type number (1006), its members loaded from the file when one is named (a
+    // member-list record); returned with one reference for the caller, not named, not added. There are no program
+    // resources of groups here: a resource number loads nothing. A file that cannot be read leaves the group empty.
+    virtual CFOGroupShape* CreateComposite(int nType, const platform::Rect& rect, const QString& strFile,
+                                           int nResource);
+
+    // ---- Groups and ports ----
+    // Moves the shapes of the list, head to tail, out of the model into the group, names and captions the group by
+    // its own type and adds it on top (AddShape: no undo step). False for an empty list or a null group.
+    virtual bool GroupShapes(const CFOCompList& list, CFOGroupShape* pGroup);
+    // Takes the group out of the model and adds its members back, in the group's order (AddShape: no undo step). A
+    // group without members: true and nothing else; false for null.
+    virtual bool UngroupShape(CFOGroupShape* pGroup);
+    // The visible flag (1007) of every port of every shape with ports.
+    virtual void ShowAllPorts(bool bShow);
 
 protected:
     // Moves the node of the shape to where insert puts it, the shape held by this operation meanwhile.

@@ -1,11 +1,13 @@
 // Creation by type number: the model's factory of new shapes, the one-step creation with undo, and the type texts.
 //
 // Design notes:
-// - This build makes the shape classes the annotation uses (text, ellipse, line, rectangle, pen stroke, rounded
-//   rectangle, brush stroke) and the picture shapes (image, Windows and enhanced metafile, all read as pictures through
-//   the image reader). The kit's other types (window controls, hyperlinks, dimension lines, grids,
-//   ports, groups and the geometric figures) are reached by no tool of this system and make no shape; their default
-//   boxes and texts are still known, so names, captions and the size rule are the same for every type.
+// - Every type of the creation table makes a shape. The annotation's own classes (text, ellipse, line, rectangle, pen
+//   stroke, rounded rectangle, brush stroke), the picture shape, the port and the tab control (with its two pages)
+//   are their classes. The kit's other types that no tool of this system reaches (window controls, hyperlink,
+//   dimension line, grid and the geometric figures) are plain draw shapes with their type number and default box:
+//   they draw nothing of their own.
+// - The metafile types need a file and load it as a metafile, which this platform cannot read: they fail as a file
+//   that cannot be read does and make nothing.
 // - Name stems come from the English type texts, whatever the language, so that object names stay the same when the
 //   language changes; caption stems are looked up through the language texts, so that a language file translates
 //   what the presenter sees.
@@ -13,17 +15,18 @@
 //   no text is ever used as a format.
 #include "annotation/model/CFODataModel.h"
 
+#include "annotation/model/FOPageTexts.h"
 #include "annotation/model/FOShapeTypes.h"
-#include "annotation/shapes/CFOEMFShape.h"
 #include "annotation/shapes/CFOEllipseShape.h"
-#include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
+#include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
+#include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
-#include "annotation/shapes/CFOWMFShape.h"
+#include "annotation/shapes/CFOTabShape.h"
 #include "annotation/shapes/FOPropertyTable.h"
 
 using platform::Rect;
@@ -69,13 +72,20 @@ CFODrawShape* NewShapeOfType(int nType) {
         return new CFOPaintLineShape;
     case FOShapeType::Image:
         return new CFOImageShape;
-    case FOShapeType::Wmf:
-        return new CFOWMFShape;
-    case FOShapeType::Emf:
-        return new CFOEMFShape;
+    case FOShapeType::Tab:
+        return new CFOTabShape;
+    case FOShapeType::Port:
+        return new CFOPortShape;
     default:
-        return nullptr;
+        break;
     }
+    // The kit's other types of the creation table: plain draw shapes with the type number.
+    FODefaultBox box{};
+    if (nType == FOShapeType::Wmf || nType == FOShapeType::Emf || !FOGetDefaultBox(nType, box))
+        return nullptr;
+    auto* pShape = new CFODrawShape;
+    pShape->SetPropValue(FOProp::ShapeType, FOIntValue(nType));
+    return pShape;
 }
 
 // The text without a trailing "%u".
@@ -124,8 +134,11 @@ CFODrawShape* CFODataModel::DoCreateShapeByType(int nType, const Rect& rect, con
         }
     }
 
-    // The picture types need a file.
+    // The picture types need a file; a metafile cannot be read here, so the metafile types fail as an unreadable
+    // file does.
     if ((nType == FOShapeType::Image || nType == FOShapeType::Wmf || nType == FOShapeType::Emf) && strFile.isEmpty())
+        return nullptr;
+    if (nType == FOShapeType::Wmf || nType == FOShapeType::Emf)
         return nullptr;
     CFODrawShape* pNew = NewShapeOfType(nType);
     if (!pNew)
@@ -133,14 +146,10 @@ CFODrawShape* CFODataModel::DoCreateShapeByType(int nType, const Rect& rect, con
     pNew->AddRef();
     HeldShape shape(pNew);
     pNew->Create(r, QString());
-    // Pictures load before they are named: a file that cannot be read makes nothing. The image takes white as its
-    // transparent colour; the metafile shapes keep every pixel.
-    if (auto* pPicture = dynamic_cast<CFOImageShape*>(pNew)) {
-        const platform::COLORREF crTransparent =
-            nType == FOShapeType::Image ? platform::COLORREF(0xFFFFFF) : CFOImageShape::NoTransparentColor;
-        if (!pPicture->LoadPicture(strFile, crTransparent))
-            return nullptr;
-    }
+    // The picture loads before it is named, with white as its transparent colour: a file that cannot be read makes
+    // nothing.
+    if (nType == FOShapeType::Image && !static_cast<CFOImageShape*>(pNew)->LoadPicture(strFile, 0xFFFFFF))
+        return nullptr;
 
     // Caption first, then name, both of the type the shape's own style record holds.
     const int nOwnType = ShapeTypeOf(pNew);
@@ -152,6 +161,13 @@ CFODrawShape* CFODataModel::DoCreateShapeByType(int nType, const Rect& rect, con
 
     if (nType == FOShapeType::Static)
         static_cast<CFOStaticShape*>(pNew)->AutoSize(nullptr);
+    if (nType == FOShapeType::Tab) {
+        auto* pTab = static_cast<CFOTabShape*>(pNew);
+        for (unsigned n = 1; n <= 2; ++n) {
+            const QString strPage = FOGetPageText(FOPageText::Page) + QString::number(n);
+            pTab->AddPage(strPage, strPage);
+        }
+    }
     return shape.HandOn();
 }
 

@@ -324,7 +324,8 @@ CFOMultiShapePropAction* CFODataModel::SetShapesPropertyWithUndo(const CFOCompLi
                                                                  int nPropId) {
     std::unique_ptr<CFOMultiShapePropAction> pAction(CreatePropertyAction());
     pAction->AddShapesProperty(list, value, nPropId);
-    // Nothing to change, or refused: nothing is recorded and the action is dropped here.
+    // A change that finds every shape at the value is still one (empty) step; a refused value records nothing and
+    // the action is dropped here.
     if (!Execute(pAction.get(), true))
         return nullptr;
     SetModifiedFlag(true);
@@ -410,7 +411,7 @@ FO_VALUE CFODataModel::GetShapeValue(CFODrawShape* pShape, int nPropId) {
 }
 
 void CFODataModel::SetDesignMode(bool bDesign) {
-    // Window-control shapes are never made in this system, so only the canvas property changes.
+    // The window-control types are plain draw shapes here, with no control to switch: only the canvas property changes.
     FO_VALUE value;
     value.m_nType = FOValueKind::Bool;
     value.m_bValue = bDesign ? 1 : 0;

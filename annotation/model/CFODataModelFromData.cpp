@@ -14,6 +14,7 @@
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
+#include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/FOPropertyTable.h"
 
 #include <climits>
@@ -56,10 +57,8 @@ bool AddMadeShape(CFODataModel& model, CFODrawShape* pShape, const MakeSteps& st
     pShape->SetPropValue(FOProp::ObjectName, FOStringValue(model.GetUniqueName(steps.nType)));
     if (steps.afterNames)
         steps.afterNames();
-    if (steps.bArrow) {
-        pShape->SetPropValue(FOProp::EndArrowKind, FOIntValue(kArrowHeadKind));
-        pShape->SetEndArrowKind(kArrowHeadKind);
-    }
+    if (steps.bArrow)
+        pShape->SetEndArrowType(kArrowHeadKind);
     if (steps.bRebuildEnds) {
         pShape->UpdateCursorAndEnds();
         pShape->UpdateArea();
@@ -72,6 +71,17 @@ bool AddMadeShape(CFODataModel& model, CFODrawShape* pShape, const MakeSteps& st
 }
 
 } // namespace
+
+void CFODataModel::CreatePort(int nType, int x, int y) {
+    auto* pPort = new CFOPortShape;
+    HeldShape held(pPort);
+    pPort->PlacePort(x, y, nullptr);
+    pPort->RecalcBounds();
+    pPort->SetPropValue(FOProp::Caption, FOStringValue(GetUniqueCaption(nType)));
+    AttachShape(pPort);
+    AddShapeWithUndo(pPort);
+    SetModifiedFlag(true);
+}
 
 bool CFODataModel::CreateLine(int nType, const platform::Point* pPoints, int nCount, bool bArrow) {
     if (!pPoints || nCount < 2)

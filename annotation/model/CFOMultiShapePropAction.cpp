@@ -3,6 +3,7 @@
 #include "annotation/model/CFOShapeValueAction.h"
 
 #include "annotation/model/FOActionTexts.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/FO_VALUE.h"
 
 ORV_IMPLEMENT_ABSTRACT(CFOMultiShapePropAction, &CFOShapeListMacro::classInfo, 0)
@@ -23,8 +24,9 @@ CFOShapeListMacro* CFOMultiShapePropAction::NewEmpty(bool) const {
 }
 
 bool CFOMultiShapePropAction::Execute() {
-    if (!m_shapes.IsEmpty())
-        SetInvalidRect(GetShapeListRect(m_shapes));
+    if (m_shapes.IsEmpty())
+        return true; // every shape already had the value: still one step, which changes nothing
+    SetInvalidRect(GetShapeListRect(m_shapes));
     return CFOShapeListMacro::Execute();
 }
 
@@ -35,19 +37,27 @@ void CFOMultiShapePropAction::Sprint(QString& text) const {
 bool CFOMultiShapePropAction::AddShapeProperty(CFODrawShape* pShape, const FO_VALUE& value, int nPropId) {
     if (!pShape || value.m_nType < FOValueKind::Bool || value.m_nType > FOValueKind::Color)
         return false;
-    // Composite, grid and group shapes would pass the change on to their members first; this system has none.
+    // A group passes the change on to its members first.
+    if (const auto* pGroup = dynamic_cast<const CFOGroupShape*>(pShape)) {
+        const CFOCompList& members = pGroup->GetMembers();
+        for (CFOCompList::POSITION pos = members.GetHeadPosition(); pos;)
+            AddShapeProperty(static_cast<CFODrawShape*>(members.GetNext(pos)), value, nPropId);
+    }
     FO_VALUE current;
-    if (!pShape->GetPropValue(current, nPropId))
-        return false; // the shape does not hold the property: setting it would change nothing
-    // The shape's value with the new member, as the action will set it. The property objects read the member of the
-    // property's own kind (the tag GetPropValue reported), so that member tells whether anything would change.
-    FO_VALUE candidate = current;
-    CFOShapePropAction::CopyMember(candidate, value, value.m_nType);
-    if (current.IsEqual(candidate))
-        return false;
-    candidate.m_nType = value.m_nType;
-    if (!CFOShapePropAction::IsAcceptedByShape(*pShape, nPropId, candidate))
-        return false;
+    if (pShape->GetPropValue(current, nPropId)) {
+        // The shape's value with the new member, as the action will set it. The property objects read the member of
+        // the property's own kind (the tag GetPropValue reported), so that member tells whether anything would
+        // change.
+        FO_VALUE candidate = current;
+        CFOShapePropAction::CopyMember(candidate, value, value.m_nType);
+        if (current.IsEqual(candidate))
+            return false;
+        candidate.m_nType = value.m_nType;
+        // A value out of the property's range is refused here rather than recorded as a change that fails.
+        if (!CFOShapePropAction::IsAcceptedByShape(*pShape, nPropId, candidate))
+            return false;
+    }
+    // A shape without the property still gets its child: it sets nothing and undoes to nothing.
     CFOShapePropAction* pChild = NewPropAction(value.m_nType, m_pModel, pShape);
     pChild->SetPropId(nPropId);
     pChild->SetNewPropValue(value);

@@ -67,7 +67,10 @@ bool CFOShapePropAction::Execute() {
     // member of the property's own kind, which the other members keep as it was.
     CopyMember(value, m_newValue, m_nTag);
     value.m_nType = m_nTag;
-    if (!IsAcceptedByShape(*m_pShape, m_nPropId, value))
+    // A shape without the property takes nothing and still reports the step done; one that holds it refuses a
+    // value out of its range.
+    FO_VALUE held;
+    if (m_pShape->GetPropValue(held, m_nPropId) && !IsAcceptedByShape(*m_pShape, m_nPropId, value))
         return false;
     m_oldValue = old;
     m_pModel->SetShapeValueDirect(m_pShape, m_nPropId, value);

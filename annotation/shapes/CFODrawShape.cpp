@@ -1,6 +1,8 @@
 // Data, property objects, copying, the shape cursor and the input hooks of the draw shape.
 #include "annotation/shapes/CFODrawShape.h"
 
+#include "annotation/shapes/FOPropertyTable.h"
+
 #include "annotation/shapes/CFOArea.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/FODrawStyle.h"
@@ -272,6 +274,16 @@ void CFODrawShape::SetCanFreeTransform(bool bFree) {
 
 void CFODrawShape::SetEndArrowKind(int) {}
 void CFODrawShape::SetStartArrowKind(int) {}
+
+void CFODrawShape::SetStartArrowType(int nKind) {
+    SetPropValue(FOProp::StartArrowKind, FOIntValue(nKind));
+    SetStartArrowKind(nKind);
+}
+
+void CFODrawShape::SetEndArrowType(int nKind) {
+    SetPropValue(FOProp::EndArrowKind, FOIntValue(nKind));
+    SetEndArrowKind(nKind);
+}
 
 // ---- Property objects ----
 

@@ -120,6 +120,9 @@ public:
     // Line-end kinds: empty here; line shapes rebuild their line-end objects.
     virtual void SetEndArrowKind(int nKind);
     virtual void SetStartArrowKind(int nKind);
+    // The kind stored as property 1052 (start) or 1053 (end) of the style, then SetStartArrowKind or SetEndArrowKind.
+    void SetStartArrowType(int nKind);
+    void SetEndArrowType(int nKind);
 
     // ---- Links (inert in this system, see CFODrawShapeLinks.cpp) ----
     virtual bool OpenLink(const QString& target);

@@ -10,6 +10,7 @@
 #include "annotation/shapes/CFOEMFShape.h"
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOMatrix.h"
@@ -19,6 +20,7 @@
 #include "annotation/shapes/CFOPaintLineShape.h"
 #include "annotation/shapes/CFOSmallArea.h"
 #include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/CFOTabShape.h"
 #include "annotation/shapes/CFOWMFShape.h"
 #include "annotation/shapes/FOEndObjectKinds.h"
 #include "annotation/shapes/FOIUnknown.h"
@@ -45,5 +47,7 @@ void RegisterShapeClasses() {
     platform::ClassRegistry::Register(&CFOImageShape::classInfo);
     platform::ClassRegistry::Register(&CFOWMFShape::classInfo);
     platform::ClassRegistry::Register(&CFOEMFShape::classInfo);
+    platform::ClassRegistry::Register(&CFOTabShape::classInfo);
+    platform::ClassRegistry::Register(&CFOGroupShape::classInfo);
     RegisterEndObjectClasses();
 }

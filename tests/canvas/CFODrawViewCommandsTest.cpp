@@ -2,6 +2,7 @@
 // tab order and the select tool.
 #include "ViewTestSupport.h"
 
+#include "annotation/canvas/CFOBulletDialog.h"
 #include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextCursor>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using platform::Point;
@@ -207,6 +209,77 @@ TEST_F(EditingCommands, RedoEndsTheEditBeforeTheStepIsRedone) {
     EXPECT_EQ(f.model->GetRedoCount(), 0);
     f.model->Undo();
     EXPECT_EQ(text->GetCaption(), QStringLiteral("old"));
+}
+
+// Answers the bullet dialog once it is open: notes what it offered, sets the values and confirms or cancels.
+struct BulletAnswer {
+    int offeredType = -1;
+    platform::COLORREF offeredColor = 0xFFFFFFFF;
+    bool seen = false;
+
+    void Arm(int nType, platform::COLORREF crColor, bool bConfirm) {
+        seen = false;
+        QTimer::singleShot(0, [this, nType, crColor, bConfirm] {
+            auto* dialog = qobject_cast<CFOBulletDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            offeredType = dialog->GetBulletType();
+            offeredColor = dialog->GetBulletColor();
+            dialog->SetBulletType(nType);
+            dialog->SetBulletColor(crColor);
+            bConfirm ? dialog->accept() : dialog->reject();
+        });
+    }
+};
+
+TEST(ViewCommands, TheBulletCommandSetsTypeAndColourOfTheSelectionAsOneStep) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* a = Add<CFOStaticShape>(*f.model, Rect(10, 10, 120, 50));
+    auto* b = Add<CFOStaticShape>(*f.model, Rect(10, 60, 120, 100));
+    ASSERT_TRUE(v.AddToSelection(a));
+    ASSERT_TRUE(v.AddToSelection(b));
+    auto bullet = [&](CFODrawShape* p) {
+        return std::make_pair(f.model->GetShapeValue(p, FOProp::BulletType).m_nValue,
+                              f.model->GetShapeValue(p, FOProp::BulletColor).m_crValue);
+    };
+    const auto before = bullet(a);
+
+    BulletAnswer answer;
+    answer.Arm(3, 0x0000FF, true);
+    EXPECT_TRUE(v.GetCommandRouter().Execute(FOCommand::TextBullet));
+    ASSERT_TRUE(answer.seen);
+    EXPECT_EQ(answer.offeredType, before.first);
+    EXPECT_EQ(answer.offeredColor, before.second);
+    EXPECT_EQ(bullet(a), std::make_pair(3, platform::COLORREF(0x0000FF)));
+    EXPECT_EQ(bullet(b), std::make_pair(3, platform::COLORREF(0x0000FF)));
+    EXPECT_EQ(f.model->GetUndoCount(), 1);
+    f.model->Undo();
+    EXPECT_EQ(bullet(a), before);
+    EXPECT_EQ(bullet(b), before);
+    f.model->Redo();
+
+    // Only the changed value is set; a cancelled dialog and unchanged values record nothing.
+    answer.Arm(3, 0x00FF00, true);
+    v.OnTextBullet();
+    EXPECT_EQ(answer.offeredType, 3);
+    EXPECT_EQ(bullet(b), std::make_pair(3, platform::COLORREF(0x00FF00)));
+    EXPECT_EQ(f.model->GetUndoCount(), 2);
+    for (const bool bConfirm : {false, true}) {
+        answer.Arm(bConfirm ? 3 : 6, 0x00FF00, bConfirm);
+        v.OnTextBullet();
+        EXPECT_TRUE(answer.seen);
+        EXPECT_EQ(f.model->GetUndoCount(), 2);
+    }
+
+    // Without a selection no dialog opens and nothing changes.
+    v.ClearSelection();
+    answer.Arm(1, 0x0000FF, false);
+    v.OnTextBullet();
+    ViewFixture::Settle();
+    EXPECT_FALSE(answer.seen);
+    EXPECT_EQ(f.model->GetUndoCount(), 2);
 }
 
 } // namespace

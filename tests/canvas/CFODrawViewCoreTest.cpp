@@ -3,6 +3,7 @@
 
 #include "annotation/canvas/CFOMultiPageView.h"
 #include "annotation/model/CFOMultiPageModelManager.h"
+#include "annotation/model/FOShapeTypes.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FO_VALUE.h"
@@ -145,6 +146,36 @@ TEST(Observer, LeavingTheModelDetachesTheView) {
     EXPECT_TRUE(f.view->GetInvalidRegion().isEmpty());
     f.view->SetCurrentModel(nullptr); // ignored
     EXPECT_EQ(f.view->GetCurrentModel(), nullptr);
+}
+
+// Counts the repaints after an action that the view's update makes.
+class ActionCountingView : public CFOMultiPageView {
+public:
+    void RepaintAfterAction(void* pAction) override {
+        ++actionRepaints;
+        CFOMultiPageView::RepaintAfterAction(pAction);
+    }
+    int actionRepaints = 0;
+};
+
+TEST(MultiPageView, ThePageChangeNoticeIsNoActionToRepaintAfter) {
+    RegisterModelClasses();
+    CFOMultiPageModelManager manager;
+    manager.AddFirstModel();
+    ActionCountingView view;
+    view.resize(200, 100);
+    view.SetModelManager(&manager);
+    // The manager's hint 0 carries the new page model; handled as an action it would be read as one (the sanitised
+    // build reports that).
+    CFOMultiPageModel* second = manager.AddNewModel(QString());
+    ASSERT_EQ(view.GetCurrentModel(), second);
+    manager.SetCurrentModel(manager.GetModelAt(0));
+    EXPECT_EQ(view.actionRepaints, 0);
+
+    // The model's own hint 0 still repaints after its action.
+    CFODataModel* page = view.GetCurrentModel();
+    ASSERT_TRUE(page->CreateShape(FOShapeType::Rect, Rect(10, 10, 60, 60), QString()));
+    EXPECT_EQ(view.actionRepaints, 1);
 }
 
 TEST(MultiPageView, FollowsTheManagerAndForgetsItWhenItGoesFirst) {

@@ -18,6 +18,9 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using platform::Point;
 using platform::Rect;
 
@@ -350,6 +353,125 @@ TEST(ViewKeys, TheRightReleaseDropsAPolylineInProgress) {
     g.Release({150, 120});
     v.OnLButtonDblClk(0, Point(150, 120));
     EXPECT_EQ(f.model->GetShapeCount(), 1);
+}
+
+TEST(ViewKeys, ADoubleClickEndingAPolylineOfOnePointLeavesTheToolReady) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.m_shapeType = FOShapeType::PolyLine;
+    v.m_dragState = FOToolState::PolylineAdding;
+    v.m_points = {Point(40, 40)};
+    v.OnLButtonDblClk(0, Point(40, 40));
+    EXPECT_EQ(v.m_dragState, FOToolState::PolylineReady);
+    EXPECT_EQ(v.m_shapeType, FOShapeType::PolyLine);
+    EXPECT_TRUE(v.m_points.empty());
+    EXPECT_EQ(f.model->GetShapeCount(), 0);
+    EXPECT_EQ(f.model->GetUndoCount(), 0);
+}
+
+// Records which input hook ran, whether the view had made itself the shape's view first, and the arguments.
+class HookShape : public CFORectShape {
+public:
+    void Note(const char* name, const void* view) {
+        hooks.push_back(name);
+        viewSet.push_back(view != nullptr && GetView() == view);
+    }
+    void OnShapeLButtonDown(uint32_t f, int x, int y) override {
+        Note("LButtonDown", expectedView);
+        at = Point(x, y);
+        CFORectShape::OnShapeLButtonDown(f, x, y);
+    }
+    void OnShapeLButtonDblClk(uint32_t, int, int) override { Note("LButtonDblClk", expectedView); }
+    void OnShapeRButtonDown(uint32_t, int, int) override { Note("RButtonDown", expectedView); }
+    void OnShapeRButtonUp(uint32_t, int, int) override { Note("RButtonUp", expectedView); }
+    void OnShapeMouseMove(uint32_t f, int x, int y) override {
+        Note("MouseMove", expectedView);
+        CFORectShape::OnShapeMouseMove(f, x, y);
+    }
+    void OnShapeKeyDown(uint32_t nChar, uint32_t, uint32_t) override {
+        Note("KeyDown", expectedView);
+        key = nChar;
+    }
+    void OnShapeKeyUp(uint32_t, uint32_t, uint32_t) override { Note("KeyUp", expectedView); }
+    void OnShapeChar(uint32_t nChar, uint32_t, uint32_t) override {
+        Note("Char", expectedView);
+        character = nChar;
+    }
+
+    const void* expectedView = nullptr;
+    std::vector<std::string> hooks;
+    std::vector<bool> viewSet;
+    Point at;
+    uint32_t key = 0;
+    uint32_t character = 0;
+};
+
+TEST(ViewKeys, MouseAndKeyMessagesReachTheShapesHooksWithTheViewSet) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* shape = Add<HookShape>(*f.model, Rect(100, 100, 200, 160));
+    shape->expectedView = static_cast<CFOViewServices*>(&v);
+    const Point over = v.LogicalToDevice(Point(150, 130));
+    const QPoint at(over.x, over.y);
+    struct Row {
+        QEvent::Type type;
+        Qt::MouseButton button;
+        const char* hook;
+    };
+    const Row rows[] = {
+        {QEvent::MouseMove, Qt::NoButton, "MouseMove"},
+        {QEvent::MouseButtonDblClick, Qt::LeftButton, "LButtonDblClk"},
+        {QEvent::MouseButtonPress, Qt::RightButton, "RButtonDown"},
+        {QEvent::MouseButtonRelease, Qt::RightButton, "RButtonUp"},
+    };
+    for (const Row& row : rows) {
+        shape->hooks.clear();
+        shape->viewSet.clear();
+        Mouse(v.viewport(), row.type, row.button, at);
+        ASSERT_FALSE(shape->hooks.empty()) << row.hook;
+        EXPECT_EQ(shape->hooks.front(), row.hook);
+        EXPECT_TRUE(shape->viewSet.front()) << row.hook;
+        shape->SetView(nullptr); // each message must set it again
+    }
+
+    // A press reaches the hook with the page position; a move off the shape reaches nothing.
+    shape->hooks.clear();
+    Mouse(v.viewport(), QEvent::MouseButtonPress, Qt::LeftButton, at);
+    Mouse(v.viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, at);
+    ASSERT_FALSE(shape->hooks.empty());
+    EXPECT_EQ(shape->hooks.front(), "LButtonDown");
+    EXPECT_EQ(shape->at, Point(150, 130));
+    shape->hooks.clear();
+    const Point away = v.LogicalToDevice(Point(20, 20));
+    Mouse(v.viewport(), QEvent::MouseMove, Qt::NoButton, QPoint(away.x, away.y));
+    EXPECT_TRUE(shape->hooks.empty());
+
+    // Keys go to the selected shape: key down, its character, key up.
+    ASSERT_TRUE(v.GetSelection().Find(shape) != nullptr || v.AddToSelection(shape));
+    shape->hooks.clear();
+    Key(v.viewport(), Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    EXPECT_EQ(shape->hooks, (std::vector<std::string>{"KeyDown", "Char", "KeyUp"}));
+    EXPECT_EQ(shape->key, uint32_t(Qt::Key_Q));
+    EXPECT_EQ(shape->character, uint32_t('q'));
+}
+
+TEST(ViewKeys, AShapesCursorKindShowsOverIt) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* shape = Add<CFORectShape>(*f.model, Rect(100, 100, 200, 160));
+    shape->SetCursorKind(FOCursorKind::Cursor28356);
+    ASSERT_NE(shape->GetShapeCursor(), nullptr);
+    const Point over = v.LogicalToDevice(Point(150, 130));
+    Mouse(v.viewport(), QEvent::MouseMove, Qt::NoButton, QPoint(over.x, over.y));
+    EXPECT_EQ(shape->GetView(), static_cast<CFOViewServices*>(&v));
+    EXPECT_EQ(v.viewport()->cursor().pixmap().cacheKey(), shape->GetShapeCursor()->pixmap().cacheKey());
+
+    // Kind 0, the plain arrow, leaves the view's own cursor over the shape: the move cursor.
+    shape->SetCursorKind(FOCursorKind::Arrow);
+    const Point again = v.LogicalToDevice(Point(152, 131));
+    Mouse(v.viewport(), QEvent::MouseMove, Qt::NoButton, QPoint(again.x, again.y));
+    EXPECT_EQ(v.GetCursorId(), FOCursorId::MoveShape);
+    EXPECT_NE(v.viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST(ViewKeys, WheelDeltasAreSummedToWholeSteps) {

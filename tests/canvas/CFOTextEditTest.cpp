@@ -256,3 +256,41 @@ TEST_F(TextEditFixture, EndingTheEditFromTheKeyHandlerIsSafe) {
         view.committed.clear();
     }
 }
+
+TEST_F(TextEditFixture, BecomesActiveOnlyWhileItsWindowExists) {
+    EXPECT_TRUE(editor->SetActive(true));
+    EXPECT_TRUE(editor->IsActive());
+    EXPECT_FALSE(editor->SetActive(false));
+    EXPECT_TRUE(editor->SetActive(true));
+    EXPECT_TRUE(editor->Refresh());
+
+    // An editor whose window was never made (its parent never shown) cannot become active, nor refresh.
+    CFOTextEdit unshown(nullptr, nullptr);
+    EXPECT_FALSE(unshown.SetActive(true));
+    EXPECT_FALSE(unshown.IsActive());
+    EXPECT_FALSE(unshown.Refresh());
+
+    // A closed editor's window is gone: it stays inactive until it is deleted.
+    CFOTextEdit* closing = editor;
+    view.EndTextEdit();
+    EXPECT_FALSE(closing->IsActive());
+    EXPECT_FALSE(closing->SetActive(true));
+    EXPECT_FALSE(closing->Refresh());
+    EditorViewDouble::Settle();
+    EXPECT_TRUE(editor.isNull());
+}
+
+TEST_F(TextEditFixture, RefreshKeepsTheSelectionAndTheUndoHistory) {
+    editor->SetSel(1, 3);
+    Type(editor, QStringLiteral("z")); // the key release refreshes
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("Hzlo"));
+    editor->SetSel(0, 2);
+    ASSERT_TRUE(editor->Refresh());
+    int nStart = -1;
+    int nEnd = -1;
+    editor->GetSel(nStart, nEnd);
+    EXPECT_EQ(nStart, 0);
+    EXPECT_EQ(nEnd, 2);
+    editor->undo();
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("Hello"));
+}

@@ -14,12 +14,14 @@
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/shapes/CFOEllipseShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
+#include "annotation/shapes/CFOTabShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FOEndObjectKinds.h"
 #include "annotation/shapes/FOFillPainters.h"
@@ -91,6 +93,23 @@ std::vector<std::pair<QString, std::function<CFODrawShape*()>>> ShapeMakers() {
              picture.setPixel(3, 4, qRgb(10, 20, 30));
              image->SetBitmap(picture, 0xFFFFFF);
              return image;
+         }},
+        {"tab",
+         [=] {
+             auto* tab = new CFOTabShape;
+             made(tab);
+             tab->AddPage(QStringLiteral("Page1"), QStringLiteral("Page1"));
+             tab->AddPage(QStringLiteral("Page2"), QStringLiteral("Page2"));
+             return tab;
+         }},
+        {"group",
+         [=] {
+             auto* group = new CFOGroupShape;
+             group->AddMember(made(new CFORectShape));
+             auto* line = new CFOLineShape;
+             line->Create(Rect(20, 20, 60, 40), QString());
+             group->AddMember(line);
+             return group;
          }},
     };
 }

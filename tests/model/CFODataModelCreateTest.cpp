@@ -13,6 +13,7 @@
 #include "annotation/shapes/CFOPaintLineShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
+#include "annotation/shapes/CFOTabShape.h"
 #include "platform/Archive.h"
 #include "text/StringTable.h"
 
@@ -217,13 +218,94 @@ TEST_F(Create, KeepInsidePushesOnlyDefaultBoxesIntoTheCanvas) {
 }
 
 TEST_F(Create, TypesThatMakeNothingAddNothingButMarkTheModel) {
-    for (const int nType : {0, 25, 22, 33, 16, 1, 55, 90, 99, 6500}) {
+    // Unknown types, and the picture types without a file or with a file that cannot be read.
+    for (const int nType : {0, 25, 31, 36, 44, 72, 89, 99, 6500, 22, 33, 35}) {
         SCOPED_TRACE(nType);
         EXPECT_EQ(model->DoCreateShapeByType(nType, Rect(10, 10, 10, 10), QString(), nullptr), nullptr);
         model->SetModifiedFlag(false);
         EXPECT_FALSE(model->CreateShape(nType, Rect(10, 10, 10, 10), QStringLiteral("/no/such/picture.png")));
         ExpectNothingAdded(true);
     }
+}
+
+// Every type of the creation table makes a shape: its class, its own type number, the default box of a click at
+// (200, 200), and the name and caption built from its texts.
+TEST_F(Create, EveryTypeOfTheTableMakesItsShape) {
+    struct Row {
+        int type;
+        const char* className;
+        Rect box;
+        const char* name;
+        const char* caption;
+    };
+    const Row rows[] = {
+        {1, "CFODrawShape", Rect(130, 130, 270, 270), "STATICRECT", "StaticRect"},
+        {3, "CFODrawShape", Rect(160, 190, 240, 211), "EDITBOX", "EditBox"},
+        {4, "CFODrawShape", Rect(130, 130, 270, 270), "FRAME", "Frame"},
+        {5, "CFODrawShape", Rect(160, 190, 240, 211), "BUTTON", "Button"},
+        {6, "CFODrawShape", Rect(160, 190, 240, 211), "CHECKBOX", "CheckBox"},
+        {7, "CFODrawShape", Rect(160, 190, 240, 255), "RADIO", "Radio0\r\nRadio1\r\nRadio2\r\nRadio3"},
+        {8, "CFODrawShape", Rect(160, 190, 240, 211), "COMBOBOX", "ComboBox"},
+        {9, "CFODrawShape", Rect(130, 130, 270, 270), "LISTBOX", "ListBox"},
+        {10, "CFODrawShape", Rect(150, 190, 250, 211), "HSCROLLBAR", "HScrollBar"},
+        {11, "CFODrawShape", Rect(190, 150, 211, 250), "VSCROLLBAR", "VScrollBar"},
+        {12, "CFODrawShape", Rect(160, 190, 240, 211), "SPINEDITBOX", "SpinEditBox"},
+        {13, "CFODrawShape", Rect(150, 190, 250, 211), "PROGRESSCTRL", "ProgressCtrl"},
+        {14, "CFODrawShape", Rect(150, 190, 250, 211), "SLIDERCTRL", "SliderCtrl"},
+        {15, "CFODrawShape", Rect(130, 130, 270, 270), "LISTCTRL", "ListCtrl"},
+        {16, "CFOTabShape", Rect(100, 100, 300, 300), "TABCTRL", "TabCtrl"},
+        {17, "CFODrawShape", Rect(100, 110, 300, 290), "CALENDAR", "Calendar"},
+        {18, "CFODrawShape", Rect(100, 190, 300, 211), "SEPARATOR", "Separator"},
+        {19, "CFODrawShape", Rect(160, 180, 240, 220), "ROUNDBUTTON", "RoundButton"},
+        {20, "CFODrawShape", Rect(150, 190, 250, 211), "MARQUEE", "Marquee"},
+        {21, "CFODrawShape", Rect(160, 190, 240, 211), "HOTEDITBOX", "HotEditBox"},
+        {32, "CFODrawShape", Rect(120, 180, 280, 220), "HYLINK", "HyLink"},
+        {40, "CFORoundRectShape", Rect(50, 80, 350, 320), "ROUND RECT", "Round Rect"},
+        {41, "CFODrawShape", Rect(100, 100, 300, 300), "DIMENSION LINE", "Dimension Line"},
+        {42, "CFODrawShape", Rect(100, 125, 300, 275), "GRID", "Grid"},
+        {51, "CFODrawShape", Rect(130, 130, 270, 270), "CUSTOM", "Custom"},
+        {62, "CFODrawShape", Rect(130, 130, 270, 270), "CUSTOM", "Custom"},
+        {71, "CFODrawShape", Rect(130, 130, 270, 270), "CUSTOM", "Custom"},
+        {90, "CFOPortShape", Rect(130, 130, 270, 270), nullptr, "Port"}, // caption only: the port keeps its own name
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        model->SetModifiedFlag(false);
+        ASSERT_TRUE(model->CreateShape(row.type, Rect(200, 200, 200, 200), QString()));
+        CFODrawShape* pShape = Top();
+        EXPECT_EQ(ClassOf(pShape), row.className);
+        EXPECT_EQ(IntProp(pShape, FOProp::ShapeType), row.type);
+        if (row.type != 90) // the port is a point: its box is not its bounds
+            EXPECT_EQ(pShape->GetBoundRect(), row.box);
+        if (row.name)
+            EXPECT_EQ(StringProp(pShape, FOProp::ObjectName), QString::fromLatin1(row.name));
+        else
+            EXPECT_FALSE(StringProp(pShape, FOProp::ObjectName).startsWith("PORT"));
+        EXPECT_EQ(StringProp(pShape, FOProp::Caption), QString::fromLatin1(row.caption));
+        EXPECT_TRUE(model->IsModified());
+
+        // Undone and redone as one step; the record reads back as the same shape.
+        const int nCount = model->GetShapeCount();
+        model->Undo();
+        EXPECT_EQ(model->GetShapeCount(), nCount - 1);
+        model->Redo();
+        ASSERT_EQ(Top(), pShape);
+        platform::Archive out;
+        out.WriteObject(pShape);
+        platform::Archive in(out.Bytes());
+        std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> back(in.ReadObjectAs<CFODrawShape>(),
+                                                                    [](CFODrawShape* p) { p->Release(); });
+        ASSERT_NE(back, nullptr);
+        platform::Archive again;
+        again.WriteObject(back.get());
+        EXPECT_EQ(again.Bytes(), out.Bytes());
+    }
+
+    // The tab control gets its two pages, each titled and named from the page text.
+    ASSERT_TRUE(model->CreateShape(FOShapeType::Tab, Rect(0, 0, 0, 0), QString()));
+    const auto* pTab = dynamic_cast<const CFOTabShape*>(Top());
+    ASSERT_NE(pTab, nullptr);
+    EXPECT_EQ(pTab->GetPages(), (std::vector<CFOTabShape::Page>{{"Page1", "Page1"}, {"Page2", "Page2"}}));
 }
 
 TEST_F(Create, NamesAndCaptionsFollowTheModelsNumbering) {
@@ -471,8 +553,7 @@ TEST_F(Create, PictureTypesLoadTheirFileAndTakeItsSize) {
         const char* className;
         int whiteAlpha; // the image type takes white as transparent; the metafile types keep it
     };
-    for (const Case& c : {Case{FOShapeType::Image, "CFOImageShape", 0}, Case{FOShapeType::Wmf, "CFOWMFShape", 255},
-                          Case{FOShapeType::Emf, "CFOEMFShape", 255}}) {
+    for (const Case& c : {Case{FOShapeType::Image, "CFOImageShape", 0}}) {
         SCOPED_TRACE(c.nType);
         std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> shape(
             model->DoCreateShapeByType(c.nType, Rect(100, 50, 100, 50), png, nullptr),
@@ -486,6 +567,9 @@ TEST_F(Create, PictureTypesLoadTheirFileAndTakeItsSize) {
         EXPECT_TRUE(StringProp(shape.get(), FOProp::ObjectName).startsWith("IMAGE"));
         EXPECT_EQ(model->DoCreateShapeByType(c.nType, Rect(100, 50, 100, 50), damaged, nullptr), nullptr);
     }
+    // The metafile types read their file as a metafile, which cannot be read here: a picture file makes nothing.
+    for (const int nType : {FOShapeType::Wmf, FOShapeType::Emf})
+        EXPECT_EQ(model->DoCreateShapeByType(nType, Rect(100, 50, 100, 50), png, nullptr), nullptr) << nType;
 }
 
 } // namespace

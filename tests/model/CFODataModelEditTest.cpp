@@ -212,8 +212,10 @@ TEST_F(ModelEditTest, ShapePropertyChangeIsOneUndoableStep) {
     ASSERT_NE(model.SetShapesColorProperty(list, 0x123456, FOProp::FillColor), nullptr);
     EXPECT_EQ(model.GetShapeValue(pA, FOProp::FillColor).m_crValue, 0x123456u);
     EXPECT_EQ(model.GetShapeValue(pB, FOProp::FillColor).m_crValue, 0x123456u);
-    // Already there: nothing is recorded.
-    EXPECT_EQ(model.SetShapesColorProperty(list, 0x123456, FOProp::FillColor), nullptr);
+    // Already there: one empty step, which undoes to nothing.
+    ASSERT_NE(model.SetShapesColorProperty(list, 0x123456, FOProp::FillColor), nullptr);
+    model.Undo();
+    EXPECT_EQ(model.GetShapeValue(pA, FOProp::FillColor).m_crValue, 0x123456u);
     model.Undo();
     EXPECT_EQ(model.GetShapeValue(pA, FOProp::FillColor).m_crValue, crOld);
     EXPECT_EQ(model.GetShapeValue(pB, FOProp::FillColor).m_crValue, crOld);

@@ -1,6 +1,6 @@
 // Property changes of one and of several shapes: one child per shape whose value really changes, undo back to the
 // former values and redo; a change that changes nothing (same value, a property the shape lacks, a value its style
-// record refuses) records nothing; the typed single actions and their texts.
+// record refuses) is still one step that undoes to nothing; the typed single actions and their texts.
 #include "ActionTestSupport.h"
 
 #include "annotation/model/CFOMultiShapePropAction.h"
@@ -80,7 +80,7 @@ TEST_F(PropertyActions, CommittingATextRecordsOneStringChange) {
     EXPECT_EQ(Text(a), before);
 }
 
-TEST_F(PropertyActions, AChangeThatChangesNothingRecordsNothing) {
+TEST_F(PropertyActions, AChangeThatChangesNothingIsStillOneEmptyStep) {
     TestShape* a = Add(Rect(0, 0, 10, 10));
     TestShape* b = Add(Rect(20, 0, 30, 10));
     SetColor(a, FOProp::FillColor, 0xABCDEF);
@@ -107,19 +107,30 @@ TEST_F(PropertyActions, AChangeThatChangesNothingRecordsNothing) {
         const char* name;
         const FO_VALUE& value;
         int propId;
-    } cases[] = {{"same value", same, FOProp::FillColor},
-                 {"tag outside 0..7", wrongTag, FOProp::FillColor},
-                 {"property not held", unknown, 4999},
-                 {"refused by the range", outOfRange, FOProp::LineStyle},
-                 {"another member than the property's", sameAsInt, FOProp::FillColor}};
+        int children; // a shape without the property still gets its child
+    } cases[] = {{"same value", same, FOProp::FillColor, 0},
+                 {"tag outside 0..7", wrongTag, FOProp::FillColor, 0},
+                 {"property not held", unknown, 4999, 2},
+                 {"refused by the range", outOfRange, FOProp::LineStyle, 0},
+                 {"another member than the property's", sameAsInt, FOProp::FillColor, 0}};
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
         auto* pMacro = new CFOMultiShapePropAction(model.get());
-        EXPECT_EQ(pMacro->AddShapesProperty(both, t.value, t.propId), 0);
-        EXPECT_TRUE(pMacro->GetActions().empty());
-        ExpectRefused(pMacro);
+        EXPECT_EQ(pMacro->AddShapesProperty(both, t.value, t.propId), t.children);
+        EXPECT_EQ(int(pMacro->GetActions().size()), t.children);
+        // Recorded as one step that shows the macro's text, and undoes and redoes to nothing.
+        const std::vector<ShapeState> before = State();
+        const int nSteps = model->GetUndoCount();
+        ASSERT_TRUE(model->Execute(pMacro));
+        EXPECT_EQ(model->GetUndoCount(), nSteps + 1);
+        EXPECT_EQ(model->PeekUndo(), pMacro);
+        EXPECT_EQ(pMacro->GetDescription(), "Change Shape Property");
+        EXPECT_EQ(State(), before);
+        model->Undo();
+        EXPECT_EQ(State(), before);
+        model->Redo();
+        EXPECT_EQ(State(), before);
     }
-    EXPECT_FALSE(model->CanUndo());
     EXPECT_FALSE(CFOMultiShapePropAction(model.get()).AddShapeColorProperty(nullptr, 1, FOProp::FillColor));
 }
 
@@ -144,9 +155,12 @@ TEST_F(PropertyActions, SingleActionsKeepTheOldValueAndRefuseWhatTheShapeRefuses
     EXPECT_TRUE(style.Execute());
     EXPECT_EQ(a->GetInt(FOProp::LineStyle), 2);
 
+    // A shape without the property takes nothing, and the step is still done.
     CFOShapeColorAction unheld(model.get(), a);
     unheld.SetPropId(4999);
-    EXPECT_FALSE(unheld.Execute());
+    EXPECT_TRUE(unheld.Execute());
+    FO_VALUE none;
+    EXPECT_FALSE(a->GetPropValue(none, 4999));
 
     // Each class: its type, its text, its tag and its inverse of the same class.
     const std::unique_ptr<CFOShapePropAction> actions[] = {std::make_unique<CFOShapeBoolAction>(model.get(), a),

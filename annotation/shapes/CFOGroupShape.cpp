@@ -1,0 +1,120 @@
+#include "annotation/shapes/CFOGroupShape.h"
+
+#include "annotation/shapes/CFOArea.h"
+#include "annotation/shapes/FOGeometry.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FOPropertyTable.h"
+#include "platform/Archive.h"
+
+using platform::Point;
+using platform::Rect;
+
+ORV_IMPLEMENT_SERIAL(CFOGroupShape, &CFODrawShape::classInfo, FOIUnknown::Schema)
+
+namespace {
+CFODrawShape* MemberAt(const CFOCompList& list, CFOCompList::POSITION& pos) {
+    return static_cast<CFODrawShape*>(list.GetNext(pos));
+}
+} // namespace
+
+CFOGroupShape::CFOGroupShape() {
+    SetPropValue(FOProp::ShapeType, FOIntValue(KitType));
+}
+
+CFOGroupShape::CFOGroupShape(const CFOGroupShape& source) : CFOGroupShape() {
+    Copy(source);
+    for (CFOCompList::POSITION pos = source.m_members.GetHeadPosition(); pos;) {
+        CFODrawShape* pCopy = MemberAt(source.m_members, pos)->Clone();
+        m_members.AddTail(pCopy);
+    }
+    UpdateArea();
+}
+
+CFOGroupShape::~CFOGroupShape() = default;
+
+void CFOGroupShape::Serialize(platform::Archive& ar) {
+    CFODrawShape::Serialize(ar);
+    m_members.Serialize(ar);
+    if (!ar.IsStoring())
+        UpdateArea();
+}
+
+CFODrawShape* CFOGroupShape::Clone() const {
+    return new CFOGroupShape(*this);
+}
+
+void CFOGroupShape::AddMember(CFODrawShape* pShape) {
+    if (!pShape || pShape == this)
+        return;
+    m_members.AddTail(pShape);
+    FitFrame();
+}
+
+bool CFOGroupShape::RemoveMember(CFODrawShape* pShape) {
+    CFOCompList::POSITION pos = m_members.Find(pShape);
+    if (!pos)
+        return false;
+    m_members.RemoveAt(pos);
+    FitFrame();
+    return true;
+}
+
+bool CFOGroupShape::LoadMembers(const QByteArray& record) {
+    CFOCompList loaded;
+    try {
+        platform::Archive ar(record);
+        loaded.Serialize(ar);
+    } catch (const platform::ArchiveException&) {
+        return false;
+    }
+    m_members.RemoveAll();
+    m_members.AddTailList(loaded);
+    FitFrame();
+    return true;
+}
+
+void CFOGroupShape::SetView(CFOViewServices* pView) {
+    CFODrawShape::SetView(pView);
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
+        MemberAt(m_members, pos)->SetView(pView);
+}
+
+void CFOGroupShape::SetModel(CFODataModel* pModel) {
+    CFODrawShape::SetModel(pModel);
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
+        MemberAt(m_members, pos)->SetModel(pModel);
+}
+
+void CFOGroupShape::BuildArea(CFOArea& area) {
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
+        area.Append(MemberAt(m_members, pos)->GetArea(0));
+    if (area.GetPieceCount() > 0)
+        m_rcPosition = area.GetBoundRect();
+}
+
+void CFOGroupShape::OnDraw(platform::DeviceContext* pDC) {
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
+        MemberAt(m_members, pos)->OnDraw(pDC);
+}
+
+void CFOGroupShape::Offset(int dx, int dy) {
+    CFODrawShape::Offset(dx, dy);
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
+        CFODrawShape* pMember = MemberAt(m_members, pos);
+        pMember->Offset(dx, dy);
+        pMember->UpdateArea();
+    }
+}
+
+void CFOGroupShape::FitFrame() {
+    Rect bounds;
+    bool bFirst = true;
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
+        const Rect r = MemberAt(m_members, pos)->GetBoundRect();
+        bounds = bFirst ? r : FOUnionRect(bounds, r);
+        bFirst = false;
+    }
+    SetPointsArray(
+        {bounds.TopLeft(), Point(bounds.right, bounds.top), bounds.BottomRight(), Point(bounds.left, bounds.bottom)});
+    UpdateArea();
+}

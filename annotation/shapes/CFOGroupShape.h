@@ -1,0 +1,56 @@
+// The group: a shape that holds a list of member shapes and stands for them in the model. It draws its members, is
+// hit where one of them is hit, and moves them with itself; its frame (its four points) is the members' bounds.
+// The model's GroupShapes moves shapes into a group and UngroupShape hands them back.
+//
+// Design notes:
+// - The group keeps one reference on each member (its member list's). Changing a property of the group changes its
+//   members' too (the property change passes it on).
+// - Scaling, rotating and point editing move the frame only; the model's group operations never need them.
+//
+// Record: the draw-shape record, then the member list's record (each member's own record, bottom first).
+#pragma once
+
+#include "annotation/shapes/CFOCompList.h"
+#include "annotation/shapes/CFODrawShape.h"
+
+class CFOGroupShape : public CFODrawShape {
+    ORV_DECLARE_SERIAL(CFOGroupShape)
+
+public:
+    static constexpr int KitType = 89;
+
+    // A draw shape of kit type 89 without members.
+    CFOGroupShape();
+    // The draw-shape copy of the source, with copies of its members.
+    CFOGroupShape(const CFOGroupShape& source);
+    ~CFOGroupShape() override;
+
+    void Serialize(platform::Archive& ar) override;
+    CFODrawShape* Clone() const override;
+
+    const CFOCompList& GetMembers() const { return m_members; }
+    int GetMemberCount() const { return m_members.GetCount(); }
+    // Appends the shape (the group takes a reference) and fits the frame to the members.
+    void AddMember(CFODrawShape* pShape);
+    // Takes the shape out of the group (its reference released) and fits the frame; false when it is no member.
+    bool RemoveMember(CFODrawShape* pShape);
+
+    // Replaces the members by those of a member-list record (the member list's record alone, as the group's record
+    // ends with it); false, the members kept, when the record cannot be read.
+    bool LoadMembers(const QByteArray& record);
+
+    void SetView(CFOViewServices* pView) override;
+    void SetModel(CFODataModel* pModel) override;
+    // The members' first areas, in order.
+    void BuildArea(CFOArea& area) override;
+    // Each member's whole drawing, bottom first.
+    void OnDraw(platform::DeviceContext* pDC) override;
+    // The frame and every member.
+    void Offset(int dx, int dy) override;
+
+private:
+    // The four points become the corners of the union of the members' bounds.
+    void FitFrame();
+
+    CFOCompList m_members;
+};

@@ -1,0 +1,232 @@
+// The model's off-road makers and group operations: shapes moved into a group and back with their drawing unchanged
+// and the group's record read back as it was written; a port made at a point as one undoable step; every port shown
+// or hidden; the line-end helpers of every shape.
+#include "ModelTestSupport.h"
+
+#include "annotation/model/FOShapeTypes.h"
+#include "annotation/model/ModelClasses.h"
+#include "annotation/shapes/CFOEllipseShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
+#include "annotation/shapes/CFOLineShape.h"
+#include "annotation/shapes/CFOPortShape.h"
+#include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/FOPropertyTable.h"
+#include "platform/Archive.h"
+#include "platform/DeviceContext.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+
+class Groups : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterModelClasses(); }
+
+    template <class Shape> Shape* AddNew(const Rect& r) {
+        auto* pShape = new Shape;
+        pShape->Create(r, QString());
+        EXPECT_TRUE(model->AddShape(pShape));
+        return pShape;
+    }
+    // A new group of the shapes (listed in the list), made by the model; the caller holds one reference.
+    CFOGroupShape* Group(CFOCompList& list, std::initializer_list<CFODrawShape*> shapes) {
+        for (CFODrawShape* pShape : shapes)
+            list.AddTail(pShape);
+        auto* pGroup = new CFOGroupShape;
+        pGroup->AddRef();
+        if (model->GroupShapes(list, pGroup))
+            return pGroup;
+        pGroup->Release();
+        return nullptr;
+    }
+    std::vector<CFODrawShape*> Shapes() const {
+        std::vector<CFODrawShape*> shapes;
+        for (auto pos = model->GetShapes().GetHeadPosition(); pos;)
+            shapes.push_back(model->GetShapes().GetNext(pos));
+        return shapes;
+    }
+    QImage Render() const {
+        QImage image(200, 160, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        platform::DeviceContext dc(&image);
+        model->Draw(&dc, Rect(0, 0, 200, 160));
+        return image;
+    }
+    static int Int(const CFODrawShape* p, int nPropId) {
+        FO_VALUE value;
+        EXPECT_TRUE(p->GetPropValue(value, nPropId));
+        return value.m_nValue;
+    }
+
+    static bool Bool(const CFODrawShape* p, int nPropId) {
+        FO_VALUE value;
+        EXPECT_TRUE(p->GetPropValue(value, nPropId));
+        return value.m_bValue != 0;
+    }
+
+    std::unique_ptr<CFODataModel> model = std::make_unique<CFODataModel>();
+};
+
+TEST_F(Groups, GroupingAndUngroupingKeepTheMembersDrawingAndOrder) {
+    auto* pRect = AddNew<CFORectShape>(Rect(10, 10, 60, 50));
+    auto* pEllipse = AddNew<CFOEllipseShape>(Rect(40, 30, 120, 90));
+    auto* pTop = AddNew<CFORectShape>(Rect(150, 100, 190, 150));
+    const QImage before = Render();
+
+    CFOCompList list;
+    auto* pGroup = Group(list, {pRect, pEllipse});
+    ASSERT_NE(pGroup, nullptr);
+    EXPECT_EQ(Shapes(), (std::vector<CFODrawShape*>{pTop, pGroup}));
+    EXPECT_EQ(pGroup->GetMemberCount(), 2);
+    EXPECT_EQ(Int(pGroup, FOProp::ShapeType), FOShapeType::Group);
+    FO_VALUE name;
+    ASSERT_TRUE(pGroup->GetPropValue(name, FOProp::ObjectName));
+    EXPECT_TRUE(name.m_strValue.startsWith("GROUP"));
+    EXPECT_EQ(Render().pixel(30, 30), before.pixel(30, 30)); // the rectangle's fill, now drawn over the top shape
+    // Hit through its members: inside the ellipse, inside the rectangle; not in the frame's empty corner.
+    EXPECT_EQ(model->FindShapeAt(80, 60, 0), pGroup);
+    EXPECT_EQ(model->FindShapeAt(20, 20, 0), pGroup);
+    EXPECT_EQ(model->FindShapeAt(115, 15, 0), nullptr);
+
+    // The group's record is its members' records: read back, it writes the same bytes.
+    platform::Archive out;
+    out.WriteObject(pGroup);
+    platform::Archive in(out.Bytes());
+    std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> back(in.ReadObjectAs<CFODrawShape>(),
+                                                                [](CFODrawShape* p) { p->Release(); });
+    ASSERT_NE(dynamic_cast<CFOGroupShape*>(back.get()), nullptr);
+    EXPECT_EQ(static_cast<CFOGroupShape*>(back.get())->GetMemberCount(), 2);
+    platform::Archive again;
+    again.WriteObject(back.get());
+    EXPECT_EQ(again.Bytes(), out.Bytes());
+
+    // Moving the group moves its members.
+    ASSERT_TRUE(model->OffsetShape(pGroup, 5, 7));
+    EXPECT_EQ(pRect->GetBoundRect().TopLeft(), Point(15, 17));
+    ASSERT_TRUE(model->OffsetShape(pGroup, -5, -7));
+
+    ASSERT_TRUE(model->UngroupShape(pGroup));
+    EXPECT_EQ(Shapes(), (std::vector<CFODrawShape*>{pTop, pRect, pEllipse}));
+    EXPECT_EQ(pGroup->GetMemberCount(), 0);
+    EXPECT_EQ(pGroup->GetRefCount(), 1);      // only ours: the model let it go
+    EXPECT_EQ(pRect->GetRefCount(), 2);       // the model's list and the test's list: the group let it go
+    EXPECT_TRUE(model->UngroupShape(pGroup)); // no members: nothing to do
+    pGroup->Release();
+
+    EXPECT_FALSE(model->GroupShapes(CFOCompList(), pGroup));
+    EXPECT_FALSE(model->UngroupShape(nullptr));
+}
+
+TEST_F(Groups, AChangedPropertyOfAGroupReachesItsMembers) {
+    auto* pRect = AddNew<CFORectShape>(Rect(10, 10, 60, 50));
+    auto* pLine = AddNew<CFOLineShape>(Rect(0, 0, 80, 80));
+    CFOCompList list;
+    auto* pGroup = Group(list, {pRect, pLine});
+    ASSERT_NE(pGroup, nullptr);
+    pGroup->Release();
+    CFOCompList groups;
+    groups.AddTail(pGroup);
+    ASSERT_NE(model->SetShapesIntProperty(groups, 7, FOProp::LineWidth), nullptr);
+    EXPECT_EQ(Int(pRect, FOProp::LineWidth), 7);
+    EXPECT_EQ(Int(pLine, FOProp::LineWidth), 7);
+    model->Undo();
+    EXPECT_NE(Int(pRect, FOProp::LineWidth), 7);
+}
+
+TEST_F(Groups, APortIsMadeAtAPointAsOneStep) {
+    model->SetModifiedFlag(false);
+    model->CreatePort(FOShapeType::Port, 40, 30);
+    ASSERT_EQ(model->GetShapeCount(), 1);
+    auto* pPort = dynamic_cast<CFOPortShape*>(model->GetShapes().GetHead());
+    ASSERT_NE(pPort, nullptr);
+    EXPECT_EQ(pPort->GetPoint(0), Point(40, 30));
+    FO_VALUE caption;
+    ASSERT_TRUE(pPort->GetPropValue(caption, FOProp::Caption));
+    EXPECT_EQ(caption.m_strValue, "Port");
+    EXPECT_TRUE(model->IsModified());
+    model->Undo();
+    EXPECT_EQ(model->GetShapeCount(), 0);
+    model->Redo();
+    EXPECT_EQ(model->GetShapes().GetHead(), pPort);
+}
+
+TEST_F(Groups, ShowAllPortsSetsEveryPortsVisibleFlag) {
+    auto* pRect = AddNew<CFORectShape>(Rect(10, 10, 60, 50));
+    auto* pEllipse = AddNew<CFOEllipseShape>(Rect(40, 30, 120, 90));
+    for (const bool bShow : {false, true}) {
+        model->ShowAllPorts(bShow);
+        for (const CFODrawPortsShape* pOwner :
+             {static_cast<CFODrawPortsShape*>(pRect), static_cast<CFODrawPortsShape*>(pEllipse)}) {
+            ASSERT_GT(pOwner->GetPortCount(), 0);
+            for (int i = 0; i < pOwner->GetPortCount(); ++i)
+                EXPECT_EQ(Bool(pOwner->GetPortAt(i), FOProp::Visible), bShow);
+        }
+    }
+}
+
+TEST_F(Groups, ArrowTypeHelpersStoreTheKindAndMakeTheLineEnd) {
+    CFOLineShape line;
+    line.Create(Rect(0, 0, 80, 40), QString());
+    line.SetStartArrowType(5);
+    line.SetEndArrowType(3);
+    EXPECT_EQ(Int(&line, FOProp::StartArrowKind), 5);
+    EXPECT_EQ(Int(&line, FOProp::EndArrowKind), 3);
+    EXPECT_NE(line.GetStartEndObject(), nullptr);
+    EXPECT_NE(line.GetEndEndObject(), nullptr);
+    line.SetEndArrowType(0);
+    EXPECT_EQ(line.GetEndEndObject(), nullptr);
+}
+
+TEST_F(Groups, CompositesAreMadeForTheCallerWithMembersFromAFile) {
+    std::unique_ptr<CFOGroupShape, void (*)(CFOGroupShape*)> empty(model->CreateEmptyComposite(Rect(10, 20, 110, 80)),
+                                                                   [](CFOGroupShape* p) { p->Release(); });
+    EXPECT_EQ(empty->GetRefCount(), 1);
+    EXPECT_EQ(empty->GetMemberCount(), 0);
+    EXPECT_EQ(empty->GetBoundRect(), Rect(10, 20, 110, 80));
+    EXPECT_EQ(model->GetShapeCount(), 0);
+
+    // A member-list record in a file; a damaged one loads nothing.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CFOCompList members;
+    auto* pRect = new CFORectShape;
+    pRect->Create(Rect(0, 0, 40, 30), QString());
+    members.AddTail(pRect);
+    auto* pLine = new CFOLineShape;
+    pLine->Create(Rect(50, 0, 90, 30), QString());
+    members.AddTail(pLine);
+    platform::Archive out;
+    members.Serialize(out);
+    const QString good = dir.filePath("members");
+    const QString damaged = dir.filePath("damaged");
+    for (const auto& [path, bytes] : {std::pair{good, out.Bytes()}, std::pair{damaged, out.Bytes().left(9)}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const struct {
+        QString file;
+        int members;
+    } cases[] = {{good, 2}, {damaged, 0}, {QString(), 0}, {dir.filePath("missing"), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        std::unique_ptr<CFOGroupShape, void (*)(CFOGroupShape*)> group(
+            model->CreateComposite(34, Rect(0, 0, 100, 50), c.file, 0), [](CFOGroupShape* p) { p->Release(); });
+        EXPECT_EQ(group->GetRefCount(), 1);
+        EXPECT_EQ(Int(group.get(), FOProp::ShapeType), 34);
+        EXPECT_EQ(group->GetMemberCount(), c.members);
+        EXPECT_EQ(model->GetShapeCount(), 0);
+    }
+}
+
+} // namespace
