@@ -145,7 +145,7 @@ TEST_F(ViewerLinkTest, TheChannelCarriesResultsAndTheEventMessageReachesTheLink)
     ASSERT_TRUE(WaitUntil([&] { return link.HasLink(); }, 60000));
     EXPECT_FALSE(link.HasRemoteObject());
 
-    // Without its view the viewer refuses an area; either answer shows the round trip.
+    // The viewer presents the area or refuses it; either answer shows the round trip.
     for (const int32_t result : {link.Start(1, 0, 100, 100, 500, 400), link.AreaChange(100, 100, 500, 400)})
         EXPECT_TRUE(result == ResultOk || result == ResultFalse) << result;
     EXPECT_EQ(link.Pause(), ResultOk);
@@ -168,7 +168,10 @@ TEST_F(ViewerLinkTest, TheChannelCarriesResultsAndTheEventMessageReachesTheLink)
     ASSERT_TRUE(viewerSide.Post(endpoint.Window(), event, 99, 0)); // unknown: ignored
     ASSERT_TRUE(viewerSide.Post(endpoint.Window(), event, EventStopped, 0));
     ASSERT_TRUE(WaitUntil([&] { return stopped == 1; }));
-    EXPECT_EQ(zooms, std::vector<int32_t>{1});
+    // A viewer that presented reported its own zoom state before these (it posted it while it started), so only the
+    // last state is this test's.
+    ASSERT_FALSE(zooms.empty());
+    EXPECT_EQ(zooms.back(), 1);
     EXPECT_EQ(link.ZoomState(), 1);
 
     EXPECT_EQ(link.Exit(), ResultOk);

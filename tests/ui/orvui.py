@@ -83,8 +83,22 @@ class Profile:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
+# What the session bus hands to the programs it starts (the viewer, for the controller).
+_ACTIVATION_NAMES = ("DISPLAY", "HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM",
+                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY")
+
+
+def use_profile_for_activation(profile):
+    """Makes the session bus start programs with this profile, as a user's own session bus starts them with the
+    user's: the bus keeps what an earlier test gave it (folders removed since, no accessibility) otherwise."""
+    subprocess.run(["dbus-update-activation-environment"]
+                   + [f"{n}={profile.env[n]}" for n in _ACTIVATION_NAMES if n in profile.env], check=True)
+
+
 def start(program, profile, *args):
-    """Starts ORV_BIN/<program> with the profile's environment; its output goes to ORV_OUT/<program>.log."""
+    """Starts ORV_BIN/<program> with the profile's environment (also for the programs the session bus starts for it);
+    its output goes to ORV_OUT/<program>.log."""
+    use_profile_for_activation(profile)
     os.makedirs(OUT, exist_ok=True)
     log = open(os.path.join(OUT, f"{program}.log"), "ab")
     return subprocess.Popen([os.path.join(BIN, program), *args], env=profile.env, stdout=log, stderr=log)

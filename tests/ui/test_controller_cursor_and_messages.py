@@ -75,12 +75,6 @@ class ControllerScreen(unittest.TestCase):
         self.probe = None
         # The controller would link to a viewer left running by an earlier test instead of starting its own.
         self.assertEqual(own_pids("ORVViewer"), [], "a viewer left running by an earlier test")
-        # The session bus starts the viewer for the controller: with this profile, as a session's own bus does,
-        # not with the folders an earlier test gave it (and has removed since).
-        names = ("DISPLAY", "HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM",
-                 "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY")
-        subprocess.run(["dbus-update-activation-environment"]
-                       + [f"{n}={self.profile.env[n]}" for n in names if n in self.profile.env], check=True)
 
     def tearDown(self):
         orvui.stop(self.proc)
@@ -129,12 +123,15 @@ class ControllerScreen(unittest.TestCase):
         app = orvui.app("ORVControl")
         orvui.find(app, "Cursor", "menu item")
         orvui.wait_until(lambda: own_pids("ORVViewer"), 30, "the controller to start the viewer")
+        orvui.wait_for_viewer()
 
         # Start presenting with the hot key; the audience monitor shows the blue window.
         orvui.move_to(presenting[0] + 640, presenting[1] + 700)
         orvui.key("ctrl+shift+9")
         try:
-            orvui.wait_until(lambda: orvui.colour_share(orvui.grab(audience), BLUE) > 0.9, 30,
+            # Below the main window, which stays on top of the presenting monitor and so shows on the audience's too.
+            below = (audience[0], audience[1] + 300, audience[2], audience[3] - 300)
+            orvui.wait_until(lambda: orvui.colour_share(orvui.grab(below), BLUE) > 0.9, 30,
                              "the audience monitor to show the presented blue window")
         except AssertionError:
             orvui.screenshot("not-presenting.png")
