@@ -1,7 +1,8 @@
 // Tablet ink: the overlay exists only with a stylus and the ink option; synthetic tablet events write a stroke in the
 // drawing colour with the pen's pressure, drawn through the view's mapping so that it scales with the zoom and stays
 // on its spot of the page; the eraser and Delete remove ink outside the undo history; Clear All removes all of it;
-// every return to plain selection lets the overlay select ink, and the other tools switch it off.
+// every return to plain selection lets the overlay select ink, and the other tools switch it off; the pointer hints
+// of the select state switch the overlay and empty its selection; a moving selection keeps the default pointer.
 #include "PageViewFixture.h"
 
 #include "canvas/PointerGesture.h"
