@@ -22,7 +22,44 @@ void CInkOverlay::SetMode(Mode mode) {
     m_mode = mode;
     m_stroke = -1;
     m_dragging = false;
+    m_bSelectionBusy = false;
     m_pView->m_inkStroking = false;
+    ShowPointer();
+}
+
+void CInkOverlay::SetMousePointer(MousePointer pointer) {
+    m_pointer = pointer;
+    ShowPointer();
+}
+
+void CInkOverlay::SetMouseIcon(const QCursor& icon) {
+    m_icon = icon;
+    ShowPointer();
+}
+
+void CInkOverlay::ShowPointer() {
+    // The default pointer is the view's own cursor, which the view shows itself.
+    if (m_mode != Disabled && m_pointer == CustomPointer)
+        m_pView->viewport()->setCursor(m_icon);
+}
+
+void CInkOverlay::OnSelectionMoving() {
+    m_bSelectionBusy = true;
+    SetMousePointer(DefaultPointer);
+    m_pView->OnSetCursor();
+}
+
+void CInkOverlay::OnSelectionMoved() {
+    m_bSelectionBusy = false;
+}
+
+void CInkOverlay::ClearSelection() {
+    CInkStrokes* pInk = m_ink ? m_ink() : nullptr;
+    if (!pInk || pInk->GetSelection().empty())
+        return;
+    const Rect bounds = pInk->GetBounds(pInk->GetSelection());
+    pInk->SetSelection({});
+    RepaintCanvasRect(bounds);
 }
 
 void CInkOverlay::SetDrawingAttributes(platform::COLORREF color, float width) {
@@ -133,13 +170,17 @@ bool CInkOverlay::OnTablet(QEvent* pEvent) {
             pInk->SetSelection({});
         }
     } else if (m_dragging) {
+        if (!m_bSelectionBusy && pEvent->type() == QEvent::TabletMove)
+            OnSelectionMoving();
         const Rect before = pInk->GetBounds(pInk->GetSelection());
         pInk->OffsetStrokes(pInk->GetSelection(), canvas - m_dragLast);
         m_dragLast = canvas;
         RepaintCanvasRect(before);
         RepaintCanvasRect(pInk->GetBounds(pInk->GetSelection()));
-        if (pEvent->type() == QEvent::TabletRelease)
+        if (pEvent->type() == QEvent::TabletRelease) {
             m_dragging = false;
+            OnSelectionMoved();
+        }
     }
     return true;
 }

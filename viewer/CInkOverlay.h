@@ -9,6 +9,9 @@
 //   zooms or scrolls; there is no separate view transform to keep in step.
 // - A stroke joins the page's ink when the pen goes down and grows as it moves, so that every repaint (also the
 //   capture's repaint of the whole view) shows it; it is not part of the undo history.
+// - The overlay has a mouse pointer of its own: the default one leaves the view's cursor showing; a custom one shows
+//   its icon over the view while the overlay is enabled. Moving a selection of ink makes the selection busy and puts
+//   the default pointer back.
 // - The eraser radius is 30 ink units of 0.01 mm, about 1.1 canvas units at 96 dots per inch, plus half a stroke's
 //   width.
 //
@@ -17,6 +20,7 @@
 
 #include "platform/Geometry.h"
 
+#include <QCursor>
 #include <QObject>
 #include <QPointF>
 
@@ -30,6 +34,7 @@ class CInkOverlay : public QObject {
 
 public:
     enum Mode { Disabled, Inking, Selecting };
+    enum MousePointer { DefaultPointer = 0, CustomPointer = 99 };
     static constexpr double EraseRadius = 30 * 96.0 / 2540.0; // 30 units of 0.01 mm in canvas units
     static constexpr int RepaintMargin = 10;
 
@@ -44,8 +49,15 @@ public:
     void SetDrawingAttributes(platform::COLORREF color, float width);
     platform::COLORREF GetColor() const { return m_color; }
     float GetWidth() const { return m_width; }
-    // True while a selection of ink is being dragged.
-    bool IsSelectionBusy() const { return m_dragging; }
+    // True while a selection of ink is being moved (from its first move to the pen's release).
+    bool IsSelectionBusy() const { return m_bSelectionBusy; }
+    // The overlay's pointer: the custom one shows the icon over the view while the overlay is enabled.
+    void SetMousePointer(MousePointer pointer);
+    MousePointer GetMousePointer() const { return m_pointer; }
+    void SetMouseIcon(const QCursor& icon);
+    const QCursor& GetMouseIcon() const { return m_icon; }
+    // Empties the selection of ink, repainting where it was.
+    void ClearSelection();
 
     // Deletes the strokes within the eraser's radius of the client point and repaints where they were.
     void EraseInkAt(int x, int y);
@@ -60,6 +72,10 @@ private:
     QPointF ToCanvas(const QPointF& client) const;
     void RepaintCanvasRect(platform::Rect rect);
     bool OnTablet(QEvent* pEvent);
+    void ShowPointer();
+    // The selection events: busy from the first move of a selection to its end.
+    void OnSelectionMoving();
+    void OnSelectionMoved();
 
     CFODrawView* m_pView;
     std::function<CInkStrokes*()> m_ink;
@@ -68,5 +84,8 @@ private:
     float m_width = 2.0f;
     int m_stroke = -1; // the stroke being written, -1 none
     bool m_dragging = false;
+    bool m_bSelectionBusy = false;
+    MousePointer m_pointer = DefaultPointer;
+    QCursor m_icon;
     QPointF m_dragLast;
 };

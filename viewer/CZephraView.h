@@ -283,6 +283,13 @@ public:
     void OnKeyUp(int nKey, int nRepeat, Qt::KeyboardModifiers modifiers) override;
     bool OnMouseWheel(uint32_t nFlags, int nDelta, const platform::Point& point) override;
     void OnEraseAt(const platform::Point& point) override;
+    // The pointer hints steer the ink: 0 (nothing under the pointer in the select state) selects ink, 1 (a shape or
+    // handle under it) disables the overlay so the shapes take the pointer, 2 (a press used by the shapes) empties
+    // the ink's selection.
+    void OnPointerHint(int nCode) override;
+    // While the overlay is enabled and no ink selection is busy, it shows the tool cursor as its pointer; otherwise
+    // its default pointer.
+    void OnCursorShown() override;
     void OnEditDelete() override;
     void OnEditSelectAll() override;
     int BeginBandDraw(platform::DeviceContext* pDC, bool bInvert) override;

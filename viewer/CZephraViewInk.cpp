@@ -2,6 +2,7 @@
 // option on; every operation here does nothing without it.
 #include "viewer/CZephraView.h"
 
+#include "annotation/canvas/FOCanvasIds.h"
 #include "shared/COptions.h"
 #include "viewer/CExtDataModel.h"
 #include "viewer/CInkOverlay.h"
@@ -71,4 +72,34 @@ void CZephraView::SelectAllInk() {
 void CZephraView::ClearInk() {
     if (auto* pPage = dynamic_cast<CExtDataModel*>(GetCurrentModel()))
         pPage->GetInk().DeleteAll();
+}
+
+void CZephraView::OnPointerHint(int nCode) {
+    if (!m_pInk)
+        return;
+    switch (nCode) {
+    case 0:
+        if (m_dragState == FODragState::Select)
+            EnableInkSelect();
+        break;
+    case 1:
+        DisableInk();
+        break;
+    case 2:
+        m_pInk->ClearSelection();
+        break;
+    default:
+        break;
+    }
+}
+
+void CZephraView::OnCursorShown() {
+    if (!m_pInk || m_pInk->IsSelectionBusy())
+        return;
+    if (m_bToolCursorInUse && m_pInk->IsEnabled()) {
+        m_pInk->SetMouseIcon(m_toolCursor);
+        m_pInk->SetMousePointer(CInkOverlay::CustomPointer);
+    } else {
+        m_pInk->SetMousePointer(CInkOverlay::DefaultPointer);
+    }
 }

@@ -1,9 +1,11 @@
 // Tablet ink: the overlay exists only with a stylus and the ink option; synthetic tablet events write a stroke in the
 // drawing colour with the pen's pressure, drawn through the view's mapping so that it scales with the zoom and stays
 // on its spot of the page; the eraser and Delete remove ink outside the undo history; Clear All removes all of it;
-// every return to plain selection lets the overlay select ink, and the other tools switch it off.
+// every return to plain selection lets the overlay select ink, and the other tools switch it off; the pointer hints
+// of the select state switch the overlay and empty its selection; a moving selection keeps the default pointer.
 #include "PageViewFixture.h"
 
+#include "canvas/PointerGesture.h"
 #include "viewer/CInkOverlay.h"
 #include "viewer/CInkStrokes.h"
 #include "viewer/ViewerTools.h"
@@ -99,8 +101,9 @@ TEST_F(InkOverlayTest, EraserDeleteAndClearAllRemoveInkOutsideTheUndoHistory) {
     // The select mode picks the stroke under the pen and drags it.
     f.view->EnableInkSelect();
     Pen(QEvent::TabletPress, QPointF(200, 60), 1.0);
-    EXPECT_TRUE(f.view->GetInkOverlay()->IsSelectionBusy());
+    EXPECT_FALSE(f.view->GetInkOverlay()->IsSelectionBusy()) << "busy once the selection moves";
     Pen(QEvent::TabletMove, QPointF(210, 60), 1.0);
+    EXPECT_TRUE(f.view->GetInkOverlay()->IsSelectionBusy());
     Pen(QEvent::TabletRelease, QPointF(220, 60), 1.0);
     EXPECT_FALSE(f.view->GetInkOverlay()->IsSelectionBusy());
     EXPECT_EQ(Ink().GetAt(0).points.front(), QPointF(220, 20));
@@ -113,6 +116,66 @@ TEST_F(InkOverlayTest, EraserDeleteAndClearAllRemoveInkOutsideTheUndoHistory) {
     EXPECT_EQ(Ink().GetSelection().size(), 1u);
     f.view->ClearAllAnnotation();
     EXPECT_EQ(Ink().GetCount(), 0);
+}
+
+TEST_F(InkOverlayTest, PointerHintsSteerTheInkInTheSelectState) {
+    CZephraView& v = *f.view;
+    ASSERT_TRUE(v.SelectDrawingTool(ViewerTool::Pen));
+    Stroke(QPointF(300, 20), QPointF(300, 100));
+    ASSERT_TRUE(f.Page()->CreateShape(30, platform::Rect(40, 40, 120, 120), QString()));
+    v.OnSelectMode();
+    v.SelectAllInk();
+    ASSERT_EQ(Ink().GetSelection().size(), 1u);
+
+    PointerGesture mouse(v);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        CInkOverlay::Mode mode;
+        size_t selected;
+    };
+    const Step steps[] = {
+        {"over the shape (1)", [&] { mouse.Move({40, 80}); }, CInkOverlay::Disabled, 1},
+        {"off it (0)", [&] { mouse.Move({200, 200}); }, CInkOverlay::Selecting, 1},
+        {"a press the shape takes (2)", [&] { mouse.Press({40, 80}); }, CInkOverlay::Selecting, 0},
+        {"release", [&] { mouse.Release({40, 80}); }, CInkOverlay::Selecting, 0},
+        {"a tool armed", [&] { v.SelectDrawingTool(ViewerTool::Rectangle); }, CInkOverlay::Disabled, 0},
+        {"0 outside the select state", [&] { v.OnPointerHint(0); }, CInkOverlay::Disabled, 0},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(v.GetInkOverlay()->GetMode(), step.mode) << step.what;
+        EXPECT_EQ(Ink().GetSelection().size(), step.selected) << step.what;
+    }
+}
+
+TEST_F(InkOverlayTest, AMovingSelectionIsBusyAndKeepsTheDefaultPointer) {
+    CZephraView& v = *f.view;
+    CInkOverlay& overlay = *v.GetInkOverlay();
+    // The pen shows its tool cursor as the overlay's pointer.
+    ASSERT_TRUE(v.SelectDrawingTool(ViewerTool::Pen));
+    v.OnSetCursor();
+    EXPECT_EQ(overlay.GetMousePointer(), CInkOverlay::CustomPointer);
+    EXPECT_EQ(v.viewport()->cursor().pixmap().toImage(), overlay.GetMouseIcon().pixmap().toImage());
+    Stroke(QPointF(200, 20), QPointF(200, 100));
+    // Selecting, with no tool cursor: the default pointer.
+    v.OnSelectMode();
+    v.OnSetCursor();
+    EXPECT_EQ(overlay.GetMousePointer(), CInkOverlay::DefaultPointer);
+
+    Pen(QEvent::TabletPress, QPointF(200, 60), 1.0);
+    overlay.SetMousePointer(CInkOverlay::CustomPointer);
+    Pen(QEvent::TabletMove, QPointF(210, 60), 1.0);
+    ASSERT_TRUE(overlay.IsSelectionBusy());
+    EXPECT_EQ(overlay.GetMousePointer(), CInkOverlay::DefaultPointer) << "moving puts the default pointer back";
+    // While the selection is busy the view's cursor leaves the overlay's pointer alone.
+    overlay.SetMousePointer(CInkOverlay::CustomPointer);
+    v.OnSetCursor();
+    EXPECT_EQ(overlay.GetMousePointer(), CInkOverlay::CustomPointer);
+    Pen(QEvent::TabletRelease, QPointF(220, 60), 1.0);
+    EXPECT_FALSE(overlay.IsSelectionBusy());
+    v.OnSetCursor();
+    EXPECT_EQ(overlay.GetMousePointer(), CInkOverlay::DefaultPointer);
 }
 
 TEST_F(InkOverlayTest, DisabledTheTabletDrivesTheViewAndWritesNothing) {

@@ -1,11 +1,12 @@
 // The viewer view's drawing tools: each tool arms the canvas with its shape type, drag state and tool cursor and
 // sets the draw style new shapes take; tools that arm nothing leave the armed one; the line command resets the arrow
 // kind; the small-cursor option gives a dot; the marker cursor previews the next label without taking it; the
-// selection is restyled from the options; the Space cycle wraps.
+// selection is restyled from the options; the Space cycle wraps; a stroke of each brush kind shows its own tip.
 #include "annotation/canvas/FOCanvasIds.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/shapes/CFOBaseEndObject.h"
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFOPaintLineShape.h"
 #include "annotation/shapes/FODrawStyle.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/CFOViewServices.h"
@@ -17,8 +18,11 @@
 #include "viewer/CZephraView.h"
 #include "viewer/ViewerClasses.h"
 #include "viewer/ViewerTools.h"
+#include "canvas/PointerGesture.h"
+#include "platform/DeviceContext.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -210,6 +214,74 @@ TEST_F(ViewToolsTest, BrushKindsArmTheBrushWithTheirKind) {
         // The canvas's brush band and stroke take the armed brush.
         EXPECT_EQ(view->m_brushStyle, kind);
         EXPECT_EQ(view->m_brushHalfWidth, view->GetBrushHalfWidth());
+    }
+}
+
+// A stroke dragged with each brush kind is made with that kind's tip and drawn as it: the highlighter a band with
+// square ends, the two diagonals a band whose ends lean one way or the other, each an even see-through fill (the
+// tip sweeps a filled area, it does not hatch), and the cross an X in the line pen at each point with the paper
+// showing between them.
+TEST_F(ViewToolsTest, EachBrushKindDrawsItsTip) {
+    struct Case {
+        int command, kind;
+        bool band;              // a filled band along the stroke
+        bool lowLeft, highLeft; // just left of the first point: painted below the line, above it
+    };
+    const Case cases[] = {{ViewerToolCommand::HighlighterBrush, 1, true, false, false},
+                          {ViewerToolCommand::UpwardDiagonal, 2, true, true, false},
+                          {ViewerToolCommand::DownwardDiagonal, 3, true, false, true},
+                          {ViewerToolCommand::DiagonalCross, 4, false, false, false}};
+    const QRgb paper = qRgb(255, 255, 255);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CFODataModel* model = view->GetCurrentModel();
+        const int before = model->GetShapes().GetCount();
+        view->GetCommandRouter().Dispatch(c.command);
+        PointerGesture(*view).Drag({{60, 150}, {120, 150}, {180, 150}, {240, 150}});
+        ASSERT_EQ(model->GetShapes().GetCount(), before + 1);
+        auto* stroke = dynamic_cast<CFOPaintLineShape*>(model->GetShapes().GetTail());
+        ASSERT_NE(stroke, nullptr);
+        EXPECT_EQ(stroke->GetBrushStyle(), c.kind);
+        const int w = stroke->GetBrushHalfWidth();
+        EXPECT_EQ(w, 2 * options.m_nLineWidth + 5);
+        ASSERT_GE(stroke->GetPointCount(), 2);
+        const platform::Point first = stroke->GetPoints()[0];
+        const platform::Point last = stroke->GetPoints()[stroke->GetPointCount() - 1];
+        ASSERT_EQ(first.y, last.y);
+        const int y = first.y;
+
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(paper);
+        {
+            platform::DeviceContext dc(&image);
+            stroke->OnDraw(&dc);
+        }
+        if (c.band) {
+            // Inside the band, away from the points where neighbouring pieces overlap: one see-through colour.
+            const QRgb inside = image.pixel((first.x + last.x) / 2 - 7, y - w / 2);
+            EXPECT_NE(inside, paper);
+            for (int x = first.x + w + 2; x < last.x - w - 2; ++x) {
+                if ((x - first.x) % 60 > w + 2 && (x - first.x) % 60 < 58 - w) {
+                    for (int dy = -w + 2; dy <= w - 2; ++dy)
+                        ASSERT_EQ(image.pixel(x, y + dy), inside) << x << "," << y + dy;
+                }
+            }
+            EXPECT_EQ(image.pixel(first.x + w + 2, y - w - 3), paper);
+            EXPECT_EQ(image.pixel(first.x + w + 2, y + w + 3), paper);
+            EXPECT_EQ(image.pixel(first.x - 3, y + w - 2) != paper, c.lowLeft);
+            EXPECT_EQ(image.pixel(first.x - 3, y - w + 2) != paper, c.highLeft);
+        } else {
+            // Crosses of half-size w at the points, the paper between them and off their arms.
+            for (int i = 0; i < stroke->GetPointCount(); ++i) {
+                const platform::Point p = stroke->GetPoints()[i];
+                EXPECT_NE(image.pixel(p.x, p.y), paper);
+                EXPECT_NE(image.pixel(p.x - w / 2, p.y + w / 2), paper);
+                EXPECT_NE(image.pixel(p.x + w / 2, p.y + w / 2), paper);
+                EXPECT_EQ(image.pixel(p.x, p.y + w / 2), paper);
+            }
+            EXPECT_EQ(image.pixel(90, y), paper);
+            EXPECT_EQ(image.pixel(150 + 30, y - w / 2), paper);
+        }
     }
 }
 
