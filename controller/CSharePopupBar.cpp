@@ -4,6 +4,7 @@
 #include "widgets/ToolPictures.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,7 +27,7 @@ QString CSharePopupBar::NetworkName(unsigned nCommand) {
 }
 
 // A tool window rather than a Qt pop-up: the accessibility bus publishes no Qt pop-up window, and the presenter (or
-// an assistive tool) must be able to reach each network's button.
+// an assistive tool) must be able to reach each network's button. It closes itself as a pop-up does.
 CSharePopupBar::CSharePopupBar(ShareHandler onShare, QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_onShare(std::move(onShare)) {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -54,6 +55,7 @@ CSharePopupBar::CSharePopupBar(ShareHandler onShare, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(m_pBar);
+    qApp->installEventFilter(this);
     // One button per row: the preferred width holds no second picture.
     setMinimumWidth(PreferredWidth);
 }
@@ -80,10 +82,19 @@ void CSharePopupBar::PopupAt(const QPoint& global) {
     activateWindow();
 }
 
-void CSharePopupBar::changeEvent(QEvent* event) {
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow())
-        hide();
+bool CSharePopupBar::eventFilter(QObject* watched, QEvent* event) {
+    if (isVisible()) {
+        // A click elsewhere in the program, or Escape, closes the bar.
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window() != this)
+                hide();
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            hide();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void CSharePopupBar::keyPressEvent(QKeyEvent* event) {

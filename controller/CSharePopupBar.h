@@ -1,6 +1,6 @@
 // The share networks' pop-up bar: one 32 × 32 picture button per network (commands 32023-32032), one per row, each
 // with the network's name as tooltip and accessible name. A click hands the network's command to the handler and
-// closes the bar; so do Escape and a click elsewhere (the bar loses activation).
+// closes the bar; so do Escape, a click elsewhere in the program and turning to another program.
 #pragma once
 
 #include <QFrame>
@@ -31,7 +31,7 @@ public:
     QToolButton* Button(unsigned nCommand) const;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
