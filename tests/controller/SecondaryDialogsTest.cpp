@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -182,7 +183,19 @@ TEST(AskShareTest, ShareOpensTheNetworksBarAtItsBottomLeftAndAChoiceGoesToTheHan
     EXPECT_TRUE(bar->isVisible());
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(bar, &escape);
+    EXPECT_FALSE(bar->isVisible()) << "Escape closes the bar";
+    // A click elsewhere in the program closes it too; one on the bar does not.
+    dialog.ShareButton()->click();
+    const auto press = [](QWidget* widget) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(1, 1), widget->mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    press(bar->Bar());
+    EXPECT_TRUE(bar->isVisible());
+    press(&dialog);
     EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(shared.size(), 1u) << "closing chooses nothing";
 }
 
 } // namespace
