@@ -1,5 +1,6 @@
 #include "controller/CAskShare.h"
 
+#include "controller/CSharePopupBar.h"
 #include "controller/CommandPictures.h"
 #include "shared/Language.h"
 #include "widgets/ToolPictures.h"
@@ -7,7 +8,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -60,25 +60,14 @@ bool CAskShare::OnInitDialog() {
     return true;
 }
 
-QMenu* CAskShare::BuildNetworkMenu(QWidget* parent) const {
-    static const char* const kNetworks[NetworkCount] = {"Facebook", "Twitter",     "Email",    "Google+",   "Tumblr",
-                                                        "Myspace",  "StumbleUpon", "LinkedIn", "Pinterest", "Digg"};
-    auto* menu = new QMenu(parent);
-    for (int i = 0; i < NetworkCount; ++i) {
-        QAction* action = menu->addAction(QLatin1String(kNetworks[i]));
-        action->setData(FirstNetwork + i);
-        action->setIcon(widgets::ToolPicture(ControlDlg::PictureOf(unsigned(FirstNetwork + i))));
-    }
-    LocalizeMenu(menu, QStringLiteral("SocialMedia"));
-    return menu;
-}
-
 void CAskShare::OnShareButton() {
-    QMenu* menu = BuildNetworkMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(menu, &QMenu::triggered, this, [this](QAction* action) {
-        if (m_onShare)
-            m_onShare(action->data().toInt());
-    });
-    menu->popup(m_pShare->mapToGlobal(QPoint(0, m_pShare->height())));
+    if (!m_pNetworks) {
+        m_pNetworks = new CSharePopupBar(
+            [this](unsigned command) {
+                if (m_onShare)
+                    m_onShare(int(command));
+            },
+            this);
+    }
+    m_pNetworks->PopupAt(m_pShare->mapToGlobal(QPoint(0, m_pShare->height())));
 }

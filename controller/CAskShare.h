@@ -1,20 +1,19 @@
-// "Help us spread the word": invites the presenter to recommend the program. Share drops down the list of networks;
-// a chosen network goes to the share handler given (the main dialog's), and the dialog stays open until Close.
+// "Help us spread the word": invites the presenter to recommend the program. Share opens the networks' pop-up bar of
+// pictures at its bottom-left corner; a chosen network goes to the share handler given (the main dialog's), and the
+// dialog stays open until Close.
 #pragma once
 
 #include "controller/CSkinDialog.h"
 
 #include <functional>
 
-class QMenu;
+class CSharePopupBar;
 class QPushButton;
 
 class CAskShare : public CSkinDialog {
     Q_OBJECT
 public:
     static constexpr unsigned TemplateId = 21289;
-    static constexpr int FirstNetwork = 32023; // to 32032
-    static constexpr int NetworkCount = 10;
     enum : int { IdShare = 1018, IdTitle = 1019, IdText = 1020, IdFrame = 1021 };
     static constexpr platform::COLORREF BackgroundColor = 0xF8EBE1;
     static constexpr platform::COLORREF FrameColor = 0xFFFFFF;
@@ -26,11 +25,12 @@ public:
     bool OnInitDialog() override;
     void OnShareButton();
 
-    // The networks' menu: commands 32023-32032 with their names.
-    QMenu* BuildNetworkMenu(QWidget* parent) const;
+    // The networks' pop-up bar, made by the first OnShareButton.
+    CSharePopupBar* NetworkBar() const { return m_pNetworks; }
     QPushButton* ShareButton() const { return m_pShare; }
 
 private:
     ShareHandler m_onShare;
     QPushButton* m_pShare;
+    CSharePopupBar* m_pNetworks = nullptr;
 };

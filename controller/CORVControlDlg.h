@@ -24,6 +24,7 @@
 #include <cstdint>
 
 class CSelectforStart;
+class CSharePopupBar;
 class CViewerLink;
 class QAction;
 class QComboBox;
@@ -108,6 +109,7 @@ public:
     QMenu* LanguageMenu() const { return m_pLanguageMenu; }
     QStatusBar* StatusBar() const { return m_pStatusBar; }
     QToolBar* ToolBar() const { return m_pToolBar; }
+    CSharePopupBar* ShareBar() const { return m_pShareBar; }
     QComboBox* MonitorCombo() const { return m_pMonitorCombo; }
     // The capture-mode panel: full screen, area or application, and the Start, Pause and Stop buttons.
     CSelectforStart* Panel() const { return m_pPanel; }
@@ -181,6 +183,7 @@ private:
 
     QMenuBar* m_pMenuBar = nullptr;
     QToolBar* m_pToolBar = nullptr;
+    CSharePopupBar* m_pShareBar = nullptr;
     QStatusBar* m_pStatusBar = nullptr;
     QLabel* m_pStatus = nullptr;
     QComboBox* m_pMonitorCombo = nullptr;

@@ -1,6 +1,7 @@
 // The main dialog's menus, bars and tray icon, and the command table that runs their commands.
 #include "controller/CORVControlDlg.h"
 #include "controller/CSelectforStart.h"
+#include "controller/CSharePopupBar.h"
 #include "controller/CommandPictures.h"
 #include "widgets/WebAddress.h"
 
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -65,28 +65,15 @@ constexpr CommandText kCommandTexts[] = {
     {57670, "Display help topic\nHelp Contents"},
 };
 
-// The networks of the share commands 32023-32032, in command order.
-constexpr const char* kNetworks[] = {"Facebook", "Twitter",     "Email",    "Google+",   "Tumblr",
-                                     "Myspace",  "StumbleUpon", "LinkedIn", "Pinterest", "Digg"};
-
 void RegisterCommandTexts() {
     std::map<unsigned, QString> table;
     for (const CommandText& entry : kCommandTexts)
         table[entry.id] = QString::fromLatin1(entry.text);
-    for (unsigned i = 0; i < 10; ++i)
-        table[32023 + i] = QStringLiteral("%1\n%1").arg(QLatin1String(kNetworks[i]));
+    for (unsigned command = CSharePopupBar::FirstNetwork;
+         command < CSharePopupBar::FirstNetwork + CSharePopupBar::NetworkCount; ++command)
+        table[command] = QStringLiteral("%1\n%1").arg(CSharePopupBar::NetworkName(command));
     RegisterStringTable(table);
 }
-
-// The share pop-up shows the networks' pictures at the tool bars' 32 × 32 rather than at a menu's small icon size.
-class BarPictureMenuStyle final : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-        if (metric == PM_SmallIconSize)
-            return ControlDlg::BarPictureSize;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
 
 unsigned CommandOf(const QAction* action) {
     bool ok = false;
@@ -238,14 +225,14 @@ void CORVControlDlg::BuildMenuBar() {
     AddCommand(help, 57664, QStringLiteral("&About..."));
     connectMenu(help);
 
-    QMenu* share = m_pMenuBar->addMenu(QStringLiteral("Share"));
-    share->menuAction()->setData(32022u);
-    auto* shareStyle = new BarPictureMenuStyle;
-    shareStyle->setParent(share);
-    share->setStyle(shareStyle);
-    for (unsigned i = 0; i < 10; ++i)
-        AddCommand(share, 32023 + i, QLatin1String(kNetworks[i]));
-    connectMenu(share);
+    // "Share" drops down the networks' pop-up bar of pictures below the item.
+    QAction* share = m_pMenuBar->addAction(QStringLiteral("Share"));
+    share->setData(32022u);
+    m_pShareBar = new CSharePopupBar([this](unsigned nCommand) { OnCommand(nCommand); }, this);
+    connect(share, &QAction::triggered, this, [this, share] {
+        const QRect item = m_pMenuBar->actionGeometry(share);
+        m_pShareBar->PopupAt(m_pMenuBar->mapToGlobal(item.bottomLeft() + QPoint(0, 1)));
+    });
 
     LocalizeMenu(m_pMenuBar, 376u);
     LocalizeMenu(m_pLanguageMenu, 150u);
@@ -290,7 +277,7 @@ void CORVControlDlg::OnTrayActivated(int nReason) {
 }
 
 QAction* CORVControlDlg::CommandAction(unsigned nCommand) const {
-    const QList<QAction*> roots = {m_pMenuBar->actions() + m_pToolBar->actions()};
+    const QList<QAction*> roots = {m_pMenuBar->actions() + m_pToolBar->actions() + m_pShareBar->Bar()->actions()};
     std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) -> QAction* {
         for (QAction* action : actions) {
             if (action->menu()) {

@@ -1,11 +1,15 @@
 // The controller's pictures: every drawing a bar, the tray or a window names ships and draws something at the sizes
 // the bars use; the drawings keep to the plain SVG the loader expects; the tool bar's buttons are pictures with their
 // titles as tooltip and accessible name, and the tray's picture follows the presenting state.
+#include "controller/CCoreAssist.h"
 #include "controller/CORVControlDlg.h"
+#include "controller/CSharePopupBar.h"
+#include "controller/ControlDlgRules.h"
 #include "controller/CViewerLink.h"
 #include "controller/CommandPictures.h"
 #include "shared/Language.h"
 #include "widgets/ToolPictures.h"
+#include "widgets/WebAddress.h"
 
 #include <QAccessible>
 #include <QDBusConnection>
@@ -151,12 +155,63 @@ TEST_F(ControlDlgPicturesTest, MenuItemsShowTheCommandsPicturesAndTheShareNetwor
         ASSERT_NE(action, nullptr) << entry.command;
         EXPECT_FALSE(action->icon().isNull()) << entry.command;
     }
-    QMenu* share = nullptr;
+}
+
+// The menu bar's "Share" drops down a pop-up bar of the networks' 32 × 32 pictures, one per row, each named by its
+// network; a click shares on that network and closes the bar.
+TEST_F(ControlDlgPicturesTest, ShareDropsDownABarOfNetworkPicturesOnePerRow) {
+    QAction* share = nullptr;
     for (QAction* top : dialog.findChild<QMenuBar*>()->actions())
         if (top->data().toUInt() == 32022u)
-            share = top->menu();
+            share = top;
     ASSERT_NE(share, nullptr);
-    EXPECT_EQ(share->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, share), 32);
+    EXPECT_EQ(share->text(), QStringLiteral("Share"));
+    EXPECT_EQ(share->menu(), nullptr) << "a bar of pictures, not a menu of names";
+    dialog.show();
+    share->trigger();
+    CSharePopupBar* popup = dialog.ShareBar();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->Bar()->iconSize(), QSize(32, 32));
+    EXPECT_EQ(popup->Bar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    const char* const names[] = {"Facebook", "Twitter",     "Email",    "Google+",   "Tumblr",
+                                 "Myspace",  "StumbleUpon", "LinkedIn", "Pinterest", "Digg"};
+    int lastTop = -32;
+    for (unsigned command = 32023; command <= 32032; ++command) {
+        SCOPED_TRACE(command);
+        QToolButton* button = popup->Button(command);
+        ASSERT_NE(button, nullptr);
+        const QString name = QLatin1String(names[command - 32023]);
+        EXPECT_EQ(button->toolTip(), name);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), name);
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->icon().pixmap(32, 32).toImage(),
+                  widgets::ToolPicture(ControlDlg::PictureOf(command)).pixmap(32, 32).toImage());
+        EXPECT_GE(button->width(), 32);
+        EXPECT_GE(button->height(), 32);
+        // One column: every button starts at the same left edge, each below the one before.
+        EXPECT_EQ(button->x(), popup->Button(32023)->x());
+        EXPECT_GE(button->y(), lastTop + 32);
+        lastTop = button->y();
+    }
+    EXPECT_LT(popup->width(), 2 * 32) << "room for one button per row";
+
+    COptions& options = CCoreAssist::GetInstance().GetOptions();
+    options.m_bSharePromptDone = 0;
+    std::vector<QUrl> opened;
+    SetAddressOpenerForTest([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    popup->Button(32024)->click();
+    SetAddressOpenerForTest({});
+    EXPECT_FALSE(popup->isVisible()) << "a click closes the bar";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], ControlDlg::ShareLink(32024));
+    EXPECT_EQ(options.m_bSharePromptDone, 1);
+    options.m_bSharePromptDone = 0;
 }
 
 TEST_F(ControlDlgPicturesTest, TrayPictureFollowsThePresentingState) {

@@ -3,6 +3,7 @@
 // version text and the share dialog's networks.
 #include "controller/CAboutDialog.h"
 #include "controller/CAskShare.h"
+#include "controller/CSharePopupBar.h"
 #include "controller/CDlgCloseAsk.h"
 #include "controller/CDlgSelMonitor.h"
 #include "platform/FixedScreenSource.h"
@@ -12,11 +13,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,22 +156,46 @@ TEST(AboutDialogTest, VersionTextTakesTheFirstThreeParts) {
     EXPECT_TRUE(dialog.WebLink()->text().contains(QLatin1String(CAboutDialog::ProductWebPage)));
 }
 
-TEST(AskShareTest, NetworksGoToTheShareHandlerAndTheDialogStaysOpen) {
+TEST(AskShareTest, ShareOpensTheNetworksBarAtItsBottomLeftAndAChoiceGoesToTheHandler) {
     std::vector<int> shared;
     CAskShare dialog([&](int command) { shared.push_back(command); });
+    dialog.move(0, 0); // room below the button for the whole bar
     dialog.show();
-    std::unique_ptr<QMenu> menu(dialog.BuildNetworkMenu(nullptr));
-    const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), CAskShare::NetworkCount);
-    EXPECT_EQ(actions.front()->text(), "Facebook");
-    EXPECT_EQ(actions.back()->data().toInt(), 32032);
+    EXPECT_EQ(dialog.NetworkBar(), nullptr);
+    dialog.ShareButton()->click();
+    CSharePopupBar* bar = dialog.NetworkBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    QPushButton* share = dialog.ShareButton();
+    EXPECT_EQ(bar->pos(), share->mapToGlobal(QPoint(0, share->height())));
+    EXPECT_EQ(bar->Bar()->iconSize(), QSize(32, 32));
+    for (unsigned command = 32023; command <= 32032; ++command)
+        ASSERT_NE(bar->Button(command), nullptr) << command;
+    EXPECT_EQ(bar->Button(32023)->toolTip(), "Facebook");
 
-    dialog.OnShareButton();
-    QMenu* popup = dialog.findChild<QMenu*>();
-    ASSERT_NE(popup, nullptr);
-    popup->actions().at(2)->trigger();
+    bar->Button(32025)->click();
     EXPECT_EQ(shared, std::vector<int>{32025});
-    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(bar->isVisible()) << "a choice closes the bar";
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open until Close";
+    // The same bar opens again.
+    dialog.ShareButton()->click();
+    EXPECT_EQ(dialog.NetworkBar(), bar);
+    EXPECT_TRUE(bar->isVisible());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(bar, &escape);
+    EXPECT_FALSE(bar->isVisible()) << "Escape closes the bar";
+    // A click elsewhere in the program closes it too; one on the bar does not.
+    dialog.ShareButton()->click();
+    const auto press = [](QWidget* widget) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(1, 1), widget->mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    press(bar->Bar());
+    EXPECT_TRUE(bar->isVisible());
+    press(&dialog);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(shared.size(), 1u) << "closing chooses nothing";
 }
 
 } // namespace

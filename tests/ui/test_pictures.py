@@ -1,6 +1,8 @@
 """The controller's pictures on screen: while presenting, the "Control Tools" bar's buttons are found by their
 titles, lie inside the main window and show their pictures (not blank, not text alone); the tray icon shows the
-presenting state (green presenting, amber paused, the program's blue stopped) and its left-button menu opens at it."""
+presenting state (green presenting, amber paused, the program's blue stopped) and its left-button menu opens at it;
+the menu bar's Share drops down a bar of the networks' pictures, one per row, found by their names, and a click
+shares on that network and closes the bar."""
 
 import os
 import re
@@ -10,9 +12,13 @@ import orvui
 
 PROBE = (0x10, 0x60, 0xd0)
 BLUE, GREEN, AMBER, RED = (0x1a, 0x73, 0xe8), (0x1e, 0x8e, 0x3e), (0xf9, 0xab, 0x00), (0xd9, 0x30, 0x25)
+DARK = (0x2f, 0x33, 0x37)
 # The bar's buttons by title, with a colour of their picture that no text shows.
 TOOL_BAR = [("100%", BLUE), ("Fit Screen", BLUE), ("Zoom In", BLUE), ("Zoom Out", BLUE), ("Annotate", BLUE),
             ("Actual", None), ("Graphics", BLUE), ("Highlight", AMBER)]
+# The share bar's buttons by network, with a colour of their picture.
+SHARE_BAR = [("Facebook", BLUE), ("Twitter", BLUE), ("Email", BLUE), ("Google+", RED), ("Tumblr", DARK),
+             ("Myspace", DARK), ("StumbleUpon", GREEN), ("LinkedIn", BLUE), ("Pinterest", RED), ("Digg", BLUE)]
 # Checkable tool buttons are published as check boxes.
 BUTTON_ROLES = ("push button", "toggle button", "check box")
 
@@ -68,6 +74,14 @@ def menu_item_on_screen(item):
 class ControllerPictures(unittest.TestCase):
     def setUp(self):
         self.profile = orvui.Profile()
+        # The desktop's link opener is a stand-in that notes what it was asked to open.
+        self.opened = os.path.join(self.profile.root, "opened.txt")
+        stub_dir = os.path.join(self.profile.root, "bin")
+        os.makedirs(stub_dir)
+        with open(os.path.join(stub_dir, "xdg-open"), "w") as stub:
+            stub.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{self.opened}"\n')
+        os.chmod(os.path.join(stub_dir, "xdg-open"), 0o755)
+        self.profile.env["PATH"] = stub_dir + os.pathsep + self.profile.env.get("PATH", "")
         x, y, w, h = orvui.monitors()["DUMMY0"]
         self.probe = orvui.show_test_window("#%02x%02x%02x" % PROBE, (x + 40, y + 300, w - 80, h - 360), "PicProbe")
         self.proc = orvui.start("ORVControl", self.profile)
@@ -122,15 +136,35 @@ class ControllerPictures(unittest.TestCase):
         orvui.key("Escape")
         orvui.wait_until(lambda: popup_near(tray) is None, 10, "the tray menu to close")
 
-    def test_share_pop_up_shows_the_networks_pictures_at_32_pixels(self):
-        orvui.click(orvui.find(self.app, "Share", "menu item"))
-        for name, colour in (("Facebook", BLUE), ("Email", BLUE), ("Google+", RED), ("StumbleUpon", GREEN),
-                             ("Digg", BLUE)):
-            rect = menu_item_on_screen(orvui.find(self.app, name, "menu item"))
-            self.assertGreaterEqual(rect[3], 32, f"{name} is lower than its picture: {rect}")
+    def test_share_drops_down_a_bar_of_network_pictures_and_a_click_shares(self):
+        share = orvui.find(self.app, "Share", "menu item")
+        # The window manager places the main window after it maps; the click waits until the program knows where.
+        orvui.wait_until(lambda: orvui.extents(orvui.window_of(share))[:2] in
+                         [orvui.window_rect(w)[:2] for w in orvui.client_list()], 10, "the main window to be placed")
+        orvui.click(share)
+        rects = []
+        for name, colour in SHARE_BAR:
+            acc = orvui.find(self.app, name, "push button")
+            rect = orvui.check_not_blank(acc)
+            self.assertGreaterEqual(min(rect[2], rect[3]), 32, f"{name} is smaller than its picture: {rect}")
             self.assertTrue(has_colour(orvui.grab(rect), colour), f"{name} shows no picture")
-        orvui.screenshot("share-menu.png", orvui.extents(orvui.find(self.app, "Facebook", "menu item").parent))
-        orvui.key("Escape")
+            rects.append(rect)
+        # One column below the Share item, each button under the one before.
+        self.assertEqual({r[0] for r in rects}, {rects[0][0]}, rects)
+        self.assertTrue(all(b[1] >= a[1] + a[3] for a, b in zip(rects, rects[1:])), rects)
+        self.assertGreaterEqual(rects[0][1], orvui.extents(share)[1] + orvui.extents(share)[3] - 2)
+        left, top = rects[0][0] - 4, rects[0][1] - 4
+        orvui.screenshot("share-menu.png", (left, top, max(r[0] + r[2] for r in rects) - left + 4,
+                                            rects[-1][1] + rects[-1][3] - top + 4))
+
+        twitter = orvui.find(self.app, "Twitter", "push button")
+        orvui.click(twitter)
+        orvui.wait_until(lambda: not orvui.find_all(self.app, "Twitter", "push button"), 10, "the bar to close")
+        orvui.wait_until(lambda: os.path.exists(self.opened), 10, "the share link to be opened")
+        with open(self.opened) as f:
+            links = f.read().split()
+        self.assertEqual(len(links), 1, links)
+        self.assertTrue(links[0].startswith("https://"), links)
 
 
 if __name__ == "__main__":
