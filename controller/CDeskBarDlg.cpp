@@ -756,6 +756,33 @@ void CDeskBarDlg::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+void CDeskBarDlg::showEvent(QShowEvent* event) {
+    if (QWindow* window = windowHandle(); window && window != m_watchedWindow) {
+        window->installEventFilter(this);
+        m_watchedWindow = window;
+    }
+    QDialog::showEvent(event);
+}
+
+bool CDeskBarDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_watchedWindow && event->type() == QEvent::Expose && m_watchedWindow->isExposed())
+        KeepPlaceOfShownWindow();
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDeskBarDlg::KeepPlaceOfShownWindow() {
+    if (!m_bDockType || !isVisible() || m_bSliding)
+        return;
+    const auto shown = platform::ScreenSource::Current().WindowRect(Id());
+    if (!shown || shown->IsRectEmpty())
+        return;
+    const QRect held = geometry();
+    if (held.topLeft() == QPoint(shown->left, shown->top))
+        return;
+    // Asking for the place the window has makes the window manager tell Qt where it is.
+    setGeometry(shown->left, shown->top, held.width(), held.height());
+}
+
 void CDeskBarDlg::dragEnterEvent(QDragEnterEvent* event) {
     ShowForDrag();
     QDialog::dragEnterEvent(event);

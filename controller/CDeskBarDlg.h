@@ -22,6 +22,8 @@
 
 #include <QCursor>
 #include <QDialog>
+#include <QPointer>
+#include <QWindow>
 #include <QTimer>
 
 #include <array>
@@ -153,6 +155,8 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
@@ -162,6 +166,10 @@ private:
     void UpdateEdgeCursor();
     // Places the window's frame at the rectangle.
     void PlaceWindow(const platform::Rect& rect);
+    // Once the window manager has shown the dock window: the place Qt holds for it is made the one it has on the
+    // screen (the window manager may not report where it put a frameless dock window, and Qt would go on taking
+    // it for lying at 0,0: menus and the edge rules would then work from the wrong place).
+    void KeepPlaceOfShownWindow();
     // The dock window type on or off; the window is taken off the screen for the change while it is shown.
     void SetDockType(bool bDock);
     void ReserveStrip(int nEdge, const platform::Rect& rect);
@@ -196,6 +204,8 @@ private:
     bool m_bSliding = false;
     // The monitor of the docked bar (the hidden bar lies mostly off it).
     platform::MonitorHandle m_dockMonitor = 0;
+    // The native window whose showing is watched (a new one is made when the window type changes).
+    QPointer<QWindow> m_watchedWindow;
     // The strip this bar reserves, if any, so that its own strut does not push it inward.
     std::optional<platform::Strut> m_reserved;
     platform::Rect m_reservedRect;
