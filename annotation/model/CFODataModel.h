@@ -475,6 +475,11 @@ public:
     virtual bool CreateFreeLine(int nType, const CFODrawShape::PointArray& points, bool bArrow);
     // The brush style first (styles other than 0 and 1 draw with line width 1), the half-width after the name.
     virtual bool CreatePaintLine(int nType, int nBrushStyle, const CFODrawShape::PointArray& points, int nHalfWidth);
+    // The polygon, the bezier line and the closed bezier from their points, each added as one undoable step like the
+    // line makers (refused the same way); only the bezier line takes the arrow flag.
+    virtual bool CreatePolygon(int nType, const CFODrawShape::PointArray& points);
+    virtual bool CreateBezierLine(int nType, const CFODrawShape::PointArray& points, bool bArrow);
+    virtual bool CreateCloseBezier(int nType, const CFODrawShape::PointArray& points);
     // A port at (x, y) added as one undoable step: the caption of the type, no unique name (the port keeps its own
     // random one); the model is marked modified.
     virtual void CreatePort(int nType, int x, int y);
