@@ -480,6 +480,10 @@ public:
     virtual bool CreatePolygon(int nType, const CFODrawShape::PointArray& points);
     virtual bool CreateBezierLine(int nType, const CFODrawShape::PointArray& points, bool bArrow);
     virtual bool CreateCloseBezier(int nType, const CFODrawShape::PointArray& points);
+    // A dimension line from the first to the second point with extension lines of the length, added as one
+    // undoable step (caption and name of the type); the arrow flag gives both ends a solid arrow head.
+    virtual void CreateDimLine(int nType, const platform::Point& ptFirst, const platform::Point& ptSecond,
+                               int nExtension, bool bArrow);
     // A port at (x, y) added as one undoable step: the caption of the type, no unique name (the port keeps its own
     // random one); the model is marked modified.
     virtual void CreatePort(int nType, int x, int y);

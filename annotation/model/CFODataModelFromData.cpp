@@ -12,6 +12,7 @@
 
 #include "annotation/shapes/CFOBezierLineShape.h"
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFODimLineShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
@@ -131,6 +132,21 @@ bool CFODataModel::CreateBezierLine(int nType, const CFODrawShape::PointArray& p
 
 bool CFODataModel::CreateCloseBezier(int nType, const CFODrawShape::PointArray& points) {
     return MakeFromPoints<CFOCloseBezierShape>(*this, nType, points, false);
+}
+
+void CFODataModel::CreateDimLine(int nType, const platform::Point& ptFirst, const platform::Point& ptSecond,
+                                 int nExtension, bool bArrow) {
+    auto* pLine = new CFODimLineShape;
+    HeldShape held(pLine);
+    const platform::Point points[2] = {ptFirst, ptSecond};
+    pLine->SetPoints(points, 2);
+    pLine->SetExtensionLength(nExtension);
+    AddMadeShape(*this, pLine, {nType, false, false, [pLine, bArrow] {
+                                    if (!bArrow)
+                                        return;
+                                    pLine->SetEndArrowType(kArrowHeadKind);
+                                    pLine->SetStartArrowType(kArrowHeadKind);
+                                }});
 }
 
 bool CFODataModel::CreateFreeLine(int nType, const CFODrawShape::PointArray& points, bool bArrow) {

@@ -6,6 +6,7 @@
 #include "annotation/shapes/CFOBezierLineShape.h"
 #include "annotation/shapes/CFOCompList.h"
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFODimLineShape.h"
 #include "annotation/shapes/CFODrawPortsShape.h"
 #include "annotation/shapes/CFODrawShape.h"
 #include "annotation/shapes/CFOEMFShape.h"
@@ -46,6 +47,7 @@ void RegisterShapeClasses() {
     platform::ClassRegistry::Register(&CFOPolygonShape::classInfo);
     platform::ClassRegistry::Register(&CFOBezierLineShape::classInfo);
     platform::ClassRegistry::Register(&CFOCloseBezierShape::classInfo);
+    platform::ClassRegistry::Register(&CFODimLineShape::classInfo);
     platform::ClassRegistry::Register(&CFOFreeLineShape::classInfo);
     platform::ClassRegistry::Register(&CFOPaintLineShape::classInfo);
     platform::ClassRegistry::Register(&CFOStaticShape::classInfo);

@@ -7,6 +7,7 @@
 #include "annotation/model/ModelClasses.h"
 #include "annotation/shapes/CFOBezierLineShape.h"
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFODimLineShape.h"
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFOImageShape.h"
@@ -492,6 +493,42 @@ TEST_F(Create, BezierLineTakesTheArrowFlagAndTurnsAboutTheGivenPoint) {
     const Points turned = CurrentPoints(pCurve);
     ASSERT_EQ(turned.size(), 4u);
     EXPECT_EQ(turned[0], Point(20, 60));
+}
+
+TEST_F(Create, DimensionLineIsOneUndoableStepWithItsExtensionLines) {
+    for (const bool bArrow : {false, true}) {
+        SCOPED_TRACE(bArrow ? "arrows" : "plain");
+        model = std::make_unique<CFODataModel>();
+        model->SetModifiedFlag(false);
+        model->CreateDimLine(FOShapeType::Line, Point(20, 80), Point(120, 80), 40, bArrow);
+        ASSERT_EQ(model->GetShapeCount(), 1);
+        auto* pDim = dynamic_cast<CFODimLineShape*>(Top());
+        ASSERT_NE(pDim, nullptr);
+        EXPECT_EQ(CurrentPoints(pDim), (Points{{20, 80}, {120, 80}}));
+        EXPECT_EQ(pDim->GetExtensionLength(), 40);
+        EXPECT_EQ(StringProp(pDim, FOProp::ObjectName), "LINE");
+        EXPECT_EQ(StringProp(pDim, FOProp::Caption), "Line");
+        EXPECT_EQ(IntProp(pDim, FOProp::StartArrowKind), bArrow ? 3 : 0);
+        EXPECT_EQ(IntProp(pDim, FOProp::EndArrowKind), bArrow ? 3 : 0);
+        EXPECT_EQ(pDim->GetStartEndObject() != nullptr, bArrow);
+        EXPECT_EQ(pDim->GetEndEndObject() != nullptr, bArrow);
+        EXPECT_TRUE(model->IsModified());
+        // The extension lines stand up from both ends (left of the direction of the line) and are hit there.
+        EXPECT_EQ(model->FindShapeAt(20, 50, 0), pDim);
+        EXPECT_EQ(model->FindShapeAt(120, 50, 0), pDim);
+        EXPECT_EQ(model->FindShapeAt(70, 50, 0), nullptr);
+        EXPECT_EQ(model->FindShapeAt(20, 110, 0), nullptr);
+
+        EXPECT_EQ(model->GetUndoCount(), 1);
+        model->Undo();
+        EXPECT_EQ(model->GetShapeCount(), 0);
+        model->Redo();
+        ASSERT_EQ(Top(), pDim);
+        ExpectRecordReadsBackAs(pDim, "CFODimLineShape");
+        std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> copy(pDim->Clone(),
+                                                                    [](CFODrawShape* p) { p->Release(); });
+        EXPECT_EQ(static_cast<CFODimLineShape*>(copy.get())->GetExtensionLength(), 40);
+    }
 }
 
 TEST_F(Create, MakersTypeChoosesOnlyNameAndCaption) {
