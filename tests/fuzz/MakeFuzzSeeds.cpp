@@ -17,6 +17,7 @@
 #include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOPolygonShape.h"
 #include "annotation/shapes/CFOBezierLineShape.h"
+#include "annotation/shapes/CFODimLineShape.h"
 #include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFOLineShape.h"
@@ -99,6 +100,14 @@ std::vector<std::pair<QString, std::function<CFODrawShape*()>>> ShapeMakers() {
              curve->SetPointsFromArray({{8, 56}, {8, 8}, {72, 8}, {72, 56}});
              curve->SetEndArrowType(3);
              return curve;
+         }},
+        {"dimline",
+         [=] {
+             auto* line = new CFODimLineShape;
+             made(line);
+             line->SetExtensionLength(12);
+             line->SetStartArrowType(3);
+             return line;
          }},
         {"closebezier",
          [=] {
