@@ -475,6 +475,15 @@ public:
     virtual bool CreateFreeLine(int nType, const CFODrawShape::PointArray& points, bool bArrow);
     // The brush style first (styles other than 0 and 1 draw with line width 1), the half-width after the name.
     virtual bool CreatePaintLine(int nType, int nBrushStyle, const CFODrawShape::PointArray& points, int nHalfWidth);
+    // The polygon, the bezier line and the closed bezier from their points, each added as one undoable step like the
+    // line makers (refused the same way); only the bezier line takes the arrow flag.
+    virtual bool CreatePolygon(int nType, const CFODrawShape::PointArray& points);
+    virtual bool CreateBezierLine(int nType, const CFODrawShape::PointArray& points, bool bArrow);
+    virtual bool CreateCloseBezier(int nType, const CFODrawShape::PointArray& points);
+    // A dimension line from the first to the second point with extension lines of the length, added as one
+    // undoable step (caption and name of the type); the arrow flag gives both ends a solid arrow head.
+    virtual void CreateDimLine(int nType, const platform::Point& ptFirst, const platform::Point& ptSecond,
+                               int nExtension, bool bArrow);
     // A port at (x, y) added as one undoable step: the caption of the type, no unique name (the port keeps its own
     // random one); the model is marked modified.
     virtual void CreatePort(int nType, int x, int y);

@@ -12,6 +12,7 @@
 #include "annotation/model/CFOShapeValueAction.h"
 #include "annotation/model/FOModelPropertyIds.h"
 #include "annotation/shapes/CFOArea.h"
+#include "annotation/shapes/CFOBezierLineShape.h"
 #include "annotation/shapes/CFODrawPortsShape.h"
 #include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
@@ -242,11 +243,13 @@ bool CFODataModel::RotateShape(CFODrawShape* pShape, double x, double y, int nAn
     if (!pShape || nAngle == 0)
         return false;
     return Guarded([&] {
-        // No bezier shapes exist in this system, so the centre is always put back.
+        // A bezier (open or closed) turns about the given point; every other shape keeps its centre.
         const Point c = pShape->GetCenterPoint();
         pShape->Rotate(nAngle, x, y);
-        const Point c2 = pShape->GetCenterPoint();
-        pShape->Offset(c.x - c2.x, c.y - c2.y);
+        if (!dynamic_cast<CFOBezierLineShape*>(pShape)) {
+            const Point c2 = pShape->GetCenterPoint();
+            pShape->Offset(c.x - c2.x, c.y - c2.y);
+        }
         SetModifiedFlag(true);
         return true;
     });

@@ -10,10 +10,13 @@
 //   (which rebuilds the area) finds it the same.
 #include "annotation/model/CFODataModel.h"
 
+#include "annotation/shapes/CFOBezierLineShape.h"
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFODimLineShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
+#include "annotation/shapes/CFOPolygonShape.h"
 #include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/FOPropertyTable.h"
 
@@ -101,6 +104,49 @@ bool CFODataModel::CreateLineShape(int nType, const CFODrawShape::PointArray& po
     if (!pLine->SetPointsFromArray(points))
         return false;
     return AddMadeShape(*this, pLine, {nType, bArrow, true, {}});
+}
+
+namespace {
+
+// The point makers of the polygon and the beziers: the points set from the array, then the common steps.
+template <class Shape> bool MakeFromPoints(CFODataModel& model, int nType, const CFODrawShape::PointArray& points,
+                                           bool bArrow) {
+    if (!IsDrawable(points.size()))
+        return false;
+    auto* pShape = new Shape;
+    HeldShape held(pShape);
+    if (!pShape->SetPointsFromArray(points))
+        return false;
+    return AddMadeShape(model, pShape, {nType, bArrow, false, {}});
+}
+
+} // namespace
+
+bool CFODataModel::CreatePolygon(int nType, const CFODrawShape::PointArray& points) {
+    return MakeFromPoints<CFOPolygonShape>(*this, nType, points, false);
+}
+
+bool CFODataModel::CreateBezierLine(int nType, const CFODrawShape::PointArray& points, bool bArrow) {
+    return MakeFromPoints<CFOBezierLineShape>(*this, nType, points, bArrow);
+}
+
+bool CFODataModel::CreateCloseBezier(int nType, const CFODrawShape::PointArray& points) {
+    return MakeFromPoints<CFOCloseBezierShape>(*this, nType, points, false);
+}
+
+void CFODataModel::CreateDimLine(int nType, const platform::Point& ptFirst, const platform::Point& ptSecond,
+                                 int nExtension, bool bArrow) {
+    auto* pLine = new CFODimLineShape;
+    HeldShape held(pLine);
+    const platform::Point points[2] = {ptFirst, ptSecond};
+    pLine->SetPoints(points, 2);
+    pLine->SetExtensionLength(nExtension);
+    AddMadeShape(*this, pLine, {nType, false, false, [pLine, bArrow] {
+                                    if (!bArrow)
+                                        return;
+                                    pLine->SetEndArrowType(kArrowHeadKind);
+                                    pLine->SetStartArrowType(kArrowHeadKind);
+                                }});
 }
 
 bool CFODataModel::CreateFreeLine(int nType, const CFODrawShape::PointArray& points, bool bArrow) {

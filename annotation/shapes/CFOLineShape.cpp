@@ -12,6 +12,8 @@ ORV_IMPLEMENT_SERIAL(CFOLineShape, &CFODrawShape::classInfo, FOIUnknown::Schema)
 
 CFOLineShape::CFOLineShape() : FOLineShapeCore(ShapeType) {}
 
+CFOLineShape::CFOLineShape(int nShapeType) : FOLineShapeCore(nShapeType) {}
+
 CFOLineShape::CFOLineShape(const CFOLineShape& source) : FOLineShapeCore(source, 0) {}
 
 CFOLineShape::~CFOLineShape() = default;

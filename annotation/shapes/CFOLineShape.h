@@ -30,4 +30,8 @@ public:
     // False, and nothing changes, for a negative count or a null array with points.
     bool SetPoints(const platform::Point* points, int nCount);
     bool SetPointsFromArray(const PointArray& points);
+
+protected:
+    // For the polygon and the beziers: the line's construction with another kit type.
+    explicit CFOLineShape(int nShapeType);
 };

@@ -143,16 +143,20 @@ void FOLineShapeCore::BuildArea(CFOArea& area) {
         return;
     // A single point makes a one-point piece, so that the bounds lie at the point.
     area.Build(m_points.data(), m_nPointCount, m_nPointCount == 1 ? CFOArea::ClosedPolygon : CFOArea::OpenPolyline);
+    AppendEndsToArea(area, m_points.data(), m_nPointCount);
+    m_rcPosition = area.GetBoundRect();
+}
+
+void FOLineShapeCore::AppendEndsToArea(CFOArea& area, const Point* points, int nCount) {
     // One object may serve both ends (a record can name it twice): each end is placed in turn.
     for (const bool bStart : {true, false}) {
         CFOBaseEndObject* pEnd = bStart ? m_pStartEnd : m_pEndEnd;
-        if (!pEnd || !pEnd->SetEndPointsFromLine(m_points.data(), m_nPointCount, bStart))
+        if (!pEnd || !pEnd->SetEndPointsFromLine(points, nCount, bStart))
             continue;
         CFOArea scratch;
         pEnd->AddOutlineToArea(&scratch);
         area.Append(scratch);
     }
-    m_rcPosition = area.GetBoundRect();
 }
 
 // ---- Line ends ----

@@ -95,6 +95,9 @@ protected:
     void DrawLineFigure(platform::DeviceContext* pDC, const platform::Point* points, int nCount, bool bOwnStyle,
                         platform::StrokeOutline* pOutline = nullptr);
 
+    // The outlines of the present line ends, placed on the first two and last two of the points, added to the area.
+    void AppendEndsToArea(CFOArea& area, const platform::Point* points, int nCount);
+
     // A new line end of the kind, sized and coloured by the style record (UpdateCursorAndEnds, step for one end).
     void StyleEnd(CFOBaseEndObject* pEnd, int nWidthProp, int nLengthProp);
 

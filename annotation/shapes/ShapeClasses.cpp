@@ -3,8 +3,10 @@
 #include "annotation/shapes/CFOArea.h"
 #include "annotation/shapes/CFOBaseProperties.h"
 #include "annotation/shapes/CFOBaseShape.h"
+#include "annotation/shapes/CFOBezierLineShape.h"
 #include "annotation/shapes/CFOCompList.h"
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFODimLineShape.h"
 #include "annotation/shapes/CFODrawPortsShape.h"
 #include "annotation/shapes/CFODrawShape.h"
 #include "annotation/shapes/CFOEMFShape.h"
@@ -14,6 +16,7 @@
 #include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOMatrix.h"
+#include "annotation/shapes/CFOPolygonShape.h"
 #include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
@@ -41,6 +44,10 @@ void RegisterShapeClasses() {
     platform::ClassRegistry::Register(&CFORoundRectShape::classInfo);
     platform::ClassRegistry::Register(&CFOEllipseShape::classInfo);
     platform::ClassRegistry::Register(&CFOLineShape::classInfo);
+    platform::ClassRegistry::Register(&CFOPolygonShape::classInfo);
+    platform::ClassRegistry::Register(&CFOBezierLineShape::classInfo);
+    platform::ClassRegistry::Register(&CFOCloseBezierShape::classInfo);
+    platform::ClassRegistry::Register(&CFODimLineShape::classInfo);
     platform::ClassRegistry::Register(&CFOFreeLineShape::classInfo);
     platform::ClassRegistry::Register(&CFOPaintLineShape::classInfo);
     platform::ClassRegistry::Register(&CFOStaticShape::classInfo);

@@ -15,6 +15,9 @@
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOGroupShape.h"
+#include "annotation/shapes/CFOPolygonShape.h"
+#include "annotation/shapes/CFOBezierLineShape.h"
+#include "annotation/shapes/CFODimLineShape.h"
 #include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFOLineShape.h"
@@ -83,6 +86,36 @@ std::vector<std::pair<QString, std::function<CFODrawShape*()>>> ShapeMakers() {
         {"text", [=] { return made(new CFOStaticShape); }},
         {"line", [=] { return made(new CFOLineShape); }},
         {"freeline", [=] { return made(new CFOFreeLineShape); }},
+        {"polygon",
+         [=] {
+             auto* polygon = new CFOPolygonShape;
+             made(polygon);
+             polygon->SetPointsFromArray({{8, 56}, {40, 8}, {72, 56}});
+             return polygon;
+         }},
+        {"bezierline",
+         [=] {
+             auto* curve = new CFOBezierLineShape;
+             made(curve);
+             curve->SetPointsFromArray({{8, 56}, {8, 8}, {72, 8}, {72, 56}});
+             curve->SetEndArrowType(3);
+             return curve;
+         }},
+        {"dimline",
+         [=] {
+             auto* line = new CFODimLineShape;
+             made(line);
+             line->SetExtensionLength(12);
+             line->SetStartArrowType(3);
+             return line;
+         }},
+        {"closebezier",
+         [=] {
+             auto* curve = new CFOCloseBezierShape;
+             made(curve);
+             curve->SetPointsFromArray({{8, 56}, {8, 8}, {72, 8}, {72, 56}});
+             return curve;
+         }},
         {"paintline", [=] { return made(new CFOPaintLineShape); }},
         {"image",
          [=] {

@@ -5,16 +5,20 @@
 
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/model/ModelClasses.h"
+#include "annotation/shapes/CFOBezierLineShape.h"
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFODimLineShape.h"
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
+#include "annotation/shapes/CFOPolygonShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
 #include "annotation/shapes/CFOTabShape.h"
 #include "platform/Archive.h"
+#include "platform/DeviceContext.h"
 #include "text/StringTable.h"
 
 #include <QFile>
@@ -51,6 +55,21 @@ std::string ClassOf(const CFODrawShape* pShape) {
 
 Points CurrentPoints(const CFODrawShape* pShape) {
     return Points(pShape->GetPoints(), pShape->GetPoints() + pShape->GetPointCount());
+}
+
+// The shape's record reads back as an object of the class with the same points, which writes the same bytes.
+void ExpectRecordReadsBackAs(const CFODrawShape* pShape, const std::string& className) {
+    platform::Archive out;
+    out.WriteObject(pShape);
+    platform::Archive in(out.Bytes());
+    std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> back(in.ReadObjectAs<CFODrawShape>(),
+                                                                [](CFODrawShape* p) { p->Release(); });
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(ClassOf(back.get()), className);
+    EXPECT_EQ(CurrentPoints(back.get()), CurrentPoints(pShape));
+    platform::Archive again;
+    again.WriteObject(back.get());
+    EXPECT_EQ(again.Bytes(), out.Bytes());
 }
 
 // The points a new shape of the class gets from Create with the box: what the factory must have built.
@@ -290,15 +309,7 @@ TEST_F(Create, EveryTypeOfTheTableMakesItsShape) {
         EXPECT_EQ(model->GetShapeCount(), nCount - 1);
         model->Redo();
         ASSERT_EQ(Top(), pShape);
-        platform::Archive out;
-        out.WriteObject(pShape);
-        platform::Archive in(out.Bytes());
-        std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> back(in.ReadObjectAs<CFODrawShape>(),
-                                                                    [](CFODrawShape* p) { p->Release(); });
-        ASSERT_NE(back, nullptr);
-        platform::Archive again;
-        again.WriteObject(back.get());
-        EXPECT_EQ(again.Bytes(), out.Bytes());
+        ExpectRecordReadsBackAs(pShape, row.className);
     }
 
     // The tab control gets its two pages, each titled and named from the page text.
@@ -354,7 +365,7 @@ TEST_F(Create, TranslatedCaptionTextsReachCaptionsWhileNamesStayEnglish) {
 
 // ---- from drawn points ---------------------------------------------------------------------------------------------
 
-enum class Maker { Line, PolyLine, PenStroke, BrushStroke };
+enum class Maker { Line, PolyLine, PenStroke, BrushStroke, Polygon, BezierLine, CloseBezier };
 
 struct MakerCase {
     Maker maker;
@@ -375,6 +386,12 @@ bool Make(CFODataModel& model, Maker maker, int nType, const Points& points, boo
         return model.CreateFreeLine(nType, points, bArrow);
     case Maker::BrushStroke:
         return model.CreatePaintLine(nType, CFOPaintLineShape::FlatTip, points, 9);
+    case Maker::Polygon:
+        return model.CreatePolygon(nType, points);
+    case Maker::BezierLine:
+        return model.CreateBezierLine(nType, points, bArrow);
+    case Maker::CloseBezier:
+        return model.CreateCloseBezier(nType, points);
     }
     return false;
 }
@@ -390,6 +407,9 @@ const MakerCase kMakers[] = {
     {Maker::PolyLine, 26, "CFOLineShape", "POLY LINE", "PolyLine"},
     {Maker::PenStroke, 37, "CFOFreeLineShape", "FREE LINE", "PenStroke"},
     {Maker::BrushStroke, 43, "CFOPaintLineShape", "PAINT BRUSH", "BrushStroke"},
+    {Maker::Polygon, 27, "CFOPolygonShape", "POLYGON", "Polygon"},
+    {Maker::BezierLine, 28, "CFOBezierLineShape", "BEZIERLINE", "BezierLine"},
+    {Maker::CloseBezier, 29, "CFOCloseBezierShape", "CLOSEBEZIER", "CloseBezier"},
 };
 
 TEST_P(FromPoints, NoPointOrOnePointIsRefusedCleanly) {
@@ -421,11 +441,95 @@ TEST_P(FromPoints, PointsBecomeOneUndoableShapeNamedByTheGivenType) {
         model->Redo();
         EXPECT_EQ(Top(), pShape);
         EXPECT_EQ(CurrentPoints(pShape), points);
+
+        ExpectRecordReadsBackAs(pShape, m.className);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Makers, FromPoints, ::testing::ValuesIn(kMakers),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Create, PolygonAndBeziersDrawAndHitThroughTheirOutline) {
+    // Control points of one cubic piece from (20, 60) bulging up to y 15 at x 70 and down to (120, 60).
+    const Points arch = {{20, 60}, {20, 0}, {120, 0}, {120, 60}};
+    struct Row {
+        Maker maker;
+        Points points;
+        Point inside;  // inside the closed outline (on nothing for the open curve)
+        Point drawn;   // a point of the outline that the pen paints
+        bool bClosed;
+    };
+    const Row rows[] = {
+        {Maker::Polygon, {{20, 20}, {120, 20}, {70, 100}}, {70, 50}, {70, 20}, true},
+        {Maker::BezierLine, arch, {70, 40}, {70, 15}, false},
+        {Maker::CloseBezier, arch, {70, 40}, {70, 15}, true},
+    };
+    for (const Row& row : rows) {
+        model = std::make_unique<CFODataModel>();
+        ASSERT_TRUE(Make(*model, row.maker, 0, row.points));
+        CFODrawShape* pShape = Top();
+        SCOPED_TRACE(ClassOf(pShape));
+        EXPECT_EQ(model->FindShapeAt(row.drawn.x, row.drawn.y + 1, 0), pShape); // just below the outline
+        EXPECT_EQ(model->FindShapeAt(row.inside.x, row.inside.y, 0), row.bClosed ? pShape : nullptr);
+        // A control point off the curve is outside every one of them.
+        EXPECT_EQ(model->FindShapeAt(22, 3, 0), nullptr);
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        platform::DeviceContext dc(&image);
+        model->Draw(&dc, Rect(0, 0, 160, 120));
+        EXPECT_NE(image.pixel(row.drawn.x, row.drawn.y), QColor(Qt::white).rgb());
+        EXPECT_EQ(image.pixel(22, 3), QColor(Qt::white).rgb());
+    }
+}
+
+TEST_F(Create, BezierLineTakesTheArrowFlagAndTurnsAboutTheGivenPoint) {
+    const Points arch = {{20, 60}, {20, 0}, {120, 0}, {120, 60}};
+    ASSERT_TRUE(model->CreateBezierLine(28, arch, true));
+    auto* pCurve = static_cast<CFOBezierLineShape*>(Top());
+    EXPECT_EQ(IntProp(pCurve, FOProp::EndArrowKind), 3);
+    EXPECT_NE(pCurve->GetEndEndObject(), nullptr);
+    // Turned about its first point, that point stays where it is (other shapes are moved back onto their centre).
+    ASSERT_TRUE(model->RotateShape(pCurve, 20, 60, 900));
+    const Points turned = CurrentPoints(pCurve);
+    ASSERT_EQ(turned.size(), 4u);
+    EXPECT_EQ(turned[0], Point(20, 60));
+}
+
+TEST_F(Create, DimensionLineIsOneUndoableStepWithItsExtensionLines) {
+    for (const bool bArrow : {false, true}) {
+        SCOPED_TRACE(bArrow ? "arrows" : "plain");
+        model = std::make_unique<CFODataModel>();
+        model->SetModifiedFlag(false);
+        model->CreateDimLine(FOShapeType::Line, Point(20, 80), Point(120, 80), 40, bArrow);
+        ASSERT_EQ(model->GetShapeCount(), 1);
+        auto* pDim = dynamic_cast<CFODimLineShape*>(Top());
+        ASSERT_NE(pDim, nullptr);
+        EXPECT_EQ(CurrentPoints(pDim), (Points{{20, 80}, {120, 80}}));
+        EXPECT_EQ(pDim->GetExtensionLength(), 40);
+        EXPECT_EQ(StringProp(pDim, FOProp::ObjectName), "LINE");
+        EXPECT_EQ(StringProp(pDim, FOProp::Caption), "Line");
+        EXPECT_EQ(IntProp(pDim, FOProp::StartArrowKind), bArrow ? 3 : 0);
+        EXPECT_EQ(IntProp(pDim, FOProp::EndArrowKind), bArrow ? 3 : 0);
+        EXPECT_EQ(pDim->GetStartEndObject() != nullptr, bArrow);
+        EXPECT_EQ(pDim->GetEndEndObject() != nullptr, bArrow);
+        EXPECT_TRUE(model->IsModified());
+        // The extension lines stand up from both ends (left of the direction of the line) and are hit there.
+        EXPECT_EQ(model->FindShapeAt(20, 50, 0), pDim);
+        EXPECT_EQ(model->FindShapeAt(120, 50, 0), pDim);
+        EXPECT_EQ(model->FindShapeAt(70, 50, 0), nullptr);
+        EXPECT_EQ(model->FindShapeAt(20, 110, 0), nullptr);
+
+        EXPECT_EQ(model->GetUndoCount(), 1);
+        model->Undo();
+        EXPECT_EQ(model->GetShapeCount(), 0);
+        model->Redo();
+        ASSERT_EQ(Top(), pDim);
+        ExpectRecordReadsBackAs(pDim, "CFODimLineShape");
+        std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> copy(pDim->Clone(),
+                                                                    [](CFODrawShape* p) { p->Release(); });
+        EXPECT_EQ(static_cast<CFODimLineShape*>(copy.get())->GetExtensionLength(), 40);
+    }
+}
 
 TEST_F(Create, MakersTypeChoosesOnlyNameAndCaption) {
     // The line tool's arrow type has no text of its own; the shape stays a line of type 24.
