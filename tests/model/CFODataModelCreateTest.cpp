@@ -63,7 +63,7 @@ void ExpectRecordReadsBackAs(const CFODrawShape* pShape, const std::string& clas
     out.WriteObject(pShape);
     platform::Archive in(out.Bytes());
     std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> back(in.ReadObjectAs<CFODrawShape>(),
-                                                                [](CFODrawShape* p) { p->Release(); });
+                                                                [](CFODrawShape* p) { delete p; });
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(ClassOf(back.get()), className);
     EXPECT_EQ(CurrentPoints(back.get()), CurrentPoints(pShape));
@@ -526,7 +526,7 @@ TEST_F(Create, DimensionLineIsOneUndoableStepWithItsExtensionLines) {
         ASSERT_EQ(Top(), pDim);
         ExpectRecordReadsBackAs(pDim, "CFODimLineShape");
         std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> copy(pDim->Clone(),
-                                                                    [](CFODrawShape* p) { p->Release(); });
+                                                                    [](CFODrawShape* p) { delete p; });
         EXPECT_EQ(static_cast<CFODimLineShape*>(copy.get())->GetExtensionLength(), 40);
     }
 }
@@ -661,7 +661,7 @@ TEST_F(Create, PictureTypesLoadTheirFileAndTakeItsSize) {
         SCOPED_TRACE(c.nType);
         std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> shape(
             model->DoCreateShapeByType(c.nType, Rect(100, 50, 100, 50), png, nullptr),
-            [](CFODrawShape* p) { p->Release(); });
+            [](CFODrawShape* p) { delete p; });
         ASSERT_NE(shape, nullptr);
         EXPECT_EQ(ClassOf(shape.get()), c.className);
         EXPECT_EQ(shape->GetBoundRect(), Rect(30, -20, 60, 0)) << "the default box's corner, the picture's size";

@@ -103,7 +103,7 @@ TEST_F(Groups, GroupingAndUngroupingKeepTheMembersDrawingAndOrder) {
     out.WriteObject(pGroup);
     platform::Archive in(out.Bytes());
     std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> back(in.ReadObjectAs<CFODrawShape>(),
-                                                                [](CFODrawShape* p) { p->Release(); });
+                                                                [](CFODrawShape* p) { delete p; });
     ASSERT_NE(dynamic_cast<CFOGroupShape*>(back.get()), nullptr);
     EXPECT_EQ(static_cast<CFOGroupShape*>(back.get())->GetMemberCount(), 2);
     platform::Archive again;
