@@ -10,6 +10,7 @@
 #include "shared/ViewerCommandBlocks.h"
 #include "support/ProcessSignals.h"
 #include "support/ProcessEnd.h"
+#include "support/ViewerProcess.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
@@ -70,19 +71,7 @@ protected:
         presented.show();
         ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(512, 384) == presented.fill.rgb(); }));
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        viewer.setProcessEnvironment(env);
-        viewer.setProcessChannelMode(QProcess::ForwardedChannels);
-        viewer.start(QFileInfo(QCoreApplication::applicationDirPath() + "/ORVViewer").canonicalFilePath(),
-                     GetParam().bEmbedding ? QStringList{"-Embedding"} : QStringList{});
-        ASSERT_TRUE(viewer.waitForStarted(30000));
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                return platform::FindWindowByClass(ViewerWindowClass) != 0 &&
-                       bus.interface()->isServiceRegistered(kService).value();
-            },
-            60000));
+        ASSERT_TRUE(StartServingViewer(viewer, GetParam().bEmbedding ? QStringList{"-Embedding"} : QStringList{}));
         window = platform::FindWindowByClass(ViewerWindowClass);
         command = platform::RegisterMessage(CommandMessage);
         ASSERT_TRUE(sender.IsValid());

@@ -9,6 +9,7 @@
 #include "platform/WindowTracker.h"
 #include "shared/ViewerCommandBlocks.h"
 #include "support/ProcessEnd.h"
+#include "support/ViewerProcess.h"
 #include "support/WaitUntil.h"
 #include "viewer/CServerRegistration.h"
 
@@ -62,18 +63,7 @@ class ViewerPresentingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(bus.interface()->isServiceRegistered(kService).value()) << "another viewer runs";
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        viewer.setProcessEnvironment(env);
-        viewer.setProcessChannelMode(QProcess::ForwardedChannels);
-        viewer.start(QFileInfo(QCoreApplication::applicationDirPath() + "/ORVViewer").canonicalFilePath(), {});
-        ASSERT_TRUE(viewer.waitForStarted(30000));
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                return platform::FindWindowByClass(ViewerWindowClass) != 0 &&
-                       bus.interface()->isServiceRegistered(kService).value();
-            },
-            60000));
+        ASSERT_TRUE(StartServingViewer(viewer));
         window = platform::FindWindowByClass(ViewerWindowClass);
         command = platform::RegisterMessage(CommandMessage);
         ASSERT_TRUE(sender.IsValid());
