@@ -37,11 +37,13 @@ CDlgPointer::CDlgPointer(COptions& options, const QString& pointerFolder, QWidge
     m_pPicture = WithControlId(new CPictureCtrl(this), IdPicture);
     m_pPicture->setFixedSize(CellSize, CellSize);
     m_pPicture->setToolTip(QStringLiteral("Click to choose another graphics."));
+    m_pPicture->setAccessibleName(QStringLiteral("Graphics"));
     m_pShape = WithControlId(new QComboBox(this), IdShapeCombo);
     m_pPointerSlider = WithControlId(new QSlider(Qt::Horizontal, this), IdPointerSlider);
     m_pHighlightSlider = WithControlId(new QSlider(Qt::Horizontal, this), IdHighlightSlider);
     m_pSwatch = WithControlId(new CPictureCtrl(this), IdHighlightSwatch);
     m_pSwatch->setFixedSize(48, 20);
+    m_pSwatch->setAccessibleName(QStringLiteral("Color"));
     m_pPointerEdit = NumberEdit(this, IdPointerEdit);
     m_pHighlightEdit = NumberEdit(this, IdHighlightEdit);
 

@@ -33,6 +33,7 @@ CPgeOptHotKey::CPgeOptHotKey(COptions& options, QWidget* parent)
     m_pStop = WithControlId(new QLineEdit(this), IdStopEdit);
     m_pSwatch = WithControlId(new CPictureCtrl(this), IdBackgroundSwatch);
     m_pSwatch->setFixedSize(48, 20);
+    m_pSwatch->setAccessibleName(QStringLiteral("Background of the view window"));
     m_pSlider = WithControlId(new QSlider(Qt::Horizontal, this), IdFrameSlider);
     m_pFrameEdit = WithControlId(new QLineEdit(this), IdFrameEdit);
     m_pFrameEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));

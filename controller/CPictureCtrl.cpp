@@ -1,11 +1,26 @@
 #include "controller/CPictureCtrl.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QColorDialog>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+
+// A swatch is clicked like a button: assistive tools and screen readers see it as one, named by its page.
+QAccessibleInterface* SwatchAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("CPictureCtrl") || !object || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Button);
+}
+
+} // namespace
+
 CPictureCtrl::CPictureCtrl(QWidget* parent) : QWidget(parent) {
+    static const bool accessibleInstalled = (QAccessible::installFactory(SwatchAccessible), true);
+    Q_UNUSED(accessibleInstalled);
     // The parent's background shows under the control (the framework's erase is skipped).
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setCursor(Qt::PointingHandCursor);
