@@ -8,14 +8,11 @@ import os
 import unittest
 
 import orvui
+from controller_presenter_road import near
 
 OUT = os.environ.get("ORV_OUT", ".")
 CHOSEN = (0xd0, 0x30, 0x90)
 DIAMOND = 3
-
-
-def near(a, b, tolerance=8):
-    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
 
 def labelled(root, label, role):
@@ -32,7 +29,7 @@ def labelled(root, label, role):
 
 
 def chosen_pixels(rect):
-    return sum(1 for p in orvui.grab(rect).getdata() if near(p, CHOSEN))
+    return sum(1 for p in orvui.grab(rect).getdata() if near(p, CHOSEN, 8))
 
 
 class BulletDialog(unittest.TestCase):
