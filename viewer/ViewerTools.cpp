@@ -200,32 +200,61 @@ int CycleTool(int nTool, bool bForward) {
     return kCycle[bForward ? (i + 1) % n : (i + n - 1) % n];
 }
 
-int ToolCursorResource(int nTool) {
-    switch (nTool) {
-    case ViewerTool::Line:
-        return ViewerCursorId::Line;
-    case ViewerTool::Polyline:
-        return ViewerCursorId::Polyline;
-    case ViewerTool::Pen:
-    case ViewerTool::Brush:
-        return ViewerCursorId::Stroke;
-    case ViewerTool::Text:
-        return ViewerCursorId::Text;
-    case ViewerTool::Rectangle:
-    case ViewerTool::SolidRectangle:
-    case ViewerTool::Marker:
-        return ViewerCursorId::Figure;
-    case ViewerTool::Ellipse:
-    case ViewerTool::SolidEllipse:
-        return ViewerCursorId::Ellipse;
-    default:
-        return 0;
+namespace {
+
+constexpr unsigned kSolid = Filled | PlainLine;
+
+constexpr ToolArming kToolArming[] = {
+    {ViewerTool::Line, 0, ViewerCursorId::Line, true, ViewerToolArm::LineReady, 0, 0},
+    {ViewerTool::Polyline, ViewerToolArm::PolylineType, ViewerCursorId::Polyline, true, ViewerToolArm::PolylineReady,
+     NoLineEnds, NoLineEnds},
+    // The pen takes the fill type 1 only when its style is rebuilt.
+    {ViewerTool::Pen, ViewerToolArm::PenType, ViewerCursorId::Stroke, false, ViewerToolArm::PenReady, NoLineEnds,
+     NoLineEnds | Filled},
+    {ViewerTool::Text, ViewerToolArm::TextType, ViewerCursorId::Text, true, ViewerToolArm::FigureReady, 0, 0},
+    {ViewerTool::Rectangle, ViewerToolArm::RectangleType, ViewerCursorId::Figure, true, ViewerToolArm::FigureReady, 0,
+     0},
+    {ViewerTool::Ellipse, ViewerToolArm::EllipseType, ViewerCursorId::Ellipse, true, ViewerToolArm::EllipseReady, 0, 0},
+    {ViewerTool::SolidRectangle, ViewerToolArm::RectangleType, ViewerCursorId::Figure, true,
+     ViewerToolArm::FigureReady, kSolid, kSolid},
+    {ViewerTool::SolidEllipse, ViewerToolArm::EllipseType, ViewerCursorId::Ellipse, true, ViewerToolArm::EllipseReady,
+     kSolid, kSolid},
+    // The brush's line style becomes 0 with its tracking pen.
+    {ViewerTool::Brush, ViewerToolArm::BrushType, ViewerCursorId::Stroke, false, ViewerToolArm::BrushReady,
+     Filled | NoLineEnds, Filled | NoLineEnds},
+    {ViewerTool::Marker, 0, ViewerCursorId::Figure, true, ViewerToolArm::FigureReady, kSolid | WhiteText,
+     kSolid | WhiteText},
+};
+
+} // namespace
+
+void ApplyStyleChanges(FODrawStyle& style, unsigned nChanges) {
+    if (nChanges & NoLineEnds)
+        style.m_nStartArrow = style.m_nEndArrow = 0;
+    if (nChanges & Filled)
+        style.m_nFillType = 1;
+    if (nChanges & PlainLine)
+        style.m_nLineStyle = 0;
+    if (nChanges & WhiteText)
+        style.m_crTextColor = kWhite;
+}
+
+const ToolArming* FindToolArming(int nTool) {
+    for (const ToolArming& row : kToolArming) {
+        if (row.nTool == nTool)
+            return &row;
     }
+    return nullptr;
+}
+
+int ToolCursorResource(int nTool) {
+    const ToolArming* row = FindToolArming(nTool);
+    return row ? row->nCursor : 0;
 }
 
 bool IsToolCursorResource(int nId) {
-    return nId == ViewerCursorId::Stroke || nId == ViewerCursorId::Figure || nId == ViewerCursorId::Text ||
-           nId == ViewerCursorId::Ellipse || nId == ViewerCursorId::Line || nId == ViewerCursorId::Polyline;
+    return std::any_of(std::begin(kToolArming), std::end(kToolArming),
+                       [nId](const ToolArming& row) { return row.nCursor == nId; });
 }
 
 ToolCursorPicture BuildToolCursorPicture(const ToolCursorInput& in) {
