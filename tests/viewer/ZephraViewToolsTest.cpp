@@ -1,6 +1,6 @@
 // The viewer view's drawing tools: each tool arms the canvas with its shape type, drag state and tool cursor and
-// sets the draw style new shapes take, again when the style is rebuilt; tools that arm nothing leave the armed one; the line command resets the arrow
-// kind; the small-cursor option gives a dot; the marker cursor previews the next label without taking it; the
+// sets the draw style new shapes take, again when the style is rebuilt; tools that arm nothing leave the armed one;
+// the line command resets the arrow kind; the small-cursor option gives a dot; the marker cursor previews the next label without taking it; the
 // selection is restyled from the options; the Space cycle wraps; a stroke of each brush kind shows its own tip.
 #include "annotation/canvas/FOCanvasIds.h"
 #include "annotation/model/CFODataModel.h"
