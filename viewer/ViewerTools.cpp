@@ -215,8 +215,8 @@ constexpr ToolArming kToolArming[] = {
     {ViewerTool::Rectangle, ViewerToolArm::RectangleType, ViewerCursorId::Figure, true, ViewerToolArm::FigureReady, 0,
      0},
     {ViewerTool::Ellipse, ViewerToolArm::EllipseType, ViewerCursorId::Ellipse, true, ViewerToolArm::EllipseReady, 0, 0},
-    {ViewerTool::SolidRectangle, ViewerToolArm::RectangleType, ViewerCursorId::Figure, true,
-     ViewerToolArm::FigureReady, kSolid, kSolid},
+    {ViewerTool::SolidRectangle, ViewerToolArm::RectangleType, ViewerCursorId::Figure, true, ViewerToolArm::FigureReady,
+     kSolid, kSolid},
     {ViewerTool::SolidEllipse, ViewerToolArm::EllipseType, ViewerCursorId::Ellipse, true, ViewerToolArm::EllipseReady,
      kSolid, kSolid},
     // The brush's line style becomes 0 with its tracking pen.

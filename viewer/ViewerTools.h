@@ -150,12 +150,12 @@ void ApplyStyleChanges(FODrawStyle& style, unsigned nChanges);
 // A row of the tool table: what choosing the tool arms on the canvas, and how it changes the draw style.
 struct ToolArming {
     int nTool;
-    int nShapeType;          // 0: chosen from the style or the options (the line and the marker)
-    int nCursor;             // the cursor resource
-    bool bToolCursor;        // set as the tool cursor (also the canvas's drawing cursor), else only shown
+    int nShapeType;   // 0: chosen from the style or the options (the line and the marker)
+    int nCursor;      // the cursor resource
+    bool bToolCursor; // set as the tool cursor (also the canvas's drawing cursor), else only shown
     int nDragState;
-    unsigned nChosenStyle;   // StyleChange bits when the tool is chosen
-    unsigned nRefreshStyle;  // StyleChange bits when its draw style is rebuilt
+    unsigned nChosenStyle;  // StyleChange bits when the tool is chosen
+    unsigned nRefreshStyle; // StyleChange bits when its draw style is rebuilt
 };
 // The row of a tool; null for the tools that arm nothing (4, 9, 11, 13 and numbers outside the table).
 const ToolArming* FindToolArming(int nTool);

@@ -9,8 +9,7 @@
 
 #include "annotation/model/CFOShapeStepAction.h"
 
-class CFOScaleExtendAction
-    : public CFOShapeStepAction<FOActionType::ScaleExtend, FOActionText::ResizeShape> {
+class CFOScaleExtendAction : public CFOShapeStepAction<FOActionType::ScaleExtend, FOActionText::ResizeShape> {
     ORV_DECLARE_ABSTRACT(CFOScaleExtendAction)
 
 public:

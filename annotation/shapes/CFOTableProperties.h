@@ -6,8 +6,8 @@
 // the record's field order; `DropCaches(unsigned)`, which drops the caches whose bits it is given; the font
 // properties' members (m_strFaceName, m_nPointSize, m_nFontHeight, m_crText, m_nWeight, m_bItalic, m_bUnderline,
 // m_bStrikeOut); and, when a stored or loaded property means more than its value, `Stored(entry)`, called after each
-// accepted store, and `Loaded()`, called after a record was read. The piece has no run-time class of its own: the records derive from CFOBaseProperties
-// as the archive sees them.
+// accepted store, and `Loaded()`, called after a record was read. The piece has no run-time class of its own: the
+// records derive from CFOBaseProperties as the archive sees them.
 #pragma once
 
 #include "annotation/shapes/CFOBaseProperties.h"

@@ -1,15 +1,18 @@
 // The viewer view's drawing tools: each tool arms the canvas with its shape type, drag state and tool cursor and
 // sets the draw style new shapes take, again when the style is rebuilt; tools that arm nothing leave the armed one;
-// the line command resets the arrow kind; the small-cursor option gives a dot; the marker cursor previews the next label without taking it; the
-// selection is restyled from the options; the Space cycle wraps; a stroke of each brush kind shows its own tip.
+// the line command resets the arrow kind; the small-cursor option gives a dot; the marker cursor previews the next
+// label without taking it; the selection is restyled from the options; the Space cycle wraps; a stroke of each brush
+// kind shows its own tip.
 #include "annotation/canvas/FOCanvasIds.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/shapes/CFOBaseEndObject.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
+#include "annotation/shapes/CFOViewServices.h"
 #include "annotation/shapes/FODrawStyle.h"
 #include "annotation/shapes/FOPropertyIds.h"
-#include "annotation/shapes/CFOViewServices.h"
+#include "canvas/PointerGesture.h"
+#include "platform/DeviceContext.h"
 #include "shared/COptions.h"
 #include "support/WaitUntil.h"
 #include "viewer/CCoreAssist.h"
@@ -18,8 +21,6 @@
 #include "viewer/CZephraView.h"
 #include "viewer/ViewerClasses.h"
 #include "viewer/ViewerTools.h"
-#include "canvas/PointerGesture.h"
-#include "platform/DeviceContext.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -119,8 +120,8 @@ TEST_F(ViewToolsTest, RefreshedStyleKeepsEachToolsChanges) {
         platform::COLORREF textColor;
     };
     const Case cases[] = {
-        {0, 0, 2, 5, 0x00FF00}, {1, 0, 2, 0, 0x00FF00}, {2, 1, 2, 0, 0x00FF00},  {3, 0, 2, 5, 0x00FF00},
-        {5, 0, 2, 5, 0x00FF00}, {6, 0, 2, 5, 0x00FF00}, {7, 1, 0, 5, 0x00FF00},  {8, 1, 0, 5, 0x00FF00},
+        {0, 0, 2, 5, 0x00FF00},  {1, 0, 2, 0, 0x00FF00},  {2, 1, 2, 0, 0x00FF00}, {3, 0, 2, 5, 0x00FF00},
+        {5, 0, 2, 5, 0x00FF00},  {6, 0, 2, 5, 0x00FF00},  {7, 1, 0, 5, 0x00FF00}, {8, 1, 0, 5, 0x00FF00},
         {10, 1, 0, 0, 0x00FF00}, {12, 1, 0, 5, 0xFFFFFF},
     };
     for (const Case& c : cases) {
