@@ -183,7 +183,7 @@ private:
     int32_t m_bUnderline;        // 1039
     int32_t m_bStrikeOut;        // 1040
     std::unique_ptr<platform::Font> m_pFont;
-    int m_nFontMadeHeight = 0;   // the logical height m_pFont was made for
+    int m_nFontMadeHeight = 0; // the logical height m_pFont was made for
     int32_t m_nHorzAlign;        // 1002
     int32_t m_nVertAlign;        // 1003
     int32_t m_bWordWrap;         // 1004
