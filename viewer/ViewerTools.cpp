@@ -203,28 +203,30 @@ int CycleTool(int nTool, bool bForward) {
 namespace {
 
 constexpr unsigned kSolid = Filled | PlainLine;
+constexpr unsigned kStroke = Filled | NoLineEnds;
+constexpr unsigned kLabel = kSolid | WhiteText;
 
+namespace A = ViewerToolArm;
+namespace T = ViewerTool;
+namespace C = ViewerCursorId;
+
+// The pen takes the fill type 1 only when its style is rebuilt; the brush's line style becomes 0 with its tracking
+// pen. The line's and the marker's shape types depend on the line ends and the marker style.
+// clang-format off
 constexpr ToolArming kToolArming[] = {
-    {ViewerTool::Line, 0, ViewerCursorId::Line, true, ViewerToolArm::LineReady, 0, 0},
-    {ViewerTool::Polyline, ViewerToolArm::PolylineType, ViewerCursorId::Polyline, true, ViewerToolArm::PolylineReady,
-     NoLineEnds, NoLineEnds},
-    // The pen takes the fill type 1 only when its style is rebuilt.
-    {ViewerTool::Pen, ViewerToolArm::PenType, ViewerCursorId::Stroke, false, ViewerToolArm::PenReady, NoLineEnds,
-     NoLineEnds | Filled},
-    {ViewerTool::Text, ViewerToolArm::TextType, ViewerCursorId::Text, true, ViewerToolArm::FigureReady, 0, 0},
-    {ViewerTool::Rectangle, ViewerToolArm::RectangleType, ViewerCursorId::Figure, true, ViewerToolArm::FigureReady, 0,
-     0},
-    {ViewerTool::Ellipse, ViewerToolArm::EllipseType, ViewerCursorId::Ellipse, true, ViewerToolArm::EllipseReady, 0, 0},
-    {ViewerTool::SolidRectangle, ViewerToolArm::RectangleType, ViewerCursorId::Figure, true, ViewerToolArm::FigureReady,
-     kSolid, kSolid},
-    {ViewerTool::SolidEllipse, ViewerToolArm::EllipseType, ViewerCursorId::Ellipse, true, ViewerToolArm::EllipseReady,
-     kSolid, kSolid},
-    // The brush's line style becomes 0 with its tracking pen.
-    {ViewerTool::Brush, ViewerToolArm::BrushType, ViewerCursorId::Stroke, false, ViewerToolArm::BrushReady,
-     Filled | NoLineEnds, Filled | NoLineEnds},
-    {ViewerTool::Marker, 0, ViewerCursorId::Figure, true, ViewerToolArm::FigureReady, kSolid | WhiteText,
-     kSolid | WhiteText},
+    // tool             shape type        cursor       tool   drag state        chosen style  rebuilt style
+    {T::Line,           0,                C::Line,     true,  A::LineReady,     0,            0},
+    {T::Polyline,       A::PolylineType,  C::Polyline, true,  A::PolylineReady, NoLineEnds,   NoLineEnds},
+    {T::Pen,            A::PenType,       C::Stroke,   false, A::PenReady,      NoLineEnds,   kStroke},
+    {T::Text,           A::TextType,      C::Text,     true,  A::FigureReady,   0,            0},
+    {T::Rectangle,      A::RectangleType, C::Figure,   true,  A::FigureReady,   0,            0},
+    {T::Ellipse,        A::EllipseType,   C::Ellipse,  true,  A::EllipseReady,  0,            0},
+    {T::SolidRectangle, A::RectangleType, C::Figure,   true,  A::FigureReady,   kSolid,       kSolid},
+    {T::SolidEllipse,   A::EllipseType,   C::Ellipse,  true,  A::EllipseReady,  kSolid,       kSolid},
+    {T::Brush,          A::BrushType,     C::Stroke,   false, A::BrushReady,    kStroke,      kStroke},
+    {T::Marker,         0,                C::Figure,   true,  A::FigureReady,   kLabel,       kLabel},
 };
+// clang-format on
 
 } // namespace
 
