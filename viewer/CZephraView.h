@@ -47,6 +47,7 @@
 
 class CCaptureTarget;
 class CFOBaseEndObject;
+class CFOCompProperties;
 class CMainFrame;
 class CInkOverlay;
 class COptions;
@@ -328,6 +329,10 @@ private:
     void RegisterViewCommands();
     void ReArmSavedTool(bool bClearSelection);
     void EnterSelectMode();
+    // No tool armed, none saved, the tool cursor out of use, the system arrow; the drag state as given.
+    void DisarmTool(int nDragState);
+    // Restyles each selected shape that has a style record, then repaints it.
+    void RestyleSelection(const std::function<void(CFODrawShape&, CFOCompProperties&)>& restyle);
     void ChangeSelectedShapes(int nPropId, int32_t nValue, bool bBool);
     int32_t FirstSelectedInt(int nPropId, int32_t nDefault) const;
 

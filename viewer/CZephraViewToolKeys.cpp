@@ -29,15 +29,8 @@ void CZephraView::OnToolKeyUp(uint32_t nChar, bool bCtrl) {
     switch (nChar) {
     case vk::Escape:
         if ((bArmed && m_dragState != 0) || m_dragState == ViewerToolArm::Eraser ||
-            m_dragState == ViewerToolArm::PanReady) {
-            m_shapeType = 0;
-            m_dragState = FODragState::Select;
-            m_savedTool.shapeType = 0;
-            m_savedTool.dragState = 0;
-            m_bToolCursorInUse = false;
-            SetSystemCursor(FOCursorId::Arrow);
-            EnableInkSelect();
-        }
+            m_dragState == ViewerToolArm::PanReady)
+            OnSelectMode();
         return;
     case vk::F1 + 2:
         if (m_nCurrentTool != ViewerTool::None)

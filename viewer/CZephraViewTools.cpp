@@ -59,6 +59,11 @@ std::optional<QCursor> OwnCursorPicture(int nId) {
     return std::nullopt;
 }
 
+// The line tool draws an arrow when either line end has a kind.
+int LineShapeType(const FODrawStyle& style) {
+    return style.m_nStartArrow == 0 && style.m_nEndArrow == 0 ? ViewerToolArm::LineType : ViewerToolArm::ArrowLineType;
+}
+
 const QImage& PencilIcon() {
     static const QImage icon(platform::ResourceFolder() +
                              QStringLiteral("icons/%1.png").arg(ViewerCursorId::PencilIcon));
@@ -100,72 +105,27 @@ void CZephraView::ApplyTrackPen(int nTool, FODrawStyle& style) {
 bool CZephraView::SelectDrawingTool(int nTool) {
     FODrawStyle style = BuildToolStyle();
     m_nCurrentTool = nTool;
+    const ToolArming* arming = FindToolArming(nTool);
+    // 4, 9, the arrow (11) and any number outside the table arm nothing; the armed tool stays.
+    if (!arming)
+        return false;
     const COptions& o = m_services.pOptions ? *m_services.pOptions : FallbackOptions();
-    switch (nTool) {
-    case ViewerTool::Line:
-        m_shapeType =
-            style.m_nStartArrow == 0 && style.m_nEndArrow == 0 ? ViewerToolArm::LineType : ViewerToolArm::ArrowLineType;
-        SetToolCursor(ViewerCursorId::Line);
-        m_dragState = ViewerToolArm::LineReady;
-        break;
-    case ViewerTool::Polyline:
-        style.m_nStartArrow = style.m_nEndArrow = 0;
-        m_shapeType = ViewerToolArm::PolylineType;
-        SetToolCursor(ViewerCursorId::Polyline);
-        m_dragState = ViewerToolArm::PolylineReady;
-        break;
-    case ViewerTool::Pen:
-        // The canvas's pen, or ink when the overlay exists.
-        style.m_nStartArrow = style.m_nEndArrow = 0;
-        m_shapeType = ViewerToolArm::PenType;
-        SetCursorFromResource(ViewerCursorId::Stroke);
-        m_dragState = ViewerToolArm::PenReady;
-        EnableInkPen();
-        break;
-    case ViewerTool::Text:
-        m_shapeType = ViewerToolArm::TextType;
-        SetToolCursor(ViewerCursorId::Text);
-        m_dragState = ViewerToolArm::FigureReady;
-        break;
-    case ViewerTool::SolidRectangle:
-        style.m_nFillType = 1;
-        style.m_nLineStyle = 0;
-        [[fallthrough]];
-    case ViewerTool::Rectangle:
-        m_shapeType = ViewerToolArm::RectangleType;
-        SetToolCursor(ViewerCursorId::Figure);
-        m_dragState = ViewerToolArm::FigureReady;
-        break;
-    case ViewerTool::SolidEllipse:
-        style.m_nFillType = 1;
-        style.m_nLineStyle = 0;
-        [[fallthrough]];
-    case ViewerTool::Ellipse:
-        m_shapeType = ViewerToolArm::EllipseType;
-        SetToolCursor(ViewerCursorId::Ellipse);
-        m_dragState = ViewerToolArm::EllipseReady;
-        break;
-    case ViewerTool::Brush:
-        style.m_nFillType = 1;
-        style.m_nStartArrow = style.m_nEndArrow = 0;
-        m_shapeType = ViewerToolArm::BrushType;
-        SetCursorFromResource(ViewerCursorId::Stroke);
-        m_dragState = ViewerToolArm::BrushReady;
-        m_nBrushStyle = o.m_nBrushKind;
-        break;
-    case ViewerTool::Marker:
-        style.m_nFillType = 1;
-        style.m_nLineStyle = 0;
-        style.m_crTextColor = 0xFFFFFF;
+    ApplyStyleChanges(style, arming->nChosenStyle);
+    m_shapeType = arming->nShapeType;
+    if (nTool == ViewerTool::Line)
+        m_shapeType = LineShapeType(style);
+    else if (nTool == ViewerTool::Marker)
         m_shapeType = o.m_nMarkerStyle == 0 || o.m_nMarkerStyle == 1 ? ViewerToolArm::EllipseMarkerType
                                                                      : ViewerToolArm::RectMarkerType;
-        SetToolCursor(ViewerCursorId::Figure);
-        m_dragState = ViewerToolArm::FigureReady;
-        break;
-    default:
-        // 4, 9, the arrow (11) and any number outside the table arm nothing; the armed tool stays.
-        return false;
-    }
+    if (arming->bToolCursor)
+        SetToolCursor(arming->nCursor);
+    else
+        SetCursorFromResource(arming->nCursor);
+    m_dragState = arming->nDragState;
+    if (nTool == ViewerTool::Pen)
+        EnableInkPen(); // the canvas's pen, or ink when the overlay exists
+    else if (nTool == ViewerTool::Brush)
+        m_nBrushStyle = o.m_nBrushKind;
     m_constrain = false;
     ApplyTrackPen(nTool, style);
     m_savedTool = {m_shapeType, m_dragState, m_constrain, GetDrawingCursor()};
@@ -183,32 +143,11 @@ void CZephraView::RefreshDrawStyle() {
     if (m_shapeType == 0)
         return;
     FODrawStyle style = BuildToolStyle();
-    switch (m_nCurrentTool) {
-    case ViewerTool::Line:
-        m_shapeType =
-            style.m_nStartArrow == 0 && style.m_nEndArrow == 0 ? ViewerToolArm::LineType : ViewerToolArm::ArrowLineType;
+    if (const ToolArming* arming = FindToolArming(m_nCurrentTool))
+        ApplyStyleChanges(style, arming->nRefreshStyle);
+    if (m_nCurrentTool == ViewerTool::Line) {
+        m_shapeType = LineShapeType(style);
         m_savedTool.shapeType = m_shapeType;
-        break;
-    case ViewerTool::Polyline:
-        style.m_nStartArrow = style.m_nEndArrow = 0;
-        break;
-    case ViewerTool::Pen:
-    case ViewerTool::Brush:
-        style.m_nStartArrow = style.m_nEndArrow = 0;
-        style.m_nFillType = 1;
-        break;
-    case ViewerTool::SolidRectangle:
-    case ViewerTool::SolidEllipse:
-        style.m_nLineStyle = 0;
-        style.m_nFillType = 1;
-        break;
-    case ViewerTool::Marker:
-        style.m_crTextColor = 0xFFFFFF;
-        style.m_nLineStyle = 0;
-        style.m_nFillType = 1;
-        break;
-    default:
-        break;
     }
     ApplyTrackPen(m_nCurrentTool, style);
     FOSetDefaultDrawStyle(style);
@@ -323,39 +262,34 @@ int CZephraView::CycleTool(int nTool, bool bForward) {
 
 // ---- Modes ----
 
-void CZephraView::OnSelectMode() {
+void CZephraView::DisarmTool(int nDragState) {
     m_shapeType = 0;
-    m_dragState = FODragState::Select;
+    m_dragState = nDragState;
     m_savedTool.shapeType = 0;
     m_savedTool.dragState = 0;
     m_bToolCursorInUse = false;
     SetSystemCursor(FOCursorId::Arrow);
+}
+
+void CZephraView::OnSelectMode() {
+    DisarmTool(FODragState::Select);
     EnableInkSelect();
 }
 
 void CZephraView::OnEraser() {
     if (!IsFrameVisible())
         return;
-    m_shapeType = 0;
-    m_dragState = ViewerToolArm::Eraser;
-    m_savedTool.shapeType = 0;
-    m_savedTool.dragState = 0;
-    m_bToolCursorInUse = false;
-    SetSystemCursor(FOCursorId::Arrow);
+    DisarmTool(ViewerToolArm::Eraser);
     DisableInk();
     setFocus();
 }
 
 void CZephraView::OnAutoPan() {
-    m_shapeType = 0;
-    m_bToolCursorInUse = false;
     if (m_dragState == ViewerToolArm::PanReady) {
-        m_dragState = FODragState::Select;
-        m_savedTool.shapeType = 0;
-        m_savedTool.dragState = 0;
-        SetSystemCursor(FOCursorId::Arrow);
-        EnableInkSelect();
+        OnSelectMode();
     } else {
+        m_shapeType = 0;
+        m_bToolCursorInUse = false;
         m_dragState = ViewerToolArm::PanReady;
         SetCursorFromResource(FOCursorId::PanOpen);
         DisableInk();
@@ -461,49 +395,43 @@ void CZephraView::OnDrawTool(int nCommand) {
 
 // ---- Restyling the selection ----
 
-void CZephraView::ApplyColorToSelection() {
-    const platform::COLORREF cr = m_services.pOptions ? m_services.pOptions->m_crDrawing : 0;
+void CZephraView::RestyleSelection(const std::function<void(CFODrawShape&, CFOCompProperties&)>& restyle) {
     ShapeList::POSITION pos = m_selection.GetHeadPosition();
     while (pos) {
         CFODrawShape* pShape = m_selection.GetNext(pos);
         CFOCompProperties* pProps = pShape ? pShape->GetCompProperties() : nullptr;
         if (!pProps)
             continue;
-        pProps->SetLineColor(cr);
-        pProps->ResetBrush();
-        pShape->SetPropValue(FOProp::FillColor, FOColorValue(cr));
-        pProps->SetFontColor(cr);
+        restyle(*pShape, *pProps);
         RepaintShape(pShape);
     }
+}
+
+void CZephraView::ApplyColorToSelection() {
+    const platform::COLORREF cr = m_services.pOptions ? m_services.pOptions->m_crDrawing : 0;
+    RestyleSelection([cr](CFODrawShape& shape, CFOCompProperties& props) {
+        props.SetLineColor(cr);
+        props.ResetBrush();
+        shape.SetPropValue(FOProp::FillColor, FOColorValue(cr));
+        props.SetFontColor(cr);
+    });
 }
 
 void CZephraView::ApplyLineWidthToSelection() {
     const int nWidth = m_services.pOptions ? m_services.pOptions->m_nLineWidth : 1;
-    ShapeList::POSITION pos = m_selection.GetHeadPosition();
-    while (pos) {
-        CFODrawShape* pShape = m_selection.GetNext(pos);
-        CFOCompProperties* pProps = pShape ? pShape->GetCompProperties() : nullptr;
-        if (!pProps)
-            continue;
+    RestyleSelection([nWidth](CFODrawShape& shape, CFOCompProperties& props) {
         // A wide stroke (the highlighter's) stays wider by the same step.
-        pProps->SetPenWidth(pProps->GetPenWidth() > 10 ? nWidth + 8 : nWidth);
-        pShape->ClearTrackPen();
-        RepaintShape(pShape);
-    }
+        props.SetPenWidth(props.GetPenWidth() > 10 ? nWidth + 8 : nWidth);
+        shape.ClearTrackPen();
+    });
 }
 
 void CZephraView::ApplyDashToSelection() {
     const int nDash = m_services.pOptions ? m_services.pOptions->m_nDashStyle : 0;
-    ShapeList::POSITION pos = m_selection.GetHeadPosition();
-    while (pos) {
-        CFODrawShape* pShape = m_selection.GetNext(pos);
-        CFOCompProperties* pProps = pShape ? pShape->GetCompProperties() : nullptr;
-        if (!pProps)
-            continue;
-        pShape->ClearTrackPen();
-        pProps->SetPenStyle(pProps->GetBrushType() == 1 ? 0 : nDash);
-        RepaintShape(pShape);
-    }
+    RestyleSelection([nDash](CFODrawShape& shape, CFOCompProperties& props) {
+        shape.ClearTrackPen();
+        props.SetPenStyle(props.GetBrushType() == 1 ? 0 : nDash);
+    });
 }
 
 // ---- Commands ----

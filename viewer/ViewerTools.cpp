@@ -200,32 +200,63 @@ int CycleTool(int nTool, bool bForward) {
     return kCycle[bForward ? (i + 1) % n : (i + n - 1) % n];
 }
 
-int ToolCursorResource(int nTool) {
-    switch (nTool) {
-    case ViewerTool::Line:
-        return ViewerCursorId::Line;
-    case ViewerTool::Polyline:
-        return ViewerCursorId::Polyline;
-    case ViewerTool::Pen:
-    case ViewerTool::Brush:
-        return ViewerCursorId::Stroke;
-    case ViewerTool::Text:
-        return ViewerCursorId::Text;
-    case ViewerTool::Rectangle:
-    case ViewerTool::SolidRectangle:
-    case ViewerTool::Marker:
-        return ViewerCursorId::Figure;
-    case ViewerTool::Ellipse:
-    case ViewerTool::SolidEllipse:
-        return ViewerCursorId::Ellipse;
-    default:
-        return 0;
+namespace {
+
+constexpr unsigned kSolid = Filled | PlainLine;
+constexpr unsigned kStroke = Filled | NoLineEnds;
+constexpr unsigned kLabel = kSolid | WhiteText;
+
+namespace A = ViewerToolArm;
+namespace T = ViewerTool;
+namespace C = ViewerCursorId;
+
+// The pen takes the fill type 1 only when its style is rebuilt; the brush's line style becomes 0 with its tracking
+// pen. The line's and the marker's shape types depend on the line ends and the marker style.
+// clang-format off
+constexpr ToolArming kToolArming[] = {
+    // tool             shape type        cursor       tool   drag state        chosen style  rebuilt style
+    {T::Line,           0,                C::Line,     true,  A::LineReady,     0,            0},
+    {T::Polyline,       A::PolylineType,  C::Polyline, true,  A::PolylineReady, NoLineEnds,   NoLineEnds},
+    {T::Pen,            A::PenType,       C::Stroke,   false, A::PenReady,      NoLineEnds,   kStroke},
+    {T::Text,           A::TextType,      C::Text,     true,  A::FigureReady,   0,            0},
+    {T::Rectangle,      A::RectangleType, C::Figure,   true,  A::FigureReady,   0,            0},
+    {T::Ellipse,        A::EllipseType,   C::Ellipse,  true,  A::EllipseReady,  0,            0},
+    {T::SolidRectangle, A::RectangleType, C::Figure,   true,  A::FigureReady,   kSolid,       kSolid},
+    {T::SolidEllipse,   A::EllipseType,   C::Ellipse,  true,  A::EllipseReady,  kSolid,       kSolid},
+    {T::Brush,          A::BrushType,     C::Stroke,   false, A::BrushReady,    kStroke,      kStroke},
+    {T::Marker,         0,                C::Figure,   true,  A::FigureReady,   kLabel,       kLabel},
+};
+// clang-format on
+
+} // namespace
+
+void ApplyStyleChanges(FODrawStyle& style, unsigned nChanges) {
+    if (nChanges & NoLineEnds)
+        style.m_nStartArrow = style.m_nEndArrow = 0;
+    if (nChanges & Filled)
+        style.m_nFillType = 1;
+    if (nChanges & PlainLine)
+        style.m_nLineStyle = 0;
+    if (nChanges & WhiteText)
+        style.m_crTextColor = kWhite;
+}
+
+const ToolArming* FindToolArming(int nTool) {
+    for (const ToolArming& row : kToolArming) {
+        if (row.nTool == nTool)
+            return &row;
     }
+    return nullptr;
+}
+
+int ToolCursorResource(int nTool) {
+    const ToolArming* row = FindToolArming(nTool);
+    return row ? row->nCursor : 0;
 }
 
 bool IsToolCursorResource(int nId) {
-    return nId == ViewerCursorId::Stroke || nId == ViewerCursorId::Figure || nId == ViewerCursorId::Text ||
-           nId == ViewerCursorId::Ellipse || nId == ViewerCursorId::Line || nId == ViewerCursorId::Polyline;
+    return std::any_of(std::begin(kToolArming), std::end(kToolArming),
+                       [nId](const ToolArming& row) { return row.nCursor == nId; });
 }
 
 ToolCursorPicture BuildToolCursorPicture(const ToolCursorInput& in) {

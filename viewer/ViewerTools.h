@@ -138,6 +138,28 @@ int StepColorIndex(bool bForward);
 // tool; a tool outside the cycle gives 0.
 int CycleTool(int nTool, bool bForward);
 
+// Changes a tool makes to the draw style built from the options (StyleChange bits).
+enum StyleChange : unsigned {
+    NoLineEnds = 1u, // start and end kinds none
+    Filled = 2u,     // fill type 1
+    PlainLine = 4u,  // line style 0
+    WhiteText = 8u,  // text colour white
+};
+void ApplyStyleChanges(FODrawStyle& style, unsigned nChanges);
+
+// A row of the tool table: what choosing the tool arms on the canvas, and how it changes the draw style.
+struct ToolArming {
+    int nTool;
+    int nShapeType;   // 0: chosen from the style or the options (the line and the marker)
+    int nCursor;      // the cursor resource
+    bool bToolCursor; // set as the tool cursor (also the canvas's drawing cursor), else only shown
+    int nDragState;
+    unsigned nChosenStyle;  // StyleChange bits when the tool is chosen
+    unsigned nRefreshStyle; // StyleChange bits when its draw style is rebuilt
+};
+// The row of a tool; null for the tools that arm nothing (4, 9, 11, 13 and numbers outside the table).
+const ToolArming* FindToolArming(int nTool);
+
 // The cursor resource a tool's table row names (0 for tools that arm nothing).
 int ToolCursorResource(int nTool);
 bool IsToolCursorResource(int nId);

@@ -75,7 +75,7 @@ COLORREF CFOFormProperties::DefaultAroundColor() {
 }
 
 CFOFormProperties::CFOFormProperties(int32_t nId)
-    : CFOBaseProperties(nId), m_bFrameOn(0), m_bCloseButton(0), m_bMinimizeButton(0), m_bMaximizeButton(0),
+    : CFOTableProperties(nId), m_bFrameOn(0), m_bCloseButton(0), m_bMinimizeButton(0), m_bMaximizeButton(0),
       m_bHelpButton(0), m_bCaptionIcon(0), m_bCaptionBar(0), m_bMarginLines(1), m_nGridSpacingX(10),
       m_nGridSpacingY(10), m_crGrid(0), m_bGridShown(0), m_bSnapToGrid(1), m_nGridStyle(1), m_nMarginLeft(14),
       m_nMarginTop(14), m_nMarginRight(14), m_nMarginBottom(14), m_nCanvasOption(102), m_bDesignMode(1),
@@ -86,7 +86,7 @@ CFOFormProperties::CFOFormProperties(int32_t nId)
     m_nFontHeight = CFOFormProperties::PointsToLogical(m_nPointSize, nullptr, true);
 }
 
-CFOFormProperties::CFOFormProperties(const CFOFormProperties& other) : CFOBaseProperties(other) {
+CFOFormProperties::CFOFormProperties(const CFOFormProperties& other) : CFOTableProperties(other) {
     CopyProperties(other);
 }
 
@@ -98,13 +98,6 @@ CFOFormProperties& CFOFormProperties::operator=(const CFOFormProperties& other) 
     return *this;
 }
 
-CFOFormProperties::~CFOFormProperties() = default;
-
-void CFOFormProperties::CopyProperties(const CFOFormProperties& other) {
-    s_table.CopyValues(*this, other);
-    DropCaches(DropBrush | DropPen | DropFont);
-}
-
 void CFOFormProperties::DropCaches(unsigned drops) {
     if (drops & DropBrush)
         ResetBrush();
@@ -114,43 +107,7 @@ void CFOFormProperties::DropCaches(unsigned drops) {
         ReleaseFont();
 }
 
-// ---- record --------------------------------------------------------------------------------------------------------
-
-void CFOFormProperties::Serialize(platform::Archive& ar) {
-    s_table.Serialize(ar, *this, kFormRecordFieldOrder);
-}
-
 // ---- properties by number ------------------------------------------------------------------------------------------
-
-bool CFOFormProperties::Apply(const PropertyInfo& info, const FO_VALUE& value, platform::DeviceContext* pDC) {
-    if (!info.Accepts(value))
-        return false;
-    DropCaches(info.drops);
-    s_table.Store(*this, info, value, pDC);
-    return true;
-}
-
-bool CFOFormProperties::SetValue(int nPropId, const FO_VALUE& value) {
-    const PropertyInfo* info = s_table.Find(nPropId);
-    return info && Apply(*info, value, nullptr);
-}
-
-bool CFOFormProperties::GetValue(FO_VALUE& value, int nPropId) const {
-    return s_table.Get(*this, nPropId, value);
-}
-
-bool CFOFormProperties::IsValueAccepted(int nPropId, const FO_VALUE& value) const {
-    return s_table.IsAccepted(nPropId, value);
-}
-
-std::unique_ptr<CFOBaseProperties> CFOFormProperties::Clone() const {
-    return std::make_unique<CFOFormProperties>(*this);
-}
-
-bool CFOFormProperties::IsEqual(const CFOBaseProperties& other) const {
-    const auto* o = dynamic_cast<const CFOFormProperties*>(&other);
-    return o && m_nId == o->m_nId && s_table.EqualValues(*this, *o);
-}
 
 // ---- named setters -------------------------------------------------------------------------------------------------
 
@@ -162,10 +119,6 @@ bool CFOFormProperties::SetIntProperty(int nPropId, int32_t v) {
 int32_t CFOFormProperties::GetIntProperty(int nPropId) const {
     const PropertyInfo* info = s_table.Find(nPropId);
     return info && info->intMember ? this->*info->intMember : 0;
-}
-
-bool CFOFormProperties::SetColorProperty(int nPropId, COLORREF cr) {
-    return Apply(*s_table.Find(nPropId), FOColorValue(cr), nullptr);
 }
 
 bool CFOFormProperties::SetStringProperty(int nPropId, const QString& s) {
@@ -263,23 +216,8 @@ const platform::Pen* CFOFormProperties::GetPen(platform::DeviceContext*) {
     return m_pPen.get();
 }
 
-platform::Font CFOFormProperties::CreateFont(platform::DeviceContext* pDC) const {
-    int height = m_nFontHeight;
-    if (height < 1)
-        height = PointsToLogical(m_nPointSize, pDC, true);
-    return FOMakeLogicalFont({m_strFaceName, height, m_nWeight, m_bItalic != 0, m_bUnderline != 0, m_bStrikeOut != 0});
-}
-
 const platform::Font* CFOFormProperties::GetFont(platform::DeviceContext* pDC) {
     if (!m_pFont)
         m_pFont = std::make_unique<platform::Font>(CreateFont(pDC));
     return m_pFont.get();
-}
-
-int CFOFormProperties::PointsToLogical(int nPoints, platform::DeviceContext* pDC, bool bVertical) const {
-    return FOPointsToLogical(nPoints, pDC, bVertical);
-}
-
-int CFOFormProperties::LogicalToPoints(int nLogical, platform::DeviceContext* pDC, bool bVertical) const {
-    return FOLogicalToPoints(nLogical, pDC, bVertical);
 }

@@ -15,8 +15,7 @@
 #pragma once
 
 #include "annotation/model/FOModelPropertyIds.h"
-#include "annotation/shapes/CFOBaseProperties.h"
-#include "annotation/shapes/FOFontUnits.h"
+#include "annotation/shapes/CFOTableProperties.h"
 #include "platform/GdiObjects.h"
 #include "platform/Geometry.h"
 
@@ -29,8 +28,9 @@ namespace platform {
 class DeviceContext;
 }
 
-class CFOFormProperties : public CFOBaseProperties {
+class CFOFormProperties : public CFOTableProperties<CFOFormProperties> {
     ORV_DECLARE_SERIAL(CFOFormProperties)
+    friend class CFOTableProperties<CFOFormProperties>;
 
 public:
     // The longest face name a logical font holds.
@@ -47,33 +47,17 @@ public:
     // Every property and the id; the caches start empty.
     CFOFormProperties(const CFOFormProperties& other);
     CFOFormProperties& operator=(const CFOFormProperties& other);
-    ~CFOFormProperties() override;
-
-    // The id, then the properties in the record's field order (kFormRecordFieldOrder).
-    void Serialize(platform::Archive& ar) override;
-    bool SetValue(int nPropId, const FO_VALUE& value) override;
-    bool GetValue(FO_VALUE& value, int nPropId) const override;
-    bool IsValueAccepted(int nPropId, const FO_VALUE& value) const override;
-    std::unique_ptr<CFOBaseProperties> Clone() const override;
-    // Equal ids and all 36 properties equal (strings character for character); caches play no part.
-    bool IsEqual(const CFOBaseProperties& other) const override;
 
     // New objects made from the record's values, owned by the caller.
     virtual platform::Brush CreateBrush() const;
     // A solid pen one unit wide in the grid colour (2011).
     virtual platform::Pen CreatePen() const;
-    // The caption font: height -(2035), or from the point size when the stored height is below 1.
-    virtual platform::Font CreateFont(platform::DeviceContext* pDC) const;
+    // The caption font (CreateFont): height -(2035), or from the point size when the stored height is below 1.
     // The brush of a fill type: 0 hollow; 1 solid in the background colour; 2 solid in the pattern colour; 3..35 the
     // support data's 8x8 pattern (type - 3); 36..41 a hatch (type - 36) in the pattern colour; 42..99 the null brush
     // (those fills are painted, not brushed); 100..111 the support data's grid-line pattern. Any other type: the null
     // brush.
     static platform::Brush MakeBrush(int nFillType, platform::COLORREF crBack, platform::COLORREF crPattern);
-
-    // Font sizes: points to logical units and back through the context's resolution and mapping (without a context,
-    // the screen's: 96 pixels an inch, one logical unit a pixel). Results saturate at the int range.
-    virtual int PointsToLogical(int nPoints, platform::DeviceContext* pDC, bool bVertical) const;
-    virtual int LogicalToPoints(int nLogical, platform::DeviceContext* pDC, bool bVertical) const;
 
     // The cached objects, made on first use. The brush belongs to the brush cache (for fill type and colour: the
     // background colour for types 0, 1 and 42..99, else the pattern colour); the pen and the font to this record,
@@ -112,10 +96,6 @@ public:
     QString GetSpareText() const { return m_strSpareText; }
     QString GetCaption() const { return m_strCaption; }
     QString GetFaceName() const { return m_strFaceName; }
-    int GetFontPointSize() const { return m_nPointSize; }
-    int GetFontHeight() const { return m_nFontHeight; }
-    platform::COLORREF GetFontColor() const { return m_crText; }
-    int GetFontWeight() const { return m_nWeight; }
     platform::COLORREF GetGridColor() const { return m_crGrid; }
     platform::COLORREF GetBackColor() const { return m_crBack; }
     platform::COLORREF GetAroundColor() const { return m_crAround; }
@@ -137,16 +117,12 @@ public:
     };
 
 private:
-    using PropertyInfo = FOPropertyEntry<CFOFormProperties>;
     static const PropertyInfo s_properties[PropertyCount];
     static const FOPropertyTable<CFOFormProperties> s_table;
+    static constexpr const auto& FieldOrder = kFormRecordFieldOrder;
 
-    // Sets a property from a value by the property's rules; false when a rule refused it.
-    bool Apply(const PropertyInfo& info, const FO_VALUE& value, platform::DeviceContext* pDC);
-    bool SetColorProperty(int nPropId, platform::COLORREF cr);
     bool SetStringProperty(int nPropId, const QString& s);
     void DropCaches(unsigned drops);
-    void CopyProperties(const CFOFormProperties& other);
 
     int32_t m_bFrameOn;             // 2001
     int32_t m_bCloseButton;         // 2002

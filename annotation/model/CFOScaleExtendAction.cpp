@@ -1,7 +1,6 @@
 #include "annotation/model/CFOScaleExtendAction.h"
 
 #include "annotation/model/CFODataModel.h"
-#include "annotation/model/FOActionTexts.h"
 #include "annotation/shapes/CFODrawShape.h"
 
 #include <cmath>
@@ -10,7 +9,7 @@ ORV_IMPLEMENT_ABSTRACT(CFOScaleExtendAction, &CFOShapeAction::classInfo, 0)
 
 CFOScaleExtendAction::CFOScaleExtendAction(CFODataModel* pModel, CFODrawShape* pShape, double sx, double sy,
                                            unsigned nAnchor)
-    : CFOShapeAction(pModel, pShape), m_dScaleX(sx), m_dScaleY(sy), m_nAnchor(nAnchor) {}
+    : CFOShapeStepAction(pModel, pShape), m_dScaleX(sx), m_dScaleY(sy), m_nAnchor(nAnchor) {}
 
 bool CFOScaleExtendAction::IsInvertible(double sx, double sy) {
     return std::isfinite(sx) && std::isfinite(sy) && sx != 0.0 && sy != 0.0;
@@ -53,8 +52,4 @@ CFOBaseAction* CFOScaleExtendAction::GetUndoAction() const {
 
 CFOBaseAction* CFOScaleExtendAction::GetRedoAction() const {
     return new CFOScaleExtendAction(m_pModel, m_pShape, m_dScaleX, m_dScaleY, m_nAnchor);
-}
-
-void CFOScaleExtendAction::Sprint(QString& text) const {
-    text = FOGetActionText(FOActionText::ResizeShape);
 }

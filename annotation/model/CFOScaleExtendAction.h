@@ -7,22 +7,20 @@
 // not finite) would flatten the shape beyond recovery: such an action refuses to run and is never recorded.
 #pragma once
 
-#include "annotation/model/CFOShapeAction.h"
+#include "annotation/model/CFOShapeStepAction.h"
 
-class CFOScaleExtendAction : public CFOShapeAction {
+class CFOScaleExtendAction : public CFOShapeStepAction<FOActionType::ScaleExtend, FOActionText::ResizeShape> {
     ORV_DECLARE_ABSTRACT(CFOScaleExtendAction)
 
 public:
     CFOScaleExtendAction(CFODataModel* pModel, CFODrawShape* pShape, double sx, double sy, unsigned nAnchor);
 
-    int GetType() const override { return FOActionType::ScaleExtend; }
     // The model's ScaleShape. False when both factors are 1 (nothing to do), when a factor has no inverse (0, not a
     // number, infinite) or when the model failed. The invalid rectangle covers the shape's bounds and margin before.
     bool Execute() override;
     // Reciprocal factors, the anchor mirrored across each axis whose factor is negative.
     CFOBaseAction* GetUndoAction() const override;
     CFOBaseAction* GetRedoAction() const override;
-    void Sprint(QString& text) const override;
 
     double GetScaleX() const { return m_dScaleX; }
     double GetScaleY() const { return m_dScaleY; }

@@ -2,12 +2,11 @@
 
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOMoveCompAction.h"
-#include "annotation/model/FOActionTexts.h"
 
 ORV_IMPLEMENT_ABSTRACT(CFOSizeSpotAction, &CFOShapeAction::classInfo, 0)
 
 CFOSizeSpotAction::CFOSizeSpotAction(CFODataModel* pModel, CFODrawShape* pShape, int nIndex, int dx, int dy)
-    : CFOShapeAction(pModel, pShape), m_nIndex(nIndex), m_nOffsetX(dx), m_nOffsetY(dy), m_nExecutedIndex(nIndex) {}
+    : CFOShapeStepAction(pModel, pShape), m_nIndex(nIndex), m_nOffsetX(dx), m_nOffsetY(dy), m_nExecutedIndex(nIndex) {}
 
 bool CFOSizeSpotAction::Execute() {
     if (!m_pModel || !m_pShape)
@@ -23,8 +22,4 @@ CFOBaseAction* CFOSizeSpotAction::GetUndoAction() const {
 
 CFOBaseAction* CFOSizeSpotAction::GetRedoAction() const {
     return new CFOSizeSpotAction(m_pModel, m_pShape, m_nIndex, m_nOffsetX, m_nOffsetY);
-}
-
-void CFOSizeSpotAction::Sprint(QString& text) const {
-    text = FOGetActionText(FOActionText::MoveHandleSize);
 }

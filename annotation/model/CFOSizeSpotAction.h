@@ -2,22 +2,20 @@
 // back.
 #pragma once
 
-#include "annotation/model/CFOShapeAction.h"
+#include "annotation/model/CFOShapeStepAction.h"
 
-class CFOSizeSpotAction : public CFOShapeAction {
+class CFOSizeSpotAction : public CFOShapeStepAction<FOActionType::SizeSpot, FOActionText::MoveHandleSize> {
     ORV_DECLARE_ABSTRACT(CFOSizeSpotAction)
 
 public:
     CFOSizeSpotAction(CFODataModel* pModel, CFODrawShape* pShape, int nIndex, int dx, int dy);
 
-    int GetType() const override { return FOActionType::SizeSpot; }
     // The model's MoveShapePoint: false when the shape is not in the model or has no such point. The executed index
     // becomes the point index.
     bool Execute() override;
     // The executed index moved by (-dx, -dy).
     CFOBaseAction* GetUndoAction() const override;
     CFOBaseAction* GetRedoAction() const override;
-    void Sprint(QString& text) const override;
 
     int GetIndex() const { return m_nIndex; }
     int GetOffsetX() const { return m_nOffsetX; }

@@ -1,6 +1,6 @@
 #include "annotation/shapes/CFOBaseProperties.h"
 
-#include "annotation/shapes/FOWaitCursor.h"
+#include "annotation/shapes/FOObjectFile.h"
 #include "annotation/shapes/FO_VALUE.h"
 #include "platform/AtomicFile.h"
 
@@ -43,29 +43,19 @@ bool CFOBaseProperties::IsEqual(const CFOBaseProperties& other) const {
 }
 
 bool CFOBaseProperties::SaveToFile(const QString& path) {
-    FOWaitCursor wait;
-    platform::Archive ar;
-    try {
-        Serialize(ar);
-    } catch (const platform::ArchiveException&) {
-        return false;
-    }
-    return platform::WriteFileAtomically(path, ar.Bytes());
+    return FOSaveObjectFile(*this, path);
 }
 
 bool CFOBaseProperties::LoadFromFile(const QString& path) {
-    const platform::BoundedFile file = platform::ReadFileBounded(path, MaxFileSize);
-    if (!file.ok())
-        return false;
-    if (!file.bytes.isEmpty()) {
+    return FOLoadObjectFile(path, MaxFileSize, [this](const QByteArray& bytes) {
         try {
-            platform::Archive ar(file.bytes);
+            platform::Archive ar(bytes);
             Serialize(ar);
         } catch (const platform::ArchiveException&) {
             return false;
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 bool CFOBaseProperties::ReleaseFile(QFileDevice* pFile, bool bAbort) {

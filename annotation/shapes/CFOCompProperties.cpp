@@ -116,7 +116,7 @@ COLORREF CFOCompProperties::DefaultShadowColor() {
 }
 
 CFOCompProperties::CFOCompProperties(int32_t nId)
-    : CFOBaseProperties(nId), m_nShapeType(0), m_bVisible(1), m_bLineDialogFlag(0), m_nTabOrder(0),
+    : CFOTableProperties(nId), m_nShapeType(0), m_bVisible(1), m_bLineDialogFlag(0), m_nTabOrder(0),
       m_bDrawBodyChoice(0), m_bAnchorMark(0), m_bSpareFlag(1), m_bLocked(0), m_bSelectionFlag(1),
       m_crFill(DefaultFillColor()), m_bFillFlag(1), m_nBrushType(1), m_nBrushStyle(3),
       m_strFaceName(QStringLiteral("Tahoma")), m_nPointSize(12), m_nFontHeight(0), m_crText(0), m_nWeight(400),
@@ -131,7 +131,7 @@ CFOCompProperties::CFOCompProperties(int32_t nId)
     m_nFontHeight = CFOCompProperties::PointsToLogical(m_nPointSize, nullptr, true);
 }
 
-CFOCompProperties::CFOCompProperties(const CFOCompProperties& other) : CFOBaseProperties(other) {
+CFOCompProperties::CFOCompProperties(const CFOCompProperties& other) : CFOTableProperties(other) {
     CopyProperties(other);
 }
 
@@ -142,13 +142,6 @@ CFOCompProperties& CFOCompProperties::operator=(const CFOCompProperties& other) 
         NoteTabOrderChange();
     }
     return *this;
-}
-
-CFOCompProperties::~CFOCompProperties() = default;
-
-void CFOCompProperties::CopyProperties(const CFOCompProperties& other) {
-    s_table.CopyValues(*this, other);
-    DropCaches(DropPen | DropShadowPen | DropBrush | DropShadowBrush | DropFont);
 }
 
 void CFOCompProperties::DropCaches(unsigned drops) {
@@ -164,56 +157,17 @@ void CFOCompProperties::DropCaches(unsigned drops) {
         ResetFont();
 }
 
-// ---- record --------------------------------------------------------------------------------------------------------
-
-void CFOCompProperties::Serialize(platform::Archive& ar) {
-    s_table.Serialize(ar, *this, kStyleRecordFieldOrder);
-    if (!ar.IsStoring())
-        NoteTabOrderChange();
-}
-
 // ---- properties by number ------------------------------------------------------------------------------------------
 
-bool CFOCompProperties::Apply(const PropertyInfo& info, const FO_VALUE& value, platform::DeviceContext* pDC) {
-    if (!info.Accepts(value))
-        return false;
-    DropCaches(info.drops);
-    s_table.Store(*this, info, value, pDC);
+void CFOCompProperties::Stored(const PropertyInfo& info) {
     if (info.id == FOProp::TabOrder)
         NoteTabOrderChange();
-    return true;
-}
-
-bool CFOCompProperties::SetValue(int nPropId, const FO_VALUE& value) {
-    const PropertyInfo* info = s_table.Find(nPropId);
-    return info && Apply(*info, value, nullptr);
-}
-
-bool CFOCompProperties::GetValue(FO_VALUE& value, int nPropId) const {
-    return s_table.Get(*this, nPropId, value);
-}
-
-bool CFOCompProperties::IsValueAccepted(int nPropId, const FO_VALUE& value) const {
-    return s_table.IsAccepted(nPropId, value);
-}
-
-std::unique_ptr<CFOBaseProperties> CFOCompProperties::Clone() const {
-    return std::make_unique<CFOCompProperties>(*this);
-}
-
-bool CFOCompProperties::IsEqual(const CFOBaseProperties& other) const {
-    const auto* o = dynamic_cast<const CFOCompProperties*>(&other);
-    return o && m_nId == o->m_nId && s_table.EqualValues(*this, *o);
 }
 
 // ---- named setters -------------------------------------------------------------------------------------------------
 
 bool CFOCompProperties::SetIntProperty(int nPropId, int32_t v) {
     return Apply(*s_table.Find(nPropId), FOIntValue(v), nullptr);
-}
-
-bool CFOCompProperties::SetColorProperty(int nPropId, COLORREF cr) {
-    return Apply(*s_table.Find(nPropId), FOColorValue(cr), nullptr);
 }
 
 bool CFOCompProperties::SetBrushType(int nType) {
@@ -346,13 +300,6 @@ platform::Brush CFOCompProperties::CreateShadowBrush() const {
     return s_lookup.makeBrush(key.nFillType, key.crColor);
 }
 
-platform::Font CFOCompProperties::CreateFont(platform::DeviceContext* pDC) const {
-    int height = m_nFontHeight;
-    if (height < 1)
-        height = PointsToLogical(m_nPointSize, pDC, true);
-    return FOMakeLogicalFont({m_strFaceName, height, m_nWeight, m_bItalic != 0, m_bUnderline != 0, m_bStrikeOut != 0});
-}
-
 const platform::Font* CFOCompProperties::GetFont(platform::DeviceContext* pDC) {
     // The font depends on the context only through the height a point size comes to there (its resolution and
     // scale): a font made for another height is made again.
@@ -362,12 +309,4 @@ const platform::Font* CFOCompProperties::GetFont(platform::DeviceContext* pDC) {
         m_nFontMadeHeight = height;
     }
     return m_pFont.get();
-}
-
-int CFOCompProperties::PointsToLogical(int nPoints, platform::DeviceContext* pDC, bool bVertical) const {
-    return FOPointsToLogical(nPoints, pDC, bVertical);
-}
-
-int CFOCompProperties::LogicalToPoints(int nLogical, platform::DeviceContext* pDC, bool bVertical) const {
-    return FOLogicalToPoints(nLogical, pDC, bVertical);
 }

@@ -13,8 +13,7 @@
 // dropping one only forgets the pointer. The font is the record's own.
 #pragma once
 
-#include "annotation/shapes/CFOBaseProperties.h"
-#include "annotation/shapes/FOFontUnits.h"
+#include "annotation/shapes/CFOTableProperties.h"
 #include "platform/GdiObjects.h"
 #include "platform/Geometry.h"
 
@@ -27,8 +26,9 @@ namespace platform {
 class DeviceContext;
 }
 
-class CFOCompProperties : public CFOBaseProperties {
+class CFOCompProperties : public CFOTableProperties<CFOCompProperties> {
     ORV_DECLARE_SERIAL(CFOCompProperties)
+    friend class CFOTableProperties<CFOCompProperties>;
 
 public:
     // The defaults of the fill colour (1041): the support object's 3D-face colour; of the shadow colour (1026): its
@@ -73,25 +73,10 @@ public:
     // Every property and the id; the caches start empty.
     CFOCompProperties(const CFOCompProperties& other);
     CFOCompProperties& operator=(const CFOCompProperties& other);
-    ~CFOCompProperties() override;
 
-    // The id, then the properties in the record's field order (kStyleRecordFieldOrder).
-    void Serialize(platform::Archive& ar) override;
-    bool SetValue(int nPropId, const FO_VALUE& value) override;
-    bool GetValue(FO_VALUE& value, int nPropId) const override;
-    bool IsValueAccepted(int nPropId, const FO_VALUE& value) const override;
-    std::unique_ptr<CFOBaseProperties> Clone() const override;
-    // Equal ids and all 60 properties equal (strings character for character); caches play no part.
-    bool IsEqual(const CFOBaseProperties& other) const override;
-
-    // Brushes and fonts made from the record's own values, owned by the caller.
+    // Brushes made from the record's own values, owned by the caller.
     virtual platform::Brush CreateBrush() const;
     virtual platform::Brush CreateShadowBrush() const;
-    virtual platform::Font CreateFont(platform::DeviceContext* pDC) const;
-    // Font sizes: points to logical units and back through the context's resolution and mapping (without a context,
-    // the screen's: 96 pixels an inch, one logical unit a pixel). Results saturate at the int range.
-    virtual int PointsToLogical(int nPoints, platform::DeviceContext* pDC, bool bVertical) const;
-    virtual int LogicalToPoints(int nLogical, platform::DeviceContext* pDC, bool bVertical) const;
 
     // Setters of the properties with a rule; each returns false when the rule refused the value.
     bool SetBrushType(int nType);                      // 1043
@@ -129,10 +114,6 @@ public:
     int GetPenStyle() const { return m_nPenStyle; }
     bool IsNoLine() const { return m_bNoLine != 0; }
     const QString& GetFaceName() const { return m_strFaceName; }
-    int GetFontPointSize() const { return m_nPointSize; }
-    int GetFontHeight() const { return m_nFontHeight; }
-    platform::COLORREF GetFontColor() const { return m_crText; }
-    int GetFontWeight() const { return m_nWeight; }
 
     // The keys under which the caches lend the pens and brushes.
     PenKey GetPenKey() const;
@@ -165,16 +146,16 @@ public:
 
 private:
     static inline uint64_t s_nTabOrderEpoch = 0;
-    using PropertyInfo = FOPropertyEntry<CFOCompProperties>;
     static const PropertyInfo s_properties[60];
     static const FOPropertyTable<CFOCompProperties> s_table;
+    static constexpr const auto& FieldOrder = kStyleRecordFieldOrder;
 
-    // Sets a property from a value by the property's rules; false when a rule refused it.
-    bool Apply(const PropertyInfo& info, const FO_VALUE& value, platform::DeviceContext* pDC);
     bool SetIntProperty(int nPropId, int32_t v);
-    bool SetColorProperty(int nPropId, platform::COLORREF cr);
     void DropCaches(unsigned drops);
-    void CopyProperties(const CFOCompProperties& other);
+    // A stored tab number (1009) moves the tab-order epoch.
+    void Stored(const PropertyInfo& info);
+    // A record read may have brought another tab number.
+    void Loaded() { NoteTabOrderChange(); }
 
     // Properties, in the record's declaration order.
     QString m_strObjectName;     // 1005

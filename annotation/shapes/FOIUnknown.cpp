@@ -1,5 +1,6 @@
 #include "annotation/shapes/FOIUnknown.h"
 
+#include "annotation/shapes/FOObjectFile.h"
 #include "annotation/shapes/FOWaitCursor.h"
 #include "platform/AtomicFile.h"
 
@@ -40,44 +41,32 @@ QFileDevice* FOIUnknown::OpenMirrorFile(const QString& path, QIODevice::OpenMode
 }
 
 bool FOIUnknown::SaveToFile(const QString& path) {
-    FOWaitCursor wait;
-    platform::Archive ar;
-    try {
-        Serialize(ar);
-    } catch (const platform::ArchiveException&) {
-        return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    return platform::WriteFileAtomically(path, ar.Bytes());
+    return FOSaveObjectFile(*this, path, true);
 }
 
 bool FOIUnknown::LoadFromFile(const QString& path) {
-    const platform::BoundedFile file = platform::ReadFileBounded(path, MaxFileSize);
-    if (!file.ok())
-        return false;
-    if (file.bytes.isEmpty())
-        return true;
-    FOWaitCursor wait;
-    try {
-        // The record is read into a fresh object of this class first: a damaged file fails there, and this object
-        // is only read into once the same bytes have been read whole.
-        const platform::RuntimeClass* cls = GetRuntimeClass();
-        if (cls->create) {
-            std::unique_ptr<platform::SerializableObject> trial(cls->create());
-            if (!trial || trial->GetRuntimeClass() != cls)
-                return false;
-            platform::Archive trialAr(file.bytes);
-            trial->Serialize(trialAr);
+    return FOLoadObjectFile(path, MaxFileSize, [this](const QByteArray& bytes) {
+        FOWaitCursor wait;
+        try {
+            // The record is read into a fresh object of this class first: a damaged file fails there, and this
+            // object is only read into once the same bytes have been read whole.
+            const platform::RuntimeClass* cls = GetRuntimeClass();
+            if (cls->create) {
+                std::unique_ptr<platform::SerializableObject> trial(cls->create());
+                if (!trial || trial->GetRuntimeClass() != cls)
+                    return false;
+                platform::Archive trialAr(bytes);
+                trial->Serialize(trialAr);
+            }
+            platform::Archive ar(bytes);
+            Serialize(ar);
+        } catch (const platform::ArchiveException&) {
+            return false;
+        } catch (const std::exception&) {
+            return false;
         }
-        platform::Archive ar(file.bytes);
-        Serialize(ar);
-    } catch (const platform::ArchiveException&) {
-        return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool FOIUnknown::ReleaseFile(QFileDevice* pFile, bool bAbort) {

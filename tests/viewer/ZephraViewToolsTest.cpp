@@ -1,15 +1,18 @@
 // The viewer view's drawing tools: each tool arms the canvas with its shape type, drag state and tool cursor and
-// sets the draw style new shapes take; tools that arm nothing leave the armed one; the line command resets the arrow
-// kind; the small-cursor option gives a dot; the marker cursor previews the next label without taking it; the
-// selection is restyled from the options; the Space cycle wraps; a stroke of each brush kind shows its own tip.
+// sets the draw style new shapes take, again when the style is rebuilt; tools that arm nothing leave the armed one;
+// the line command resets the arrow kind; the small-cursor option gives a dot; the marker cursor previews the next
+// label without taking it; the selection is restyled from the options; the Space cycle wraps; a stroke of each brush
+// kind shows its own tip.
 #include "annotation/canvas/FOCanvasIds.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/shapes/CFOBaseEndObject.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
+#include "annotation/shapes/CFOViewServices.h"
 #include "annotation/shapes/FODrawStyle.h"
 #include "annotation/shapes/FOPropertyIds.h"
-#include "annotation/shapes/CFOViewServices.h"
+#include "canvas/PointerGesture.h"
+#include "platform/DeviceContext.h"
 #include "shared/COptions.h"
 #include "support/WaitUntil.h"
 #include "viewer/CCoreAssist.h"
@@ -18,8 +21,6 @@
 #include "viewer/CZephraView.h"
 #include "viewer/ViewerClasses.h"
 #include "viewer/ViewerTools.h"
-#include "canvas/PointerGesture.h"
-#include "platform/DeviceContext.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -109,6 +110,38 @@ TEST_F(ViewToolsTest, EachToolArmsTheCanvasAndShowsItsCursor) {
         EXPECT_EQ(style.m_crTextColor, c.tool == 12 ? 0xFFFFFFu : 0x00FF00u);
     }
     EXPECT_EQ(view->GetBrushHalfWidth(), 11);
+}
+
+// A rebuilt style takes each tool's changes again, and the pen's fill type 1, which choosing it does not give.
+TEST_F(ViewToolsTest, RefreshedStyleKeepsEachToolsChanges) {
+    options.m_nArrowType = 5; // line ends 5 and 5
+    struct Case {
+        int tool, fillType, lineStyle, lineEnd;
+        platform::COLORREF textColor;
+    };
+    const Case cases[] = {
+        {0, 0, 2, 5, 0x00FF00},  {1, 0, 2, 0, 0x00FF00},  {2, 1, 2, 0, 0x00FF00}, {3, 0, 2, 5, 0x00FF00},
+        {5, 0, 2, 5, 0x00FF00},  {6, 0, 2, 5, 0x00FF00},  {7, 1, 0, 5, 0x00FF00}, {8, 1, 0, 5, 0x00FF00},
+        {10, 1, 0, 0, 0x00FF00}, {12, 1, 0, 5, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        ASSERT_TRUE(view->SelectDrawingTool(c.tool));
+        const int nShapeType = view->m_shapeType;
+        const int nDragState = view->m_dragState;
+        options.m_nLineWidth = 4;
+        view->RefreshDrawStyle();
+        options.m_nLineWidth = 3;
+        EXPECT_EQ(view->m_shapeType, nShapeType);
+        EXPECT_EQ(view->m_dragState, nDragState);
+        const FODrawStyle style = DefaultStyle();
+        EXPECT_EQ(style.m_nFillType, c.fillType);
+        EXPECT_EQ(style.m_nLineStyle, c.lineStyle);
+        EXPECT_EQ(style.m_nStartArrow, c.lineEnd);
+        EXPECT_EQ(style.m_nEndArrow, c.lineEnd);
+        EXPECT_EQ(style.m_crTextColor, c.textColor);
+        EXPECT_EQ(style.m_nLineWidth, c.tool == 10 ? 1 : 4);
+    }
 }
 
 TEST_F(ViewToolsTest, ToolsThatArmNothingLeaveTheArmedTool) {
