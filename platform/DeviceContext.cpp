@@ -156,46 +156,44 @@ unsigned DeviceContext::SetTextAlign(unsigned align) {
 
 // ---- mapping -------------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The extents a mapping mode sets: one to one for MM_TEXT; the metric modes their logical units an inch over 96 pixels
+// an inch, y up. MM_ISOTROPIC and MM_ANISOTROPIC take the extents the program sets.
+struct ModeExtents {
+    int mode;
+    Size windowExt;
+    Size viewportExt;
+};
+constexpr ModeExtents kModeExtents[] = {
+    {MM_TEXT, {1, 1}, {1, 1}},
+    {MM_LOMETRIC, {254, 254}, {96, -96}},
+    {MM_HIMETRIC, {2540, 2540}, {96, -96}},
+    {MM_LOENGLISH, {100, 100}, {96, -96}},
+    {MM_HIENGLISH, {1000, 1000}, {96, -96}},
+    {MM_TWIPS, {1440, 1440}, {96, -96}},
+};
+
+} // namespace
+
 int DeviceContext::SetMapMode(int mode) {
     if (mode < MM_TEXT || mode > MM_ANISOTROPIC)
         return 0;
     const int previous = m_state.mapMode;
     m_state.mapMode = mode;
-    // Metric modes: 96 pixels an inch, y up.
-    switch (mode) {
-    case MM_TEXT:
-        m_state.windowExt = Size(1, 1);
-        m_state.viewportExt = Size(1, 1);
-        break;
-    case MM_LOMETRIC:
-        m_state.windowExt = Size(254, 254);
-        m_state.viewportExt = Size(96, -96);
-        break;
-    case MM_HIMETRIC:
-        m_state.windowExt = Size(2540, 2540);
-        m_state.viewportExt = Size(96, -96);
-        break;
-    case MM_LOENGLISH:
-        m_state.windowExt = Size(100, 100);
-        m_state.viewportExt = Size(96, -96);
-        break;
-    case MM_HIENGLISH:
-        m_state.windowExt = Size(1000, 1000);
-        m_state.viewportExt = Size(96, -96);
-        break;
-    case MM_TWIPS:
-        m_state.windowExt = Size(1440, 1440);
-        m_state.viewportExt = Size(96, -96);
-        break;
-    case MM_ISOTROPIC:
+    for (const ModeExtents& fixed : kModeExtents) {
+        if (fixed.mode == mode) {
+            m_state.windowExt = fixed.windowExt;
+            m_state.viewportExt = fixed.viewportExt;
+        }
+    }
+    if (mode == MM_ISOTROPIC) {
+        // Square units from one to one, unless the extents come from MM_ANISOTROPIC (which keeps the current ones).
         if (previous != MM_ANISOTROPIC) {
             m_state.windowExt = Size(1, 1);
             m_state.viewportExt = Size(1, 1);
         }
         AdjustIsotropic();
-        break;
-    default:
-        break; // MM_ANISOTROPIC keeps the current extents
     }
     return previous;
 }
@@ -208,18 +206,16 @@ Point DeviceContext::SetViewportOrg(int x, int y) {
 }
 
 Size DeviceContext::SetWindowExt(int cx, int cy) {
-    const Size previous = m_state.windowExt;
-    if ((m_state.mapMode == MM_ISOTROPIC || m_state.mapMode == MM_ANISOTROPIC) && cx != 0 && cy != 0) {
-        m_state.windowExt = Size(cx, cy);
-        AdjustIsotropic();
-    }
-    return previous;
+    return SetExtent(&m_state.windowExt, cx, cy);
+}
+Size DeviceContext::SetViewportExt(int cx, int cy) {
+    return SetExtent(&m_state.viewportExt, cx, cy);
 }
 
-Size DeviceContext::SetViewportExt(int cx, int cy) {
-    const Size previous = m_state.viewportExt;
+Size DeviceContext::SetExtent(Size* extent, int cx, int cy) {
+    const Size previous = *extent;
     if ((m_state.mapMode == MM_ISOTROPIC || m_state.mapMode == MM_ANISOTROPIC) && cx != 0 && cy != 0) {
-        m_state.viewportExt = Size(cx, cy);
+        *extent = Size(cx, cy);
         AdjustIsotropic();
     }
     return previous;
@@ -242,21 +238,26 @@ void DeviceContext::AdjustIsotropic() {
     }
 }
 
+namespace {
+
+// One coordinate from one space to the other: to origin + (v - from origin) * to extent / from extent.
+int MapCoordinate(int v, int fromOrg, int fromExt, int toOrg, int toExt) {
+    return Clamp32(int64_t(toOrg) + MulDivRound(int64_t(v) - fromOrg, toExt, fromExt));
+}
+
+} // namespace
+
 int DeviceContext::MapX(int x) const {
-    return Clamp32(int64_t(m_state.viewportOrg.x) +
-                   MulDivRound(int64_t(x) - m_state.windowOrg.x, m_state.viewportExt.cx, m_state.windowExt.cx));
+    return MapCoordinate(x, m_state.windowOrg.x, m_state.windowExt.cx, m_state.viewportOrg.x, m_state.viewportExt.cx);
 }
 int DeviceContext::MapY(int y) const {
-    return Clamp32(int64_t(m_state.viewportOrg.y) +
-                   MulDivRound(int64_t(y) - m_state.windowOrg.y, m_state.viewportExt.cy, m_state.windowExt.cy));
+    return MapCoordinate(y, m_state.windowOrg.y, m_state.windowExt.cy, m_state.viewportOrg.y, m_state.viewportExt.cy);
 }
 int DeviceContext::UnmapX(int x) const {
-    return Clamp32(int64_t(m_state.windowOrg.x) +
-                   MulDivRound(int64_t(x) - m_state.viewportOrg.x, m_state.windowExt.cx, m_state.viewportExt.cx));
+    return MapCoordinate(x, m_state.viewportOrg.x, m_state.viewportExt.cx, m_state.windowOrg.x, m_state.windowExt.cx);
 }
 int DeviceContext::UnmapY(int y) const {
-    return Clamp32(int64_t(m_state.windowOrg.y) +
-                   MulDivRound(int64_t(y) - m_state.viewportOrg.y, m_state.windowExt.cy, m_state.viewportExt.cy));
+    return MapCoordinate(y, m_state.viewportOrg.y, m_state.viewportExt.cy, m_state.windowOrg.y, m_state.windowExt.cy);
 }
 
 Rect DeviceContext::ToDevice(const Rect& r) const {

@@ -2,6 +2,9 @@
 // clip of a borrowed painter.
 #include "platform/DeviceContext.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace platform {
 
 namespace {
@@ -11,6 +14,18 @@ int KindOf(const QRegion& r) {
         return NULLREGION;
     return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
+
+// How a region is combined with the clip by SelectClipRgn's modes other than RGN_COPY.
+struct CombineMode {
+    int mode;
+    QRegion (QRegion::*op)(const QRegion&) const;
+};
+const CombineMode kCombineModes[] = {
+    {RGN_AND, &QRegion::intersected},
+    {RGN_OR, &QRegion::united},
+    {RGN_XOR, &QRegion::xored},
+    {RGN_DIFF, &QRegion::subtracted},
+};
 
 } // namespace
 
@@ -51,24 +66,14 @@ int DeviceContext::SelectClipRgn(const Region* region, int mode) {
     }
     const QRegion base = m_state.hasClip ? m_state.clip : QRegion(DeviceBounds().ToQRect());
     const QRegion& r = region->ToQRegion();
-    switch (mode) {
-    case RGN_AND:
-        m_state.clip = base.intersected(r);
-        break;
-    case RGN_OR:
-        m_state.clip = base.united(r);
-        break;
-    case RGN_XOR:
-        m_state.clip = base.xored(r);
-        break;
-    case RGN_DIFF:
-        m_state.clip = base.subtracted(r);
-        break;
-    case RGN_COPY:
+    if (mode == RGN_COPY) {
         m_state.clip = r;
-        break;
-    default:
-        return RGN_ERROR;
+    } else {
+        const auto combine = std::find_if(std::begin(kCombineModes), std::end(kCombineModes),
+                                          [mode](const CombineMode& c) { return c.mode == mode; });
+        if (combine == std::end(kCombineModes))
+            return RGN_ERROR;
+        m_state.clip = (base.*combine->op)(r);
     }
     m_state.hasClip = true;
     return KindOf(m_state.clip);

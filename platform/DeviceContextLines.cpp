@@ -64,12 +64,16 @@ bool DeviceContext::Figure(std::vector<PathPoint>&& outline, double fillOffset, 
     }
     if (!IsValid())
         return false;
-    if (canFill) {
-        QPainterPath fill = BuildPath(SplitFigures(outline), fillOffset, true);
-        fill.setFillRule(m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-        FillDevice(fill);
-    }
+    if (canFill)
+        FillDevice(FillOf(outline, fillOffset));
     return StrokeDevice(outline);
+}
+
+// The figures as filled, by the poly-fill mode, every one closed, moved by offset.
+QPainterPath DeviceContext::FillOf(const std::vector<PathPoint>& figures, double offset) const {
+    QPainterPath fill = BuildPath(SplitFigures(figures), offset, true);
+    fill.setFillRule(m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    return fill;
 }
 
 // ---- lines and figures ---------------------------------------------------------------------------------------------
@@ -221,13 +225,20 @@ bool DeviceContext::PolyDraw(const Point* points, const uint8_t* types, int coun
     return Figure(std::move(outline), 0, false);
 }
 
-bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
+// The device rectangle of a rectangle or ellipse, normalised; an inside-frame pen wider than a pixel keeps its stroke
+// inside it.
+Rect DeviceContext::FrameBox(int left, int top, int right, int bottom) const {
     Rect d = ToDevice(Rect(left, top, right, bottom));
     d.NormalizeRect();
     if (m_state.pen.Style() == PS_INSIDEFRAME && DevicePenWidth() > 1) {
         const int w = DevicePenWidth();
         d.InflateRect(-(w / 2), -(w / 2), -((w - 1) / 2), -((w - 1) / 2));
     }
+    return d;
+}
+
+bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
+    const Rect d = FrameBox(left, top, right, bottom);
     if (d.IsRectEmpty())
         return m_pathState == PathState::Open || IsValid();
     // The outline runs through the pixels l..r-1; the fill covers the pixels inside it.
@@ -238,12 +249,7 @@ bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
 }
 
 bool DeviceContext::Ellipse(int left, int top, int right, int bottom) {
-    Rect d = ToDevice(Rect(left, top, right, bottom));
-    d.NormalizeRect();
-    if (m_state.pen.Style() == PS_INSIDEFRAME && DevicePenWidth() > 1) {
-        const int w = DevicePenWidth();
-        d.InflateRect(-(w / 2), -(w / 2), -((w - 1) / 2), -((w - 1) / 2));
-    }
+    const Rect d = FrameBox(left, top, right, bottom);
     if (d.IsRectEmpty())
         return m_pathState == PathState::Open || IsValid();
     std::vector<QPointF> pts;
@@ -350,34 +356,31 @@ bool DeviceContext::CloseFigure() {
     return true;
 }
 
-bool DeviceContext::StrokePath() {
-    if (m_pathState != PathState::Closed || !IsValid())
-        return false;
+// The recorded path, which it consumes.
+std::vector<DeviceContext::PathPoint> DeviceContext::TakePath() {
     std::vector<PathPoint> path;
     path.swap(m_path);
     m_pathState = PathState::None;
-    return StrokeDevice(path);
+    return path;
+}
+
+bool DeviceContext::StrokePath() {
+    if (m_pathState != PathState::Closed || !IsValid())
+        return false;
+    return StrokeDevice(TakePath());
 }
 
 bool DeviceContext::FillPath() {
     if (m_pathState != PathState::Closed || !IsValid())
         return false;
-    QPainterPath fill = BuildPath(SplitFigures(m_path), 0, true);
-    fill.setFillRule(m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    m_path.clear();
-    m_pathState = PathState::None;
-    return FillDevice(fill);
+    return FillDevice(FillOf(TakePath()));
 }
 
 bool DeviceContext::StrokeAndFillPath() {
     if (m_pathState != PathState::Closed || !IsValid())
         return false;
-    std::vector<PathPoint> path;
-    path.swap(m_path);
-    m_pathState = PathState::None;
-    QPainterPath fill = BuildPath(SplitFigures(path), 0, true);
-    fill.setFillRule(m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    FillDevice(fill);
+    std::vector<PathPoint> path = TakePath();
+    FillDevice(FillOf(path));
     // The fill closes every figure; so does the outline around it.
     for (size_t i = 0; i + 1 <= path.size(); ++i)
         if (i + 1 == path.size() || path[i + 1].type == PT_MOVETO)
@@ -393,10 +396,7 @@ Region DeviceContext::PathToRegion() {
 Region DeviceContext::PathToRegionWithin(const Rect& within) {
     if (m_pathState != PathState::Closed)
         return Region();
-    QPainterPath fill = BuildPath(SplitFigures(m_path), 0, true);
-    fill.setFillRule(m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    m_path.clear();
-    m_pathState = PathState::None;
+    const QPainterPath fill = FillOf(TakePath());
     // Rasterised with the same rule as a fill, so the region holds exactly the pixels FillPath would paint. The mask
     // covers only the part of the path's box within the given rectangle (in double, as far coordinates would
     // overflow int), so its size follows the device, not the path.

@@ -26,43 +26,52 @@ using detail::SplitFigures;
 
 namespace {
 
+// The composition modes of the mix modes that combine the pen with the destination.
+struct MixMode {
+    int rop2;
+    QPainter::CompositionMode mode;
+};
+constexpr MixMode kMixModes[] = {
+    {R2_NOTMERGEPEN, QPainter::RasterOp_NotSourceAndNotDestination},
+    {R2_MASKNOTPEN, QPainter::RasterOp_NotSourceAndDestination},
+    {R2_NOTCOPYPEN, QPainter::RasterOp_NotSource},
+    {R2_MASKPENNOT, QPainter::RasterOp_SourceAndNotDestination},
+    {R2_NOT, QPainter::RasterOp_NotDestination},
+    {R2_XORPEN, QPainter::RasterOp_SourceXorDestination},
+    {R2_NOTMASKPEN, QPainter::RasterOp_NotSourceOrNotDestination},
+    {R2_MASKPEN, QPainter::RasterOp_SourceAndDestination},
+    {R2_NOTXORPEN, QPainter::RasterOp_NotSourceXorDestination},
+    {R2_MERGENOTPEN, QPainter::RasterOp_NotSourceOrDestination},
+    {R2_MERGEPENNOT, QPainter::RasterOp_SourceOrNotDestination},
+    {R2_MERGEPEN, QPainter::RasterOp_SourceOrDestination},
+};
+
 // The composition mode of a mix mode; R2_BLACK and R2_WHITE also replace the colour. R2_NOP is handled by callers.
 QPainter::CompositionMode Rop2Mode(int rop2, QColor* color) {
-    switch (rop2) {
-    case R2_BLACK:
-        *color = Qt::black;
+    if (rop2 == R2_BLACK || rop2 == R2_WHITE) {
+        *color = rop2 == R2_BLACK ? Qt::black : Qt::white;
         return QPainter::CompositionMode_Source;
-    case R2_WHITE:
-        *color = Qt::white;
-        return QPainter::CompositionMode_Source;
-    case R2_NOTMERGEPEN:
-        return QPainter::RasterOp_NotSourceAndNotDestination;
-    case R2_MASKNOTPEN:
-        return QPainter::RasterOp_NotSourceAndDestination;
-    case R2_NOTCOPYPEN:
-        return QPainter::RasterOp_NotSource;
-    case R2_MASKPENNOT:
-        return QPainter::RasterOp_SourceAndNotDestination;
-    case R2_NOT:
-        return QPainter::RasterOp_NotDestination;
-    case R2_XORPEN:
-        return QPainter::RasterOp_SourceXorDestination;
-    case R2_NOTMASKPEN:
-        return QPainter::RasterOp_NotSourceOrNotDestination;
-    case R2_MASKPEN:
-        return QPainter::RasterOp_SourceAndDestination;
-    case R2_NOTXORPEN:
-        return QPainter::RasterOp_NotSourceXorDestination;
-    case R2_MERGENOTPEN:
-        return QPainter::RasterOp_NotSourceOrDestination;
-    case R2_MERGEPENNOT:
-        return QPainter::RasterOp_SourceOrNotDestination;
-    case R2_MERGEPEN:
-        return QPainter::RasterOp_SourceOrDestination;
-    default:
-        return QPainter::CompositionMode_SourceOver;
     }
+    for (const MixMode& mix : kMixModes)
+        if (mix.rop2 == rop2)
+            return mix.mode;
+    return QPainter::CompositionMode_SourceOver;
 }
+
+// The dashed pen styles: a one-pixel pen's pattern in pixels, as the platform draws it, and the Qt style of a wider
+// pen.
+struct DashStyle {
+    int style;
+    int count;
+    qreal pixels[6];
+    Qt::PenStyle wide;
+};
+constexpr DashStyle kDashStyles[] = {
+    {PS_DASH, 2, {18, 6}, Qt::DashLine},
+    {PS_DOT, 2, {3, 3}, Qt::DotLine},
+    {PS_DASHDOT, 4, {9, 6, 3, 6}, Qt::DashDotLine},
+    {PS_DASHDOTDOT, 6, {9, 3, 3, 3, 3, 3}, Qt::DashDotDotLine},
+};
 
 // The pixels of a one-pixel pen along the figures, as the platform draws them: each segment from its start pixel up to
 // but not including its end pixel (Bresenham), a closed figure back to its first pixel, curves flattened first. The
@@ -240,39 +249,14 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         }
         if (dashes.size() % 2)
             dashes << dashes;
-    } else if (onePixel) {
-        switch (style) {
-        case PS_DASH:
-            dashes = {18, 6};
-            break;
-        case PS_DOT:
-            dashes = {3, 3};
-            break;
-        case PS_DASHDOT:
-            dashes = {9, 6, 3, 6};
-            break;
-        case PS_DASHDOTDOT:
-            dashes = {9, 3, 3, 3, 3, 3};
-            break;
-        default:
-            break;
-        }
     } else {
-        switch (style) {
-        case PS_DASH:
-            qpen.setStyle(Qt::DashLine);
-            break;
-        case PS_DOT:
-            qpen.setStyle(Qt::DotLine);
-            break;
-        case PS_DASHDOT:
-            qpen.setStyle(Qt::DashDotLine);
-            break;
-        case PS_DASHDOTDOT:
-            qpen.setStyle(Qt::DashDotDotLine);
-            break;
-        default:
-            break;
+        for (const DashStyle& dash : kDashStyles) {
+            if (dash.style != style)
+                continue;
+            if (onePixel)
+                dashes = QList<qreal>(dash.pixels, dash.pixels + dash.count);
+            else
+                qpen.setStyle(dash.wide);
         }
     }
     const bool styled = !dashes.isEmpty() || qpen.style() != Qt::SolidLine;

@@ -7,6 +7,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
 
 using detail::DependsOnDestination;
@@ -14,52 +17,44 @@ using detail::IsRasterOpMode;
 
 namespace {
 
+// The raster operations that have a composition mode: what each takes (the source, the selected brush, or a fixed
+// colour) and how it is laid on the destination. The pattern is laid source-over: a pattern is never copied in Source
+// mode.
+enum class BltInput { Source, Pattern, Black, White };
+struct BltOperation {
+    uint32_t rop;
+    BltInput input;
+    QPainter::CompositionMode mode;
+};
+constexpr BltOperation kBltOperations[] = {
+    {SRCCOPY, BltInput::Source, QPainter::CompositionMode_Source},
+    {SRCPAINT, BltInput::Source, QPainter::RasterOp_SourceOrDestination},
+    {SRCAND, BltInput::Source, QPainter::RasterOp_SourceAndDestination},
+    {SRCINVERT, BltInput::Source, QPainter::RasterOp_SourceXorDestination},
+    {SRCERASE, BltInput::Source, QPainter::RasterOp_SourceAndNotDestination},
+    {NOTSRCCOPY, BltInput::Source, QPainter::RasterOp_NotSource},
+    {NOTSRCERASE, BltInput::Source, QPainter::RasterOp_NotSourceAndNotDestination},
+    {MERGEPAINT, BltInput::Source, QPainter::RasterOp_NotSourceOrDestination},
+    {PATCOPY, BltInput::Pattern, QPainter::CompositionMode_SourceOver},
+    {PATINVERT, BltInput::Pattern, QPainter::RasterOp_SourceXorDestination},
+    {DSTINVERT, BltInput::Black, QPainter::RasterOp_NotDestination},
+    {BLACKNESS, BltInput::Black, QPainter::CompositionMode_Source},
+    {WHITENESS, BltInput::White, QPainter::CompositionMode_Source},
+};
+
 QPainter::CompositionMode BltMode(uint32_t rop, bool* usesSource, bool* usesPattern, QColor* fixed) {
     *usesSource = false;
     *usesPattern = false;
-    switch (rop) {
-    case SRCCOPY:
-        *usesSource = true;
-        return QPainter::CompositionMode_Source;
-    case SRCPAINT:
-        *usesSource = true;
-        return QPainter::RasterOp_SourceOrDestination;
-    case SRCAND:
-        *usesSource = true;
-        return QPainter::RasterOp_SourceAndDestination;
-    case SRCINVERT:
-        *usesSource = true;
-        return QPainter::RasterOp_SourceXorDestination;
-    case SRCERASE:
-        *usesSource = true;
-        return QPainter::RasterOp_SourceAndNotDestination;
-    case NOTSRCCOPY:
-        *usesSource = true;
-        return QPainter::RasterOp_NotSource;
-    case NOTSRCERASE:
-        *usesSource = true;
-        return QPainter::RasterOp_NotSourceAndNotDestination;
-    case MERGEPAINT:
-        *usesSource = true;
-        return QPainter::RasterOp_NotSourceOrDestination;
-    case PATCOPY:
-        *usesPattern = true;
-        return QPainter::CompositionMode_SourceOver;
-    case PATINVERT:
-        *usesPattern = true;
-        return QPainter::RasterOp_SourceXorDestination;
-    case DSTINVERT:
-        *fixed = Qt::black;
-        return QPainter::RasterOp_NotDestination;
-    case BLACKNESS:
-        *fixed = Qt::black;
-        return QPainter::CompositionMode_Source;
-    case WHITENESS:
-        *fixed = Qt::white;
-        return QPainter::CompositionMode_Source;
-    default:
-        return QPainter::CompositionMode_Clear; // marker: computed pixel by pixel
+    for (const BltOperation& op : kBltOperations) {
+        if (op.rop != rop)
+            continue;
+        *usesSource = op.input == BltInput::Source;
+        *usesPattern = op.input == BltInput::Pattern;
+        if (op.input == BltInput::Black || op.input == BltInput::White)
+            *fixed = op.input == BltInput::Black ? Qt::black : Qt::white;
+        return op.mode;
     }
+    return QPainter::CompositionMode_Clear; // marker: computed pixel by pixel
 }
 
 // One pixel of a ternary raster operation: bit i of the operation's truth table (the third byte of the code) is the
@@ -80,20 +75,14 @@ uint32_t Rop3(uint32_t rop, uint32_t p, uint32_t s, uint32_t d) {
 // ---- rectangles and block transfers --------------------------------------------------------------------------------
 
 bool DeviceContext::FillRect(const Rect& rect, const Brush& brush) {
-    if (!IsValid())
-        return false;
-    Rect d = ToDevice(rect);
-    d.NormalizeRect();
-    QBrush qbrush;
-    if (d.IsRectEmpty() || !BrushFor(brush, &qbrush))
-        return true;
-    PreparePainter();
-    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter->fillRect(d.ToQRect(), qbrush);
-    return true;
+    return BrushRect(rect, brush, false);
 }
 
 bool DeviceContext::FrameRect(const Rect& rect, const Brush& brush) {
+    return BrushRect(rect, brush, true);
+}
+
+bool DeviceContext::BrushRect(const Rect& rect, const Brush& brush, bool frameOnly) {
     if (!IsValid())
         return false;
     Rect d = ToDevice(rect);
@@ -101,11 +90,15 @@ bool DeviceContext::FrameRect(const Rect& rect, const Brush& brush) {
     QBrush qbrush;
     if (d.IsRectEmpty() || !BrushFor(brush, &qbrush))
         return true;
+    PreparePainter();
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!frameOnly) {
+        m_painter->fillRect(d.ToQRect(), qbrush);
+        return true;
+    }
     const Size unit = LPtoDPSize(Size(1, 1));
     const int wx = std::min(std::max(1, std::abs(unit.cx)), d.Width());
     const int wy = std::min(std::max(1, std::abs(unit.cy)), d.Height());
-    PreparePainter();
-    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     QRegion frame(d.ToQRect());
     frame -= QRegion(d.left + wx, d.top + wy, d.Width() - 2 * wx, d.Height() - 2 * wy);
     for (const QRect& r : frame)
