@@ -359,6 +359,8 @@ private:
     int UnmapY(int y) const;
     Point ToDevice(int x, int y) const { return Point(MapX(x), MapY(y)); }
     Rect ToDevice(const Rect& r) const;
+    // SetWindowExt and SetViewportExt: the extent (one of m_state's) set where the mapping mode takes extents.
+    Size SetExtent(Size* extent, int cx, int cy);
     void AdjustIsotropic();
 
     // Drawing in device units.
@@ -367,7 +369,10 @@ private:
     bool StrokeDevice(const std::vector<PathPoint>& figure, StrokeOutline* outline = nullptr);
     bool FillDevice(const QPainterPath& path);
     bool Figure(std::vector<PathPoint>&& outline, double fillOffset, bool canFill);
+    QPainterPath FillOf(const std::vector<PathPoint>& figures, double offset = 0) const;
+    Rect FrameBox(int left, int top, int right, int bottom) const;
     void AddToPath(const std::vector<PathPoint>& figure);
+    std::vector<PathPoint> TakePath();
     bool BrushFor(const Brush& brush, QBrush* out) const;
     int DevicePenWidth() const;
     QRegion ClipRegion() const;
@@ -375,6 +380,8 @@ private:
     // PathToRegion cut to the rectangle (device units).
     Region PathToRegionWithin(const Rect& within);
     bool RasterOp(const Rect& target, const QImage* source, const QRect& sourceRect, uint32_t rop);
+    // FillRect, or FrameRect with frameOnly.
+    bool BrushRect(const Rect& rect, const Brush& brush, bool frameOnly);
 
     QFont DeviceFont() const;
     void LayoutText(const QString& text, int width, unsigned format, const QFontMetrics& fm,

@@ -539,6 +539,41 @@ TEST(DeviceContextTest, IsotropicModeKeepsUnitsSquare) {
     EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 4);
 }
 
+// The fixed modes: an inch of each metric mode's units is 96 pixels, y up, whatever extents are asked for; MM_TEXT is
+// one to one again after them. MM_ISOTROPIC starts from one to one, except after MM_ANISOTROPIC, whose extents it keeps
+// and squares.
+TEST(DeviceContextTest, MappingModesSetTheirOwnExtents) {
+    QImage image = Plain(0, 4, 4);
+    DeviceContext dc(&image);
+    const struct {
+        int mode;
+        int unitsPerInch;
+    } metric[] = {{MM_LOMETRIC, 254}, {MM_HIMETRIC, 2540}, {MM_LOENGLISH, 100}, {MM_HIENGLISH, 1000}, {MM_TWIPS, 1440}};
+    for (const auto& m : metric) {
+        SCOPED_TRACE(m.mode);
+        dc.SetMapMode(m.mode);
+        EXPECT_EQ(dc.SetWindowExt(3, 5), Size(m.unitsPerInch, m.unitsPerInch));
+        EXPECT_EQ(dc.SetViewportExt(7, 9), Size(96, -96));
+        Point inch(m.unitsPerInch, m.unitsPerInch);
+        dc.LPtoDP(&inch);
+        EXPECT_EQ(inch, Point(96, -96));
+
+        dc.SetMapMode(MM_ISOTROPIC);
+        EXPECT_EQ(dc.GetWindowExt(), Size(1, 1));
+        EXPECT_EQ(dc.GetViewportExt(), Size(1, 1));
+        dc.SetMapMode(m.mode);
+        dc.SetMapMode(MM_TEXT);
+        EXPECT_EQ(dc.GetWindowExt(), Size(1, 1));
+        EXPECT_EQ(dc.GetViewportExt(), Size(1, 1));
+    }
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(10, 10);
+    dc.SetViewportExt(30, -20);
+    dc.SetMapMode(MM_ISOTROPIC);
+    EXPECT_EQ(dc.GetWindowExt(), Size(10, 10));
+    EXPECT_EQ(dc.GetViewportExt(), Size(20, -20));
+}
+
 TEST(DeviceContextTest, PieAndChordRunCounterClockwiseFromStartToEnd) {
     for (bool pie : {true, false}) {
         QImage image = Plain(kGrey, 24, 24);

@@ -1,0 +1,80 @@
+// What the device context's source files (DeviceContext*.cpp) share: the mapping arithmetic, the question whether a
+// composition mode reads the destination, and figures of device points split into segments. Not for use outside them.
+#pragma once
+
+#include "platform/DeviceContext.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointF>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace platform::detail {
+
+inline int32_t Clamp32(int64_t v) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// a * b / c, exact in 64 bits, halves rounded away from zero. c is never 0 (extents of 0 are refused).
+inline int32_t MulDivRound(int64_t a, int64_t b, int64_t c) {
+    const int64_t n = a * b;
+    int64_t q = n / c;
+    const int64_t r = n % c;
+    if (2 * (r < 0 ? -r : r) >= (c < 0 ? -c : c))
+        q += ((n < 0) != (c < 0)) ? -1 : 1;
+    return Clamp32(q);
+}
+
+inline bool IsRasterOpMode(QPainter::CompositionMode mode) {
+    return mode >= QPainter::RasterOp_SourceOrDestination;
+}
+
+// Whether pixels drawn in the mode depend on the destination's beyond source-over: a copy of opaque pixels does not.
+inline bool DependsOnDestination(QPainter::CompositionMode mode, bool opaqueSource) {
+    return mode != QPainter::CompositionMode_SourceOver && !(mode == QPainter::CompositionMode_Source && opaqueSource);
+}
+
+// A figure of a path: a start point and line or Bezier segments.
+struct Segment {
+    bool bezier;
+    QPointF c1, c2, end;
+};
+struct FigureData {
+    QPointF start;
+    std::vector<Segment> segments;
+    bool closed = false;
+};
+
+template <typename PathPointT> std::vector<FigureData> SplitFigures(const std::vector<PathPointT>& points) {
+    std::vector<FigureData> figures;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const uint8_t type = points[i].type & ~PT_CLOSEFIGURE;
+        const QPointF p(points[i].x, points[i].y);
+        if (type == PT_MOVETO || figures.empty() || figures.back().closed) {
+            figures.push_back(FigureData{type == PT_MOVETO ? p : QPointF(points[i].x, points[i].y), {}, false});
+            if (type == PT_MOVETO)
+                continue;
+        }
+        FigureData& f = figures.back();
+        if (type == PT_BEZIERTO && i + 2 < points.size()) {
+            f.segments.push_back(
+                Segment{true, p, QPointF(points[i + 1].x, points[i + 1].y), QPointF(points[i + 2].x, points[i + 2].y)});
+            i += 2;
+        } else {
+            f.segments.push_back(Segment{false, {}, {}, p});
+        }
+        if (points[i].type & PT_CLOSEFIGURE)
+            f.closed = true;
+    }
+    return figures;
+}
+
+// A painter path of the figures moved by offset; closeAll closes open figures too (for filling).
+QPainterPath BuildPath(const std::vector<FigureData>& figures, double offset, bool closeAll);
+
+} // namespace platform::detail
