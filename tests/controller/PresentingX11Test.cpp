@@ -18,6 +18,7 @@
 #include "support/ProcessSignals.h"
 #include "support/ViewerActivation.h"
 #include "support/WaitUntil.h"
+#include "support/XdoTool.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -53,6 +54,7 @@ using test::MakeViewerActivatable;
 using test::ProgramPath;
 using test::ServiceHasOwner;
 using test::WaitUntil;
+using test::XdoTool;
 
 const QString kService = QLatin1String(ViewerBus::ServiceName);
 
@@ -256,16 +258,6 @@ TEST_F(DialogPresentingTest, TheTrayIconSitsInTheTrayAndItsMenusRunCommands) {
     right->hide();
     right->actions().at(4)->trigger();
     EXPECT_TRUE(WaitUntil([&] { return dialog.isVisible(); }));
-}
-
-// Runs xdotool while the event loop goes on, so that the dialog's windows see every step of a drag.
-bool XdoTool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForStarted(10000))
-        return false;
-    WaitUntil([&] { return p.state() == QProcess::NotRunning; });
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // Presses the left button at the first point, moves through the others and lets go at the last.

@@ -4,11 +4,11 @@
 #include "annotation/model/CFODataModel.h"
 #include "support/PresentingViewTest.h"
 #include "support/WaitUntil.h"
+#include "support/XdoTool.h"
 #include "viewer/CZephraView.h"
 #include "viewer/ViewerTools.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -50,14 +50,6 @@ protected:
         return n;
     }
 
-    // Runs xdotool while this process keeps handling its events (the view is in this process).
-    bool Xdo(const QStringList& args) {
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), args);
-        if (!WaitUntil([&] { return xdotool.state() == QProcess::NotRunning; }))
-            return false;
-        return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
-    }
     QStringList MoveTo(const Point& p) const {
         return {QStringLiteral("mousemove"), QString::number(m_audience.left + p.x),
                 QString::number(m_audience.top + p.y), QStringLiteral("sleep"), QStringLiteral("0.05")};
@@ -73,7 +65,7 @@ protected:
             args << MoveTo(Point((a.x + b.x) / 2, (a.y + b.y) / 2)) << MoveTo(b);
         }
         args << QStringLiteral("mouseup") << QStringLiteral("1");
-        return Xdo(args);
+        return test::XdoTool(args);
     }
     int ShapeCount() { return m_view->GetCurrentModel()->GetShapes().GetCount(); }
 
@@ -125,7 +117,7 @@ TEST_F(ViewerDrawingTest, EveryToolDrawsOverTheLivePicture) {
             clicks << QStringLiteral("click") << QStringLiteral("1") << MoveTo(Point(380, 170)) << QStringLiteral("click")
                    << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay")
                    << QStringLiteral("60") << QStringLiteral("1");
-            ASSERT_TRUE(Xdo(clicks));
+            ASSERT_TRUE(test::XdoTool(clicks));
         } else {
             ASSERT_TRUE(Drag(c.drag));
         }
@@ -133,7 +125,7 @@ TEST_F(ViewerDrawingTest, EveryToolDrawsOverTheLivePicture) {
         ++nShapes;
         if (c.tool == ViewerTool::Text) {
             // The box is open for typing: the frame takes the keyboard for it.
-            ASSERT_TRUE(Xdo({QStringLiteral("windowactivate"), QString::number(m_frame->winId()),
+            ASSERT_TRUE(test::XdoTool({QStringLiteral("windowactivate"), QString::number(m_frame->winId()),
                              QStringLiteral("type"), QStringLiteral("WWWW")}));
         }
         EXPECT_TRUE(WaitUntil([&] { return ToolPixels(AudienceShot(), c.cell, c.tool == ViewerTool::Brush) >= 20; }));

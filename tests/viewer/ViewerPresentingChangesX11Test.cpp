@@ -6,10 +6,10 @@
 #include "platform/ScreenCapture.h"
 #include "support/PresentingViewTest.h"
 #include "support/WaitUntil.h"
+#include "support/XdoTool.h"
 #include "viewer/CZephraView.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,11 +78,8 @@ protected:
         const int until = m_capture->asks + n;
         return WaitUntil([&] { return m_capture->asks >= until; });
     }
-    bool MovePointer(const Point& p) {
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QString::number(p.x), QString::number(p.y)});
-        return WaitUntil([&] { return xdotool.state() == QProcess::NotRunning; }) && xdotool.exitCode() == 0;
+    static bool MovePointer(const Point& p) {
+        return test::XdoTool({QStringLiteral("mousemove"), QString::number(p.x), QString::number(p.y)});
     }
     // Pixels of a rectangle of the audience shot that differ from a colour.
     static int PixelsOtherThan(const QImage& shot, const Rect& r, QRgb colour) {
