@@ -3,7 +3,7 @@
 // dialog stays open until Close.
 #pragma once
 
-#include "controller/CSkinDialog.h"
+#include "widgets/CSkinDialog.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // and exit choice 1, Cancel (and Escape) with Rejected; the caller stores the choice only when accepted.
 #pragma once
 
-#include "controller/CSkinDialog.h"
+#include "widgets/CSkinDialog.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // and remember a skipped release in the options.
 #pragma once
 
-#include "controller/CSkinDialog.h"
+#include "widgets/CSkinDialog.h"
 
 #include <QIcon>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "controller/CImageTypeWnd.h"
 #include "controller/CPictureCtrl.h"
-#include "controller/GlobalGdiData.h"
+#include "widgets/GlobalGdiData.h"
 #include "shared/CFAppAssist.h"
 #include "shared/CFFileAssist.h"
 

@@ -12,11 +12,11 @@
 #include "widgets/WebAddress.h"
 
 #include "controller/CCoreAssist.h"
-#include "controller/CSkinDialog.h"
+#include "widgets/CSkinDialog.h"
 #include "controller/CTipOfTheDay.h"
 #include "controller/CViewerLink.h"
 #include "controller/ControlDlgRules.h"
-#include "controller/GlobalGdiData.h"
+#include "widgets/GlobalGdiData.h"
 #include "platform/Folders.h"
 #include "platform/HotKeyRegistrar.h"
 #include "platform/WindowTracker.h"

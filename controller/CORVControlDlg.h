@@ -22,6 +22,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <initializer_list>
 
 class CSelectforStart;
 class CSharePopupBar;
@@ -151,6 +152,12 @@ private:
     void BuildMenuBar();
     void BuildTrayMenus();
     QAction* AddCommand(QMenu* menu, unsigned nCommand, const QString& strText);
+    // A menu's items in order; command 0 is a separator.
+    struct MenuItem {
+        unsigned nCommand = 0;
+        const char* szText = nullptr;
+    };
+    void AddCommands(QMenu* menu, std::initializer_list<MenuItem> items);
     // Links the viewer, starting it when needed; true when a command can reach it.
     bool EnsureViewer();
     bool LinkTest();

@@ -97,6 +97,15 @@ QAction* CORVControlDlg::AddCommand(QMenu* menu, unsigned nCommand, const QStrin
     return action;
 }
 
+void CORVControlDlg::AddCommands(QMenu* menu, std::initializer_list<MenuItem> items) {
+    for (const MenuItem& item : items) {
+        if (item.nCommand)
+            AddCommand(menu, item.nCommand, QString::fromUtf8(item.szText));
+        else
+            menu->addSeparator();
+    }
+}
+
 void CORVControlDlg::InitBars() {
     RegisterCommandTexts();
     BuildMenuBar();
@@ -160,42 +169,42 @@ void CORVControlDlg::BuildMenuBar() {
     };
 
     QMenu* file = m_pMenuBar->addMenu(QStringLiteral("&File"));
-    AddCommand(file, 32003, QStringLiteral("Full Screen"));
-    AddCommand(file, 32004, QStringLiteral("Area"));
-    AddCommand(file, 32005, QStringLiteral("Application"));
-    file->addSeparator();
-    AddCommand(file, 32017, QStringLiteral("Change Monitors"));
-    AddCommand(file, 33789, QStringLiteral("Program &Preferences..."));
-    AddCommand(file, 57665, QStringLiteral("E&xit"));
+    AddCommands(file, {{32003, "Full Screen"},
+                       {32004, "Area"},
+                       {32005, "Application"},
+                       {},
+                       {32017, "Change Monitors"},
+                       {33789, "Program &Preferences..."},
+                       {57665, "E&xit"}});
     connectMenu(file);
 
     QMenu* presentation = m_pMenuBar->addMenu(QStringLiteral("Presentation"));
-    AddCommand(presentation, 32006, QStringLiteral("Start"));
-    AddCommand(presentation, 32007, QStringLiteral("Pause"));
-    AddCommand(presentation, 32008, QStringLiteral("Stop"));
-    presentation->addSeparator();
-    AddCommand(presentation, 32020, QStringLiteral("Original Size"));
-    AddCommand(presentation, 32018, QStringLiteral("Zoom to Fit Screen"));
-    AddCommand(presentation, 32010, QStringLiteral("Zoom In"));
-    AddCommand(presentation, 32011, QStringLiteral("Zoom Out"));
-    presentation->addSeparator();
-    AddCommand(presentation, 32009, QStringLiteral("Annotate"));
-    AddCommand(presentation, 32019, QStringLiteral("Clear All Annotation"));
+    AddCommands(presentation, {{32006, "Start"},
+                               {32007, "Pause"},
+                               {32008, "Stop"},
+                               {},
+                               {32020, "Original Size"},
+                               {32018, "Zoom to Fit Screen"},
+                               {32010, "Zoom In"},
+                               {32011, "Zoom Out"},
+                               {},
+                               {32009, "Annotate"},
+                               {32019, "Clear All Annotation"}});
     connectMenu(presentation);
 
     QMenu* cursor = m_pMenuBar->addMenu(QStringLiteral("Cursor"));
-    AddCommand(cursor, 32015, QStringLiteral("&Hide Cursor"));
-    AddCommand(cursor, 32016, QStringLiteral("Show &Actual Cursor"));
-    AddCommand(cursor, 34099, QStringLiteral("&Graphics Cursor"));
-    AddCommand(cursor, 34120, QStringLiteral("&Highlight Cursor"));
+    AddCommands(cursor, {{32015, "&Hide Cursor"},
+                         {32016, "Show &Actual Cursor"},
+                         {34099, "&Graphics Cursor"},
+                         {34120, "&Highlight Cursor"}});
     connectMenu(cursor);
 
     QMenu* view = m_pMenuBar->addMenu(QStringLiteral("View"));
-    AddCommand(view, 34183, QStringLiteral("Minimize to Tray"));
-    AddCommand(view, 34186, QStringLiteral("Hide on Top"));
-    AddCommand(view, 34187, QStringLiteral("Hide on Left"));
-    AddCommand(view, 34188, QStringLiteral("Hide on Right"));
-    AddCommand(view, 34189, QStringLiteral("Hide on Bottom"));
+    AddCommands(view, {{34183, "Minimize to Tray"},
+                       {34186, "Hide on Top"},
+                       {34187, "Hide on Left"},
+                       {34188, "Hide on Right"},
+                       {34189, "Hide on Bottom"}});
     view->addSeparator();
     // Menu 150: "&Language" with "&Default" and the language files after it.
     m_pLanguageMenu = new QMenu(QStringLiteral("&Language"), this);
@@ -208,21 +217,21 @@ void CORVControlDlg::BuildMenuBar() {
     });
     view->addMenu(m_pLanguageMenu);
     QMenu* skin = view->addMenu(QStringLiteral("Skin"));
-    AddCommand(skin, 34203, QStringLiteral("Default"));
-    skin->addSeparator();
-    AddCommand(skin, 34204, QStringLiteral("Blue"));
-    AddCommand(skin, 34205, QStringLiteral("Light Blue"));
-    AddCommand(skin, 34206, QStringLiteral("Aqua"));
-    AddCommand(skin, 34207, QStringLiteral("Silver"));
+    AddCommands(skin, {{34203, "Default"},
+                       {},
+                       {34204, "Blue"},
+                       {34205, "Light Blue"},
+                       {34206, "Aqua"},
+                       {34207, "Silver"}});
     connectMenu(view);
 
     QMenu* help = m_pMenuBar->addMenu(QStringLiteral("&Help"));
-    AddCommand(help, 57670, QStringLiteral("&Help Contents..."));
-    help->addSeparator();
-    AddCommand(help, 34056, QStringLiteral("Visit Home Page"));
-    AddCommand(help, 34144, QStringLiteral("Check for &Upgrade"));
-    help->addSeparator();
-    AddCommand(help, 57664, QStringLiteral("&About..."));
+    AddCommands(help, {{57670, "&Help Contents..."},
+                       {},
+                       {34056, "Visit Home Page"},
+                       {34144, "Check for &Upgrade"},
+                       {},
+                       {57664, "&About..."}});
     connectMenu(help);
 
     // "Share" drops down the networks' pop-up bar of pictures below the item.
@@ -243,12 +252,12 @@ void CORVControlDlg::BuildTrayMenus() {
     m_pTrayMenus = new QMenu(this);
     for (const char* name : {"Tray-Left", "Tray-Right"}) {
         QMenu* menu = m_pTrayMenus->addMenu(QLatin1String(name));
-        AddCommand(menu, 32006, QStringLiteral("Start"));
-        AddCommand(menu, 32007, QStringLiteral("Pause"));
-        AddCommand(menu, 32008, QStringLiteral("Stop"));
-        menu->addSeparator();
-        AddCommand(menu, 26027, QStringLiteral("&Main Control Pane"));
-        AddCommand(menu, 57665, QStringLiteral("E&xit"));
+        AddCommands(menu, {{32006, "Start"},
+                           {32007, "Pause"},
+                           {32008, "Stop"},
+                           {},
+                           {26027, "&Main Control Pane"},
+                           {57665, "E&xit"}});
     }
     QMenu* hide = m_pTrayMenus->addMenu(QStringLiteral("Hide"));
     AddCommand(hide, 34180, QStringLiteral("&Tip of the Day..."));

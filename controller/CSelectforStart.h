@@ -9,7 +9,7 @@
 
 #include "controller/CAreaSelector.h"
 #include "controller/CInputMonitor.h"
-#include "controller/CSkinDialog.h"
+#include "widgets/CSkinDialog.h"
 #include "controller/CWindowCaptureImplement.h"
 #include "platform/ScreenSource.h"
 

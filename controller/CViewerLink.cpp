@@ -100,51 +100,10 @@ int32_t CViewerLink::CallRemote(const QString& strMethod, const QList<QVariant>&
     return ResultFalse;
 }
 
-int32_t CViewerLink::Start(int16_t nKind, uint32_t window, int32_t nLeft, int32_t nTop, int32_t nRight,
-                           int32_t nBottom) {
-    if (HasRemoteObject())
-        return CallRemote(QStringLiteral("Start"),
-                          {QVariant::fromValue<short>(nKind), static_cast<int>(window), nLeft, nTop, nRight, nBottom});
-    return m_channel.Start(nKind, window, nLeft, nTop, nRight, nBottom);
-}
-
-int32_t CViewerLink::Stop() {
-    return HasRemoteObject() ? CallRemote(QStringLiteral("Stop"), {}) : m_channel.Stop();
-}
-
-int32_t CViewerLink::Pause() {
-    return HasRemoteObject() ? CallRemote(QStringLiteral("Pause"), {}) : m_channel.Pause();
-}
-
-int32_t CViewerLink::Draw(bool bEnable) {
-    return HasRemoteObject() ? CallRemote(QStringLiteral("Draw"), {bEnable}) : m_channel.Draw(bEnable);
-}
-
-int32_t CViewerLink::Zoomin() {
-    return HasRemoteObject() ? CallRemote(QStringLiteral("Zoomin"), {}) : m_channel.Zoomin();
-}
-
-int32_t CViewerLink::Zoomout() {
-    return HasRemoteObject() ? CallRemote(QStringLiteral("Zoomout"), {}) : m_channel.Zoomout();
-}
-
-int32_t CViewerLink::SwitchtoMonitor(uint32_t source, uint32_t viewer) {
-    if (HasRemoteObject())
-        return CallRemote(QStringLiteral("SwitchtoMonitor"), {static_cast<int>(source), static_cast<int>(viewer)});
-    return m_channel.SwitchtoMonitor(source, viewer);
-}
-
-int32_t CViewerLink::AreaChange(int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom) {
-    if (HasRemoteObject())
-        return CallRemote(QStringLiteral("AreaChange"), {nLeft, nTop, nRight, nBottom});
-    return m_channel.AreaChange(nLeft, nTop, nRight, nBottom);
-}
-
 int32_t CViewerLink::Exit() {
     if (!HasRemoteObject())
         return m_channel.Exit();
     CallRemote(QStringLiteral("Exit"), {});
-    // The viewer ends; its object must not be called again.
     DropRemoteObject();
     return ResultOk;
 }
@@ -152,31 +111,12 @@ int32_t CViewerLink::Exit() {
 int32_t CViewerLink::SetPointer(const SetPointerParams& params) {
     if (!HasRemoteObject())
         return m_channel.SetPointer(params);
-    // A path that does not fit the viewer's field is refused here as over the channel, never cut.
     if (!CheckSetPointerParams(params))
         return ResultFalse;
     return CallRemote(QStringLiteral("SetPointer"),
                       {QVariant::fromValue<short>(params.pointerType), params.pointerSize, params.pointerOpacity,
                        params.path, QVariant::fromValue<short>(params.highlightType), params.highlightSize,
                        params.highlightOpacity, static_cast<int>(params.highlightColour)});
-}
-
-int32_t CViewerLink::ReloadOptions() {
-    return HasRemoteObject() ? CallRemote(QStringLiteral("ReloadOptions"), {}) : m_channel.ReloadOptions();
-}
-
-int32_t CViewerLink::SetZoomFit(int32_t nFitType) {
-    return HasRemoteObject() ? CallRemote(QStringLiteral("SetZoomFit"), {nFitType}) : m_channel.SetZoomFit(nFitType);
-}
-
-int32_t CViewerLink::ClearAnnotation() {
-    return HasRemoteObject() ? CallRemote(QStringLiteral("ClearAnnotation"), {}) : m_channel.ClearAnnotation();
-}
-
-int32_t CViewerLink::ZoomToBetterView(int32_t nZoomType) {
-    if (HasRemoteObject())
-        return CallRemote(QStringLiteral("ZoomToBetterView"), {nZoomType});
-    return m_channel.ZoomToBetterView(nZoomType);
 }
 
 void CViewerLink::OnBusStopped() {

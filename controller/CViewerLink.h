@@ -24,9 +24,11 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <chrono>
 #include <cstdint>
+#include <type_traits>
 
 class QDBusServiceWatcher;
 
@@ -57,20 +59,31 @@ public:
 
     CViewerChannel& Channel() { return m_channel; }
 
-    int32_t Start(int16_t nKind, uint32_t window, int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom);
-    int32_t Stop();
-    int32_t Pause();
-    int32_t Draw(bool bEnable);
-    int32_t Zoomin();
-    int32_t Zoomout();
-    int32_t SwitchtoMonitor(uint32_t source, uint32_t viewer);
-    int32_t AreaChange(int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom);
+    // The commands: over the bus while an object is linked, else the channel's operation of the same name.
+    int32_t Start(int16_t nKind, uint32_t window, int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom) {
+        return Send("Start", &CViewerChannel::Start, nKind, window, nLeft, nTop, nRight, nBottom);
+    }
+    int32_t Stop() { return Send("Stop", &CViewerChannel::Stop); }
+    int32_t Pause() { return Send("Pause", &CViewerChannel::Pause); }
+    int32_t Draw(bool bEnable) { return Send("Draw", &CViewerChannel::Draw, bEnable); }
+    int32_t Zoomin() { return Send("Zoomin", &CViewerChannel::Zoomin); }
+    int32_t Zoomout() { return Send("Zoomout", &CViewerChannel::Zoomout); }
+    int32_t SwitchtoMonitor(uint32_t source, uint32_t viewer) {
+        return Send("SwitchtoMonitor", &CViewerChannel::SwitchtoMonitor, source, viewer);
+    }
+    int32_t AreaChange(int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom) {
+        return Send("AreaChange", &CViewerChannel::AreaChange, nLeft, nTop, nRight, nBottom);
+    }
+    // The viewer ends: over the bus, its object is dropped and never called again.
     int32_t Exit();
+    // A path that does not fit the viewer's field is refused over the bus as over the channel, never cut.
     int32_t SetPointer(const ViewerChannel::SetPointerParams& params);
-    int32_t ReloadOptions();
-    int32_t SetZoomFit(int32_t nFitType);
-    int32_t ClearAnnotation();
-    int32_t ZoomToBetterView(int32_t nZoomType);
+    int32_t ReloadOptions() { return Send("ReloadOptions", &CViewerChannel::ReloadOptions); }
+    int32_t SetZoomFit(int32_t nFitType) { return Send("SetZoomFit", &CViewerChannel::SetZoomFit, nFitType); }
+    int32_t ClearAnnotation() { return Send("ClearAnnotation", &CViewerChannel::ClearAnnotation); }
+    int32_t ZoomToBetterView(int32_t nZoomType) {
+        return Send("ZoomToBetterView", &CViewerChannel::ZoomToBetterView, nZoomType);
+    }
 
     // How long a command call may take before it counts as failed.
     static constexpr std::chrono::milliseconds kCallTimeout{10000};
@@ -90,6 +103,20 @@ private slots:
 private:
     // The method's result over the bus; nothing when no object is linked. A failed call drops the object and gives 1.
     int32_t CallRemote(const QString& strMethod, const QList<QVariant>& arguments);
+    // Sends one command: the bus method of that name with the arguments as the interface types them, or the channel's
+    // operation.
+    template <typename... Params>
+    int32_t Send(const char* szMethod, int32_t (CViewerChannel::*channelOperation)(Params...),
+                 std::type_identity_t<Params>... args) {
+        if (HasRemoteObject())
+            return CallRemote(QLatin1String(szMethod), {BusArgument(args)...});
+        return (m_channel.*channelOperation)(args...);
+    }
+    // The interface's types: 16-bit values as short, handles as int.
+    static QVariant BusArgument(int16_t nValue) { return QVariant::fromValue<short>(nValue); }
+    static QVariant BusArgument(uint32_t nValue) { return static_cast<int>(nValue); }
+    static QVariant BusArgument(int32_t nValue) { return nValue; }
+    static QVariant BusArgument(bool bValue) { return bValue; }
     void DropRemoteObject();
     int64_t HandleEventMessage(const platform::Message& message);
 

@@ -10,26 +10,14 @@ CHotKey::CHotKey() {
 }
 
 CHotKey& CHotKey::operator=(const CHotKey& other) {
-    if (this != &other) {
-        m_bEnabled = other.m_bEnabled;
-        m_bCtrl = other.m_bCtrl;
-        m_bShift = other.m_bShift;
-        m_bAlt = other.m_bAlt;
-        m_bWin = other.m_bWin;
-        m_nVirtualKey = other.m_nVirtualKey;
-        m_bExtended = other.m_bExtended;
-    }
+    if (this != &other)
+        Set(other.m_bCtrl, other.m_bShift, other.m_bAlt, other.m_bEnabled, other.m_nVirtualKey, other.m_bWin,
+            other.m_bExtended);
     return *this;
 }
 
 void CHotKey::SetDefaults() {
-    m_bEnabled = 1;
-    m_bCtrl = 1;
-    m_bShift = 1;
-    m_bAlt = 0;
-    m_bWin = 0;
-    m_nVirtualKey = 0;
-    m_bExtended = 0;
+    Set(1, 1, 0, 1, 0, 0, 0);
     m_bNoConflict = 1;
     m_bRegistered = 0;
 }

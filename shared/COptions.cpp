@@ -36,7 +36,11 @@ void SerializeString(platform::Archive& ar, QString& s) {
 
 }  // namespace
 
-COptions::COptions() { SetDefaults(); }
+COptions::COptions() : m_nFramesPerSecond(DefaultFramesPerSecond(QThread::idealThreadCount())) {
+    m_hkStartPause.Set(1, 1, 0, 1, 0x39, 0, 0);
+    m_hkStop.Set(1, 1, 0, 1, 0x30, 0, 0);
+    m_mapNotices.SetAt(0, 1);
+}
 
 int32_t COptions::DefaultFramesPerSecond(int processors) {
     if (processors >= 4)
@@ -47,54 +51,7 @@ int32_t COptions::DefaultFramesPerSecond(int processors) {
 }
 
 void COptions::SetDefaults() {
-    m_nSchema = CurrentSchema;
-    m_rcMainWindow = platform::Rect();
-    m_bAutoHide = 1;
-    m_nReserved32 = 0;
-    m_nBarEdge = 1;
-    m_bCheckNewVersion = 1;
-    m_nCloseAction = 2;
-    m_nSkin = 0;
-    m_strSkipVersion.clear();
-    m_hkStartPause.Set(1, 1, 0, 1, 0x39, 0, 0);
-    m_hkStop.Set(1, 1, 0, 1, 0x30, 0, 0);
-    m_mapNotices.RemoveAll();
-    m_mapNotices.SetAt(0, 1);
-    m_bCaptureLayered = 0;
-    m_bShowMainWindow = 1;
-    m_bBarHover = 1;
-    m_strPointerFile.clear();
-    m_nPointerSize = 64;
-    m_nPointerOpacity = 75;
-    m_nHighlightType = 0;
-    m_nHighlightSize = 96;
-    m_nHighlightHeight = 96;
-    m_nHighlightOpacity = 25;
-    m_crHighlight = platform::MakeRGB(255, 0, 0);
-    m_nTextSize = 28;
-    m_strFontName.clear();
-    m_bDigitalInk = 1;
-    m_nReserved216 = 1;
-    m_bSmallToolCursor = 0;
-    m_crDrawing = platform::MakeRGB(255, 0, 0);
-    m_nLineWidth = 3;
-    m_nReserved232 = 40;
-    m_nArrowType = 0;
-    m_nBrushKind = 1;
-    m_nDashStyle = 0;
-    m_bDrawOverShapes = 1;
-    m_rcViewerFrame = platform::Rect();
-    m_nReserved268 = 1;
-    m_nReserved272 = 1;
-    m_nFramesPerSecond = DefaultFramesPerSecond(QThread::idealThreadCount());
-    m_crViewBackground = platform::MakeRGB(0, 0, 0);
-    m_bSharePromptDone = 0;
-    m_nExitsSincePrompt = 0;
-    m_nSharePrompts = 0;
-    m_bIncludeChildWindows = 1;
-    m_nMarkerStyle = 0;
-    m_nZoomState = 0;
-    m_rcCaptureArea = platform::Rect();
+    *this = COptions();
 }
 
 void COptions::ClampFramesPerSecond() {

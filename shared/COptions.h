@@ -38,6 +38,7 @@ public:
     static constexpr int32_t MinFramesPerSecond = 4;
     static constexpr int32_t MaxFramesPerSecond = 50;
 
+    // Every field at its default.
     COptions();
     // Assignment copies every value; the hot keys keep their own registration state (see CHotKey).
     COptions& operator=(const COptions&) = default;
@@ -60,52 +61,52 @@ public:
 
     // In declaration order; the file order differs only for m_nBarEdge (after m_nReserved32 in the file) and
     // m_nPointerOpacity (after m_nPointerSize).
-    int32_t m_nSchema;
+    int32_t m_nSchema = CurrentSchema;
     platform::Rect m_rcMainWindow;
-    int32_t m_bAutoHide;
-    int32_t m_nBarEdge;  // 0 left, 1 top, 2 right, 3 bottom; -1 not docked, -2 floating
-    int32_t m_nReserved32;
-    int32_t m_bCheckNewVersion;
-    int32_t m_nCloseAction;  // 2 ask, 1 exit, 0 hide
-    int32_t m_nSkin;         // menu command of the skin, 34203-34207; anything else is the plain look
+    int32_t m_bAutoHide = 1;
+    int32_t m_nBarEdge = 1; // 0 left, 1 top, 2 right, 3 bottom; -1 not docked, -2 floating
+    int32_t m_nReserved32 = 0;
+    int32_t m_bCheckNewVersion = 1;
+    int32_t m_nCloseAction = 2; // 2 ask, 1 exit, 0 hide
+    int32_t m_nSkin = 0;        // menu command of the skin, 34203-34207; anything else is the plain look
     QString m_strSkipVersion;
     CHotKey m_hkStartPause;
     CHotKey m_hkStop;
     CNoticeMap m_mapNotices;  // notice id -> flag
-    int32_t m_bCaptureLayered;
-    int32_t m_bShowMainWindow;
-    int32_t m_bBarHover;
+    int32_t m_bCaptureLayered = 0;
+    int32_t m_bShowMainWindow = 1;
+    int32_t m_bBarHover = 1;
     QString m_strPointerFile;
-    int32_t m_nPointerOpacity;
-    int32_t m_nPointerSize;
-    int32_t m_nHighlightType;
-    int32_t m_nHighlightSize;
-    int32_t m_nHighlightHeight;
-    int32_t m_nHighlightOpacity;
-    platform::COLORREF m_crHighlight;
-    int32_t m_nTextSize;
+    int32_t m_nPointerOpacity = 75;
+    int32_t m_nPointerSize = 64;
+    int32_t m_nHighlightType = 0;
+    int32_t m_nHighlightSize = 96;
+    int32_t m_nHighlightHeight = 96;
+    int32_t m_nHighlightOpacity = 25;
+    platform::COLORREF m_crHighlight = platform::MakeRGB(255, 0, 0);
+    int32_t m_nTextSize = 28;
     QString m_strFontName;
-    int32_t m_bDigitalInk;
-    int32_t m_nReserved216;
-    int32_t m_bSmallToolCursor;
-    platform::COLORREF m_crDrawing;
-    int32_t m_nLineWidth;
-    int32_t m_nReserved232;
-    int32_t m_nArrowType;
-    int32_t m_nBrushKind;
-    int32_t m_nDashStyle;
-    int32_t m_bDrawOverShapes;
+    int32_t m_bDigitalInk = 1;
+    int32_t m_nReserved216 = 1;
+    int32_t m_bSmallToolCursor = 0;
+    platform::COLORREF m_crDrawing = platform::MakeRGB(255, 0, 0);
+    int32_t m_nLineWidth = 3;
+    int32_t m_nReserved232 = 40;
+    int32_t m_nArrowType = 0;
+    int32_t m_nBrushKind = 1;
+    int32_t m_nDashStyle = 0;
+    int32_t m_bDrawOverShapes = 1;
     platform::Rect m_rcViewerFrame;
-    int32_t m_nReserved268;
-    int32_t m_nReserved272;
+    int32_t m_nReserved268 = 1;
+    int32_t m_nReserved272 = 1;
     int32_t m_nFramesPerSecond;
-    platform::COLORREF m_crViewBackground;
-    int32_t m_bSharePromptDone;
-    int32_t m_nExitsSincePrompt;
-    int32_t m_nSharePrompts;
-    int32_t m_bIncludeChildWindows;
-    int32_t m_nMarkerStyle;
-    int32_t m_nZoomState;
+    platform::COLORREF m_crViewBackground = platform::MakeRGB(0, 0, 0);
+    int32_t m_bSharePromptDone = 0;
+    int32_t m_nExitsSincePrompt = 0;
+    int32_t m_nSharePrompts = 0;
+    int32_t m_bIncludeChildWindows = 1;
+    int32_t m_nMarkerStyle = 0;
+    int32_t m_nZoomState = 0;
     platform::Rect m_rcCaptureArea;
 
     // Notices shown once (COptionsNotices.cpp): non-zero when the notice may be shown now, which counts it as shown

@@ -9,6 +9,7 @@
 #include "platform/WindowTracker.h"
 #include "shared/CCaptureTarget.h"
 #include "support/WaitUntil.h"
+#include "support/XdoTool.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,6 +25,7 @@ namespace {
 using platform::Rect;
 using platform::WindowId;
 using test::WaitUntil;
+using test::XdoTool;
 
 // The main dialog's part: ApplyArea fits the area and makes it the capture area, as the main dialog does.
 class TestHost : public CPresentingHost {
@@ -47,16 +49,6 @@ public:
     int areas = 0;
     QWidget* mainWindow = nullptr;
 };
-
-// Runs xdotool with the arguments while the event loop goes on.
-bool XdoTool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForStarted(10000))
-        return false;
-    WaitUntil([&] { return p.state() == QProcess::NotRunning; });
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 // Puts the pointer at the point as a mouse would: xdotool's absolute move warps the pointer, which the system-wide
 // input does not see, so a relative step through XTest follows.

@@ -14,8 +14,11 @@
 #include "platform/ScreenSource.h"
 #include "shared/CCaptureTarget.h"
 #include "shared/ViewerCommandBlocks.h"
+#include "support/ColourWindow.h"
 #include "support/ProcessSignals.h"
+#include "support/ViewerActivation.h"
 #include "support/WaitUntil.h"
+#include "support/XdoTool.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -46,55 +49,19 @@ namespace {
 using namespace ViewerChannel;
 using namespace std::chrono_literals;
 using platform::Rect;
+using test::ColourWindow;
+using test::MakeViewerActivatable;
+using test::ProgramPath;
+using test::ServiceHasOwner;
 using test::WaitUntil;
+using test::XdoTool;
 
 const QString kService = QLatin1String(ViewerBus::ServiceName);
-
-QString ProgramPath(const char* name) {
-    return QFileInfo(QCoreApplication::applicationDirPath() + '/' + QLatin1String(name)).canonicalFilePath();
-}
-
-bool ServiceHasOwner() {
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered(kService).value();
-}
 
 uint ViewerPid() {
     const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(kService);
     return pid.isValid() ? pid.value() : 0;
 }
-
-// The bus starts the viewer of this build on the test display, with this test's folders.
-void MakeViewerActivatable() {
-    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + "/dbus-1/services";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile file(folder + '/' + kService + ".service");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("[D-BUS Service]\nName=" + kService.toUtf8() + "\nExec=\"" + ProgramPath("ORVViewer").toUtf8() +
-               "\" -Embedding\n");
-    file.close();
-    qDBusRegisterMetaType<QMap<QString, QString>>();
-    QMap<QString, QString> environment;
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",
-                             "DISPLAY", "XAUTHORITY", "QT_ENABLE_HIGHDPI_SCALING"})
-        environment[name] = qEnvironmentVariable(name);
-    environment["QT_QPA_PLATFORM"] = "xcb";
-    QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                                      "org.freedesktop.DBus", "ReloadConfig"));
-    const QDBusMessage update = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                               "org.freedesktop.DBus", "UpdateActivationEnvironment")
-                                << QVariant::fromValue(environment);
-    ASSERT_EQ(QDBusConnection::sessionBus().call(update).type(), QDBusMessage::ReplyMessage);
-}
-
-// A frameless window of one colour over all of monitor 1.
-class ColourWindow : public QWidget {
-public:
-    ColourWindow() : QWidget(nullptr, Qt::FramelessWindowHint) {}
-    QColor fill = QColor(20, 120, 220);
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), fill); }
-};
 
 class PresentingTest : public ::testing::Test {
 protected:
@@ -104,7 +71,7 @@ protected:
         ASSERT_GE(monitors.size(), 2u);
         ASSERT_EQ(monitors[0].rect, Rect(0, 0, 1280, 1024));
         audience = Rect(1280, 0, 2304, 768);
-        MakeViewerActivatable();
+        MakeViewerActivatable(true);
         cover.setGeometry(0, 0, 1280, 1024);
         cover.show();
         ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(100, 900) == cover.fill.rgb(); }));
@@ -291,16 +258,6 @@ TEST_F(DialogPresentingTest, TheTrayIconSitsInTheTrayAndItsMenusRunCommands) {
     right->hide();
     right->actions().at(4)->trigger();
     EXPECT_TRUE(WaitUntil([&] { return dialog.isVisible(); }));
-}
-
-// Runs xdotool while the event loop goes on, so that the dialog's windows see every step of a drag.
-bool XdoTool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForStarted(10000))
-        return false;
-    WaitUntil([&] { return p.state() == QProcess::NotRunning; });
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // Presses the left button at the first point, moves through the others and lets go at the last.

@@ -12,6 +12,7 @@
 #include "platform/ScreenSource.h"
 #include "shared/ViewerCommandBlocks.h"
 #include "support/ProcessSignals.h"
+#include "support/ViewerActivation.h"
 #include "support/WaitUntil.h"
 
 #include <QDBusConnection>
@@ -34,39 +35,12 @@
 namespace {
 
 using namespace ViewerChannel;
+using test::MakeViewerActivatable;
+using test::ProgramPath;
+using test::ServiceHasOwner;
 using test::WaitUntil;
 
 const QString kService = QStringLiteral("ORVViewer.ORVVControl");
-
-QString ProgramPath(const char* name) {
-    return QFileInfo(QCoreApplication::applicationDirPath() + '/' + QLatin1String(name)).canonicalFilePath();
-}
-
-bool ServiceHasOwner(const QString& service = kService) {
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered(service).value();
-}
-
-// The bus starts the viewer of this build, with this test's folders.
-void MakeViewerActivatable() {
-    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + "/dbus-1/services";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile file(folder + '/' + kService + ".service");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("[D-BUS Service]\nName=" + kService.toUtf8() + "\nExec=\"" + ProgramPath("ORVViewer").toUtf8() +
-               "\" -Embedding\n");
-    file.close();
-    qDBusRegisterMetaType<QMap<QString, QString>>();
-    QMap<QString, QString> environment;
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-        environment[name] = qEnvironmentVariable(name);
-    environment["QT_QPA_PLATFORM"] = "offscreen";
-    QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                                      "org.freedesktop.DBus", "ReloadConfig"));
-    const QDBusMessage update = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                               "org.freedesktop.DBus", "UpdateActivationEnvironment")
-                                << QVariant::fromValue(environment);
-    ASSERT_EQ(QDBusConnection::sessionBus().call(update).type(), QDBusMessage::ReplyMessage);
-}
 
 void Terminate(QProcess& process) {
     if (process.state() == QProcess::NotRunning)
@@ -99,7 +73,7 @@ protected:
 };
 
 TEST_F(ViewerLinkTest, TheBusStartsTheViewerAndAKilledViewerIsNeverCalledAgain) {
-    MakeViewerActivatable();
+    MakeViewerActivatable(false);
     ASSERT_TRUE(endpoint.OwnClass(ControllerWindowClass));
     CViewerLink link(&endpoint, QDBusConnection::sessionBus());
     ASSERT_TRUE(link.ConnectViewer());
@@ -180,7 +154,7 @@ TEST_F(ViewerLinkTest, TheChannelCarriesResultsAndTheEventMessageReachesTheLink)
 }
 
 TEST_F(ViewerLinkTest, AfterTheViewerIsKilledTheNextStartStartsANewOne) {
-    MakeViewerActivatable();
+    MakeViewerActivatable(false);
     ASSERT_TRUE(endpoint.OwnClass(ControllerWindowClass));
     CViewerLink link(&endpoint, QDBusConnection::sessionBus());
     CORVControlDlg dialog(link, ProgramPath("ORVViewer"));

@@ -5,6 +5,7 @@
 #include "viewer/CDlgDrawtoolsBar.h"
 #include "annotation/shapes/FODrawStyle.h"
 #include "shared/COptions.h"
+#include "support/ShownViewTest.h"
 #include "support/WaitUntil.h"
 #include "viewer/CControlButtonArrow.h"
 #include "viewer/CExtDataManager.h"
@@ -29,22 +30,14 @@ namespace {
 
 namespace C = ViewerToolCommand;
 
-class DrawToolsBarTest : public ::testing::Test {
+class DrawToolsBarTest : public test::ShownViewTest {
 protected:
-    static void SetUpTestSuite() { RegisterViewerClasses(); }
     void SetUp() override {
-        FOGetDefaultDrawStyle(savedStyle);
+        ShownViewTest::SetUp();
         options.m_nLineWidth = 3;
         options.m_nDashStyle = 0;
         options.m_nArrowType = 0;
-        ASSERT_TRUE(doc.OnNewDocument());
-        ZephraViewServices services;
-        services.pOptions = &options;
-        view = std::make_unique<CZephraView>(std::move(services));
-        view->resize(400, 300);
-        view->show();
-        test::WaitUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); });
-        view->SetCurrentModel(doc.GetDataManager()->GetCurrentModel());
+        ASSERT_NO_FATAL_FAILURE(ShowView());
         target.SetView(view.get());
         bar = std::make_unique<CDlgDrawtoolsBar>(options, &target);
         bar->OnInitDialog();
@@ -53,8 +46,7 @@ protected:
     }
     void TearDown() override {
         bar.reset();
-        view.reset();
-        FOSetDefaultDrawStyle(savedStyle);
+        ShownViewTest::TearDown();
     }
     void TriggerMenuCommand(int nButton, int nCommand) {
         QMenu* menu = bar->FindDropDown(nButton);
@@ -68,10 +60,6 @@ protected:
         FAIL() << "no action " << nCommand;
     }
 
-    FODrawStyle savedStyle;
-    COptions options;
-    CZephraDoc doc;
-    std::unique_ptr<CZephraView> view;
     CViewDrawToolsTarget target;
     std::unique_ptr<CDlgDrawtoolsBar> bar;
 };

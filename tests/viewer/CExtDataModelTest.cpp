@@ -11,6 +11,7 @@
 #include "annotation/shapes/FOPropertyTable.h"
 #include "platform/Archive.h"
 #include "shared/COptions.h"
+#include "support/NullViewServices.h"
 #include "viewer/CCoreAssist.h"
 #include "viewer/CEllipseNumberShape.h"
 #include "viewer/CExtDataManager.h"
@@ -27,18 +28,6 @@
 using platform::Rect;
 
 namespace {
-
-class ViewDouble : public CFOViewServices {
-public:
-    void InvalidateView(bool) override {}
-    void InvalidateLogicalRect(const Rect&, bool) override {}
-    double GetZoomScale() const override { return 1.0; }
-    void EndTextEdit() override {}
-    void ShowShapeCursor(const QCursor&) override {}
-    FOTextEditor* OpenTextEditor(CFODrawShape*, const Rect&, const FOTextEditorLook&) override { return nullptr; }
-    void CloseTextEditor(FOTextEditor*) override {}
-    void ShowMessage(const QString&) override {}
-};
 
 QString StringOf(CFODrawShape* pShape, int nPropId) {
     FO_VALUE value;
@@ -193,7 +182,7 @@ TEST_F(ViewerModel, LineTakesItsEndsFromItsStyleAndNeedsTwoPoints) {
 }
 
 TEST_F(ViewerModel, AddedShapesKnowTheActiveViewButNotTheModel) {
-    ViewDouble view;
+    test::NullViewServices view;
     CExtDataModel::SetActiveView(&view);
     CFODrawShape* pShape = Add(FOShapeType::Rect, Rect(0, 0, 10, 10));
     EXPECT_EQ(pShape->GetView(), &view);

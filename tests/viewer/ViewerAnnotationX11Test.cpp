@@ -6,87 +6,46 @@
 #include "annotation/shapes/CFODrawShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FOPropertyTable.h"
-#include "platform/CursorSource.h"
-#include "platform/ScreenCapture.h"
-#include "platform/ScreenSource.h"
-#include "platform/WindowTracker.h"
-#include "shared/CCaptureTarget.h"
-#include "shared/COptions.h"
+#include "support/PresentingViewTest.h"
 #include "support/WaitUntil.h"
-#include "viewer/CExtDataManager.h"
-#include "viewer/CMainFrame.h"
-#include "viewer/CZephraDoc.h"
 #include "viewer/CZephraView.h"
-#include "viewer/ViewerClasses.h"
 
-#include <QCoreApplication>
 #include <QPainter>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
+using platform::Point;
 using platform::Rect;
 using test::WaitUntil;
 
-class ColourWindow : public QWidget {
+// The presented window, with a block of another colour.
+class BlockWindow : public test::ColourWindow {
 public:
-    ColourWindow() : QWidget(nullptr, Qt::FramelessWindowHint) {}
-    QColor fill = QColor(20, 120, 220);
     QColor block = QColor(230, 40, 40);
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), fill);
-        painter.fillRect(QRect(200, 100, 200, 200), block);
+    void paintEvent(QPaintEvent* event) override {
+        ColourWindow::paintEvent(event);
+        QPainter(this).fillRect(QRect(200, 100, 200, 200), block);
     }
 };
 
-TEST(ViewerAnnotation, ShapeAddedWhilePausedDrawsOverTheFrozenPicture) {
-    RegisterViewerClasses();
-    const auto monitors = platform::ScreenSource::Current().Monitors();
-    ASSERT_GE(monitors.size(), 2u);
-    const Rect audience = monitors[1].rect;
-    ASSERT_EQ(audience, Rect(1280, 0, 2304, 768));
-    std::unique_ptr<platform::ScreenCapture> screen = platform::ScreenCapture::Create();
-    ASSERT_TRUE(screen);
-    auto pixel = [&](int x, int y) {
-        QCoreApplication::processEvents();
-        const auto frame = screen->Capture(Rect(x, y, x + 1, y + 1));
-        return frame.IsNull() ? QRgb(0) : frame.image.pixel(0, 0) | 0xFF000000u;
-    };
-    auto audiencePixel = [&](int dx, int dy) { return pixel(audience.left + dx, audience.top + dy); };
+using ViewerAnnotation = test::PresentingViewTest;
 
-    ColourWindow w;
+TEST_F(ViewerAnnotation, ShapeAddedWhilePausedDrawsOverTheFrozenPicture) {
+    ASSERT_NO_FATAL_FAILURE(SetUpScreens());
+    auto pixel = [&](int x, int y) { return Pixel(Point(x, y)); };
+    auto audiencePixel = [&](int dx, int dy) { return AudiencePixel(Point(dx, dy)); };
+
+    BlockWindow w;
     w.setGeometry(0, 0, 1024, 768);
     w.show();
     ASSERT_TRUE(WaitUntil([&] { return pixel(300, 200) == w.block.rgb(); }));
 
-    CCaptureTarget target;
-    ASSERT_TRUE(target.SetMonitors(monitors[0].handle, monitors[1].handle));
-    ASSERT_TRUE(target.SetArea(0, 0, 1024, 768));
-    target.SetCaptureKind(CCaptureTarget::CaptureArea);
-    target.SetPointerType(CCaptureTarget::PointerHidden);
-    COptions options;
-    options.m_nFramesPerSecond = 15;
-    options.m_nZoomState = 0;
-    std::unique_ptr<platform::CursorSource> cursor = platform::CursorSource::Create();
-    CZephraDoc doc;
-    ASSERT_TRUE(doc.OnNewDocument());
-    ZephraViewServices services;
-    services.pCapture = screen.get();
-    services.pCursor = cursor.get();
-    services.pWindows = &platform::WindowTracker::Current();
-    services.pTarget = &target;
-    services.pOptions = &options;
-    CMainFrame frame(target);
-    auto* view = new CZephraView(std::move(services));
-    frame.SetView(view);
-    view->SetCurrentModel(doc.GetDataManager()->GetCurrentModel());
-    view->OnInitialUpdate();
-    frame.ShowPresenting();
-    view->StartPresenting();
+    ASSERT_NO_FATAL_FAILURE(CreateView(15));
+    StartPresenting();
+    CZephraView* view = m_view;
     ASSERT_TRUE(WaitUntil([&] { return audiencePixel(300, 200) == w.block.rgb(); }));
 
     // Paused: monitor 1 changes, monitor 2 keeps the last frame.

@@ -2,24 +2,13 @@
 // (in this process, with the real capture), a drawing tool is armed, and gestures made with XTest (xdotool) on the
 // frame over monitor 2 leave shapes that the audience sees on top of the picture, which keeps following monitor 1.
 #include "annotation/model/CFODataModel.h"
-#include "platform/CursorSource.h"
-#include "platform/ScreenCapture.h"
-#include "platform/ScreenSource.h"
-#include "platform/WindowTracker.h"
-#include "shared/CCaptureTarget.h"
-#include "shared/COptions.h"
+#include "support/PresentingViewTest.h"
 #include "support/WaitUntil.h"
-#include "viewer/CExtDataManager.h"
-#include "viewer/CMainFrame.h"
-#include "viewer/CZephraDoc.h"
+#include "support/XdoTool.h"
 #include "viewer/CZephraView.h"
-#include "viewer/ViewerClasses.h"
 #include "viewer/ViewerTools.h"
 
 #include <QCoreApplication>
-#include <QPainter>
-#include <QProcess>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -30,70 +19,22 @@ using platform::Point;
 using platform::Rect;
 using test::WaitUntil;
 
-class ColourWindow : public QWidget {
-public:
-    ColourWindow() : QWidget(nullptr, Qt::FramelessWindowHint) {}
-    QColor fill = QColor(20, 120, 220);
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), fill); }
-};
-
 constexpr QRgb kToolColour = qRgb(0, 255, 0); // the same as a COLORREF in either byte order
 
-class ViewerDrawingTest : public ::testing::Test {
+class ViewerDrawingTest : public test::PresentingViewTest {
 protected:
     void SetUp() override {
-        RegisterViewerClasses();
-        const auto monitors = platform::ScreenSource::Current().Monitors();
-        ASSERT_GE(monitors.size(), 2u);
-        m_audience = monitors[1].rect;
-        ASSERT_EQ(m_audience, Rect(1280, 0, 2304, 768));
-        m_screen = platform::ScreenCapture::Create();
-        ASSERT_TRUE(m_screen);
-
+        ASSERT_NO_FATAL_FAILURE(SetUpScreens());
         m_window.setGeometry(0, 0, 1024, 768);
         m_window.show();
         ASSERT_TRUE(WaitUntil([&] { return Pixel(Point(500, 500)) == m_window.fill.rgb(); }));
 
-        ASSERT_TRUE(m_target.SetMonitors(monitors[0].handle, monitors[1].handle));
-        ASSERT_TRUE(m_target.SetArea(0, 0, 1024, 768));
-        m_target.SetCaptureKind(CCaptureTarget::CaptureArea);
-        m_target.SetPointerType(CCaptureTarget::PointerHidden);
-        m_options.m_nFramesPerSecond = 15;
-        m_options.m_nZoomState = 0;
         m_options.m_crDrawing = 0x0000FF00;
         m_options.m_nLineWidth = 4;
-        m_cursor = platform::CursorSource::Create();
-        ASSERT_TRUE(m_doc.OnNewDocument());
-        ZephraViewServices services;
-        services.pCapture = m_screen.get();
-        services.pCursor = m_cursor.get();
-        services.pWindows = &platform::WindowTracker::Current();
-        services.pTarget = &m_target;
-        services.pOptions = &m_options;
-        m_frame = std::make_unique<CMainFrame>(m_target);
-        m_view = new CZephraView(std::move(services));
-        m_frame->SetView(m_view);
-        m_view->SetCurrentModel(m_doc.GetDataManager()->GetCurrentModel());
-        m_view->OnInitialUpdate();
-        m_frame->ShowPresenting();
-        m_view->StartPresenting();
+        ASSERT_NO_FATAL_FAILURE(CreateView(15));
+        StartPresenting();
         ASSERT_TRUE(WaitUntil([&] { return AudiencePixel(Point(500, 500)) == m_window.fill.rgb(); }));
     }
-
-    void TearDown() override {
-        if (m_view)
-            m_view->StopPresenting(false);
-        m_frame.reset();
-    }
-
-    QRgb Pixel(const Point& p) {
-        QCoreApplication::processEvents();
-        const auto frame = m_screen->Capture(Rect(p.x, p.y, p.x + 1, p.y + 1));
-        return frame.IsNull() ? QRgb(0) : frame.image.pixel(0, 0) | 0xFF000000u;
-    }
-    QRgb AudiencePixel(const Point& p) { return Pixel(Point(m_audience.left + p.x, m_audience.top + p.y)); }
 
     // The pixels of the tool colour inside a rectangle of the audience monitor; with bTinted also the picture seen
     // through the tool colour (the highlighter).
@@ -108,19 +49,7 @@ protected:
         }
         return n;
     }
-    QImage AudienceShot() {
-        QCoreApplication::processEvents();
-        return m_screen->Capture(m_audience).image.copy();
-    }
 
-    // Runs xdotool while this process keeps handling its events (the view is in this process).
-    bool Xdo(const QStringList& args) {
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), args);
-        if (!WaitUntil([&] { return xdotool.state() == QProcess::NotRunning; }))
-            return false;
-        return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
-    }
     QStringList MoveTo(const Point& p) const {
         return {QStringLiteral("mousemove"), QString::number(m_audience.left + p.x),
                 QString::number(m_audience.top + p.y), QStringLiteral("sleep"), QStringLiteral("0.05")};
@@ -136,19 +65,11 @@ protected:
             args << MoveTo(Point((a.x + b.x) / 2, (a.y + b.y) / 2)) << MoveTo(b);
         }
         args << QStringLiteral("mouseup") << QStringLiteral("1");
-        return Xdo(args);
+        return test::XdoTool(args);
     }
     int ShapeCount() { return m_view->GetCurrentModel()->GetShapes().GetCount(); }
 
-    Rect m_audience;
-    std::unique_ptr<platform::ScreenCapture> m_screen;
-    std::unique_ptr<platform::CursorSource> m_cursor;
-    ColourWindow m_window;
-    CCaptureTarget m_target;
-    COptions m_options;
-    CZephraDoc m_doc;
-    std::unique_ptr<CMainFrame> m_frame;
-    CZephraView* m_view = nullptr; // owned by the frame
+    test::ColourWindow m_window;
 };
 
 TEST_F(ViewerDrawingTest, PenStrokeStaysOverThePictureWhileItChanges) {
@@ -196,7 +117,7 @@ TEST_F(ViewerDrawingTest, EveryToolDrawsOverTheLivePicture) {
             clicks << QStringLiteral("click") << QStringLiteral("1") << MoveTo(Point(380, 170)) << QStringLiteral("click")
                    << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay")
                    << QStringLiteral("60") << QStringLiteral("1");
-            ASSERT_TRUE(Xdo(clicks));
+            ASSERT_TRUE(test::XdoTool(clicks));
         } else {
             ASSERT_TRUE(Drag(c.drag));
         }
@@ -204,7 +125,7 @@ TEST_F(ViewerDrawingTest, EveryToolDrawsOverTheLivePicture) {
         ++nShapes;
         if (c.tool == ViewerTool::Text) {
             // The box is open for typing: the frame takes the keyboard for it.
-            ASSERT_TRUE(Xdo({QStringLiteral("windowactivate"), QString::number(m_frame->winId()),
+            ASSERT_TRUE(test::XdoTool({QStringLiteral("windowactivate"), QString::number(m_frame->winId()),
                              QStringLiteral("type"), QStringLiteral("WWWW")}));
         }
         EXPECT_TRUE(WaitUntil([&] { return ToolPixels(AudienceShot(), c.cell, c.tool == ViewerTool::Brush) >= 20; }));

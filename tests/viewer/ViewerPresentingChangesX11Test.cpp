@@ -3,23 +3,13 @@
 // window changing colour shows on the audience there while the rest stays as it was, and is copied by rows, not as a
 // whole frame; the pointer moved over the area leaves no trail on the audience; a still screen over many ticks is
 // neither copied nor painted.
-#include "platform/CursorSource.h"
 #include "platform/ScreenCapture.h"
-#include "platform/ScreenSource.h"
-#include "platform/WindowTracker.h"
-#include "shared/CCaptureTarget.h"
-#include "shared/COptions.h"
+#include "support/PresentingViewTest.h"
 #include "support/WaitUntil.h"
-#include "viewer/CExtDataManager.h"
-#include "viewer/CMainFrame.h"
-#include "viewer/CZephraDoc.h"
+#include "support/XdoTool.h"
 #include "viewer/CZephraView.h"
-#include "viewer/ViewerClasses.h"
 
 #include <QCoreApplication>
-#include <QPainter>
-#include <QProcess>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,15 +17,6 @@ namespace {
 using platform::Point;
 using platform::Rect;
 using test::WaitUntil;
-
-class ColourWindow : public QWidget {
-public:
-    explicit ColourWindow(QColor colour) : QWidget(nullptr, Qt::FramelessWindowHint), fill(colour) {}
-    QColor fill;
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), fill); }
-};
 
 // The real capture, counted: asks for changes (one a tick), whole frames and copies of parts.
 class CountingCapture final : public platform::ScreenCapture {
@@ -74,16 +55,10 @@ protected:
     }
 };
 
-class ViewerPresentingChangesTest : public ::testing::Test {
+class ViewerPresentingChangesTest : public test::PresentingViewTest {
 protected:
     void SetUp() override {
-        RegisterViewerClasses();
-        const auto monitors = platform::ScreenSource::Current().Monitors();
-        ASSERT_GE(monitors.size(), 2u);
-        m_audience = monitors[1].rect;
-        ASSERT_EQ(m_audience, Rect(1280, 0, 2304, 768));
-        m_screen = platform::ScreenCapture::Create();
-
+        ASSERT_NO_FATAL_FAILURE(SetUpScreens());
         m_window.setGeometry(0, 0, 1024, 768);
         m_window.show();
         m_small.setGeometry(300, 200, 60, 40);
@@ -91,59 +66,20 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return Pixel(Point(500, 500)) == m_window.fill.rgb(); }));
         ASSERT_TRUE(WaitUntil([&] { return Pixel(Point(330, 220)) == m_small.fill.rgb(); }));
 
-        ASSERT_TRUE(m_target.SetMonitors(monitors[0].handle, monitors[1].handle));
-        ASSERT_TRUE(m_target.SetArea(0, 0, 1024, 768));
-        m_target.SetCaptureKind(CCaptureTarget::CaptureArea);
-        m_target.SetPointerType(CCaptureTarget::PointerHidden);
-        m_options.m_nFramesPerSecond = 30;
-        m_options.m_nZoomState = 0;
-        m_cursor = platform::CursorSource::Create();
         m_capture = std::make_unique<CountingCapture>(platform::ScreenCapture::Create());
-        ASSERT_TRUE(m_doc.OnNewDocument());
-        ZephraViewServices services;
-        services.pCapture = m_capture.get();
-        services.pCursor = m_cursor.get();
-        services.pWindows = &platform::WindowTracker::Current();
-        services.pTarget = &m_target;
-        services.pOptions = &m_options;
-        m_frame = std::make_unique<CMainFrame>(m_target);
-        m_view = new CZephraView(std::move(services));
-        m_frame->SetView(m_view);
-        m_view->SetCurrentModel(m_doc.GetDataManager()->GetCurrentModel());
-        m_view->OnInitialUpdate();
+        ASSERT_NO_FATAL_FAILURE(CreateView(30, m_capture.get()));
         m_view->viewport()->installEventFilter(&m_paints);
-        m_frame->ShowPresenting();
-        m_view->StartPresenting();
+        StartPresenting();
         ASSERT_TRUE(WaitUntil([&] { return AudiencePixel(Point(330, 220)) == m_small.fill.rgb(); }));
     }
 
-    void TearDown() override {
-        if (m_view)
-            m_view->StopPresenting(false);
-        m_frame.reset();
-    }
-
-    QRgb Pixel(const Point& p) {
-        QCoreApplication::processEvents();
-        const auto frame = m_screen->Capture(Rect(p.x, p.y, p.x + 1, p.y + 1));
-        return frame.IsNull() ? QRgb(0) : frame.image.pixel(0, 0) | 0xFF000000u;
-    }
-    QRgb AudiencePixel(const Point& p) { return Pixel(Point(m_audience.left + p.x, m_audience.top + p.y)); }
-    QImage AudienceShot() {
-        QCoreApplication::processEvents();
-        return m_screen->Capture(Rect(m_audience.left, m_audience.top, m_audience.left + 1024, m_audience.top + 768))
-            .image.convertToFormat(QImage::Format_RGB32);
-    }
     // The view's ticks: it asks the capture for changes once a tick.
     bool WaitTicks(int n) {
         const int until = m_capture->asks + n;
         return WaitUntil([&] { return m_capture->asks >= until; });
     }
-    bool MovePointer(const Point& p) {
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QString::number(p.x), QString::number(p.y)});
-        return WaitUntil([&] { return xdotool.state() == QProcess::NotRunning; }) && xdotool.exitCode() == 0;
+    static bool MovePointer(const Point& p) {
+        return test::XdoTool({QStringLiteral("mousemove"), QString::number(p.x), QString::number(p.y)});
     }
     // Pixels of a rectangle of the audience shot that differ from a colour.
     static int PixelsOtherThan(const QImage& shot, const Rect& r, QRgb colour) {
@@ -154,18 +90,10 @@ protected:
         return n;
     }
 
-    Rect m_audience;
-    std::unique_ptr<platform::ScreenCapture> m_screen; // screenshots only
-    std::unique_ptr<CountingCapture> m_capture;        // the view's
-    std::unique_ptr<platform::CursorSource> m_cursor;
-    ColourWindow m_window{QColor(20, 120, 220)};
-    ColourWindow m_small{QColor(230, 40, 40)};
+    std::unique_ptr<CountingCapture> m_capture; // the view's
+    test::ColourWindow m_window{QColor(20, 120, 220)};
+    test::ColourWindow m_small{QColor(230, 40, 40)};
     PaintCounter m_paints;
-    CCaptureTarget m_target;
-    COptions m_options;
-    CZephraDoc m_doc;
-    std::unique_ptr<CMainFrame> m_frame;
-    CZephraView* m_view = nullptr; // owned by the frame
 };
 
 TEST_F(ViewerPresentingChangesTest, SmallWindowChangingColourShowsThereAndTheRestStays) {

@@ -7,6 +7,7 @@
 #include "annotation/shapes/FOPropertyTable.h"
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
+#include "support/NullViewServices.h"
 #include "support/WaitUntil.h"
 #include "viewer/CEllipseNumberShape.h"
 #include "viewer/CRectNumberShape.h"
@@ -166,19 +167,6 @@ TEST_F(MarkerTest, TextBoxDrawsItsTextAndReadsBack) {
     EXPECT_EQ(load.Remaining(), 0);
 }
 
-// A view that has no window to open an editor in.
-class NoEditorView : public CFOViewServices {
-public:
-    void InvalidateView(bool) override {}
-    void InvalidateLogicalRect(const Rect&, bool) override {}
-    double GetZoomScale() const override { return 1.0; }
-    void EndTextEdit() override {}
-    void ShowShapeCursor(const QCursor&) override {}
-    FOTextEditor* OpenTextEditor(CFODrawShape*, const Rect&, const FOTextEditorLook&) override { return nullptr; }
-    void CloseTextEditor(FOTextEditor*) override {}
-    void ShowMessage(const QString&) override {}
-};
-
 // The frame's side of a text edit, recorded.
 class TextEditTest : public ::testing::Test {
 protected:
@@ -229,7 +217,7 @@ TEST_F(TextEditTest, FailedEditLeavesTheFrameAlone) {
     OTextShape text;
     text.Create(Rect(40, 30, 140, 60), "note");
     EXPECT_FALSE(text.StartEdit(nullptr));
-    NoEditorView noEditor;
+    test::NullViewServices noEditor; // no window to open an editor in
     EXPECT_FALSE(text.StartEdit(&noEditor));
     EXPECT_TRUE(calls.empty());
     text.ApplyEditorFont(&view); // no editor: nothing

@@ -14,6 +14,7 @@
 #include "canvas/PointerGesture.h"
 #include "platform/DeviceContext.h"
 #include "shared/COptions.h"
+#include "support/ShownViewTest.h"
 #include "support/WaitUntil.h"
 #include "viewer/CCoreAssist.h"
 #include "viewer/CExtDataManager.h"
@@ -32,11 +33,10 @@ namespace {
 
 using platform::Rect;
 
-class ViewToolsTest : public ::testing::Test {
+class ViewToolsTest : public test::ShownViewTest {
 protected:
-    static void SetUpTestSuite() { RegisterViewerClasses(); }
     void SetUp() override {
-        FOGetDefaultDrawStyle(savedStyle);
+        ShownViewTest::SetUp();
         options.m_crDrawing = 0x00FF00;
         options.m_nLineWidth = 3;
         options.m_nDashStyle = 2;
@@ -44,30 +44,14 @@ protected:
         options.m_nBrushKind = 1;
         options.m_nMarkerStyle = 0;
         options.m_bSmallToolCursor = 0;
-        ASSERT_TRUE(doc.OnNewDocument());
-        ZephraViewServices services;
-        services.pOptions = &options;
-        view = std::make_unique<CZephraView>(std::move(services));
-        view->resize(400, 300);
-        view->show();
-        test::WaitUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); });
-        view->SetCurrentModel(doc.GetDataManager()->GetCurrentModel());
+        ASSERT_NO_FATAL_FAILURE(ShowView());
         view->OnInitialUpdate();
-    }
-    void TearDown() override {
-        view.reset();
-        FOSetDefaultDrawStyle(savedStyle);
     }
     static FODrawStyle DefaultStyle() {
         FODrawStyle style;
         FOGetDefaultDrawStyle(style);
         return style;
     }
-
-    FODrawStyle savedStyle;
-    COptions options;
-    CZephraDoc doc;
-    std::unique_ptr<CZephraView> view;
 };
 
 TEST_F(ViewToolsTest, EachToolArmsTheCanvasAndShowsItsCursor) {

@@ -15,7 +15,7 @@
 // look as well (scheme files are outside input: only colours validated as such reach the style sheet).
 #pragma once
 
-#include "controller/CSkinDialogBase.h"
+#include "widgets/CSkinDialogBase.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,6 +1,6 @@
 // Skinned dialogs: style lookup by control number, class kind and "every control", the bold fonts, the background
 // fills, and the skins of the options' skin commands.
-#include "controller/CSkinDialog.h"
+#include "widgets/CSkinDialog.h"
 
 #include "text/IniFile.h"
 

@@ -1,6 +1,6 @@
 // A skinned dialog on the test display, grabbed as it renders: the dialog in the scheme's window colour, a control
 // with a background style in its own colour, and a background fill over the skin.
-#include "controller/CSkinDialog.h"
+#include "widgets/CSkinDialog.h"
 
 #include "platform/Folders.h"
 #include "support/WaitUntil.h"

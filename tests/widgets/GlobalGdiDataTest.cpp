@@ -1,6 +1,6 @@
 // The controller's drawing data: the colour formulas, the colour cube, the two patterns, and the record built from
 // the application's palette after the application object exists.
-#include "controller/GlobalGdiData.h"
+#include "widgets/GlobalGdiData.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "controller/CSkinDialog.h"
+#include "widgets/CSkinDialog.h"
 
 #include "platform/Folders.h"
 #include "text/IniFile.h"

@@ -1,4 +1,4 @@
-#include "controller/CSkinDialogBase.h"
+#include "widgets/CSkinDialogBase.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "controller/GlobalGdiData.h"
+#include "widgets/GlobalGdiData.h"
 
 #include <QApplication>
 #include <QFontDatabase>
