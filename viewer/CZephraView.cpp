@@ -253,7 +253,8 @@ bool CZephraView::CheckCaptureSize(bool& bChanged, bool bStartCheck) {
             m_sourceMonitorHandle = source;
         }
         area = m_sourceMonitorRect;
-        if (!area.IsRectEmpty())
+        // Setting the area checks it against the monitors (a query each): only a new area is set.
+        if (!area.IsRectEmpty() && area != target.GetArea())
             target.SetArea(area.left, area.top, area.right, area.bottom);
     }
     if (area.Width() <= 0 || area.Height() <= 0)

@@ -123,6 +123,17 @@ public:
     std::optional<Point> position;
 };
 
+// Counts the monitor queries: in the program each is a round trip to the X server.
+class CountingScreenSource final : public platform::FixedScreenSource {
+public:
+    using FixedScreenSource::FixedScreenSource;
+    std::vector<MonitorInfo> Monitors() override {
+        ++queries;
+        return FixedScreenSource::Monitors();
+    }
+    int queries = 0;
+};
+
 class ZephraViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterViewerClasses(); }
@@ -181,7 +192,7 @@ protected:
         return view->GetPaintBuffer().pixel(device.x, device.y);
     }
 
-    platform::FixedScreenSource screens{{kPrimaryInfo, kSecondInfo}};
+    CountingScreenSource screens{{kPrimaryInfo, kSecondInfo}};
     test::FakeWindowTracker windows;
     CCaptureTarget target;
     COptions options;
@@ -488,6 +499,30 @@ TEST_F(ZephraViewTest, StillScreenCopiesAndRepaintsNothing) {
     EXPECT_EQ(capture.partCaptures, 0);
     EXPECT_EQ(view->wholeRepaints, 0);
     EXPECT_TRUE(view->backgroundRects.empty());
+}
+
+TEST_F(ZephraViewTest, StillFullScreenAsksTheMonitorsNothingWhateverThePointerShows) {
+    capture.tracking = true;
+    target.SetCaptureKind(CCaptureTarget::CaptureFullScreen);
+    cursor.position = Point(300, 150);
+    for (const auto pointer : {CCaptureTarget::PointerCursor, CCaptureTarget::PointerHighlight,
+                               CCaptureTarget::PointerPicture, CCaptureTarget::PointerHidden}) {
+        SCOPED_TRACE(int(pointer));
+        target.SetPointerType(pointer);
+        view->StartPresenting();
+        view->OnTimer(CZephraView::CaptureTimerId);
+        view->OnTimer(CZephraView::CaptureTimerId);
+        screens.queries = 0;
+        const int captures = capture.captures;
+        view->ClearRecords();
+        for (int i = 0; i < 20; ++i)
+            view->OnTimer(CZephraView::CaptureTimerId);
+        EXPECT_EQ(screens.queries, 0);
+        EXPECT_EQ(capture.captures, captures);
+        EXPECT_EQ(capture.partCaptures, 0);
+        EXPECT_EQ(view->wholeRepaints, 0);
+        EXPECT_TRUE(view->backgroundRects.empty());
+    }
 }
 
 TEST_F(ZephraViewTest, WholeFrameWhenChangesAreUnknownTheAreaMovesOrAPartialCopyFails) {
