@@ -26,6 +26,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 using platform::MonitorInfo;
@@ -80,6 +83,8 @@ public:
         return {kept, keptArea};
     }
     Rect ScreenRect() override { return Rect(0, 0, 2304, 1024); }
+    int ChangeNotifierHandle() override { return notifierHandle; }
+    int notifierHandle = -1;
     QRgb colour = qRgb(10, 200, 30);
     int captures = 0;
     int partCaptures = 0;
@@ -120,7 +125,9 @@ public:
         return {7, image, Point(1, 1)};
     }
     std::optional<Point> Position() override { return position; }
+    int MotionNotifierHandle() override { return notifierHandle; }
     std::optional<Point> position;
+    int notifierHandle = -1;
 };
 
 // Counts the monitor queries: in the program each is a round trip to the X server.
@@ -523,6 +530,84 @@ TEST_F(ZephraViewTest, StillFullScreenAsksTheMonitorsNothingWhateverThePointerSh
         EXPECT_EQ(view->wholeRepaints, 0);
         EXPECT_TRUE(view->backgroundRects.empty());
     }
+}
+
+// A pipe that stands for a connection on which events arrive.
+struct NotifierPipe {
+    NotifierPipe() {
+        if (pipe2(fds, O_NONBLOCK) != 0)
+            fds[0] = fds[1] = -1;
+    }
+    ~NotifierPipe() {
+        for (int fd : fds)
+            if (fd >= 0)
+                close(fd);
+    }
+    void Signal() const { EXPECT_EQ(write(fds[1], "e", 1), 1); }
+    void Drain() const {
+        char buffer[16];
+        while (read(fds[0], buffer, sizeof buffer) > 0) {
+        }
+    }
+    int fds[2];
+};
+
+TEST_F(ZephraViewTest, StillScreenSlowsTheTicksOnlyWhenChangesAreToldAndAChangeWakesTheViewAtOnce) {
+    const QRgb red = qRgb(255, 0, 0);
+    NotifierPipe screen, pointer;
+    ASSERT_GE(screen.fds[0], 0);
+    ASSERT_GE(pointer.fds[0], 0);
+    capture.tracking = true;
+    target.SetPointerType(CCaptureTarget::PointerCursor);
+    cursor.position = Point(200, 100);
+    auto stillTicks = [&] {
+        for (int i = 0; i < CZephraView::StillTicksBeforeIdle + 1; ++i)
+            view->OnTimer(CZephraView::CaptureTimerId);
+    };
+
+    // Without a descriptor for the screen or for the pointer nothing would wake the view: it ticks at the rate.
+    for (const auto& [screenHandle, pointerHandle] : {std::pair{-1, pointer.fds[0]}, std::pair{screen.fds[0], -1}}) {
+        capture.notifierHandle = screenHandle;
+        cursor.notifierHandle = pointerHandle;
+        view->StartPresenting();
+        stillTicks();
+        EXPECT_FALSE(view->IsIdle());
+    }
+
+    capture.notifierHandle = screen.fds[0];
+    cursor.notifierHandle = pointer.fds[0];
+    view->StartPresenting();
+    stillTicks();
+    ASSERT_TRUE(view->IsIdle());
+    EXPECT_TRUE(view->IsViewTimerRunning(CZephraView::CaptureTimerId));
+    EXPECT_EQ(view->GetCaptureTimerPeriod(), 66) << "the frame rate's period is kept for the next change";
+
+    // The screen changes: its descriptor becomes readable and the view ticks at once.
+    capture.colour = qRgb(0, 0, 250);
+    capture.pending = {Rect(150, 80, 170, 90)};
+    screen.Signal();
+    QCoreApplication::processEvents();
+    screen.Drain();
+    EXPECT_EQ(capture.partCaptures, 1);
+    EXPECT_FALSE(view->IsIdle());
+    EXPECT_EQ(PagePixel(55, 35), capture.colour);
+
+    // Still again; the pointer moves: the view ticks at once and draws it at its new place.
+    stillTicks();
+    ASSERT_TRUE(view->IsIdle());
+    cursor.position = Point(300, 150);
+    pointer.Signal();
+    QCoreApplication::processEvents();
+    pointer.Drain();
+    EXPECT_FALSE(view->IsIdle());
+    EXPECT_EQ(PagePixel(200, 100), red);
+
+    // Paused and started again: ticks at the rate until the screen is still again.
+    stillTicks();
+    view->PausePresenting();
+    EXPECT_FALSE(view->IsIdle());
+    view->StartPresenting();
+    EXPECT_FALSE(view->IsIdle());
 }
 
 TEST_F(ZephraViewTest, WholeFrameWhenChangesAreUnknownTheAreaMovesOrAPartialCopyFails) {
