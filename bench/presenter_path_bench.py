@@ -127,6 +127,11 @@ class Animator:
         if self.proc.stdout.readline().strip() != "ready":
             raise RuntimeError("the animator did not start")
 
+    def window(self):
+        out = subprocess.run(["xdotool", "search", "--name", "^screen_animator$"], capture_output=True,
+                             text=True).stdout.split()
+        return int(out[-1]) if out else None
+
     def stop(self):
         self.proc.terminate()
         self.proc.wait()
@@ -150,14 +155,18 @@ class FrameCounter:
         return int(out.split()[-1]) if out.split() else None
 
 
-def measure(pids, seconds, counter_window=None, bin_dir=None):
-    """CPU seconds per second of each pid over the time, and the frames counted on the window."""
+def measure(pids, seconds, counter_window=None, bin_dir=None, animator=None):
+    """CPU seconds per second of each pid over the time, and the frames counted on the window (with an animator:
+    beside the pictures the animator drew in the same time, as "shown of drawn")."""
     xpid = server_pid()
     counter = FrameCounter(bin_dir, counter_window) if counter_window else None
+    drawn = FrameCounter(bin_dir, animator.window()) if counter_window and animator else None
     before = {p: cpu_seconds(p) for p in pids + [xpid]}
     time.sleep(seconds)
     after = {p: cpu_seconds(p) for p in pids + [xpid]}
     frames = counter.stop() if counter else None
+    if drawn:
+        frames = (frames, drawn.stop())
     cost = {p: (after[p] - before[p]) / seconds if before[p] is not None and after[p] is not None else None
             for p in before}
     return cost, frames
@@ -168,10 +177,15 @@ class Table:
         self.fps, self.seconds = fps, seconds
         print(f"presenting {SOURCE[2]}x{SOURCE[3]}+{SOURCE[0]}+{SOURCE[1]} (DUMMY0) at {fps} fps, {seconds} s per "
               "row; CPU milliseconds per second (X server: less the animator's own drawing on a changing screen)")
+        print("frames: the program's pictures counted as X damage on its window, \"shown of drawn\" against the "
+              "animator's own pictures in the same time; ffmpeg: its output frames")
         print("%-46s %8s %9s %8s %11s %8s %6s" % ("", "program", "X server", "total", "frames", "peakRSS", "load"))
 
     def row(self, name, program, server, frames=None, rss=None):
-        frames_text = "-" if frames is None else f"{min(frames, self.fps * self.seconds)}/{self.fps * self.seconds}"
+        if isinstance(frames, tuple):
+            frames_text = "%d of %d" % frames
+        else:
+            frames_text = "-" if frames is None else f"{min(frames, self.fps * self.seconds)}/{self.fps * self.seconds}"
         rss_text = "-" if rss is None else "%.0f MiB" % rss
         print("%-46s %8.1f %9.1f %8.1f %11s %8s %6s" % (name, program * 1000, server * 1000,
                                                           (program + server) * 1000, frames_text, rss_text, load()),
@@ -213,7 +227,7 @@ def present_rows(args, table, zoom, alone):
         name = "100 %" if zoom == "actual" else "scaled to fit"
         animator = Animator(args.bin, args.fps)
         time.sleep(1)
-        cost, frames = measure([viewer], args.seconds, window, args.bin)
+        cost, frames = measure([viewer], args.seconds, window, args.bin, animator)
         animator.stop()
         xpid = server_pid()
         changing = table.row(f"viewer {name}, changing screen", cost[viewer], cost[xpid] - alone, frames)
@@ -281,7 +295,7 @@ def ffplay_measured(args, table, alone):
     try:
         window = wait_until(lambda: window_on(proc.pid, audience), 20, "ffplay's window")
         time.sleep(2)
-        cost, frames = measure([proc.pid], args.seconds, window, args.bin)
+        cost, frames = measure([proc.pid], args.seconds, window, args.bin, animator)
         rss = peak_rss_mib(proc.pid)
     finally:
         proc.terminate()
