@@ -128,6 +128,7 @@ void CZephraView::InstallHook() {
 
 void CZephraView::StartPresenting() {
     m_bScreenMayHaveChanged = true;
+    m_sourceMonitorRect = Rect();
     bool bChanged = false;
     if (CheckCaptureSize(bChanged, true) && bChanged)
         ApplyAreaSize();
@@ -180,6 +181,8 @@ void CZephraView::StopPresenting(bool bNotify) {
 }
 
 void CZephraView::StopIfMonitorsInvalid() {
+    // The monitors changed: the presented monitor's rectangle is asked again at the next tick.
+    m_sourceMonitorRect = Rect();
     if (m_state != IViewerCommandTarget::Stopped && m_services.pTarget && !m_services.pTarget->AreMonitorsValid())
         StopPresenting(true);
 }
@@ -248,10 +251,10 @@ bool CZephraView::CheckCaptureSize(bool& bChanged, bool bStartCheck) {
         target.SetArea(area.left, area.top, area.right, area.bottom);
         area = target.GetArea();
     } else if (target.GetCaptureKind() == CCaptureTarget::CaptureFullScreen) {
-        // The monitors are asked again only when something on the screen changed (a monitor that changes its mode or
-        // place redraws the screen) or another monitor became the source: a still screen costs no query.
+        // The monitors are asked again only when they changed (StopIfMonitorsInvalid forgets the rectangle) or another
+        // monitor became the source: a tick costs no query, whatever the screen shows.
         const platform::MonitorHandle source = target.GetSourceMonitor().GetHandle();
-        if (m_bScreenMayHaveChanged || source != m_sourceMonitorHandle || m_sourceMonitorRect.IsRectEmpty()) {
+        if (source != m_sourceMonitorHandle || m_sourceMonitorRect.IsRectEmpty()) {
             target.GetSourceMonitorRect(m_sourceMonitorRect);
             m_sourceMonitorHandle = source;
         }

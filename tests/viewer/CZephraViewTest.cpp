@@ -508,7 +508,7 @@ TEST_F(ZephraViewTest, StillScreenCopiesAndRepaintsNothing) {
     EXPECT_TRUE(view->backgroundRects.empty());
 }
 
-TEST_F(ZephraViewTest, StillFullScreenAsksTheMonitorsNothingWhateverThePointerShows) {
+TEST_F(ZephraViewTest, FullScreenTicksAskTheMonitorsNothingWhateverThePointerShows) {
     capture.tracking = true;
     target.SetCaptureKind(CCaptureTarget::CaptureFullScreen);
     cursor.position = Point(300, 150);
@@ -529,6 +529,14 @@ TEST_F(ZephraViewTest, StillFullScreenAsksTheMonitorsNothingWhateverThePointerSh
         EXPECT_EQ(capture.partCaptures, 0);
         EXPECT_EQ(view->wholeRepaints, 0);
         EXPECT_TRUE(view->backgroundRects.empty());
+        // A changing screen does not ask them either: a change of the monitors is told by the frame.
+        for (int i = 0; i < 5; ++i) {
+            capture.pending = {Rect(200 + i, 200, 300, 260)};
+            view->OnTimer(CZephraView::CaptureTimerId);
+        }
+        EXPECT_EQ(capture.partCaptures, 5);
+        EXPECT_EQ(screens.queries, 0);
+        capture.partCaptures = 0;
     }
 }
 
@@ -694,9 +702,10 @@ TEST_F(ZephraViewTest, PresentedMonitorFollowsAModeChangeAndAnotherSourceWhileTh
     view->OnTimer(CZephraView::CaptureTimerId);
     EXPECT_EQ(target.GetArea(), kPrimaryInfo.rect);
 
-    // The source monitor changes its mode: the screen is drawn again, which the capture tells.
+    // The source monitor changes its mode: the frame tells of the display change, and the screen is drawn again.
     const MonitorInfo smaller{kPrimary, Rect(0, 0, 800, 600), Rect(0, 0, 800, 600), true};
     screens.SetMonitors({smaller, kSecondInfo});
+    view->StopIfMonitorsInvalid();
     capture.pending = {Rect(0, 0, 800, 600)};
     view->OnTimer(CZephraView::CaptureTimerId);
     EXPECT_EQ(target.GetArea(), smaller.rect);
