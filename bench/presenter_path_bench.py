@@ -218,11 +218,20 @@ def present_rows(args, table, zoom, alone):
             ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
              "org.freedesktop.DBus.NameHasOwner", "string:ORVViewer.ORVVControl"],
             capture_output=True, text=True).stdout, 30, "the viewer on the session bus")
-        time.sleep(2)
+        time.sleep(4)
         # The pointer rests on the presenting monitor, where the audience sees it.
         run("xdotool", "mousemove", "--sync", SOURCE[0] + SOURCE[2] * 3 // 4, SOURCE[1] + SOURCE[3] * 3 // 4)
-        run("xdotool", "key", "--clearmodifiers", "ctrl+shift+9")
-        window = wait_until(lambda: window_on(viewer, audience), 20, "the viewer's window on the audience monitor")
+        # A hot key pressed before the controller has taken it (a loaded machine) does nothing: pressed once more.
+        window = None
+        for wait in (10, 20):
+            run("xdotool", "key", "--clearmodifiers", "ctrl+shift+9")
+            try:
+                window = wait_until(lambda: window_on(viewer, audience), wait, "the viewer's window")
+                break
+            except RuntimeError:
+                continue
+        if not window:
+            raise RuntimeError("presenting did not start: no viewer window on the audience monitor")
         time.sleep(2)
         name = "100 %" if zoom == "actual" else "scaled to fit"
         animator = Animator(args.bin, args.fps)
