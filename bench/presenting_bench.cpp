@@ -101,6 +101,7 @@ public:
         return frame;
     }
     Rect ScreenRect() override { return m_real->ScreenRect(); }
+    int ChangeNotifierHandle() override { return m_real->ChangeNotifierHandle(); }
 
     // The frames delivered from the start: the copies made in the run's time (the tick copies, a paint only shows the
     // kept frame, so each copy is one new frame on the page), at most as many as the rate asks for. Counting the

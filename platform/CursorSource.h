@@ -33,6 +33,8 @@ public:
     virtual Cursor Current() = 0;
     // The pointer's position on the screen; nothing when it is on another screen or there is no display.
     virtual std::optional<Point> Position() = 0;
+    // A descriptor that becomes readable when the pointer moved or its picture changed, or -1 when nothing tells.
+    virtual int MotionNotifierHandle() { return -1; }
 
     // The cursor source of this display, or one that knows no cursor when there is no display.
     static std::unique_ptr<CursorSource> Create();

@@ -44,6 +44,9 @@ public:
     virtual Frame Capture(const Rect& area) = 0;
     // Empties what was collected so far. By default everything changed every time.
     virtual Changes TakeChanges() { return {}; }
+    // A descriptor that becomes readable when the screen may have changed (changes are waiting for TakeChanges), or
+    // -1 when nothing tells: a caller may then sleep until it is readable instead of asking at every frame.
+    virtual int ChangeNotifierHandle() { return -1; }
     // Brings the last frame of the area up to date: copies again the rows the rectangles (root coordinates) cover,
     // as bands of the frame's full width, into the frame's memory, and gives the frame; copied gets the parts copied
     // (root coordinates). A whole new frame is copied instead (copied: its area) when the last copy was not a whole

@@ -137,6 +137,13 @@ std::optional<Point> X11CursorSource::Position() {
     return QueryPosition();
 }
 
+int X11CursorSource::MotionNotifierHandle() {
+    // Raw motion and cursor changes both arrive on this connection; without either, only asking tells.
+    if (!IsUsable() || m_inputOpcode == 0 || !m_events)
+        return -1;
+    return xcb_get_file_descriptor(m_connection->get());
+}
+
 std::optional<Point> X11CursorSource::QueryPosition() {
     xcb_connection_t* c = m_connection->get();
     xcb_generic_error_t* error = nullptr;

@@ -30,6 +30,7 @@ public:
     uint32_t CurrentHandle() override;
     Cursor Current() override;
     std::optional<Point> Position() override;
+    int MotionNotifierHandle() override;
 
     // A connection and XFixes.
     bool IsUsable() const;

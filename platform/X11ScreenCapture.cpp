@@ -254,6 +254,13 @@ ScreenCapture::Changes X11ScreenCapture::TakeChanges() {
     return m_damage->Take();
 }
 
+int X11ScreenCapture::ChangeNotifierHandle() {
+    // The damage arrives on this connection.
+    if (!m_damage || !IsUsable())
+        return -1;
+    return xcb_get_file_descriptor(m_connection->get());
+}
+
 std::vector<Rect> X11ScreenCapture::BandsFor(const Rect& frameArea, const std::vector<Rect>& rects) {
     std::vector<Rect> rows;
     rows.reserve(rects.size());

@@ -38,6 +38,7 @@ public:
 
     Frame Capture(const Rect& area) override;
     Changes TakeChanges() override;
+    int ChangeNotifierHandle() override;
     Frame CaptureParts(const Rect& area, const std::vector<Rect>& rects, std::vector<Rect>& copied) override;
     Rect ScreenRect() override;
 

@@ -128,6 +128,7 @@ void CZephraView::InstallHook() {
 
 void CZephraView::StartPresenting() {
     m_bScreenMayHaveChanged = true;
+    m_sourceMonitorRect = Rect();
     bool bChanged = false;
     if (CheckCaptureSize(bChanged, true) && bChanged)
         ApplyAreaSize();
@@ -137,6 +138,7 @@ void CZephraView::StartPresenting() {
     m_nTimerPeriod = TimerPeriodForFps(m_services.pOptions ? m_services.pOptions->m_nFramesPerSecond : 15);
     SetViewTimer(CaptureTimerId, m_nTimerPeriod);
     m_state = IViewerCommandTarget::Running;
+    ResetIdle();
     // A whole frame now, so that the audience sees the screen at once; the screen changed while paused.
     m_bWholeFrameNext = true;
     bool bSizeChanged = false;
@@ -148,6 +150,7 @@ void CZephraView::StartPresenting() {
 
 void CZephraView::PausePresenting() {
     KillViewTimer(CaptureTimerId);
+    ResetIdle();
     m_bLive = false;
     m_liveBackground = false;
     m_state = IViewerCommandTarget::Paused;
@@ -159,6 +162,7 @@ void CZephraView::StopPresenting(bool bNotify) {
     if (QWidget* top = window(); top != this)
         top->hide();
     KillViewTimer(CaptureTimerId);
+    ResetIdle();
     if (m_bHookInstalled) {
         UninstallMyHook();
         m_bHookInstalled = false;
@@ -177,6 +181,8 @@ void CZephraView::StopPresenting(bool bNotify) {
 }
 
 void CZephraView::StopIfMonitorsInvalid() {
+    // The monitors changed: the presented monitor's rectangle is asked again at the next tick.
+    m_sourceMonitorRect = Rect();
     if (m_state != IViewerCommandTarget::Stopped && m_services.pTarget && !m_services.pTarget->AreMonitorsValid())
         StopPresenting(true);
 }
@@ -245,15 +251,16 @@ bool CZephraView::CheckCaptureSize(bool& bChanged, bool bStartCheck) {
         target.SetArea(area.left, area.top, area.right, area.bottom);
         area = target.GetArea();
     } else if (target.GetCaptureKind() == CCaptureTarget::CaptureFullScreen) {
-        // The monitors are asked again only when something on the screen changed (a monitor that changes its mode or
-        // place redraws the screen) or another monitor became the source: a still screen costs no query.
+        // The monitors are asked again only when they changed (StopIfMonitorsInvalid forgets the rectangle) or another
+        // monitor became the source: a tick costs no query, whatever the screen shows.
         const platform::MonitorHandle source = target.GetSourceMonitor().GetHandle();
-        if (m_bScreenMayHaveChanged || source != m_sourceMonitorHandle || m_sourceMonitorRect.IsRectEmpty()) {
+        if (source != m_sourceMonitorHandle || m_sourceMonitorRect.IsRectEmpty()) {
             target.GetSourceMonitorRect(m_sourceMonitorRect);
             m_sourceMonitorHandle = source;
         }
         area = m_sourceMonitorRect;
-        if (!area.IsRectEmpty())
+        // Setting the area checks it against the monitors (a query each): only a new area is set.
+        if (!area.IsRectEmpty() && area != target.GetArea())
             target.SetArea(area.left, area.top, area.right, area.bottom);
     }
     if (area.Width() <= 0 || area.Height() <= 0)
@@ -297,6 +304,8 @@ void CZephraView::OnTimer(int nId) {
             AutoPanToCursor(position);
             std::vector<Rect> changed;
             const bool bWhole = CaptureChanges(std::move(changes), position, changed);
+            NoteTick(!m_bScreenMayHaveChanged && !bChanged && !bWhole && changed.empty() &&
+                     GetScrollPosition() == scroll);
             if (bChanged) {
                 InvalidateAll(false, false);
             } else if (bWhole || GetScrollPosition() != scroll) {
@@ -310,6 +319,65 @@ void CZephraView::OnTimer(int nId) {
         }
     }
     CFODrawView::OnTimer(nId);
+}
+
+void CZephraView::NoteTick(bool bStill) {
+    if (!bStill) {
+        m_nStillTicks = 0;
+        LeaveIdle();
+        return;
+    }
+    if (!m_bIdle && ++m_nStillTicks >= StillTicksBeforeIdle)
+        EnterIdle();
+}
+
+void CZephraView::EnterIdle() {
+    // Only when whatever can change tells it: the screen through the capture, the pointer (drawn, or followed by
+    // the panning) through the cursor source.
+    const int screen = m_services.pCapture ? m_services.pCapture->ChangeNotifierHandle() : -1;
+    const int pointer = m_services.pCursor ? m_services.pCursor->MotionNotifierHandle() : -1;
+    if (screen < 0 || (m_services.pCursor && pointer < 0))
+        return;
+    auto watch = [this](std::unique_ptr<QSocketNotifier>& notifier, int handle) {
+        if (handle < 0) {
+            notifier.reset();
+            return;
+        }
+        if (!notifier || notifier->socket() != handle) {
+            notifier = std::make_unique<QSocketNotifier>(handle, QSocketNotifier::Read);
+            QObject::connect(notifier.get(), &QSocketNotifier::activated, this, [this] {
+                if (!m_bIdle)
+                    return;
+                LeaveIdle();
+                OnTimer(CaptureTimerId);
+            });
+        }
+        notifier->setEnabled(true);
+    };
+    watch(m_pScreenNotifier, screen);
+    watch(m_pPointerNotifier, pointer);
+    m_bIdle = true;
+    // A slow tick still: a pointer warped by a program moves without motion events.
+    KillViewTimer(CaptureTimerId);
+    SetViewTimer(CaptureTimerId, IdleTickPeriod);
+}
+
+void CZephraView::LeaveIdle() {
+    if (!m_bIdle)
+        return;
+    ResetIdle();
+    if (m_state == IViewerCommandTarget::Running) {
+        KillViewTimer(CaptureTimerId);
+        SetViewTimer(CaptureTimerId, m_nTimerPeriod);
+    }
+}
+
+void CZephraView::ResetIdle() {
+    m_bIdle = false;
+    m_nStillTicks = 0;
+    for (QSocketNotifier* notifier : {m_pScreenNotifier.get(), m_pPointerNotifier.get()})
+        if (notifier)
+            notifier->setEnabled(false);
 }
 
 void CZephraView::CaptureWholeFrame(const Rect& area, const std::optional<Point>& position) {
@@ -565,6 +633,7 @@ void CZephraView::RebuildPicturePointer() {
 void CZephraView::ApplyReloadedOptions() {
     if (m_state == IViewerCommandTarget::Running) {
         RebuildPicturePointer();
+        ResetIdle();
         m_nTimerPeriod = TimerPeriodForFps(m_services.pOptions ? m_services.pOptions->m_nFramesPerSecond : 15);
         KillViewTimer(CaptureTimerId);
         SetViewTimer(CaptureTimerId, m_nTimerPeriod);

@@ -39,6 +39,7 @@
 #include "viewer/IViewerCommandTarget.h"
 
 #include <QImage>
+#include <QSocketNotifier>
 
 #include <functional>
 #include <memory>
@@ -110,6 +111,11 @@ public:
     PresentingState GetPresentingState() const { return m_state; }
     bool IsLive() const { return m_bLive; }
     int GetCaptureTimerPeriod() const { return m_nTimerPeriod; }
+    // While the screen and the pointer stay still the ticks slow down to IdleTickPeriod, and what the capture and the
+    // cursor source say changed wakes the view at once.
+    static constexpr int StillTicksBeforeIdle = 5;
+    static constexpr int IdleTickPeriod = 100;
+    bool IsIdle() const { return m_bIdle; }
     // The frame last captured (null when none).
     const QImage& GetCaptureBuffer() const { return m_frame.image; }
 
@@ -319,6 +325,11 @@ private:
     PointerMark PointerMarkFor(const std::optional<platform::Point>& position);
     void DrawPointer(const PointerMark& mark);
     void RestoreUnderPointer();
+    // After a tick: a still one counts towards the idle ticks, any other one ends them.
+    void NoteTick(bool bStill);
+    void EnterIdle();
+    void LeaveIdle();
+    void ResetIdle();
     void InvalidateChangedBackground(const std::vector<platform::Rect>& changed);
     void ApplyAreaSize();
     void AutoPanToCursor(const std::optional<platform::Point>& position);
@@ -361,6 +372,11 @@ private:
     std::unique_ptr<platform::MessageEndpoint> m_pEndpoint;
     std::unique_ptr<CInkOverlay> m_pInk; // null without ink
     bool m_bHookInstalled = false;
+    int m_nStillTicks = 0;
+    bool m_bIdle = false;
+    // Watch the capture's and the cursor source's descriptors while idle.
+    std::unique_ptr<QSocketNotifier> m_pScreenNotifier;
+    std::unique_ptr<QSocketNotifier> m_pPointerNotifier;
 
     // Made once per setting, drawn into every frame.
     QImage m_highlight;

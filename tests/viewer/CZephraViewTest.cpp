@@ -26,6 +26,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 using platform::MonitorInfo;
@@ -80,6 +83,8 @@ public:
         return {kept, keptArea};
     }
     Rect ScreenRect() override { return Rect(0, 0, 2304, 1024); }
+    int ChangeNotifierHandle() override { return notifierHandle; }
+    int notifierHandle = -1;
     QRgb colour = qRgb(10, 200, 30);
     int captures = 0;
     int partCaptures = 0;
@@ -120,7 +125,20 @@ public:
         return {7, image, Point(1, 1)};
     }
     std::optional<Point> Position() override { return position; }
+    int MotionNotifierHandle() override { return notifierHandle; }
     std::optional<Point> position;
+    int notifierHandle = -1;
+};
+
+// Counts the monitor queries: in the program each is a round trip to the X server.
+class CountingScreenSource final : public platform::FixedScreenSource {
+public:
+    using FixedScreenSource::FixedScreenSource;
+    std::vector<MonitorInfo> Monitors() override {
+        ++queries;
+        return FixedScreenSource::Monitors();
+    }
+    int queries = 0;
 };
 
 class ZephraViewTest : public ::testing::Test {
@@ -181,7 +199,7 @@ protected:
         return view->GetPaintBuffer().pixel(device.x, device.y);
     }
 
-    platform::FixedScreenSource screens{{kPrimaryInfo, kSecondInfo}};
+    CountingScreenSource screens{{kPrimaryInfo, kSecondInfo}};
     test::FakeWindowTracker windows;
     CCaptureTarget target;
     COptions options;
@@ -490,6 +508,116 @@ TEST_F(ZephraViewTest, StillScreenCopiesAndRepaintsNothing) {
     EXPECT_TRUE(view->backgroundRects.empty());
 }
 
+TEST_F(ZephraViewTest, FullScreenTicksAskTheMonitorsNothingWhateverThePointerShows) {
+    capture.tracking = true;
+    target.SetCaptureKind(CCaptureTarget::CaptureFullScreen);
+    cursor.position = Point(300, 150);
+    for (const auto pointer : {CCaptureTarget::PointerCursor, CCaptureTarget::PointerHighlight,
+                               CCaptureTarget::PointerPicture, CCaptureTarget::PointerHidden}) {
+        SCOPED_TRACE(int(pointer));
+        target.SetPointerType(pointer);
+        view->StartPresenting();
+        view->OnTimer(CZephraView::CaptureTimerId);
+        view->OnTimer(CZephraView::CaptureTimerId);
+        screens.queries = 0;
+        const int captures = capture.captures;
+        view->ClearRecords();
+        for (int i = 0; i < 20; ++i)
+            view->OnTimer(CZephraView::CaptureTimerId);
+        EXPECT_EQ(screens.queries, 0);
+        EXPECT_EQ(capture.captures, captures);
+        EXPECT_EQ(capture.partCaptures, 0);
+        EXPECT_EQ(view->wholeRepaints, 0);
+        EXPECT_TRUE(view->backgroundRects.empty());
+        // A changing screen does not ask them either: a change of the monitors is told by the frame.
+        for (int i = 0; i < 5; ++i) {
+            capture.pending = {Rect(200 + i, 200, 300, 260)};
+            view->OnTimer(CZephraView::CaptureTimerId);
+        }
+        EXPECT_EQ(capture.partCaptures, 5);
+        EXPECT_EQ(screens.queries, 0);
+        capture.partCaptures = 0;
+    }
+}
+
+// A pipe that stands for a connection on which events arrive.
+struct NotifierPipe {
+    NotifierPipe() {
+        if (pipe2(fds, O_NONBLOCK) != 0)
+            fds[0] = fds[1] = -1;
+    }
+    ~NotifierPipe() {
+        for (int fd : fds)
+            if (fd >= 0)
+                close(fd);
+    }
+    void Signal() const { EXPECT_EQ(write(fds[1], "e", 1), 1); }
+    void Drain() const {
+        char buffer[16];
+        while (read(fds[0], buffer, sizeof buffer) > 0) {
+        }
+    }
+    int fds[2];
+};
+
+TEST_F(ZephraViewTest, StillScreenSlowsTheTicksOnlyWhenChangesAreToldAndAChangeWakesTheViewAtOnce) {
+    const QRgb red = qRgb(255, 0, 0);
+    NotifierPipe screen, pointer;
+    ASSERT_GE(screen.fds[0], 0);
+    ASSERT_GE(pointer.fds[0], 0);
+    capture.tracking = true;
+    target.SetPointerType(CCaptureTarget::PointerCursor);
+    cursor.position = Point(200, 100);
+    auto stillTicks = [&] {
+        for (int i = 0; i < CZephraView::StillTicksBeforeIdle + 1; ++i)
+            view->OnTimer(CZephraView::CaptureTimerId);
+    };
+
+    // Without a descriptor for the screen or for the pointer nothing would wake the view: it ticks at the rate.
+    for (const auto& [screenHandle, pointerHandle] : {std::pair{-1, pointer.fds[0]}, std::pair{screen.fds[0], -1}}) {
+        capture.notifierHandle = screenHandle;
+        cursor.notifierHandle = pointerHandle;
+        view->StartPresenting();
+        stillTicks();
+        EXPECT_FALSE(view->IsIdle());
+    }
+
+    capture.notifierHandle = screen.fds[0];
+    cursor.notifierHandle = pointer.fds[0];
+    view->StartPresenting();
+    stillTicks();
+    ASSERT_TRUE(view->IsIdle());
+    EXPECT_TRUE(view->IsViewTimerRunning(CZephraView::CaptureTimerId));
+    EXPECT_EQ(view->GetCaptureTimerPeriod(), 66) << "the frame rate's period is kept for the next change";
+
+    // The screen changes: its descriptor becomes readable and the view ticks at once.
+    capture.colour = qRgb(0, 0, 250);
+    capture.pending = {Rect(150, 80, 170, 90)};
+    screen.Signal();
+    QCoreApplication::processEvents();
+    screen.Drain();
+    EXPECT_EQ(capture.partCaptures, 1);
+    EXPECT_FALSE(view->IsIdle());
+    EXPECT_EQ(PagePixel(55, 35), capture.colour);
+
+    // Still again; the pointer moves: the view ticks at once and draws it at its new place.
+    stillTicks();
+    ASSERT_TRUE(view->IsIdle());
+    cursor.position = Point(300, 150);
+    pointer.Signal();
+    QCoreApplication::processEvents();
+    pointer.Drain();
+    EXPECT_FALSE(view->IsIdle());
+    EXPECT_EQ(PagePixel(200, 100), red);
+
+    // Paused and started again: ticks at the rate until the screen is still again.
+    stillTicks();
+    view->PausePresenting();
+    EXPECT_FALSE(view->IsIdle());
+    view->StartPresenting();
+    EXPECT_FALSE(view->IsIdle());
+}
+
 TEST_F(ZephraViewTest, WholeFrameWhenChangesAreUnknownTheAreaMovesOrAPartialCopyFails) {
     struct Case {
         const char* name;
@@ -574,9 +702,10 @@ TEST_F(ZephraViewTest, PresentedMonitorFollowsAModeChangeAndAnotherSourceWhileTh
     view->OnTimer(CZephraView::CaptureTimerId);
     EXPECT_EQ(target.GetArea(), kPrimaryInfo.rect);
 
-    // The source monitor changes its mode: the screen is drawn again, which the capture tells.
+    // The source monitor changes its mode: the frame tells of the display change, and the screen is drawn again.
     const MonitorInfo smaller{kPrimary, Rect(0, 0, 800, 600), Rect(0, 0, 800, 600), true};
     screens.SetMonitors({smaller, kSecondInfo});
+    view->StopIfMonitorsInvalid();
     capture.pending = {Rect(0, 0, 800, 600)};
     view->OnTimer(CZephraView::CaptureTimerId);
     EXPECT_EQ(target.GetArea(), smaller.rect);
