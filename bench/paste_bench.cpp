@@ -121,6 +121,13 @@ int main(int argc, char** argv) {
             const double undo = MillisecondsSince(start);
             std::printf("%8d %6d %12s   undo of the paste: %.1f%s\n", nShapes, k, "", undo, bUndone ? "" : " (nothing)");
         }
+        // And redoing them, the first first: each brings its batch back under the same names and numbers.
+        for (int k = 1; k <= nPastes; ++k) {
+            const Clock::time_point start = Clock::now();
+            const bool bRedone = pPage->Redo() != nullptr;
+            const double redo = MillisecondsSince(start);
+            std::printf("%8d %6d %12s   redo of the paste: %.1f%s\n", nShapes, k, "", redo, bRedone ? "" : " (nothing)");
+        }
         view.SetCurrentModel(nullptr);
     }
     return 0;

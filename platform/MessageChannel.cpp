@@ -161,6 +161,32 @@ void MessageEndpoint::SetHandler(MessageId id, Handler handler) {
         m_handlers.erase(id);
 }
 
+bool MessageEndpoint::WatchWindow(WindowId window, std::function<void()> onGone) {
+    if (!IsValid() || !window || !onGone)
+        return false;
+    // The event mask is this connection's own on that window: the window's client and others keep theirs.
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const auto cookie = xcb_change_window_attributes_checked(m_connection, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_generic_error_t* error = xcb_request_check(m_connection, cookie);
+    ScheduleDrain();
+    if (error) {
+        std::free(error);
+        m_watched.erase(window);
+        return false;
+    }
+    m_watched[window] = std::move(onGone);
+    return true;
+}
+
+void MessageEndpoint::UnwatchWindow(WindowId window) {
+    if (m_watched.erase(window) == 0 || !IsValid())
+        return;
+    const std::uint32_t mask = XCB_EVENT_MASK_NO_EVENT;
+    // A window that is gone meanwhile gives an error event, dropped like any other.
+    xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_connection);
+}
+
 namespace {
 
 xcb_client_message_event_t MakeClientMessage(WindowId window, std::uint32_t type, const std::uint32_t (&fields)[5]) {
@@ -202,7 +228,7 @@ std::optional<std::int64_t> MessageEndpoint::Send(WindowId window, MessageId id,
         if (it == m_handlers.end())
             return std::nullopt;
         const Handler handler = it->second;
-        return handler(Message{id, wparam, lparam, true});
+        return handler(Message{id, wparam, lparam, true, m_window});
     }
 
     const std::uint32_t sequence = NextSequence();
@@ -295,9 +321,10 @@ bool MessageEndpoint::Handle(EventPtr event) {
         const std::uint32_t sequence = d[2];
         const WindowId replyWindow = d[3];
         Message message{cm->type, d[0], d[1], false};
-        if (d[4] == kSendTag && sequence && replyWindow)
+        if (d[4] == kSendTag && sequence && replyWindow) {
             message.sent = true;
-        else if (d[4] != kPostTag || sequence || replyWindow)
+            message.sender = replyWindow;
+        } else if (d[4] != kPostTag || sequence || replyWindow)
             return true;
         const Handler handler = it->second; // the handler may replace itself
         QPointer<MessageEndpoint> alive(this);
@@ -314,6 +341,17 @@ bool MessageEndpoint::Handle(EventPtr event) {
             xcb_flush(m_connection);
         }
         return true;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(event.get());
+        const auto it = m_watched.find(destroyed->window);
+        if (it == m_watched.end())
+            return true;
+        const std::function<void()> onGone = std::move(it->second);
+        m_watched.erase(it);
+        QPointer<MessageEndpoint> alive(this);
+        onGone();
+        return static_cast<bool>(alive);
     }
     case XCB_SELECTION_CLEAR: {
         const auto* clear = static_cast<const xcb_selection_clear_event_t*>(event.get());

@@ -66,6 +66,7 @@ struct Message {
     std::uint32_t wparam = 0;
     std::uint32_t lparam = 0;
     bool sent = false; // true for a send (the handler's result goes back), false for a post
+    WindowId sender = 0; // a send's reply window (the sender's endpoint, as it says); 0 for a post
 };
 
 class MessageEndpoint : public QObject {
@@ -93,6 +94,13 @@ public:
     // A handler may destroy the endpoint (deleteLater is the better habit); a send whose handler destroyed it is not
     // acknowledged.
     void SetHandler(MessageId id, Handler handler);
+
+    // Calls onGone once when the window is destroyed (its client ended or was killed), from the event loop. A window
+    // already watched gets the new callback. False, and no call, when the window does not exist now. The callback may
+    // destroy the endpoint.
+    bool WatchWindow(WindowId window, std::function<void()> onGone);
+    // Stops watching the window; nothing when it is not watched.
+    void UnwatchWindow(WindowId window);
 
     // Posts the message to the window without waiting for the receiver. False when the endpoint is not valid, the
     // id or window is 0, or the X server refused it (no such window).
@@ -123,6 +131,7 @@ private:
     std::map<MessageId, Handler> m_handlers;
     std::set<std::uint32_t> m_ownedSelections;
     std::map<QString, std::uint32_t> m_classSelections; // class -> selection atom
+    std::map<WindowId, std::function<void()>> m_watched; // other clients' windows whose destruction is awaited
     std::deque<EventPtr> m_pending;                     // read while Send waited, not yet handled
     bool m_drainScheduled = false;
 };

@@ -13,11 +13,33 @@ bool CViewerCommandChannel::Open() {
     if (!m_pEndpoint->IsValid() || !command)
         return false;
     m_pEndpoint->SetHandler(command, [this](const platform::Message& message) -> std::int64_t {
-        return m_commands.DispatchViewerCommand(message.wparam, message.lparam);
+        const int32_t result = m_commands.DispatchViewerCommand(message.wparam, message.lparam);
+        if (message.wparam == ViewerChannel::CodeStart && result == ViewerChannel::ResultOk && message.sent)
+            WatchController(message.sender);
+        return result;
     });
     return m_pEndpoint->OwnClass(ViewerChannel::ViewerWindowClass);
 }
 
 bool CViewerCommandChannel::IsOpen() const {
     return m_pEndpoint->IsValid() && m_pEndpoint->OwnsClass(ViewerChannel::ViewerWindowClass);
+}
+
+void CViewerCommandChannel::WatchController(platform::WindowId window) {
+    if (window == m_controller || window == m_pEndpoint->Window())
+        return;
+    if (m_controller)
+        m_pEndpoint->UnwatchWindow(m_controller);
+    m_controller = window;
+    const bool watched = m_pEndpoint->WatchWindow(window, [this] {
+        m_controller = 0;
+        if (m_onControllerGone)
+            m_onControllerGone();
+    });
+    if (watched)
+        return;
+    // Gone before its Start was answered.
+    m_controller = 0;
+    if (m_onControllerGone)
+        m_onControllerGone();
 }

@@ -4,11 +4,16 @@
 //
 // The endpoint is also where the viewer's event messages to the controller leave from (GetEndpoint).
 //
+// The window that sent the last Start that succeeded (the controller's endpoint) is watched: when it is destroyed, its
+// program ended or was killed, the handler set with SetControllerGoneHandler is called once, so that nobody is left
+// presenting to the audience. A later Start from another window moves the watch there.
+//
 // The commands object outlives the channel. UI thread only.
 #pragma once
 
 #include "platform/MessageChannel.h"
 
+#include <functional>
 #include <memory>
 
 class CViewerCommands;
@@ -27,7 +32,15 @@ public:
 
     platform::MessageEndpoint* GetEndpoint() const { return m_pEndpoint.get(); }
 
+    void SetControllerGoneHandler(std::function<void()> handler) { m_onControllerGone = std::move(handler); }
+    // The watched sender of the last Start; 0 when none is (or it is gone).
+    platform::WindowId GetControllerWindow() const { return m_controller; }
+
 private:
+    void WatchController(platform::WindowId window);
+
     CViewerCommands& m_commands;
+    std::function<void()> m_onControllerGone;
+    platform::WindowId m_controller = 0;
     std::unique_ptr<platform::MessageEndpoint> m_pEndpoint;
 };

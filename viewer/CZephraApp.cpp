@@ -92,6 +92,7 @@ void CZephraApp::StartCommandPaths() {
     if (!m_pChannel->Open())
         core.LogEvent(CFAppAssist::LogCallFail, QStringLiteral("no command channel"), QStringLiteral("CZephraApp"),
                       QStringLiteral("StartCommandPaths"));
+    m_pChannel->SetControllerGoneHandler([this] { OnControllerGone(); });
     m_pNotifier = std::make_unique<CControllerNotifier>(m_pChannel->GetEndpoint());
     m_pEvents = std::make_unique<CViewerEvents>(m_pNotifier.get());
 
@@ -115,6 +116,12 @@ void CZephraApp::OnLastObjectReleased() {
         EndProgram();
         return;
     }
+    if (m_pCommandTarget && m_pCommandTarget->HasView())
+        m_pCommandTarget->StopPresenting(true);
+}
+
+void CZephraApp::OnControllerGone() {
+    // A controller that drove the viewer by message has no remote-control object whose release would tell.
     if (m_pCommandTarget && m_pCommandTarget->HasView())
         m_pCommandTarget->StopPresenting(true);
 }

@@ -15,7 +15,9 @@
 //    control on the session bus: the class factory, then the bus name. Without a display or a session bus the
 //    viewer runs without that path. When the last remote-control object is released (its client left the bus,
 //    killed or not), a viewer the bus started (-Embedding) ends as on the Exit command; one started directly stops
-//    presenting, with the stopped event, and keeps running: nobody is left to end the audience's picture.
+//    presenting, with the stopped event, and keeps running: nobody is left to end the audience's picture. In the same
+//    way, when the window that sent the last Start by message is destroyed (its controller ended or was killed), the
+//    viewer stops presenting, with the stopped event, and keeps running.
 // With a widget application the main frame (hidden) and the view over the document's page are made before the
 // commands, and the commands work on them; without one the command target is a stand-in that has no view (Start
 // reports failure, Exit ends the program).
@@ -84,6 +86,7 @@ private:
     void StopCommandPaths();
     void CreateFrameAndView();
     void OnLastObjectReleased();
+    void OnControllerGone();
 
     CViewerCommandLine m_commandLine;
     std::unique_ptr<CInstanceLock> m_pInstanceLock;

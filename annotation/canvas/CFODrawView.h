@@ -268,7 +268,7 @@ public:
     void ReleasePaintBuffer();
     bool HasPaintBuffer() const { return !m_buffer.isNull(); }
     const QImage& GetPaintBuffer() const { return m_buffer; }
-    // Redraws the pending part of the paint buffer.
+    // Redraws the pending part of the paint buffer; nothing while updates are held (HoldBufferUpdates).
     virtual void UpdateBackBuffer();
     // The drawing entry of a paint: copies the buffer (or draws the contents without one) into the DC.
     virtual void OnDrawBody(platform::DeviceContext* pDC);
@@ -623,6 +623,22 @@ private:
     bool m_layerDirect = false;     // a shape cannot be cached: shapes are drawn into the buffer until a full redraw
     bool m_shapesChanged = false;   // the pending redraw is for a change of shapes
     bool m_composing = false;       // DrawContents lays the layer into the paint buffer
+    // While above 0, invalidations gather into the pending rectangle and the buffer is redrawn once when the hold ends:
+    // one command that repaints several times (a paste: the add, the selection, the scroll) draws once.
+    int m_bufferHolds = 0;
+    class BufferHold {
+    public:
+        explicit BufferHold(CFODrawView& view) : m_view(view) { ++m_view.m_bufferHolds; }
+        ~BufferHold() {
+            if (--m_view.m_bufferHolds == 0 && !m_view.m_pendingRect.IsRectNull())
+                m_view.UpdateBackBuffer();
+        }
+        BufferHold(const BufferHold&) = delete;
+        BufferHold& operator=(const BufferHold&) = delete;
+
+    private:
+        CFODrawView& m_view;
+    };
     platform::Brush m_handleBrush;  // cyan
     platform::Brush m_primaryBrush; // green
     platform::Brush m_lockBrush;    // the 3-D face colour when the view was made

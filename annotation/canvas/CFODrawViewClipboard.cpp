@@ -285,6 +285,8 @@ void CFODrawView::OnEditPaste() {
         pShape->SetPropValue(FOProp::ObjectName, FOStringValue(*name));
     }
 
+    // The add, the new selection and the scroll each repaint: the buffer is drawn once, after the scroll.
+    const BufferHold hold(*this);
     m_currentModel->RelinkPastedShapes(pasted);
     m_currentModel->OnShapesPasted(pasted);
     auto pAction = std::make_unique<CFOAddCompsAction>(m_currentModel, pasted);

@@ -241,7 +241,7 @@ Rect CoveringLogicalRect(const CFODrawView& view, const Rect& device) {
 } // namespace
 
 void CFODrawView::UpdateBackBuffer() {
-    if (!m_currentModel || !m_doubleBuffer || m_buffer.isNull())
+    if (!m_currentModel || !m_doubleBuffer || m_buffer.isNull() || m_bufferHolds > 0)
         return;
     Rect device;
     if (!GetRedrawRect(&device)) {
@@ -433,7 +433,11 @@ void CFODrawView::InvalidateDeviceRect(const Rect& rect, bool, bool bUpdateNow) 
     logical.NormalizeRect();
     logical.right += 1;
     logical.bottom += 1;
-    m_pendingRect = LogicalToDeviceRect(logical);
+    const Rect device = LogicalToDeviceRect(logical);
+    if (m_bufferHolds > 0 && !m_pendingRect.IsRectNull())
+        m_pendingRect.UnionRect(m_pendingRect, device);
+    else
+        m_pendingRect = device;
     m_shapesChanged = true;
     const Size client = GetClientSize();
     const QRect area = ToQRect(m_pendingRect) & QRect(0, 0, client.cx, client.cy);
@@ -453,8 +457,12 @@ void CFODrawView::InvalidateBackgroundRect(const Rect& rect) {
     const QRect area = ToQRect(device) & QRect(0, 0, client.cx, client.cy);
     if (area.isEmpty())
         return;
-    m_pendingRect = device;
-    m_shapesChanged = false;
+    if (m_bufferHolds > 0 && !m_pendingRect.IsRectNull()) {
+        m_pendingRect.UnionRect(m_pendingRect, device); // the shapes' change, if one is pending, stays pending
+    } else {
+        m_pendingRect = device;
+        m_shapesChanged = false;
+    }
     m_invalid += area;
     viewport()->update(area);
     UpdateBackBuffer();

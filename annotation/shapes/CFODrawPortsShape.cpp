@@ -50,6 +50,14 @@ CFOPortShape* AsPort(FOIUnknown* p) {
     return p && p->IsKindOf(&CFOPortShape::classInfo) ? static_cast<CFOPortShape*>(p) : nullptr;
 }
 
+// Runs the shape's own transform; whether it was made (one that would take a point past the coordinate bound is
+// not, and then the ports stay as they are too).
+template <class Transform> bool MadeOnShape(CFODrawShape& shape, Transform transform) {
+    const CFOMatrix before = *shape.GetOrCreateMatrix();
+    transform();
+    return !(*shape.GetOrCreateMatrix() == before);
+}
+
 } // namespace
 
 // ---- Construction and copying ----
@@ -158,7 +166,8 @@ void CFODrawPortsShape::OnPortsChanged() {
 }
 
 void CFODrawPortsShape::Scale(double sx, double sy, double cx, double cy) {
-    CFODrawShape::Scale(sx, sy, cx, cy);
+    if (!MadeOnShape(*this, [&] { CFODrawShape::Scale(sx, sy, cx, cy); }))
+        return;
     ForEachPort([&](CFOPortShape* p) { p->Scale(sx, sy, cx, cy); });
 }
 
@@ -168,7 +177,8 @@ void CFODrawPortsShape::ScaleTracking(double sx, double sy, double cx, double cy
 }
 
 void CFODrawPortsShape::Rotate(int nAngle, double cx, double cy) {
-    CFODrawShape::Rotate(nAngle, cx, cy);
+    if (!MadeOnShape(*this, [&] { CFODrawShape::Rotate(nAngle, cx, cy); }))
+        return;
     ForEachPort([&](CFOPortShape* p) { p->Rotate(nAngle, cx, cy); });
 }
 
@@ -205,8 +215,22 @@ void CFODrawPortsShape::FitToRect(const Rect& rect) {
     const double sx = (double(rect.right) - rect.left) / (double(b.right) - b.left);
     const double sy = (double(rect.bottom) - rect.top) / (double(b.bottom) - b.top);
     const auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    Offset(clamp(int64_t(rect.left) - b.left), clamp(int64_t(rect.top) - b.top));
-    Scale(sx, sy, rect.left, rect.top);
+    const int dx = clamp(int64_t(rect.left) - b.left);
+    const int dy = clamp(int64_t(rect.top) - b.top);
+    // A fit that would take a point past the coordinate bound is not made. One that stays inside is made in steps
+    // that stay inside too: what shrinks shrinks in place first, then the move, then what grows grows.
+    CFOMatrix fitted = *GetOrCreateMatrix();
+    fitted.TranslateBy(Point(dx, dy));
+    fitted.Translate(-double(rect.left), -double(rect.top));
+    fitted.Scale(sx, sy);
+    fitted.Translate(rect.left, rect.top);
+    if (!TransformFits(fitted))
+        return;
+    if (sx < 1 || sy < 1)
+        Scale(std::min(sx, 1.0), std::min(sy, 1.0), b.left, b.top);
+    Offset(dx, dy);
+    if (sx > 1 || sy > 1)
+        Scale(std::max(sx, 1.0), std::max(sy, 1.0), rect.left, rect.top);
     BeginTracking();
     UpdateArea();
 }

@@ -148,12 +148,15 @@ public:
     // rectangle or an area without width or height.
     virtual void FitToRect(const platform::Rect& rect);
     // MovePoint and Offset keep the shape's points within the coordinate bound of the records (a move that would
-    // take them past it stops at it), so that a moved shape's record reads back.
+    // take them past it stops at it), so that a moved shape's record reads back. Scale, Rotate, SkewX, SkewY and
+    // FitToRect are not made when they would take a point past the bound: the shape stays as it was.
     virtual bool MovePoint(int nIndex, int dx, int dy);
     virtual void OffsetIfMoved(int dx, int dy);
     virtual void Offset(int dx, int dy);
     // The move shortened so that no current point leaves the coordinate bound.
     void LimitOffset(int& dx, int& dy) const;
+    // Whether every point, through the transform, lies within the coordinate bound, as the shape reader asks.
+    bool TransformFits(const CFOMatrix& m) const;
     virtual void OffsetPorts();
     // Snaps the point to a current point, or to one of 17 points of the bounds, within the snap window.
     virtual bool FindNearPoint(platform::Point& ptOut, const platform::Point& point);
@@ -440,7 +443,8 @@ private:
     template <class Figure>
     void PaintClippedFill(platform::DeviceContext* pDC, const platform::Point* points, int nCount,
                           platform::COLORREF crColor, platform::COLORREF crPattern, int nFillType, Figure figure);
-    // Appends op about the centre (cx, cy) to the transform, then ApplyMatrix, BeginTracking, UpdateArea.
+    // Appends op about the centre (cx, cy) to the transform, then ApplyMatrix, BeginTracking, UpdateArea; nothing
+    // when the new transform would take a point past the coordinate bound (TransformFits).
     template <class Op> void TransformAbout(double cx, double cy, Op op);
     // Makes sure the tracking array can take nCount points (and four at least).
     void ReserveTrackPoints(int nCount);

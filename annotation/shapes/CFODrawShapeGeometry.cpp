@@ -298,10 +298,13 @@ bool CFODrawShape::FindNearPoint(Point& ptOut, const Point& point) {
 // ---- Transform operations ----
 
 template <class Op> void CFODrawShape::TransformAbout(double cx, double cy, Op op) {
-    CFOMatrix& m = *GetOrCreateMatrix();
+    CFOMatrix m = *GetOrCreateMatrix();
     m.Translate(-cx, -cy);
     op(m);
     m.Translate(cx, cy);
+    if (!TransformFits(m))
+        return;
+    *GetOrCreateMatrix() = m;
     ApplyMatrix();
     BeginTracking();
     UpdateArea();
@@ -313,6 +316,13 @@ void CFODrawShape::ApplyMatrix() {
         m_points[i] = Mapped(m, m_originalPoints[i]);
     for (ControlHandle& h : m_handles)
         h.current = Mapped(m, h.original);
+}
+
+bool CFODrawShape::TransformFits(const CFOMatrix& m) const {
+    for (int i = 0; i < m_nPointCount; ++i)
+        if (!platform::IsPointInRange(Mapped(m, m_originalPoints[i])))
+            return false;
+    return true;
 }
 
 void CFODrawShape::LimitOffset(int& dx, int& dy) const {
@@ -374,11 +384,14 @@ void CFODrawShape::FitToRect(const Rect& rect) {
         return;
     const double sx = (double(rect.right) - rect.left) / (double(b.right) - b.left);
     const double sy = (double(rect.bottom) - rect.top) / (double(b.bottom) - b.top);
-    CFOMatrix* m = GetOrCreateMatrix();
-    m->Translate(-double(b.left), -double(b.top));
-    m->Scale(sx, sy);
-    m->Translate(b.left, b.top);
-    m->Translate(double(rect.left) - b.left, double(rect.top) - b.top);
+    CFOMatrix m = *GetOrCreateMatrix();
+    m.Translate(-double(b.left), -double(b.top));
+    m.Scale(sx, sy);
+    m.Translate(b.left, b.top);
+    m.Translate(double(rect.left) - b.left, double(rect.top) - b.top);
+    if (!TransformFits(m))
+        return;
+    *GetOrCreateMatrix() = m;
     ApplyMatrix();
     UpdateArea();
     BeginTracking();

@@ -121,6 +121,7 @@ TEST_F(MessageChannel, SendReturnsTheReceiversResultAndPostArrives) {
     }
     ASSERT_EQ(peer.Received().size(), 3u);
     EXPECT_TRUE(peer.Received().back().sent);
+    EXPECT_EQ(peer.Received().back().sender, m_sender.Window());
 
     // The handler has run before Send returns: whatever the sender keeps alive until then outlives the handling.
     ASSERT_TRUE(m_sender.Post(window, m_command, 7, 8));
@@ -130,6 +131,29 @@ TEST_F(MessageChannel, SendReturnsTheReceiversResultAndPostArrives) {
     EXPECT_EQ(posted.wparam, 7u);
     EXPECT_EQ(posted.lparam, 8u);
     EXPECT_FALSE(posted.sent);
+    EXPECT_EQ(posted.sender, 0u);
+}
+
+TEST_F(MessageChannel, AWatchedWindowTellsOnceWhenItsClientEnds) {
+    auto watched = std::make_unique<MessageEndpoint>();
+    auto unwatched = std::make_unique<MessageEndpoint>();
+    const WindowId window = watched->Window();
+    const WindowId otherWindow = unwatched->Window();
+    int gone = 0;
+    int otherGone = 0;
+    ASSERT_TRUE(m_sender.WatchWindow(window, [&] { ++gone; }));
+    ASSERT_TRUE(m_sender.WatchWindow(otherWindow, [&] { ++otherGone; }));
+    m_sender.UnwatchWindow(otherWindow);
+
+    // Ending the other client's connection destroys its window, as a killed program's does. The server's events come
+    // in order: once the watched window's end is told, the unwatched one's (destroyed first) would have been too.
+    unwatched.reset();
+    watched.reset();
+    ASSERT_TRUE(WaitUntil([&] { return gone == 1; }));
+    EXPECT_EQ(otherGone, 0);
+    // A window that no longer exists cannot be watched.
+    EXPECT_FALSE(m_sender.WatchWindow(window, [&] { ++gone; }));
+    EXPECT_EQ(gone, 1);
 }
 
 TEST_F(MessageChannel, SendNobodyAnswersTimesOut) {

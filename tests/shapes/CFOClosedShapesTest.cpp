@@ -334,8 +334,9 @@ TEST_F(CFOClosedShapesTest, RecordsRoundTripByteExactly) {
     }
 }
 
-// What the program itself makes or moves near the coordinate bound must read back: the ellipse's control points lie
-// outside its rectangle, a move may carry any shape past the bound, a dragged point too.
+// What the program itself makes, moves or transforms near the coordinate bound must read back: the ellipse's control
+// points lie outside its rectangle, a move may carry any shape past the bound, a dragged point, a scale, a turn, a
+// skew or a fit too.
 TEST_F(CFOClosedShapesTest, ShapesMadeOrMovedNearTheBoundReadBack) {
     const int32_t m = platform::MaxCoordinate;
     struct Case {
@@ -359,6 +360,28 @@ TEST_F(CFOClosedShapesTest, ShapesMadeOrMovedNearTheBoundReadBack) {
          }},
         {"rectangle corner dragged past the bound", Kind::Rect, Rect(0, 0, 300, 200),
          [](CFODrawPortsShape& s) { s.MovePoint(2, INT32_MAX, INT32_MAX); }},
+        {"ellipse at the far corner scaled up", Kind::Ellipse, Rect(m - 5000, m - 4000, m - 100, m - 100),
+         [&](CFODrawPortsShape& s) { s.Scale(3, 3, m - 2500, m - 2000); }},
+        {"rectangle scaled a millionfold", Kind::Rect, Rect(0, 0, 300, 200),
+         [](CFODrawPortsShape& s) { s.Scale(1e6, 1e6, 0, 0); }},
+        {"rectangle scaled by a huge factor", Kind::Rect, Rect(0, 0, 300, 200),
+         [](CFODrawPortsShape& s) { s.Scale(1e300, -1e300, 10, 10); }},
+        {"rectangle resized past the bound", Kind::Rect, Rect(0, 0, 300, 200),
+         [&](CFODrawPortsShape& s) { s.ResizeAnchored(platform::Size(3 * m, 100), 0); }},
+        {"rectangle at the far corner turned about the origin", Kind::Rect, Rect(m - 300, m - 200, m, m),
+         [](CFODrawPortsShape& s) { s.Rotate(450, 0, 0); }},
+        {"ellipse over the whole range turned", Kind::Ellipse, Rect(-m, -m, m, m),
+         [](CFODrawPortsShape& s) { s.Rotate(300, 0, 0); }},
+        {"ellipse near the edge skewed", Kind::Ellipse, Rect(m - 5000, 0, m - 100, 4000),
+         [](CFODrawPortsShape& s) { s.SkewX(1, 0, 0); }},
+        {"round rectangle near the edge skewed", Kind::RoundRect, Rect(0, m - 4000, 300, m - 100),
+         [](CFODrawPortsShape& s) { s.SkewY(-1, 0, 0); }},
+        {"ellipse fitted to the whole range", Kind::Ellipse, Rect(0, 0, 300, 200),
+         [&](CFODrawPortsShape& s) { s.FitToRect(Rect(-m, -m, m, m)); }},
+        {"rectangle fitted beside the far corner", Kind::Rect, Rect(-m, -m, -m + 400, -m + 300),
+         [&](CFODrawPortsShape& s) { s.FitToRect(Rect(m - 50, m - 50, m, m)); }},
+        {"rectangle fitted to the whole range", Kind::Rect, Rect(0, 0, 300, 200),
+         [&](CFODrawPortsShape& s) { s.FitToRect(Rect(-m, -m, m, m)); }},
     };
     for (const Case& c : cases) {
         auto shape = Make(c.kind, c.rect);
@@ -383,6 +406,20 @@ TEST_F(CFOClosedShapesTest, ShapesMadeOrMovedNearTheBoundReadBack) {
     EXPECT_EQ(Points(*rect).front(), Point(m - 300, -1000));
     rect->Offset(5, 0);
     EXPECT_EQ(Points(*rect).front(), Point(m - 300, -1000));
+
+    // A transform that stays inside is made; one that would leave is not, and the shape stays as it was.
+    auto shape = Make(Kind::Ellipse, Rect(m - 5000, m - 4000, m - 1000, m - 1000));
+    const std::vector<Point> before = Points(*shape);
+    shape->Scale(2, 2, m - 3000, m - 2500);
+    EXPECT_EQ(Points(*shape), before);
+    shape->Rotate(450, 0, 0);
+    EXPECT_EQ(Points(*shape), before);
+    shape->Scale(0.5, 0.5, m - 3000, m - 2500);
+    EXPECT_NE(Points(*shape), before);
+    // A fit that can be made ends on the rectangle, wherever the shape was.
+    auto far = Make(Kind::Rect, Rect(-m, -m, -m + 400, -m + 300));
+    far->FitToRect(Rect(m - 50, m - 70, m, m));
+    EXPECT_EQ(far->GetBoundRect().TopLeft(), Point(m - 50, m - 70));
 }
 
 TEST_F(CFOClosedShapesTest, DamagedRecordsFailCleanly) {

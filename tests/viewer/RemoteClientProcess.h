@@ -1,4 +1,5 @@
-// The session-bus client program (RemoteControlClient.cpp) as a process the X tests start, read and kill.
+// The session-bus client program (RemoteControlClient.cpp) as a process the X tests start, read and kill; also the
+// client by message (MessageClient.cpp), which takes no arguments and prints the same lines.
 #pragma once
 
 #include "support/WaitUntil.h"
@@ -8,15 +9,16 @@
 #include <QStringList>
 
 #include <csignal>
+#include <memory>
 
 namespace test {
 
 class RemoteClientProcess {
 public:
-    RemoteClientProcess(const QString& service, const QStringList& methods) {
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.setReadChannel(QProcess::StandardOutput);
-        m_process.start(QCoreApplication::applicationDirPath() + "/orv_remote_client", QStringList{service} + methods);
+    RemoteClientProcess(const QString& service, const QStringList& methods)
+        : RemoteClientProcess(Program{"orv_remote_client"}, QStringList{service} + methods) {}
+    static std::unique_ptr<RemoteClientProcess> ByMessage() {
+        return std::unique_ptr<RemoteClientProcess>(new RemoteClientProcess(Program{"orv_message_client"}, {}));
     }
     ~RemoteClientProcess() {
         if (m_process.state() != QProcess::NotRunning) {
@@ -52,6 +54,15 @@ public:
     }
 
 private:
+    struct Program {
+        const char* name;
+    };
+    RemoteClientProcess(Program program, const QStringList& arguments) {
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.setReadChannel(QProcess::StandardOutput);
+        m_process.start(QCoreApplication::applicationDirPath() + "/" + program.name, arguments);
+    }
+
     QProcess m_process;
     QStringList m_lines;
 };

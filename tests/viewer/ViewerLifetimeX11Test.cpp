@@ -1,8 +1,9 @@
 // The viewer program's end while it presents, on the test display: a remote-control client (the controller's part)
 // starts presenting an area of monitor 1 on monitor 2, and then the client is killed or the viewer gets SIGTERM or
-// SIGINT. Whatever ends it, the audience monitor no longer shows the presenter's screen within a few seconds; a viewer
-// the bus started (-Embedding) and a viewer sent a quit signal end, with exit code 0; a viewer started directly keeps
-// running, stopped, and still answers the Exit command.
+// SIGINT; or a client that commands by message alone starts presenting and is killed. Whatever ends it, the audience
+// monitor no longer shows the presenter's screen within a few seconds; a viewer the bus started (-Embedding) and a
+// viewer sent a quit signal end, with exit code 0; a viewer started directly keeps running, stopped, and still answers
+// the Exit command.
 #include "RemoteClientProcess.h"
 #include "platform/MessageChannel.h"
 #include "platform/ScreenCapture.h"
@@ -46,12 +47,14 @@ protected:
 };
 
 enum class Ending { KillClient, Terminate, Interrupt };
+enum class Path { Bus, Message };
 
 struct LifetimeCase {
     const char* name;
     bool bEmbedding; // started as the bus starts it
     Ending ending;
     bool bViewerEnds;
+    Path path = Path::Bus; // how the client starts presenting
 };
 
 void PrintTo(const LifetimeCase& c, std::ostream* os) {
@@ -116,7 +119,9 @@ protected:
 TEST_P(ViewerLifetimeTest, TheAudienceMonitorIsClearedAndTheViewerEndsWhenItShould) {
     const LifetimeCase& c = GetParam();
     // The client presents the area (100, 100)-(500, 400) of monitor 1, all of it the window's colour.
-    RemoteClientProcess controller(kService, {"Start"});
+    const auto client = c.path == Path::Bus ? std::make_unique<RemoteClientProcess>(kService, QStringList{"Start"})
+                                            : RemoteClientProcess::ByMessage();
+    RemoteClientProcess& controller = *client;
     ASSERT_TRUE(controller.WaitForLine("ready")) << controller.Lines().join(" / ").toStdString();
     ASSERT_TRUE(controller.Lines().contains("reply Start 0"))
         << controller.Lines().join(" / ").toStdString() << "; the viewer: " << HowItEnded(viewer);
@@ -155,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, ViewerLifetimeTest,
     ::testing::Values(LifetimeCase{"BusStartedControllerKilled", true, Ending::KillClient, true},
                       LifetimeCase{"DirectlyStartedControllerKilled", false, Ending::KillClient, false},
+                      LifetimeCase{"ControllerByMessageKilled", false, Ending::KillClient, false, Path::Message},
                       LifetimeCase{"Sigterm", false, Ending::Terminate, true},
                       LifetimeCase{"SigintBusStarted", true, Ending::Interrupt, true}),
     [](const ::testing::TestParamInfo<LifetimeCase>& info) { return std::string(info.param.name); });
