@@ -25,6 +25,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/Geometry.h"
 
+#include <QPointF>
 #include <QString>
 
 #include <cstdint>
@@ -35,6 +36,7 @@ class CFOBackShape;
 class CFOBaseAction;
 class CFOBaseProperties;
 class CFOFormProperties;
+class CFOCompositeShape;
 class CFOGroupShape;
 class CFOMultiModelPropAction;
 class CFOMultiShapePropAction;
@@ -488,13 +490,27 @@ public:
     // random one); the model is marked modified.
     virtual void CreatePort(int nType, int x, int y);
 
-    // An empty group over the rectangle, returned with one reference for the caller: not named, not added.
-    virtual CFOGroupShape* CreateEmptyComposite(const platform::Rect& rect);
-    // A group over the rectangle with the type number (1006), its members loaded from the file when one is named (a
-    // member-list record); returned with one reference for the caller, not named, not added. There are no program
-    // resources of groups here: a resource number loads nothing. A file that cannot be read leaves the group empty.
-    virtual CFOGroupShape* CreateComposite(int nType, const platform::Rect& rect, const QString& strFile,
-                                           int nResource);
+    // An empty composite over the rectangle, returned with one reference for the caller: not named, not added.
+    virtual CFOCompositeShape* CreateEmptyComposite(const platform::Rect& rect);
+    // A composite over the rectangle with the type number (1006), its members loaded from the file when one is named
+    // (a member-list record); returned with one reference for the caller, not named, not added. There are no program
+    // resources of groups here: a resource number loads nothing. A file that cannot be read leaves it empty.
+    virtual CFOCompositeShape* CreateComposite(int nType, const platform::Rect& rect, const QString& strFile,
+                                               int nResource);
+    // CreateComposite, then a port at every relative position (x, y) of the frame, the caption and name of the type,
+    // fitted to the rectangle (or, for a rectangle too small to draw, the composite's own size centred on its left
+    // and top; the caller's rectangle is normalised) and added as one undoable step.
+    virtual void CreateCompositeWithPorts(int nType, platform::Rect& rect, const std::vector<QPointF>& positions,
+                                          const QString& strFile, int nResource);
+    // A grid of the rows and columns over the rectangle (a rectangle too small to draw gets the default 200 x 150
+    // centred on its left and top), the three layout values kept; caption and name of the type; one undoable step.
+    virtual void CreateGrid(int nType, const platform::Rect& rect, int nRows, int nColumns, int nLayout1, int nLayout2,
+                            int nLayout3);
+    // A link of type 91 (straight), 92 (up-right), 93 (corner) or 94 (bezier) along the route, connected from the
+    // start port to the end port (either may be null), named by the type, no caption; mode 1 gives the end a solid
+    // arrow head, mode 2 both ends. Added with its connections as one undoable step. Any other type does nothing.
+    virtual void CreateLink(int nType, const CFODrawShape::PointArray& route, CFOPortShape* pStartPort,
+                            CFOPortShape* pEndPort, int nMode);
 
     // ---- Groups and ports ----
     // Moves the shapes of the list, head to tail, out of the model into the group, names and captions the group by

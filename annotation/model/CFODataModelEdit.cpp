@@ -654,15 +654,6 @@ CFOPortShape* CFODataModel::FindPortAtPoint(const Point& point) {
     return pFound;
 }
 
-void CFODataModel::FixupLinks(const CFOCompList& list) {
-    if (list.IsEmpty())
-        return;
-    // The ports are gathered (refreshing their links); there are no link shapes in this system to connect to them.
-    ShapeList ports;
-    CollectPortsOfList(list, ports);
-    ports.RemoveAll();
-}
-
 void CFODataModel::RelinkToShape(CFOPortShape* pPort) {
     if (!pPort)
         return;

@@ -162,7 +162,7 @@ protected:
     // path of FillPolygon2), outlined with the selected pen. Nothing without a style record.
     void FillCurrentPoints(platform::DeviceContext* pDC, bool bBezier);
 
-    // The start and end ports of a link. No link shapes exist in this system, so there are none.
+    // The start and end ports of a link shape (CFOLinkShape); none for anything else.
     virtual CFOPortShape* GetLinkStartPort(const FOIUnknown* pLink) const;
     virtual CFOPortShape* GetLinkEndPort(const FOIUnknown* pLink) const;
 
