@@ -122,11 +122,11 @@ public:
     virtual void RenumberTabOrder(int n);
     // The largest tab number, 0 for no shapes.
     virtual int GetMaxTabOrder() const;
-    // The union of the link shapes' point bounds grown by their extra margin; empty: this system has no link shapes.
+    // The union of the link shapes' point bounds grown by their extra margin; empty when there are none.
     virtual platform::Rect GetLinksBoundRect() const;
     // The union of the point bounds of the list's shapes; empty for an empty list.
     virtual platform::Rect GetListBoundRect(const CFOCompList& list) const;
-    // Link shapes record the names of their end ports; there are no link shapes here, so nothing happens.
+    // The link shapes of the list record the names of their end ports (empty for an end without a port).
     virtual void RecordLinkPortNames(const CFOCompList& list);
     // Whether any shape's caption (1001) resp. name (1005) equals the text exactly.
     virtual bool IsCaptionUsed(const QString& text) const;
@@ -416,7 +416,8 @@ public:
     // Keeps a moved or pasted list inside the canvas (keep-inside option, outside form mode) by correcting the offset
     // in place; true when the move may go ahead.
     virtual bool AdjustPasteOffset(const CFOCompList& list, int& dx, int& dy);
-    // Ports and links. This system has no link shapes: the link parts find nothing to connect.
+    // Ports and links (the link makers and bookkeeping are in CFODataModelLinks.cpp). FixupLinks connects the list's
+    // link shapes to the list's ports of the names they recorded.
     virtual void CollectPorts(CFOCompList& target, const CFOCompList& shapes);
     virtual void CollectPortsOfList(const CFOCompList& shapes, CFOCompList& target);
     virtual CFOPortShape* FindPortByName(const CFOCompList& ports, const QString& strName);
@@ -424,9 +425,8 @@ public:
     virtual void FixupLinks(const CFOCompList& list);
     virtual void RelinkToShape(CFOPortShape* pPort);
     virtual void NotifyPortsChanged(const CFOCompList& list);
-    // After a paste (CFODataModelPaste.cpp): reconnects the pasted link shapes to the ports they named when copied
-    // and answers the list's count; there are no link shapes here, so only the ports of the list are gathered and
-    // let go again.
+    // After a paste: reconnects the pasted link shapes to the pasted ports they named when copied (an end whose port
+    // was not pasted comes free), lays their routes again and answers the list's count.
     virtual int RelinkPastedShapes(const CFOCompList& list);
     // Each pasted shape's paste hook; no shape class of this system has one, so this is a hook for derived models.
     virtual void OnShapesPasted(const CFOCompList& list);

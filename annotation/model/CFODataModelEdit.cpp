@@ -657,7 +657,7 @@ CFOPortShape* CFODataModel::FindPortAtPoint(const Point& point) {
 void CFODataModel::RelinkToShape(CFOPortShape* pPort) {
     if (!pPort)
         return;
-    // No link shapes exist here, so only the port's own links are refreshed.
+    // The port's links follow it.
     pPort->UpdateLinks();
 }
 

@@ -36,6 +36,8 @@ CFOLinkShape* NewLinkOfType(int nType) {
 }
 
 template <class Fn> void ForEachLink(const CFOCompList& list, Fn fn) {
+    if (CFOLinkShape::GetLiveCount() == 0)
+        return;
     for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;) {
         if (auto* pLink = dynamic_cast<CFOLinkShape*>(static_cast<CFODrawShape*>(list.GetNext(pos))))
             fn(pLink);

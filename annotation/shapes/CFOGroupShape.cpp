@@ -76,6 +76,11 @@ bool CFOGroupShape::LoadMembers(const QByteArray& record) {
     return true;
 }
 
+void CFOGroupShape::Create(const Rect& rect, QString caption) {
+    SetPointsArray({rect.TopLeft(), Point(rect.right, rect.top), rect.BottomRight(), Point(rect.left, rect.bottom)});
+    CFODrawPortsShape::Create(rect, caption);
+}
+
 void CFOGroupShape::SetView(CFOViewServices* pView) {
     CFODrawShape::SetView(pView);
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
@@ -108,6 +113,7 @@ void CFOGroupShape::Offset(int dx, int dy) {
         pMember->Offset(dx, dy);
         pMember->UpdateArea();
     }
+    PlacePortsOnFrame();
 }
 
 void CFOGroupShape::Scale(double sx, double sy, double cx, double cy) {
@@ -117,6 +123,13 @@ void CFOGroupShape::Scale(double sx, double sy, double cx, double cy) {
         pMember->Scale(sx, sy, cx, cy);
         pMember->UpdateArea();
     }
+    PlacePortsOnFrame();
+}
+
+void CFOGroupShape::PlacePortsOnFrame() {
+    UpdateArea();
+    if (GetPortCount() > 0)
+        OffsetPorts();
 }
 
 void CFOGroupShape::FitFrame() {
@@ -129,8 +142,7 @@ void CFOGroupShape::FitFrame() {
     }
     SetPointsArray(
         {bounds.TopLeft(), Point(bounds.right, bounds.top), bounds.BottomRight(), Point(bounds.left, bounds.bottom)});
-    UpdateArea();
-    OffsetPorts();
+    PlacePortsOnFrame();
 }
 
 CFOCompositeShape::CFOCompositeShape() : CFOGroupShape(KitType) {}

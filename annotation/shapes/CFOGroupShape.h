@@ -41,6 +41,8 @@ public:
     // ends with it); false, the members kept, when the record cannot be read.
     bool LoadMembers(const QByteArray& record);
 
+    // The frame becomes the rectangle's four corners (the members, when there are any, fit it again).
+    void Create(const platform::Rect& rect, QString caption) override;
     void SetView(CFOViewServices* pView) override;
     void SetModel(CFODataModel* pModel) override;
     // The members' first areas, in order.
@@ -58,6 +60,9 @@ protected:
 private:
     // The four points become the corners of the union of the members' bounds; the ports follow.
     void FitFrame();
+    // The bounds follow the members, and every port is placed on them again by its relative position (the frame's
+    // own moves and the members' may disagree; the members' bounds are the group's).
+    void PlacePortsOnFrame();
 
     CFOCompList m_members;
 };

@@ -18,16 +18,27 @@ ORV_IMPLEMENT_SERIAL(CFOBezierLinkShape, &CFOLinkShape::classInfo, FOIUnknown::S
 
 // ---- The straight link ----
 
-CFOLinkShape::CFOLinkShape() : CFOLineShape(ShapeType) {}
+std::atomic<int> CFOLinkShape::s_nLive{0};
 
-CFOLinkShape::CFOLinkShape(int nShapeType) : CFOLineShape(nShapeType) {}
+CFOLinkShape::CFOLinkShape() : CFOLinkShape(ShapeType) {}
+
+CFOLinkShape::CFOLinkShape(int nShapeType) : CFOLineShape(nShapeType) {
+    ++s_nLive;
+}
 
 CFOLinkShape::CFOLinkShape(const CFOLinkShape& source)
-    : CFOLineShape(source), m_strStartPortName(source.m_strStartPortName),
-      m_strEndPortName(source.m_strEndPortName) {}
+    : CFOLineShape(source), m_strStartPortName(source.m_strStartPortName), m_strEndPortName(source.m_strEndPortName) {
+    ++s_nLive;
+}
 
 // A port holds a reference on each of its links, so a link goes only once no port holds it any more.
-CFOLinkShape::~CFOLinkShape() = default;
+CFOLinkShape::~CFOLinkShape() {
+    --s_nLive;
+}
+
+int CFOLinkShape::GetLiveCount() {
+    return s_nLive.load();
+}
 
 CFODrawShape* CFOLinkShape::Clone() const {
     return new CFOLinkShape(*this);

@@ -16,6 +16,8 @@
 
 #include "annotation/shapes/CFOLineShape.h"
 
+#include <atomic>
+
 class CFOPortShape;
 
 class CFOLinkShape : public CFOLineShape {
@@ -32,6 +34,10 @@ public:
     ~CFOLinkShape() override;
 
     CFODrawShape* Clone() const override;
+
+    // The number of link shapes that exist in the program: while it is 0, no list holds a link, and the model's link
+    // bookkeeping, which runs on every add and every action, has nothing to walk.
+    static int GetLiveCount();
 
     CFOPortShape* GetStartPort() const { return m_pStartPort; }
     CFOPortShape* GetEndPort() const { return m_pEndPort; }
@@ -64,6 +70,7 @@ private:
     CFOPortShape* m_pEndPort = nullptr;   // not owned
     QString m_strStartPortName;
     QString m_strEndPortName;
+    static std::atomic<int> s_nLive;
 };
 
 class CFOUpRightLinkShape : public CFOLinkShape {

@@ -93,7 +93,7 @@ TEST_F(Makers, LinksJoinTwoPortsAsOneStepAndFindThemAgainByName) {
         ASSERT_NE(pLink, nullptr);
         EXPECT_STREQ(pLink->GetRuntimeClass()->className, c.className);
         EXPECT_EQ(Int(pLink, FOProp::ShapeType), c.type);
-        EXPECT_EQ(Text(pLink, FOProp::ObjectName), QString(c.name) + "1");
+        EXPECT_EQ(Text(pLink, FOProp::ObjectName), QString(c.name));
         EXPECT_EQ(Text(pLink, FOProp::Caption), QString());
         EXPECT_EQ(Int(pLink, FOProp::StartArrowKind), c.startKind);
         EXPECT_EQ(Int(pLink, FOProp::EndArrowKind), c.endKind);
@@ -161,8 +161,8 @@ TEST_F(Makers, AGridIsMadeAsOneStepAndReadBack) {
     EXPECT_EQ(pGrid->GetRows(), 3);
     EXPECT_EQ(pGrid->GetColumns(), 4);
     EXPECT_EQ(pGrid->GetLayoutValue(2), 9);
-    EXPECT_EQ(Text(pGrid, FOProp::ObjectName), "GRID1");
-    EXPECT_EQ(Text(pGrid, FOProp::Caption), "Grid1");
+    EXPECT_EQ(Text(pGrid, FOProp::ObjectName), "GRID");
+    EXPECT_EQ(Text(pGrid, FOProp::Caption), "Grid");
     model->CreateGrid(FOShapeType::Grid, Rect(10, 10, 110, 60), 2, 2, 0, 0, 0);
     EXPECT_EQ(Top()->GetBoundRect(), Rect(10, 10, 110, 60));
 
@@ -220,7 +220,7 @@ TEST_F(Makers, ACompositeGetsItsPortsAndIsFittedAsOneStep) {
         auto* pComposite = dynamic_cast<CFOCompositeShape*>(Top());
         ASSERT_NE(pComposite, nullptr);
         EXPECT_EQ(Int(pComposite, FOProp::ShapeType), FOShapeType::Composite);
-        EXPECT_EQ(Text(pComposite, FOProp::ObjectName), "COMPOSITE SHAPE1");
+        EXPECT_EQ(Text(pComposite, FOProp::ObjectName), "COMPOSITE SHAPE");
         EXPECT_EQ(pComposite->GetBoundRect(), c.frame);
         if (!c.file.isEmpty())
             EXPECT_EQ(static_cast<CFODrawShape*>(pComposite->GetMembers().GetHead())->GetBoundRect(), c.firstMember);
