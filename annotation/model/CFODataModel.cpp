@@ -2,7 +2,9 @@
 
 #include "annotation/model/CFODirectActionMacro.h"
 #include "annotation/model/CFOFormProperties.h"
+#include "annotation/model/CFOLinkActions.h"
 #include "annotation/model/CFORemoveCompsAction.h"
+#include "annotation/shapes/CFOLinkShape.h"
 #include "annotation/shapes/CFOObserver.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FO_VALUE.h"
@@ -118,9 +120,22 @@ bool CFODataModel::ClearAll() {
     GetDeletableShapes(deletable);
     if (deletable.IsEmpty())
         return false;
-    // This system has no link shapes, so the macro holds the one removal of the deletable shapes.
+    // A link shape goes with its own removal, which disconnects it from its ports; the other shapes go together.
     auto pMacro = std::make_unique<CFODirectActionMacro>(this);
-    pMacro->AddAction(new CFORemoveCompsAction(this, deletable));
+    ShapeList others;
+    for (CFOCompList::POSITION pos = deletable.GetHeadPosition(); pos;) {
+        CFODrawShape* pShape = deletable.GetNext(pos);
+        if (auto* pLink = dynamic_cast<CFOLinkShape*>(pShape)) {
+            auto* pRemove = new CFORemoveLinkAction(this, pLink);
+            pRemove->SetEndPort(pLink->GetEndPort());
+            pRemove->SetStartPort(pLink->GetStartPort());
+            pMacro->AddAction(pRemove);
+        } else {
+            others.AddTail(pShape);
+        }
+    }
+    if (!others.IsEmpty())
+        pMacro->AddAction(new CFORemoveCompsAction(this, others));
     if (!Execute(pMacro.get(), true))
         return false;
     pMacro.release(); // the undo core's now

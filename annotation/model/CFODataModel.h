@@ -25,6 +25,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/Geometry.h"
 
+#include <QPointF>
 #include <QString>
 
 #include <cstdint>
@@ -35,6 +36,7 @@ class CFOBackShape;
 class CFOBaseAction;
 class CFOBaseProperties;
 class CFOFormProperties;
+class CFOCompositeShape;
 class CFOGroupShape;
 class CFOMultiModelPropAction;
 class CFOMultiShapePropAction;
@@ -120,11 +122,11 @@ public:
     virtual void RenumberTabOrder(int n);
     // The largest tab number, 0 for no shapes.
     virtual int GetMaxTabOrder() const;
-    // The union of the link shapes' point bounds grown by their extra margin; empty: this system has no link shapes.
+    // The union of the link shapes' point bounds grown by their extra margin; empty when there are none.
     virtual platform::Rect GetLinksBoundRect() const;
     // The union of the point bounds of the list's shapes; empty for an empty list.
     virtual platform::Rect GetListBoundRect(const CFOCompList& list) const;
-    // Link shapes record the names of their end ports; there are no link shapes here, so nothing happens.
+    // The link shapes of the list record the names of their end ports (empty for an end without a port).
     virtual void RecordLinkPortNames(const CFOCompList& list);
     // Whether any shape's caption (1001) resp. name (1005) equals the text exactly.
     virtual bool IsCaptionUsed(const QString& text) const;
@@ -414,7 +416,8 @@ public:
     // Keeps a moved or pasted list inside the canvas (keep-inside option, outside form mode) by correcting the offset
     // in place; true when the move may go ahead.
     virtual bool AdjustPasteOffset(const CFOCompList& list, int& dx, int& dy);
-    // Ports and links. This system has no link shapes: the link parts find nothing to connect.
+    // Ports and links (the link makers and bookkeeping are in CFODataModelLinks.cpp). FixupLinks connects the list's
+    // link shapes to the list's ports of the names they recorded.
     virtual void CollectPorts(CFOCompList& target, const CFOCompList& shapes);
     virtual void CollectPortsOfList(const CFOCompList& shapes, CFOCompList& target);
     virtual CFOPortShape* FindPortByName(const CFOCompList& ports, const QString& strName);
@@ -422,9 +425,8 @@ public:
     virtual void FixupLinks(const CFOCompList& list);
     virtual void RelinkToShape(CFOPortShape* pPort);
     virtual void NotifyPortsChanged(const CFOCompList& list);
-    // After a paste (CFODataModelPaste.cpp): reconnects the pasted link shapes to the ports they named when copied
-    // and answers the list's count; there are no link shapes here, so only the ports of the list are gathered and
-    // let go again.
+    // After a paste: reconnects the pasted link shapes to the pasted ports they named when copied (an end whose port
+    // was not pasted comes free), lays their routes again and answers the list's count.
     virtual int RelinkPastedShapes(const CFOCompList& list);
     // Each pasted shape's paste hook; no shape class of this system has one, so this is a hook for derived models.
     virtual void OnShapesPasted(const CFOCompList& list);
@@ -488,13 +490,27 @@ public:
     // random one); the model is marked modified.
     virtual void CreatePort(int nType, int x, int y);
 
-    // An empty group over the rectangle, returned with one reference for the caller: not named, not added.
-    virtual CFOGroupShape* CreateEmptyComposite(const platform::Rect& rect);
-    // A group over the rectangle with the type number (1006), its members loaded from the file when one is named (a
-    // member-list record); returned with one reference for the caller, not named, not added. There are no program
-    // resources of groups here: a resource number loads nothing. A file that cannot be read leaves the group empty.
-    virtual CFOGroupShape* CreateComposite(int nType, const platform::Rect& rect, const QString& strFile,
-                                           int nResource);
+    // An empty composite over the rectangle, returned with one reference for the caller: not named, not added.
+    virtual CFOCompositeShape* CreateEmptyComposite(const platform::Rect& rect);
+    // A composite over the rectangle with the type number (1006), its members loaded from the file when one is named
+    // (a member-list record); returned with one reference for the caller, not named, not added. There are no program
+    // resources of groups here: a resource number loads nothing. A file that cannot be read leaves it empty.
+    virtual CFOCompositeShape* CreateComposite(int nType, const platform::Rect& rect, const QString& strFile,
+                                               int nResource);
+    // CreateComposite, then a port at every relative position (x, y) of the frame, the caption and name of the type,
+    // fitted to the rectangle (or, for a rectangle too small to draw, the composite's own size centred on its left
+    // and top; the caller's rectangle is normalised) and added as one undoable step.
+    virtual void CreateCompositeWithPorts(int nType, platform::Rect& rect, const std::vector<QPointF>& positions,
+                                          const QString& strFile, int nResource);
+    // A grid of the rows and columns over the rectangle (a rectangle too small to draw gets the default 200 x 150
+    // centred on its left and top), the three layout values kept; caption and name of the type; one undoable step.
+    virtual void CreateGrid(int nType, const platform::Rect& rect, int nRows, int nColumns, int nLayout1, int nLayout2,
+                            int nLayout3);
+    // A link of type 91 (straight), 92 (up-right), 93 (corner) or 94 (bezier) along the route, connected from the
+    // start port to the end port (either may be null), named by the type, no caption; mode 1 gives the end a solid
+    // arrow head, mode 2 both ends. Added with its connections as one undoable step. Any other type does nothing.
+    virtual void CreateLink(int nType, const CFODrawShape::PointArray& route, CFOPortShape* pStartPort,
+                            CFOPortShape* pEndPort, int nMode);
 
     // ---- Groups and ports ----
     // Moves the shapes of the list, head to tail, out of the model into the group, names and captions the group by

@@ -22,6 +22,7 @@
 #include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
+#include "annotation/shapes/CFOGridShape.h"
 #include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
@@ -76,6 +77,8 @@ CFODrawShape* NewShapeOfType(int nType) {
         return new CFOTabShape;
     case FOShapeType::Port:
         return new CFOPortShape;
+    case FOShapeType::Grid:
+        return new CFOGridShape;
     default:
         break;
     }

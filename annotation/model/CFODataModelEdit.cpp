@@ -654,19 +654,10 @@ CFOPortShape* CFODataModel::FindPortAtPoint(const Point& point) {
     return pFound;
 }
 
-void CFODataModel::FixupLinks(const CFOCompList& list) {
-    if (list.IsEmpty())
-        return;
-    // The ports are gathered (refreshing their links); there are no link shapes in this system to connect to them.
-    ShapeList ports;
-    CollectPortsOfList(list, ports);
-    ports.RemoveAll();
-}
-
 void CFODataModel::RelinkToShape(CFOPortShape* pPort) {
     if (!pPort)
         return;
-    // No link shapes exist here, so only the port's own links are refreshed.
+    // The port's links follow it.
     pPort->UpdateLinks();
 }
 

@@ -9,6 +9,8 @@
 #include "annotation/shapes/FOPropertyTable.h"
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
+
 namespace {
 
 int ShapeTypeOf(const CFODrawShape* pShape) {
@@ -21,15 +23,16 @@ constexpr qint64 kMaxGroupFileSize = 64 * 1024 * 1024;
 
 } // namespace
 
-CFOGroupShape* CFODataModel::CreateEmptyComposite(const platform::Rect& rect) {
-    auto* pGroup = new CFOGroupShape;
+CFOCompositeShape* CFODataModel::CreateEmptyComposite(const platform::Rect& rect) {
+    auto* pGroup = new CFOCompositeShape;
     pGroup->AddRef();
     pGroup->Create(rect, QString());
     return pGroup;
 }
 
-CFOGroupShape* CFODataModel::CreateComposite(int nType, const platform::Rect& rect, const QString& strFile, int) {
-    CFOGroupShape* pGroup = CreateEmptyComposite(rect);
+CFOCompositeShape* CFODataModel::CreateComposite(int nType, const platform::Rect& rect, const QString& strFile,
+                                                 int) {
+    CFOCompositeShape* pGroup = CreateEmptyComposite(rect);
     pGroup->SetPropValue(FOProp::ShapeType, FOIntValue(nType));
     if (!strFile.isEmpty()) {
         const platform::BoundedFile file = platform::ReadFileBounded(strFile, kMaxGroupFileSize);
@@ -37,6 +40,38 @@ CFOGroupShape* CFODataModel::CreateComposite(int nType, const platform::Rect& re
             pGroup->LoadMembers(file.bytes);
     }
     return pGroup;
+}
+
+void CFODataModel::CreateCompositeWithPorts(int nType, platform::Rect& rect, const std::vector<QPointF>& positions,
+                                            const QString& strFile, int nResource) {
+    CFOCompositeShape* pGroup = CreateComposite(nType, rect, strFile, nResource);
+    for (const QPointF& position : positions)
+        pGroup->CreatePortAt(position.x(), position.y());
+    pGroup->RecalcBounds();
+    pGroup->SetPropValue(FOProp::Caption, FOStringValue(GetUniqueCaption(nType)));
+    pGroup->SetPropValue(FOProp::ObjectName, FOStringValue(GetUniqueName(nType)));
+
+    platform::Rect bounds = pGroup->GetBoundRect();
+    bounds.NormalizeRect();
+    const int64_t w = std::max<int64_t>(bounds.Width(), 1);
+    const int64_t h = std::max<int64_t>(bounds.Height(), 1);
+    const int x = rect.left;
+    const int y = rect.top;
+    rect.NormalizeRect();
+    platform::Rect target = rect;
+    if (rect.IsRectEmpty() || (rect.Width() <= 10 && rect.Height() < 20)) {
+        using platform::detail::Add;
+        target = platform::Rect(Add(x, -(w / 2)), Add(y, -(h / 2)), Add(x, w / 2), Add(y, h / 2));
+    }
+    if (target.Width() == 0)
+        target.right = platform::detail::Add(target.right, 1);
+    if (target.Height() == 0)
+        target.bottom = platform::detail::Add(target.bottom, 1);
+    pGroup->FitToRect(target);
+    AttachShape(pGroup);
+    AddShapeWithUndo(pGroup);
+    pGroup->Release();
+    SetModifiedFlag(true);
 }
 
 bool CFODataModel::GroupShapes(const CFOCompList& list, CFOGroupShape* pGroup) {

@@ -319,7 +319,7 @@ CFODataModel* CFODataModel::Clone() const {
 }
 
 void CFODataModel::CopyFrom(const CFODataModel& source) {
-    // The source's link shapes note their end-port names (nothing to do without link shapes, but kept in step).
+    // The source's link shapes note their end-port names, by which the copies connect to the copied ports.
     const_cast<CFODataModel&>(source).RecordLinkPortNames(const_cast<CFODataModel&>(source).m_shapes);
 
     CopyRecordFields(source);

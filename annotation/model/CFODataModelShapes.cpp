@@ -277,10 +277,6 @@ int CFODataModel::GetSelectableShapeCount() const {
     return nCount;
 }
 
-platform::Rect CFODataModel::GetLinksBoundRect() const {
-    return platform::Rect();
-}
-
 platform::Rect CFODataModel::GetListBoundRect(const CFOCompList& list) const {
     platform::Rect rect;
     CFOCompList::POSITION pos = list.GetHeadPosition();
@@ -290,8 +286,6 @@ platform::Rect CFODataModel::GetListBoundRect(const CFOCompList& list) const {
     }
     return rect;
 }
-
-void CFODataModel::RecordLinkPortNames(const CFOCompList&) {}
 
 bool CFODataModel::IsCaptionUsed(const QString& text) const {
     CFOCompList::POSITION pos = m_shapes.GetHeadPosition();

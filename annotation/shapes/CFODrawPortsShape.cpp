@@ -5,11 +5,12 @@
 //   point-edit action tell a no-op from a change. The ports follow only a move that happened.
 // - FitToRect works on the position rectangle as it is (normalised), not on the bounds that are widened to one unit:
 //   a shape without width or height cannot be fitted by scaling and is left alone.
-// - The link operations walk the ports' link lists, which stay empty in this system; a link's ends are asked through
-//   GetLinkStartPort/GetLinkEndPort, which know no link class here.
+// - The link operations walk the ports' link lists, which only the model's link makers fill; a link's ends are asked
+//   through GetLinkStartPort/GetLinkEndPort.
 #include "annotation/shapes/CFODrawPortsShape.h"
 
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFOLinkShape.h"
 #include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/FOGeometry.h"
 #include "annotation/shapes/FO_VALUE.h"
@@ -350,12 +351,14 @@ void CFODrawPortsShape::UpdatePorts() {
 
 // ---- Link walking ----
 
-CFOPortShape* CFODrawPortsShape::GetLinkStartPort(const FOIUnknown*) const {
-    return nullptr;
+CFOPortShape* CFODrawPortsShape::GetLinkStartPort(const FOIUnknown* pLink) const {
+    const auto* pLinkShape = dynamic_cast<const CFOLinkShape*>(pLink);
+    return pLinkShape ? pLinkShape->GetStartPort() : nullptr;
 }
 
-CFOPortShape* CFODrawPortsShape::GetLinkEndPort(const FOIUnknown*) const {
-    return nullptr;
+CFOPortShape* CFODrawPortsShape::GetLinkEndPort(const FOIUnknown* pLink) const {
+    const auto* pLinkShape = dynamic_cast<const CFOLinkShape*>(pLink);
+    return pLinkShape ? pLinkShape->GetEndPort() : nullptr;
 }
 
 int CFODrawPortsShape::CollectLinks(CFOCompList& list) const {

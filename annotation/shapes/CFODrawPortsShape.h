@@ -2,8 +2,8 @@
 // viewer's markers and text shape through them). To the draw shape it adds a list of connection ports (CFOPortShape)
 // placed relative to the shape's bounds, and it passes every change of geometry on to them. Each concrete shape gives
 // itself one port at the centre when it is created; the port travels with the shape through moves, scaling,
-// rotation, copies and the record. Ports are never shown and never linked here, so the link-walking operations find
-// nothing, but they answer over the ports.
+// rotation, copies and the record. The presenter's tools never show or link ports; the model's link makers join link
+// shapes to them, and the link-walking operations answer over the ports' links.
 //
 // Ownership: the port list holds one reference on each port (AddRef on insert, Release on removal); every port in the
 // list has this shape as its owner, and the owner is cleared before a port leaves the list.
@@ -162,7 +162,7 @@ protected:
     // path of FillPolygon2), outlined with the selected pen. Nothing without a style record.
     void FillCurrentPoints(platform::DeviceContext* pDC, bool bBezier);
 
-    // The start and end ports of a link. No link shapes exist in this system, so there are none.
+    // The start and end ports of a link shape (CFOLinkShape); none for anything else.
     virtual CFOPortShape* GetLinkStartPort(const FOIUnknown* pLink) const;
     virtual CFOPortShape* GetLinkEndPort(const FOIUnknown* pLink) const;
 

@@ -9,7 +9,8 @@
 using platform::Point;
 using platform::Rect;
 
-ORV_IMPLEMENT_SERIAL(CFOGroupShape, &CFODrawShape::classInfo, FOIUnknown::Schema)
+ORV_IMPLEMENT_SERIAL(CFOGroupShape, &CFODrawPortsShape::classInfo, FOIUnknown::Schema)
+ORV_IMPLEMENT_SERIAL(CFOCompositeShape, &CFOGroupShape::classInfo, FOIUnknown::Schema)
 
 namespace {
 CFODrawShape* MemberAt(const CFOCompList& list, CFOCompList::POSITION& pos) {
@@ -17,8 +18,10 @@ CFODrawShape* MemberAt(const CFOCompList& list, CFOCompList::POSITION& pos) {
 }
 } // namespace
 
-CFOGroupShape::CFOGroupShape() {
-    SetPropValue(FOProp::ShapeType, FOIntValue(KitType));
+CFOGroupShape::CFOGroupShape() : CFOGroupShape(KitType) {}
+
+CFOGroupShape::CFOGroupShape(int nKitType) {
+    SetPropValue(FOProp::ShapeType, FOIntValue(nKitType));
 }
 
 CFOGroupShape::CFOGroupShape(const CFOGroupShape& source) : CFOGroupShape() {
@@ -33,7 +36,7 @@ CFOGroupShape::CFOGroupShape(const CFOGroupShape& source) : CFOGroupShape() {
 CFOGroupShape::~CFOGroupShape() = default;
 
 void CFOGroupShape::Serialize(platform::Archive& ar) {
-    CFODrawShape::Serialize(ar);
+    CFODrawPortsShape::Serialize(ar);
     m_members.Serialize(ar);
     if (!ar.IsStoring())
         UpdateArea();
@@ -73,6 +76,11 @@ bool CFOGroupShape::LoadMembers(const QByteArray& record) {
     return true;
 }
 
+void CFOGroupShape::Create(const Rect& rect, QString caption) {
+    SetPointsArray({rect.TopLeft(), Point(rect.right, rect.top), rect.BottomRight(), Point(rect.left, rect.bottom)});
+    CFODrawPortsShape::Create(rect, caption);
+}
+
 void CFOGroupShape::SetView(CFOViewServices* pView) {
     CFODrawShape::SetView(pView);
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
@@ -95,15 +103,33 @@ void CFOGroupShape::BuildArea(CFOArea& area) {
 void CFOGroupShape::OnDraw(platform::DeviceContext* pDC) {
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
         MemberAt(m_members, pos)->OnDraw(pDC);
+    DrawPorts(pDC, true);
 }
 
 void CFOGroupShape::Offset(int dx, int dy) {
-    CFODrawShape::Offset(dx, dy);
+    CFODrawPortsShape::Offset(dx, dy);
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
         CFODrawShape* pMember = MemberAt(m_members, pos);
         pMember->Offset(dx, dy);
         pMember->UpdateArea();
     }
+    PlacePortsOnFrame();
+}
+
+void CFOGroupShape::Scale(double sx, double sy, double cx, double cy) {
+    CFODrawPortsShape::Scale(sx, sy, cx, cy);
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
+        CFODrawShape* pMember = MemberAt(m_members, pos);
+        pMember->Scale(sx, sy, cx, cy);
+        pMember->UpdateArea();
+    }
+    PlacePortsOnFrame();
+}
+
+void CFOGroupShape::PlacePortsOnFrame() {
+    UpdateArea();
+    if (GetPortCount() > 0)
+        OffsetPorts();
 }
 
 void CFOGroupShape::FitFrame() {
@@ -116,5 +142,15 @@ void CFOGroupShape::FitFrame() {
     }
     SetPointsArray(
         {bounds.TopLeft(), Point(bounds.right, bounds.top), bounds.BottomRight(), Point(bounds.left, bounds.bottom)});
-    UpdateArea();
+    PlacePortsOnFrame();
+}
+
+CFOCompositeShape::CFOCompositeShape() : CFOGroupShape(KitType) {}
+
+CFOCompositeShape::CFOCompositeShape(const CFOCompositeShape& source) : CFOGroupShape(source) {}
+
+CFOCompositeShape::~CFOCompositeShape() = default;
+
+CFODrawShape* CFOCompositeShape::Clone() const {
+    return new CFOCompositeShape(*this);
 }

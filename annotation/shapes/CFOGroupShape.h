@@ -1,19 +1,21 @@
 // The group: a shape that holds a list of member shapes and stands for them in the model. It draws its members, is
 // hit where one of them is hit, and moves them with itself; its frame (its four points) is the members' bounds.
-// The model's GroupShapes moves shapes into a group and UngroupShape hands them back.
+// The model's GroupShapes moves shapes into a group and UngroupShape hands them back. As a ports shape it may carry
+// connection ports (the composite of the model's composite makers does), placed relative to the frame.
 //
 // Design notes:
 // - The group keeps one reference on each member (its member list's). Changing a property of the group changes its
 //   members' too (the property change passes it on).
-// - Scaling, rotating and point editing move the frame only; the model's group operations never need them.
+// - Scaling scales the members with the frame (fitting a composite to a rectangle needs it); rotating and point
+//   editing move the frame only, as the model's group operations never need them.
 //
-// Record: the draw-shape record, then the member list's record (each member's own record, bottom first).
+// Record: the ports-shape record, then the member list's record (each member's own record, bottom first).
 #pragma once
 
 #include "annotation/shapes/CFOCompList.h"
-#include "annotation/shapes/CFODrawShape.h"
+#include "annotation/shapes/CFODrawPortsShape.h"
 
-class CFOGroupShape : public CFODrawShape {
+class CFOGroupShape : public CFODrawPortsShape {
     ORV_DECLARE_SERIAL(CFOGroupShape)
 
 public:
@@ -39,18 +41,41 @@ public:
     // ends with it); false, the members kept, when the record cannot be read.
     bool LoadMembers(const QByteArray& record);
 
+    // The frame becomes the rectangle's four corners (the members, when there are any, fit it again).
+    void Create(const platform::Rect& rect, QString caption) override;
     void SetView(CFOViewServices* pView) override;
     void SetModel(CFODataModel* pModel) override;
     // The members' first areas, in order.
     void BuildArea(CFOArea& area) override;
-    // Each member's whole drawing, bottom first.
+    // Each member's whole drawing, bottom first, then the ports (when shown).
     void OnDraw(platform::DeviceContext* pDC) override;
-    // The frame and every member.
+    // The frame, the ports and every member.
     void Offset(int dx, int dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+
+protected:
+    // A group of another kit type (the composite).
+    explicit CFOGroupShape(int nKitType);
 
 private:
-    // The four points become the corners of the union of the members' bounds.
+    // The four points become the corners of the union of the members' bounds; the ports follow.
     void FitFrame();
+    // The bounds follow the members, and every port is placed on them again by its relative position (the frame's
+    // own moves and the members' may disagree; the members' bounds are the group's).
+    void PlacePortsOnFrame();
 
     CFOCompList m_members;
+};
+
+// The composite of the model's composite makers: a group of kit type 34 that carries connection ports.
+class CFOCompositeShape : public CFOGroupShape {
+    ORV_DECLARE_SERIAL(CFOCompositeShape)
+
+public:
+    static constexpr int KitType = 34;
+
+    CFOCompositeShape();
+    CFOCompositeShape(const CFOCompositeShape& source);
+    ~CFOCompositeShape() override;
+    CFODrawShape* Clone() const override;
 };

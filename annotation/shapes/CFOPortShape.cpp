@@ -3,6 +3,7 @@
 #include "annotation/shapes/CFOArea.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFODrawPortsShape.h"
+#include "annotation/shapes/CFOLinkShape.h"
 #include "annotation/shapes/FOGeometry.h"
 #include "annotation/shapes/FO_VALUE.h"
 #include "platform/DeviceContext.h"
@@ -64,7 +65,12 @@ CFOPortShape::CFOPortShape(const CFOPortShape& source)
     m_rcPosition = source.m_rcPosition;
 }
 
-CFOPortShape::~CFOPortShape() = default;
+CFOPortShape::~CFOPortShape() {
+    for (CFOCompList* pList : {&m_outLinks, &m_inLinks}) {
+        for (CFOCompList::POSITION pos = pList->GetHeadPosition(); pos;)
+            static_cast<CFOLinkShape*>(pList->GetNext(pos))->OnPortGone(this);
+    }
+}
 
 CFODrawShape* CFOPortShape::Clone() const {
     return new CFOPortShape(*this);
@@ -140,8 +146,37 @@ int CFOPortShape::CollectInLinks(CFOCompList& list) const {
     return m_inLinks.GetCount();
 }
 
-void CFOPortShape::UpdateLinks() {}
+void CFOPortShape::UpdateLinks() {
+    // A copy: a link's refresh never changes the lists, but a list walked while it is changed is no list.
+    CFOCompList links;
+    CollectLinks(links);
+    for (CFOCompList::POSITION pos = links.GetHeadPosition(); pos;)
+        static_cast<CFOLinkShape*>(links.GetNext(pos))->UpdateRoute();
+}
+
+void CFOPortShape::AddLink(CFOLinkShape* pLink, bool bOut) {
+    CFOCompList& list = bOut ? m_outLinks : m_inLinks;
+    if (pLink && !list.Find(pLink))
+        list.AddTail(pLink);
+}
+
+bool CFOPortShape::RemoveLink(CFOLinkShape* pLink, bool bOut) {
+    CFOCompList& list = bOut ? m_outLinks : m_inLinks;
+    const CFOCompList::POSITION pos = list.Find(pLink);
+    if (!pos)
+        return false;
+    list.RemoveAt(pos);
+    return true;
+}
+
+bool CFOPortShape::HasLink(const CFOLinkShape* pLink) const {
+    return m_outLinks.Find(pLink) || m_inLinks.Find(pLink);
+}
 void CFOPortShape::OnLinkChanged() {}
+
+void CFOPortShape::OnPortsChanged() {
+    UpdateLinks();
+}
 
 void CFOPortShape::DrawBody(platform::DeviceContext* pDC) {
     pDC->Rectangle(SquareAround(GetLinkPoint(), HalfSize));

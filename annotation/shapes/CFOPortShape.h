@@ -1,10 +1,10 @@
 // A connection port of a filled shape: a draw shape of one point placed at a position relative to its owner's bounds
 // (0, 0 the top-left corner, 1, 1 the bottom-right). The owner (CFODrawPortsShape) holds one reference on each of its
-// ports and passes every change of its geometry on to them, so a port travels with the shape. Ports are never shown
-// or linked in this system; the link lists exist and stay empty.
+// ports and passes every change of its geometry on to them, so a port travels with the shape. The presenter's tools
+// neither show nor link ports; the model's link makers connect link shapes (CFOLinkShape) to them.
 //
 // Ownership: the port does not own its owner (a back-pointer the owner sets and clears). Its link lists hold one
-// reference on each entry, as every shape list does.
+// reference on each entry, as every shape list does; a port that goes away first disconnects its links.
 //
 // Record: the draw-shape record, int32 0, int32 0 (read and ignored), relative x and y as doubles. A relative
 // position that is not a finite number fails the read (it would place the port nowhere).
@@ -12,6 +12,8 @@
 
 #include "annotation/shapes/CFOCompList.h"
 #include "annotation/shapes/CFODrawShape.h"
+
+class CFOLinkShape;
 
 class CFOPortShape : public CFODrawShape {
     ORV_DECLARE_SERIAL(CFOPortShape)
@@ -51,9 +53,17 @@ public:
     virtual int CollectLinks(CFOCompList& list) const;    // every link of the port
     virtual int CollectOutLinks(CFOCompList& list) const; // links that start here
     virtual int CollectInLinks(CFOCompList& list) const;  // links that end here
-    // Asks every link to refresh its end on this port; nothing while there are no links.
+    // Asks every link to refresh its route to this port; nothing while there are no links.
     virtual void UpdateLinks();
+    // The link joins the out list (it starts here) or the in list (it ends here), once; the list holds a reference.
+    virtual void AddLink(CFOLinkShape* pLink, bool bOut);
+    // The link leaves that list (released); false when it was not in it.
+    virtual bool RemoveLink(CFOLinkShape* pLink, bool bOut);
+    // Whether the link is in either list.
+    bool HasLink(const CFOLinkShape* pLink) const;
     virtual void OnLinkChanged();
+    // The port's links follow it (UpdateLinks).
+    void OnPortsChanged() override;
 
     // The draw-shape operations the owner forwards; a port is a single point, so the base operations serve.
     // A port has no body of its own: it is drawn as a small filled square at its position.

@@ -12,9 +12,11 @@
 #include "annotation/shapes/CFOEMFShape.h"
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
+#include "annotation/shapes/CFOGridShape.h"
 #include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFOLineShape.h"
+#include "annotation/shapes/CFOLinkShape.h"
 #include "annotation/shapes/CFOMatrix.h"
 #include "annotation/shapes/CFOPolygonShape.h"
 #include "annotation/shapes/CFOPortShape.h"
@@ -56,5 +58,11 @@ void RegisterShapeClasses() {
     platform::ClassRegistry::Register(&CFOEMFShape::classInfo);
     platform::ClassRegistry::Register(&CFOTabShape::classInfo);
     platform::ClassRegistry::Register(&CFOGroupShape::classInfo);
+    platform::ClassRegistry::Register(&CFOCompositeShape::classInfo);
+    platform::ClassRegistry::Register(&CFOGridShape::classInfo);
+    platform::ClassRegistry::Register(&CFOLinkShape::classInfo);
+    platform::ClassRegistry::Register(&CFOUpRightLinkShape::classInfo);
+    platform::ClassRegistry::Register(&CFOCornerLinkShape::classInfo);
+    platform::ClassRegistry::Register(&CFOBezierLinkShape::classInfo);
     RegisterEndObjectClasses();
 }

@@ -14,7 +14,9 @@
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/shapes/CFOEllipseShape.h"
+#include "annotation/shapes/CFOGridShape.h"
 #include "annotation/shapes/CFOGroupShape.h"
+#include "annotation/shapes/CFOLinkShape.h"
 #include "annotation/shapes/CFOPolygonShape.h"
 #include "annotation/shapes/CFOBezierLineShape.h"
 #include "annotation/shapes/CFODimLineShape.h"
@@ -143,6 +145,29 @@ std::vector<std::pair<QString, std::function<CFODrawShape*()>>> ShapeMakers() {
              line->Create(Rect(20, 20, 60, 40), QString());
              group->AddMember(line);
              return group;
+         }},
+        {"composite",
+         [=] {
+             auto* composite = new CFOCompositeShape;
+             composite->AddMember(made(new CFORectShape));
+             composite->CreatePortAt(0, 0.5);
+             return composite;
+         }},
+        {"grid",
+         [=] {
+             auto* grid = new CFOGridShape;
+             grid->Create(Rect(8, 8, 72, 56), 3, 4, QString());
+             grid->SetLayoutValue(1, 5);
+             return grid;
+         }},
+        {"link",
+         [=] {
+             auto* link = new CFOCornerLinkShape;
+             link->SetPointsFromArray({{8, 8}, {72, 56}});
+             link->SetStartPortName(QStringLiteral("start"));
+             link->SetEndPortName(QStringLiteral("end"));
+             link->SetEndArrowType(3);
+             return link;
          }},
     };
 }
@@ -296,6 +321,16 @@ void WriteModelSeeds() {
         if (name == "rect" || name == "text" || name == "line")
             model.AddShape(make());
     Save("corpus", "model", "three-shapes", ModelRecord(model));
+
+    // Two rectangles joined by a link: read back, the link finds its ports by name.
+    CFODataModel linked;
+    CFORectShape* ends[2] = {new CFORectShape, new CFORectShape};
+    ends[0]->Create(Rect(8, 8, 40, 40), QString());
+    ends[1]->Create(Rect(80, 8, 120, 40), QString());
+    for (CFORectShape* end : ends)
+        linked.AddShape(end);
+    linked.CreateLink(CFOLinkShape::ShapeType, {}, ends[0]->GetPortAt(0), ends[1]->GetPortAt(0), 1);
+    Save("corpus", "model", "linked", ModelRecord(linked));
 
     // Far ellipses in one document: refused as a whole; at the bound, loaded and drawn in bounded work.
     for (const int64_t extent : {kFar, kBound}) {

@@ -281,7 +281,7 @@ TEST_F(Create, EveryTypeOfTheTableMakesItsShape) {
         {32, "CFODrawShape", Rect(120, 180, 280, 220), "HYLINK", "HyLink"},
         {40, "CFORoundRectShape", Rect(50, 80, 350, 320), "ROUND RECT", "Round Rect"},
         {41, "CFODrawShape", Rect(100, 100, 300, 300), "DIMENSION LINE", "Dimension Line"},
-        {42, "CFODrawShape", Rect(100, 125, 300, 275), "GRID", "Grid"},
+        {42, "CFOGridShape", Rect(100, 125, 300, 275), "GRID", "Grid"},
         {51, "CFODrawShape", Rect(130, 130, 270, 270), "CUSTOM", "Custom"},
         {62, "CFODrawShape", Rect(130, 130, 270, 270), "CUSTOM", "Custom"},
         {71, "CFODrawShape", Rect(130, 130, 270, 270), "CUSTOM", "Custom"},

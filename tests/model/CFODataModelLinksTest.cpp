@@ -1,0 +1,245 @@
+// The model's link, grid and composite-with-ports makers: each made as one undoable step, undone and redone, and
+// read back from the model's record as it was written, links tied to their ports again by name.
+#include "ModelTestSupport.h"
+
+#include "annotation/model/FOShapeTypes.h"
+#include "annotation/model/ModelClasses.h"
+#include "annotation/shapes/CFOGridShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
+#include "annotation/shapes/CFOLinkShape.h"
+#include "annotation/shapes/CFOPortShape.h"
+#include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/FOPropertyTable.h"
+#include "platform/Archive.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+
+class Makers : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterModelClasses(); }
+
+    CFORectShape* AddRect(const Rect& r) {
+        auto* pShape = new CFORectShape;
+        pShape->Create(r, QString());
+        EXPECT_TRUE(model->AddShape(pShape));
+        return pShape;
+    }
+    CFODrawShape* Top() const { return model->GetShapes().GetTail(); }
+    static QByteArray Record(CFODataModel& m) {
+        platform::Archive ar;
+        m.Serialize(ar);
+        return ar.Bytes();
+    }
+    // A new model read from the record of ours; its record must be the bytes it was read from.
+    std::unique_ptr<CFODataModel> ReadBack() const {
+        const QByteArray bytes = Record(*model);
+        auto back = std::make_unique<CFODataModel>();
+        platform::Archive in(bytes);
+        back->Serialize(in);
+        EXPECT_EQ(Record(*back), bytes);
+        return back;
+    }
+    static QString Text(const CFODrawShape* p, int nPropId) {
+        FO_VALUE value;
+        return p->GetPropValue(value, nPropId) ? value.m_strValue : QString();
+    }
+    static int Int(const CFODrawShape* p, int nPropId) {
+        FO_VALUE value;
+        return p->GetPropValue(value, nPropId) ? value.m_nValue : -1;
+    }
+
+    std::unique_ptr<CFODataModel> model = std::make_unique<CFODataModel>();
+};
+
+TEST_F(Makers, LinksJoinTwoPortsAsOneStepAndFindThemAgainByName) {
+    const struct {
+        int type;
+        const char* className;
+        const char* name;
+        int mode;
+        int startKind;
+        int endKind;
+        size_t points; // of the route between the centre ports (40, 30) and (240, 130)
+    } cases[] = {
+        {91, "CFOLinkShape", "LINK", 0, 0, 0, 3},
+        {92, "CFOUpRightLinkShape", "UP RIGHT LINK", 1, 0, 3, 0},
+        {93, "CFOCornerLinkShape", "CORNER LINK", 2, 3, 3, 3},
+        {94, "CFOBezierLinkShape", "BEZIER LINK", 1, 0, 3, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        model = std::make_unique<CFODataModel>();
+        CFORectShape* pFrom = AddRect(Rect(0, 0, 80, 60));
+        CFORectShape* pTo = AddRect(Rect(200, 100, 280, 160));
+        CFOPortShape* pStart = pFrom->GetPortAt(0);
+        CFOPortShape* pEnd = pTo->GetPortAt(0);
+        // The straight link keeps the route's middle point; the others lay their own between the ports.
+        const CFODrawShape::PointArray route = {Point(0, 0), Point(100, 200), Point(0, 0)};
+        model->CreateLink(c.type, c.type == 94 ? CFODrawShape::PointArray{} : route, pStart, pEnd, c.mode);
+
+        auto* pLink = dynamic_cast<CFOLinkShape*>(Top());
+        ASSERT_NE(pLink, nullptr);
+        EXPECT_STREQ(pLink->GetRuntimeClass()->className, c.className);
+        EXPECT_EQ(Int(pLink, FOProp::ShapeType), c.type);
+        EXPECT_EQ(Text(pLink, FOProp::ObjectName), QString(c.name));
+        EXPECT_EQ(Text(pLink, FOProp::Caption), QString());
+        EXPECT_EQ(Int(pLink, FOProp::StartArrowKind), c.startKind);
+        EXPECT_EQ(Int(pLink, FOProp::EndArrowKind), c.endKind);
+        EXPECT_EQ(pLink->GetStartPort(), pStart);
+        EXPECT_EQ(pLink->GetEndPort(), pEnd);
+        EXPECT_TRUE(pStart->HasLink(pLink));
+        EXPECT_TRUE(pEnd->HasLink(pLink));
+        EXPECT_EQ(pLink->GetPoint(0), Point(40, 30));
+        EXPECT_EQ(pLink->GetPoint(pLink->GetPointCount() - 1), Point(240, 130));
+        if (c.points)
+            EXPECT_EQ(size_t(pLink->GetPointCount()), c.points);
+        if (c.type == 93)
+            EXPECT_EQ(pLink->GetPoint(1), Point(240, 30));
+        if (c.type == 92)
+            EXPECT_TRUE(pLink->IsAxisParallel());
+        // The shape at the start knows the link and the shape at its other end.
+        CFOCompList links;
+        EXPECT_EQ(pFrom->CollectOutLinks(links), 1);
+        EXPECT_EQ(pFrom->GetOtherShapeOfLink(pLink), pTo);
+        EXPECT_EQ(model->GetLinksBoundRect().IsRectEmpty(), false);
+
+        // The link follows a port that moves.
+        ASSERT_TRUE(model->OffsetShape(pTo, 10, 0));
+        model->NotifyPortsChanged(model->GetShapes());
+        EXPECT_EQ(pLink->GetPoint(pLink->GetPointCount() - 1), Point(250, 130));
+        ASSERT_TRUE(model->OffsetShape(pTo, -10, 0));
+        model->NotifyPortsChanged(model->GetShapes());
+
+        // Read back: the link is tied to the ports of the same names.
+        {
+            std::unique_ptr<CFODataModel> back = ReadBack();
+            auto* pBack = dynamic_cast<CFOLinkShape*>(back->GetShapes().GetTail());
+            ASSERT_NE(pBack, nullptr);
+            ASSERT_NE(pBack->GetStartPort(), nullptr);
+            ASSERT_NE(pBack->GetEndPort(), nullptr);
+            EXPECT_EQ(Text(pBack->GetStartPort(), FOProp::ObjectName), Text(pStart, FOProp::ObjectName));
+            EXPECT_EQ(Text(pBack->GetEndPort(), FOProp::ObjectName), Text(pEnd, FOProp::ObjectName));
+            EXPECT_TRUE(pBack->GetEndPort()->HasLink(pBack));
+        }
+
+        // One step: undone, the link is out and its ports let go of it; redone, tied again.
+        EXPECT_EQ(model->GetShapeCount(), 3);
+        model->Undo();
+        EXPECT_EQ(model->GetShapeCount(), 2);
+        EXPECT_FALSE(pStart->HasLink(pLink));
+        EXPECT_EQ(pLink->GetEndPort(), nullptr);
+        model->Redo();
+        EXPECT_EQ(Top(), pLink);
+        EXPECT_TRUE(pEnd->HasLink(pLink));
+        EXPECT_EQ(pLink->GetStartPort(), pStart);
+    }
+
+    // Any other type makes nothing and records nothing.
+    model = std::make_unique<CFODataModel>();
+    model->CreateLink(95, {Point(0, 0), Point(10, 10)}, nullptr, nullptr, 1);
+    EXPECT_EQ(model->GetShapeCount(), 0);
+    EXPECT_FALSE(model->CanUndo());
+}
+
+TEST_F(Makers, AGridIsMadeAsOneStepAndReadBack) {
+    model->CreateGrid(FOShapeType::Grid, Rect(300, 200, 305, 205), 3, 4, 7, 8, 9);
+    auto* pGrid = dynamic_cast<CFOGridShape*>(Top());
+    ASSERT_NE(pGrid, nullptr);
+    EXPECT_EQ(pGrid->GetBoundRect(), Rect(200, 125, 400, 275)); // too small: 200 x 150 about the left and top
+    EXPECT_EQ(pGrid->GetRows(), 3);
+    EXPECT_EQ(pGrid->GetColumns(), 4);
+    EXPECT_EQ(pGrid->GetLayoutValue(2), 9);
+    EXPECT_EQ(Text(pGrid, FOProp::ObjectName), "GRID");
+    EXPECT_EQ(Text(pGrid, FOProp::Caption), "Grid");
+    model->CreateGrid(FOShapeType::Grid, Rect(10, 10, 110, 60), 2, 2, 0, 0, 0);
+    EXPECT_EQ(Top()->GetBoundRect(), Rect(10, 10, 110, 60));
+
+    {
+        std::unique_ptr<CFODataModel> back = ReadBack();
+        auto* pBack = dynamic_cast<CFOGridShape*>(back->GetShapes().GetHead());
+        ASSERT_NE(pBack, nullptr);
+        EXPECT_EQ(pBack->GetColumns(), 4);
+        EXPECT_EQ(pBack->GetLayoutValue(0), 7);
+    }
+
+    model->Undo();
+    model->Undo();
+    EXPECT_EQ(model->GetShapeCount(), 0);
+    model->Redo();
+    EXPECT_EQ(Top(), pGrid);
+}
+
+TEST_F(Makers, ACompositeGetsItsPortsAndIsFittedAsOneStep) {
+    // Members from a member-list file: two rectangles side by side, 90 x 30 together.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("members");
+    {
+        CFOCompList members;
+        for (const Rect& r : {Rect(0, 0, 40, 30), Rect(50, 0, 90, 30)}) {
+            auto* pRect = new CFORectShape;
+            pRect->Create(r, QString());
+            members.AddTail(pRect);
+        }
+        platform::Archive out;
+        members.Serialize(out);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(out.Bytes());
+    }
+    const struct {
+        Rect given;
+        QString file;
+        Rect frame;
+        Rect firstMember;
+    } cases[] = {
+        {Rect(20, 40, 220, 140), QString(), Rect(20, 40, 220, 140), Rect()},
+        {Rect(220, 140, 20, 40), QString(), Rect(20, 40, 220, 140), Rect()}, // drawn right to left: normalised
+        {Rect(0, 0, 180, 60), file, Rect(0, 0, 180, 60), Rect(0, 0, 80, 60)}, // the members scaled with it
+        // Too small to draw: the members' own size centred on the left and top.
+        {Rect(500, 500, 505, 505), file, Rect(455, 485, 545, 515), Rect(455, 485, 495, 515)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame.left);
+        model = std::make_unique<CFODataModel>();
+        Rect given = c.given;
+        model->CreateCompositeWithPorts(FOShapeType::Composite, given, {{0, 0}, {1, 0.5}}, c.file, 0);
+        EXPECT_EQ(given.left, std::min(c.given.left, c.given.right)); // the caller's rectangle is normalised
+        auto* pComposite = dynamic_cast<CFOCompositeShape*>(Top());
+        ASSERT_NE(pComposite, nullptr);
+        EXPECT_EQ(Int(pComposite, FOProp::ShapeType), FOShapeType::Composite);
+        EXPECT_EQ(Text(pComposite, FOProp::ObjectName), "COMPOSITE SHAPE");
+        EXPECT_EQ(pComposite->GetBoundRect(), c.frame);
+        if (!c.file.isEmpty())
+            EXPECT_EQ(static_cast<CFODrawShape*>(pComposite->GetMembers().GetHead())->GetBoundRect(), c.firstMember);
+        ASSERT_EQ(pComposite->GetPortCount(), 2);
+        EXPECT_EQ(pComposite->GetPortAt(0)->GetLinkPoint(), c.frame.TopLeft());
+        EXPECT_EQ(pComposite->GetPortAt(1)->GetLinkPoint(), Point(c.frame.right, (c.frame.top + c.frame.bottom) / 2));
+
+        {
+            std::unique_ptr<CFODataModel> back = ReadBack();
+            auto* pBack = dynamic_cast<CFOCompositeShape*>(back->GetShapes().GetHead());
+            ASSERT_NE(pBack, nullptr);
+            EXPECT_EQ(pBack->GetPortCount(), 2);
+            EXPECT_EQ(pBack->GetBoundRect(), c.frame);
+        }
+        model->Undo();
+        EXPECT_EQ(model->GetShapeCount(), 0);
+        model->Redo();
+        EXPECT_EQ(Top(), pComposite);
+    }
+}
+
+} // namespace
