@@ -1,5 +1,6 @@
 #include "platform/DesktopWatcher.h"
 
+#include <QDebug>
 #include <QPointer>
 #include <QSocketNotifier>
 
@@ -116,8 +117,10 @@ void DesktopWatcher::Drain() {
         if (!alive)
             return; // a callback destroyed the watcher
     }
-    if (m_connection && xcb_connection_has_error(m_connection))
+    if (const int error = m_connection ? xcb_connection_has_error(m_connection) : 0) {
+        qWarning("The desktop watcher's X connection broke (xcb error %d)", error);
         m_notifier->setEnabled(false); // the display is gone: nothing more will come
+    }
 }
 
 } // namespace platform

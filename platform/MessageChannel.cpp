@@ -1,5 +1,6 @@
 #include "platform/MessageChannel.h"
 
+#include <QDebug>
 #include <QPointer>
 #include <QSocketNotifier>
 
@@ -304,8 +305,10 @@ void MessageEndpoint::Drain() {
         if (!Handle(std::move(event)))
             return; // a handler destroyed the endpoint
     }
-    if (xcb_connection_has_error(m_connection))
+    if (const int error = xcb_connection_has_error(m_connection)) {
+        qWarning("The message window's X connection broke (xcb error %d): no further messages can be read", error);
         m_notifier->setEnabled(false);
+    }
 }
 
 bool MessageEndpoint::Handle(EventPtr event) {
