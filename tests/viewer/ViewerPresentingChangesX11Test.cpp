@@ -2,7 +2,12 @@
 // (in this process, with the real capture behind a counting one, and screenshots by a capture of their own). A small
 // window changing colour shows on the audience there while the rest stays as it was, and is copied by rows, not as a
 // whole frame; the pointer moved over the area leaves no trail on the audience; a still screen over many ticks is
-// neither copied nor painted.
+// neither copied nor painted. The audience pixels of a live page (100 % and scaled to fit, a shape over it, the pointer
+// drawn) are those of the same page repainted whole once the presenting pauses.
+#include "annotation/model/CFODataModel.h"
+#include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FOPropertyTable.h"
 #include "platform/CursorSource.h"
 #include "platform/ScreenCapture.h"
 #include "platform/ScreenSource.h"
@@ -212,6 +217,43 @@ TEST_F(ViewerPresentingChangesTest, StillScreenIsNeitherCopiedNorPainted) {
     EXPECT_EQ(m_capture->wholeFrames, wholeFrames);
     EXPECT_EQ(m_capture->parts, parts);
     EXPECT_EQ(m_paints.paints, paints);
+}
+
+TEST_F(ViewerPresentingChangesTest, LivePixelsAreThoseOfTheWholePageRepaintedWhenPaused) {
+    // The whole first monitor: larger than the audience, so that "fit" scales (3/4) and 100 % shows a part of it.
+    ASSERT_TRUE(m_target.SetArea(0, 0, 1280, 1024));
+    m_target.SetPointerType(CCaptureTarget::PointerHighlight);
+    ASSERT_TRUE(MovePointer(Point(340, 230)));
+    auto* shape = new CFORectShape;
+    shape->Create(Rect(500, 100, 560, 160), QString());
+    shape->SetPropValue(FOProp::FillColor, FOColorValue(0x0000FF));
+    shape->SetPropValue(FOProp::FillType, FOIntValue(1));
+    ASSERT_TRUE(m_view->GetCurrentModel()->AddShape(shape));
+    for (const CZephraView::ZoomState zoom : {CZephraView::ZoomActual, CZephraView::ZoomFitted}) {
+        SCOPED_TRACE(zoom);
+        if (m_view->GetPresentingState() != IViewerCommandTarget::Running)
+            m_view->StartPresenting();
+        ASSERT_TRUE(WaitTicks(2));
+        m_view->ZoomToBetterView(zoom);
+        m_view->InvalidateAll(false, false);
+        ASSERT_TRUE(WaitTicks(3));
+        const QImage live = AudienceShot();
+        ASSERT_GT(live.width() * live.height() - PixelsOtherThan(live, Rect(0, 0, live.width(), live.height()),
+                                                                  qRgb(255, 0, 0)),
+                  400)
+            << "the shape";
+
+        m_view->PausePresenting();
+        const int paints = m_paints.paints;
+        m_view->InvalidateAll(false, false);
+        ASSERT_TRUE(WaitUntil([&] { return m_paints.paints > paints; }));
+        const QImage repainted = AudienceShot();
+        int differing = 0;
+        for (int y = 0; y < live.height(); ++y)
+            for (int x = 0; x < live.width(); ++x)
+                differing += live.pixel(x, y) != repainted.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 } // namespace
