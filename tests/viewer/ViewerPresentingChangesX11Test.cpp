@@ -136,8 +136,10 @@ protected:
     QRgb AudiencePixel(const Point& p) { return Pixel(Point(m_audience.left + p.x, m_audience.top + p.y)); }
     QImage AudienceShot() {
         QCoreApplication::processEvents();
+        // A copy of its own: the capture writes the next shot into the memory of a frame nobody else holds.
         return m_screen->Capture(Rect(m_audience.left, m_audience.top, m_audience.left + 1024, m_audience.top + 768))
-            .image.convertToFormat(QImage::Format_RGB32);
+            .image.convertToFormat(QImage::Format_RGB32)
+            .copy();
     }
     // The view's ticks: it asks the capture for changes once a tick.
     bool WaitTicks(int n) {
@@ -235,24 +237,34 @@ TEST_F(ViewerPresentingChangesTest, LivePixelsAreThoseOfTheWholePageRepaintedWhe
             m_view->StartPresenting();
         ASSERT_TRUE(WaitTicks(2));
         m_view->ZoomToBetterView(zoom);
-        m_view->InvalidateAll(false, false);
         ASSERT_TRUE(WaitTicks(3));
-        const QImage live = AudienceShot();
-        ASSERT_GT(live.width() * live.height() - PixelsOtherThan(live, Rect(0, 0, live.width(), live.height()),
+        // A part of the screen changes: the page is composed again there.
+        m_small.fill = m_small.fill == QColor(230, 40, 40) ? QColor(40, 200, 60) : QColor(230, 40, 40);
+        m_small.update();
+        ASSERT_TRUE(WaitTicks(4));
+        const QImage part = AudienceShot();
+        ASSERT_GT(part.width() * part.height() - PixelsOtherThan(part, Rect(0, 0, part.width(), part.height()),
                                                                   qRgb(255, 0, 0)),
                   400)
             << "the shape";
+        // All of it.
+        int paints = m_paints.paints;
+        m_view->InvalidateAll(false, false);
+        ASSERT_TRUE(WaitUntil([&] { return m_paints.paints > paints; }));
+        const QImage whole = AudienceShot();
 
         m_view->PausePresenting();
-        const int paints = m_paints.paints;
+        paints = m_paints.paints;
         m_view->InvalidateAll(false, false);
         ASSERT_TRUE(WaitUntil([&] { return m_paints.paints > paints; }));
         const QImage repainted = AudienceShot();
-        int differing = 0;
-        for (int y = 0; y < live.height(); ++y)
-            for (int x = 0; x < live.width(); ++x)
-                differing += live.pixel(x, y) != repainted.pixel(x, y);
-        EXPECT_EQ(differing, 0);
+        for (const QImage* live : {&part, &whole}) {
+            int differing = 0;
+            for (int y = 0; y < live->height(); ++y)
+                for (int x = 0; x < live->width(); ++x)
+                    differing += live->pixel(x, y) != repainted.pixel(x, y);
+            EXPECT_EQ(differing, 0) << (live == &part ? "a part composed again" : "the whole page");
+        }
     }
 }
 
