@@ -664,6 +664,18 @@ void CZephraView::DrawBackground(platform::DeviceContext* pDC, const Rect& rect)
                     m_frame.image.height(), platform::SRCCOPY);
 }
 
+Rect CZephraView::OpaqueBackgroundRect() const {
+    if (m_frame.IsNull())
+        return Rect();
+    const int x = m_frame.area.left - m_frameArea.left;
+    const int y = m_frame.area.top - m_frameArea.top;
+    Rect device = LogicalToDeviceRect(Rect(x, y, x + m_frame.image.width(), y + m_frame.image.height()));
+    device.NormalizeRect();
+    // Scaled, the frame's edge pixels may take part of the colour around it: only the pixels well inside count.
+    device.DeflateRect(2, 2);
+    return device.IsRectEmpty() ? Rect() : device;
+}
+
 // ---- Zoom and panning ----
 
 void CZephraView::ZoomToBetterView(int32_t nZoomType) {

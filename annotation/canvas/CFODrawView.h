@@ -274,6 +274,9 @@ public:
     virtual void OnDrawBody(platform::DeviceContext* pDC);
     virtual void FillBackground(platform::DeviceContext* pDC, const platform::Rect& rect);
     virtual void DrawBackground(platform::DeviceContext* pDC, const platform::Rect& rect);
+    // The device rectangle whose every pixel DrawBackground covers with opaque pixels, whatever lay there (none by
+    // default): the buffer's background colour is not filled in there first.
+    virtual platform::Rect OpaqueBackgroundRect() const { return platform::Rect(); }
     virtual void DrawContents(platform::DeviceContext* pDC);
     // The handles of the selected shapes that meet the logical clip rectangle: cyan, green for the primary mark,
     // padlocks in the 3-D face colour for locked shapes, one centre handle for resize-protected shapes (none for

@@ -286,7 +286,10 @@ void CFODrawView::UpdateBackBuffer() {
         OnPrepareDC(&dc);
         const platform::Region clip = platform::Region::FromRect(device);
         dc.SelectClipRgn(&clip);
-        FillBackground(&dc, CoveringLogicalRect(*this, device));
+        // The colour only where the background leaves pixels uncovered: drawn over, a fill is a copy for nothing.
+        const QRegion uncovered = QRegion(ToQRect(device)) - ToQRect(OpaqueBackgroundRect());
+        for (const QRect& r : uncovered)
+            FillBackground(&dc, CoveringLogicalRect(*this, Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1)));
         DrawContents(&dc);
         m_composing = false;
         dc.RestoreDC(saved);

@@ -258,6 +258,14 @@ TEST_F(ViewerPresentingChangesTest, LivePixelsAreThoseOfTheWholePageRepaintedWhe
         m_view->InvalidateAll(false, false);
         ASSERT_TRUE(WaitUntil([&] { return m_paints.paints > paints; }));
         const QImage repainted = AudienceShot();
+        if (zoom == CZephraView::ZoomFitted) {
+            // Scaled to 960x768 in the middle: the bands left and right have the colour around the page, not what
+            // the page showed there at 100 %.
+            const QRgb around = repainted.pixel(0, 0) | 0xFF000000u;
+            EXPECT_NE(around, m_window.fill.rgb());
+            EXPECT_EQ(PixelsOtherThan(repainted, Rect(0, 0, 31, 768), around), 0);
+            EXPECT_EQ(PixelsOtherThan(repainted, Rect(993, 20, 1024, 768), around), 0);
+        }
         for (const QImage* live : {&part, &whole}) {
             int differing = 0;
             for (int y = 0; y < live->height(); ++y)
