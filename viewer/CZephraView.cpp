@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cstring>
@@ -656,12 +657,27 @@ void CZephraView::DrawBackground(platform::DeviceContext* pDC, const Rect& rect)
     const int y = m_frame.area.top - area.top;
     // The page's colour only where the frame leaves some of the rectangle uncovered (no full-frame fill per frame).
     const Rect covered(x, y, x + m_frame.image.width(), y + m_frame.image.height());
-    if (rect.left < covered.left || rect.top < covered.top || rect.right > covered.right ||
-        rect.bottom > covered.bottom)
-        FillBackground(pDC, rect);
+    // The colour reaches one unit under the frame's edge, which the frame then covers where it draws.
+    const QRect inner(covered.left + 1, covered.top + 1, covered.Width() - 2, covered.Height() - 2);
+    Rect wanted = rect;
+    wanted.NormalizeRect();
+    for (const QRect& r : QRegion(wanted.left, wanted.top, wanted.Width(), wanted.Height()) - inner)
+        FillBackground(pDC, Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
     // One block transfer, scaled by the view's mapping.
     pDC->StretchBlt(x, y, m_frame.image.width(), m_frame.image.height(), m_frame.image, 0, 0, m_frame.image.width(),
                     m_frame.image.height(), platform::SRCCOPY);
+}
+
+Rect CZephraView::OpaqueBackgroundRect() const {
+    if (m_frame.IsNull())
+        return Rect();
+    const int x = m_frame.area.left - m_frameArea.left;
+    const int y = m_frame.area.top - m_frameArea.top;
+    Rect device = LogicalToDeviceRect(Rect(x, y, x + m_frame.image.width(), y + m_frame.image.height()));
+    device.NormalizeRect();
+    // Scaled, the frame's edge pixels may take part of the colour around it: only the pixels well inside count.
+    device.DeflateRect(2, 2);
+    return device.IsRectEmpty() ? Rect() : device;
 }
 
 // ---- Zoom and panning ----

@@ -306,6 +306,7 @@ public:
 
 protected:
     void DrawBackground(platform::DeviceContext* pDC, const platform::Rect& rect) override;
+    platform::Rect OpaqueBackgroundRect() const override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     bool viewportEvent(QEvent* e) override;
 

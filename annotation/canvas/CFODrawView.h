@@ -274,6 +274,9 @@ public:
     virtual void OnDrawBody(platform::DeviceContext* pDC);
     virtual void FillBackground(platform::DeviceContext* pDC, const platform::Rect& rect);
     virtual void DrawBackground(platform::DeviceContext* pDC, const platform::Rect& rect);
+    // The device rectangle whose every pixel DrawBackground covers with opaque pixels, whatever lay there (none by
+    // default): the buffer's background colour is not filled in there first.
+    virtual platform::Rect OpaqueBackgroundRect() const { return platform::Rect(); }
     virtual void DrawContents(platform::DeviceContext* pDC);
     // The handles of the selected shapes that meet the logical clip rectangle: cyan, green for the primary mark,
     // padlocks in the 3-D face colour for locked shapes, one centre handle for resize-protected shapes (none for
@@ -294,7 +297,7 @@ public:
     // before the first repaint that used it.
     const QImage& GetShapeLayer() const { return m_shapeLayer; }
     // The image that stands for the screen (client-sized), and the part of it waiting for the next paint.
-    QImage* GetFrontImage() { return &m_front; }
+    QImage* GetFrontImage();
     const QRegion& GetInvalidRegion() const { return m_invalid; }
 
     // ---- In-place text editor (CFODrawViewTextEdit.cpp) ----
@@ -570,6 +573,11 @@ private:
     // Sets the bars without the scroll notification's repaint.
     void SetBarPositions(const platform::Point& position);
     void UpdateFrontImageSize();
+    // Copies the paint buffer into the front image for the region (what the window shows there came from the buffer).
+    void DrawBufferOnFront(const QRegion& region);
+    // Brings the front image up to what was shown where it is behind (all of it, or within the region).
+    void CatchUpFrontImage();
+    void CatchUpFrontImage(const QRegion& within);
     double ClampScale(double s) const;
 
     // Cursor.
@@ -595,6 +603,10 @@ private:
     QImage m_buffer; // null: no paint buffer
     QImage m_front;
     QRegion m_invalid;
+    // Over a live picture a paint shows the buffer on the window without copying it into the front image first; the
+    // front image catches up there when it is next looked at or painted from. The buffer's pixels there are still the
+    // ones shown: every change of the buffer is added to m_invalid.
+    QRegion m_frontBehind;
     platform::Rect m_pendingRect;
     // The shape layer. A repaint for a change of shapes marks its rectangle stale; the buffer's update draws the
     // shapes into the stale part it covers, then composes background, layer and what is drawn over them. A repaint for

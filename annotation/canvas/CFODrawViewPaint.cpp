@@ -57,6 +57,35 @@ void CFODrawView::UpdateFrontImageSize() {
     m_front = QImage(client.cx, client.cy, QImage::Format_RGB32);
     m_front.fill(Qt::white);
     m_invalid = QRegion(0, 0, client.cx, client.cy);
+    m_frontBehind = QRegion();
+}
+
+QImage* CFODrawView::GetFrontImage() {
+    CatchUpFrontImage();
+    return &m_front;
+}
+
+void CFODrawView::DrawBufferOnFront(const QRegion& region) {
+    if (region.isEmpty() || m_front.isNull() || !m_currentModel)
+        return;
+    QPainter painter(&m_front);
+    painter.setClipRegion(region);
+    DeviceContext dc(&painter, DeviceContext::Technology::Display);
+    OnPrepareDC(&dc);
+    OnDrawBody(&dc);
+}
+
+void CFODrawView::CatchUpFrontImage() {
+    CatchUpFrontImage(m_frontBehind);
+}
+
+void CFODrawView::CatchUpFrontImage(const QRegion& within) {
+    // What waits for a paint is taken from the buffer by that paint.
+    const QRegion behind = (m_frontBehind & within) - m_invalid;
+    if (behind.isEmpty())
+        return;
+    m_frontBehind -= behind;
+    DrawBufferOnFront(behind);
 }
 
 bool CFODrawView::CreatePaintBuffer() {
@@ -76,6 +105,8 @@ bool CFODrawView::CreatePaintBuffer() {
 }
 
 void CFODrawView::ReleasePaintBuffer() {
+    // The front image takes what was shown from the buffer while there is one.
+    CatchUpFrontImage();
     m_buffer = QImage();
     m_shapeLayer = QImage();
 }
@@ -255,7 +286,10 @@ void CFODrawView::UpdateBackBuffer() {
         OnPrepareDC(&dc);
         const platform::Region clip = platform::Region::FromRect(device);
         dc.SelectClipRgn(&clip);
-        FillBackground(&dc, CoveringLogicalRect(*this, device));
+        // The colour only where the background leaves pixels uncovered: drawn over, a fill is a copy for nothing.
+        const QRegion uncovered = QRegion(ToQRect(device)) - ToQRect(OpaqueBackgroundRect());
+        for (const QRect& r : uncovered)
+            FillBackground(&dc, CoveringLogicalRect(*this, Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1)));
         DrawContents(&dc);
         m_composing = false;
         dc.RestoreDC(saved);
@@ -514,19 +548,31 @@ void CFODrawView::paintEvent(QPaintEvent* e) {
     UpdateFrontImageSize();
     if (m_front.isNull())
         return;
+    QPainter painter(viewport());
+    const QRegion client(m_front.rect());
+    if (m_liveBackground && m_currentModel && m_doubleBuffer && !m_buffer.isNull() && !m_invalid.isEmpty()) {
+        // A live picture changes the whole page many times a second: the invalid region goes from the buffer to the
+        // window in one copy, and the front image takes it from the buffer only when it is needed.
+        const QRegion fresh = m_invalid & client;
+        const QRegion kept = (e->region() & client) - fresh;
+        CatchUpFrontImage(kept);
+        m_frontBehind += fresh;
+        m_invalid = QRegion();
+        for (const QRect& r : fresh & e->region())
+            painter.drawImage(r, m_buffer, r);
+        for (const QRect& r : kept)
+            painter.drawImage(r, m_front, r);
+        return;
+    }
     // The invalid region is brought up to date from the paint buffer; the rest of the front image (with anything
     // drawn on it outside painting) is shown as it is.
+    CatchUpFrontImage();
     if (!m_invalid.isEmpty()) {
-        if (m_currentModel) {
-            QPainter painter(&m_front);
-            painter.setClipRegion(m_invalid);
-            DeviceContext dc(&painter, DeviceContext::Technology::Display);
-            OnPrepareDC(&dc);
-            OnDrawBody(&dc);
-        }
+        if (m_currentModel)
+            DrawBufferOnFront(m_invalid);
+        m_frontBehind -= m_invalid;
         m_invalid = QRegion();
     }
-    QPainter painter(viewport());
     painter.drawImage(e->rect(), m_front, e->rect());
 }
 

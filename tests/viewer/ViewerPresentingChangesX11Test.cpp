@@ -2,7 +2,13 @@
 // (in this process, with the real capture behind a counting one, and screenshots by a capture of their own). A small
 // window changing colour shows on the audience there while the rest stays as it was, and is copied by rows, not as a
 // whole frame; the pointer moved over the area leaves no trail on the audience; a still screen over many ticks is
-// neither copied nor painted.
+// neither copied nor painted. The audience pixels of a live page (100 % and scaled to fit, a shape over it, the pointer
+// drawn) are those of the same page repainted whole once the presenting pauses.
+#include "annotation/model/CFODataModel.h"
+#include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FOPropertyTable.h"
+#include "platform/CursorSource.h"
 #include "platform/ScreenCapture.h"
 #include "support/PresentingViewTest.h"
 #include "support/WaitUntil.h"
@@ -140,6 +146,61 @@ TEST_F(ViewerPresentingChangesTest, StillScreenIsNeitherCopiedNorPainted) {
     EXPECT_EQ(m_capture->wholeFrames, wholeFrames);
     EXPECT_EQ(m_capture->parts, parts);
     EXPECT_EQ(m_paints.paints, paints);
+}
+
+TEST_F(ViewerPresentingChangesTest, LivePixelsAreThoseOfTheWholePageRepaintedWhenPaused) {
+    // The whole first monitor: larger than the audience, so that "fit" scales (3/4) and 100 % shows a part of it.
+    ASSERT_TRUE(m_target.SetArea(0, 0, 1280, 1024));
+    m_target.SetPointerType(CCaptureTarget::PointerHighlight);
+    ASSERT_TRUE(MovePointer(Point(340, 230)));
+    auto* shape = new CFORectShape;
+    shape->Create(Rect(500, 100, 560, 160), QString());
+    shape->SetPropValue(FOProp::FillColor, FOColorValue(0x0000FF));
+    shape->SetPropValue(FOProp::FillType, FOIntValue(1));
+    ASSERT_TRUE(m_view->GetCurrentModel()->AddShape(shape));
+    for (const CZephraView::ZoomState zoom : {CZephraView::ZoomActual, CZephraView::ZoomFitted}) {
+        SCOPED_TRACE(zoom);
+        if (m_view->GetPresentingState() != IViewerCommandTarget::Running)
+            m_view->StartPresenting();
+        ASSERT_TRUE(WaitTicks(2));
+        m_view->ZoomToBetterView(zoom);
+        ASSERT_TRUE(WaitTicks(3));
+        // A part of the screen changes: the page is composed again there.
+        m_small.fill = m_small.fill == QColor(230, 40, 40) ? QColor(40, 200, 60) : QColor(230, 40, 40);
+        m_small.update();
+        ASSERT_TRUE(WaitTicks(4));
+        const QImage part = AudienceShot();
+        ASSERT_GT(part.width() * part.height() - PixelsOtherThan(part, Rect(0, 0, part.width(), part.height()),
+                                                                  qRgb(255, 0, 0)),
+                  400)
+            << "the shape";
+        // All of it.
+        int paints = m_paints.paints;
+        m_view->InvalidateAll(false, false);
+        ASSERT_TRUE(WaitUntil([&] { return m_paints.paints > paints; }));
+        const QImage whole = AudienceShot();
+
+        m_view->PausePresenting();
+        paints = m_paints.paints;
+        m_view->InvalidateAll(false, false);
+        ASSERT_TRUE(WaitUntil([&] { return m_paints.paints > paints; }));
+        const QImage repainted = AudienceShot();
+        if (zoom == CZephraView::ZoomFitted) {
+            // Scaled to 960x768 in the middle: the bands left and right have the colour around the page, not what
+            // the page showed there at 100 %.
+            const QRgb around = repainted.pixel(0, 0) | 0xFF000000u;
+            EXPECT_NE(around, m_window.fill.rgb());
+            EXPECT_EQ(PixelsOtherThan(repainted, Rect(0, 0, 31, 768), around), 0);
+            EXPECT_EQ(PixelsOtherThan(repainted, Rect(993, 20, 1024, 768), around), 0);
+        }
+        for (const QImage* live : {&part, &whole}) {
+            int differing = 0;
+            for (int y = 0; y < live->height(); ++y)
+                for (int x = 0; x < live->width(); ++x)
+                    differing += live->pixel(x, y) != repainted.pixel(x, y);
+            EXPECT_EQ(differing, 0) << (live == &part ? "a part composed again" : "the whole page");
+        }
+    }
 }
 
 } // namespace
