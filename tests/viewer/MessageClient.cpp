@@ -6,6 +6,8 @@
 #include "platform/MessageChannel.h"
 #include "shared/ViewerCommandBlocks.h"
 
+#include "support/RunUntilInputCloses.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -39,11 +41,5 @@ int main(int argc, char** argv) {
     }
     Print("ready");
 
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[256];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
-            app.quit();
-    });
-    return app.exec();
+    return test::RunUntilInputCloses(app);
 }

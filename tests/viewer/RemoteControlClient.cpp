@@ -6,6 +6,8 @@
 // or "error <method> <error name>", then prints "ready" and stays on the
 // bus until it is killed or its input closes, printing "Stopped" and "ZoomChanged <state> <percent>" for each signal
 // of its object.
+#include "support/RunUntilInputCloses.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -76,13 +78,7 @@ int main(int argc, char** argv) {
     }
     Print("ready");
 
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[256];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
-            app.quit();
-    });
-    return app.exec();
+    return test::RunUntilInputCloses(app);
 }
 
 #include "RemoteControlClient.moc"
