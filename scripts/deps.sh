@@ -9,7 +9,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
 )
 if [[ "${1:-}" == "--tests" ]]; then
-    PACKAGES+=(xserver-xorg-core xserver-xorg-video-dummy xfonts-base openbox dbus dbus-x11 xdotool x11-xserver-utils x11-utils trayer desktop-file-utils
+    PACKAGES+=(xserver-xorg-core xserver-xorg-video-dummy xfonts-base openbox dbus dbus-x11 xdotool x11-xserver-utils x11-utils trayer desktop-file-utils procps
         at-spi2-core python3-pyatspi python3-xlib python3-pil)
 fi
 missing=()
