@@ -171,7 +171,8 @@ int32_t CViewerCommands::DispatchViewerCommand(uint32_t nCode, uint32_t nParam) 
     case CodePause:
         return CmdPause();
     case CodeDraw:
-        return CmdDraw(nParam != 0);
+        // Only 1 enables: any other flag, 2 as well, clears the annotation.
+        return CmdDraw(nParam == 1);
     case CodeZoomIn:
         return CmdZoomIn();
     case CodeZoomOut:

@@ -1,12 +1,12 @@
 // The viewer's commands: one function per command the controller gives, reached by both paths, the remote-control
 // object (CORVVControl) and the command message (DispatchViewerCommand, with the arguments of four commands in
-// shared-memory blocks, see shared/ViewerCommandBlocks.h).
+// shared-memory blocks, see shared/ViewerCommandBlocks.h). Draw by message enables on the parameter 1 only; any other
+// value clears the annotation.
 //
 // Each function first asks whether the view exists and, unless said otherwise, does nothing without one. Results are
 // ResultOk (0) or ResultFalse (1), the remote-control interface's S_OK and S_FALSE. Where the commands differ from
 // their oldest form:
 // - Start without a view reports failure (1): nothing starts, and the controller must not believe that it did.
-// - Draw enables on any non-zero flag; only a zero flag clears the annotation.
 // - A Start of a kind other than 0 to 2 is taken as an area start and stored as one (the transports refuse such
 //   kinds before they come here).
 // - The first annotation's drawing tool pane is placed relative to the viewer monitor's top as well as its right
