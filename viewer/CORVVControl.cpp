@@ -30,7 +30,11 @@ int CORVVControl::Start(short sWhatCapture, int AppHwnd, int x, int y, int r, in
     StartParams params{sWhatCapture, static_cast<uint32_t>(AppHwnd), x, y, r, b};
     if (!CheckStartParams(params))
         return Refuse("unknown capture kind or area outside the screen coordinates");
-    return m_commands.CmdStart(params.kind, params.window, params.left, params.top, params.right, params.bottom);
+    const int result =
+        m_commands.CmdStart(params.kind, params.window, params.left, params.top, params.right, params.bottom);
+    if (result == ResultOk && m_onStartTaken)
+        m_onStartTaken(*this);
+    return result;
 }
 
 int CORVVControl::Stop() {

@@ -18,6 +18,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class CViewerCommands;
 
 class CORVVControl : public QObject, protected QDBusContext {
@@ -33,6 +35,9 @@ public:
 
     void FireStopped();
     void FireZoomChanged(int nState, int nPercent);
+
+    // Called after a Start of this object that the viewer took (result 0), with the object.
+    void SetStartTakenHandler(std::function<void(const CORVVControl&)> handler) { m_onStartTaken = std::move(handler); }
 
     // The methods of the interface; a refused argument sends the error reply and returns 0 (not sent).
 public Q_SLOTS:
@@ -62,4 +67,5 @@ private:
     CViewerCommands& m_commands;
     QString m_strPath;
     QString m_strCreator;
+    std::function<void(const CORVVControl&)> m_onStartTaken;
 };

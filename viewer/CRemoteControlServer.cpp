@@ -5,6 +5,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
 
 CRemoteControlServer::CRemoteControlServer(CViewerCommands& commands, const QDBusConnection& connection,
@@ -55,9 +56,26 @@ QDBusObjectPath CRemoteControlServer::CreateInstance() {
         sendErrorReply(QDBusError::LimitsExceeded, QStringLiteral("too many remote-control objects"));
         return {};
     }
-    const auto counted = m_clientObjects.find(strClient);
-    if (counted != m_clientObjects.end() && counted->second >= MaxObjectsPerClient) {
+    const auto known = m_clients.find(strClient);
+    if (known != m_clients.end() && known->second.nObjects >= MaxObjectsPerClient) {
         sendErrorReply(QDBusError::LimitsExceeded, QStringLiteral("too many remote-control objects of this client"));
+        return {};
+    }
+    uint nProcess = 0;
+    if (known != m_clients.end()) {
+        nProcess = known->second.nProcess;
+    } else {
+        // A process that opens many connections is one client of the share per process.
+        const QDBusReply<uint> process = m_connection.interface()->servicePid(strClient);
+        if (!process.isValid()) {
+            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("the bus does not tell the caller's process"));
+            return {};
+        }
+        nProcess = process.value();
+    }
+    const auto counted = m_processObjects.find(nProcess);
+    if (counted != m_processObjects.end() && counted->second >= MaxObjectsPerProcess) {
+        sendErrorReply(QDBusError::LimitsExceeded, QStringLiteral("too many remote-control objects of this process"));
         return {};
     }
     const QString strPath = QLatin1String(ViewerBus::ObjectPath) + QLatin1Char('/') + QString::number(m_nNextNumber++);
@@ -68,8 +86,12 @@ QDBusObjectPath CRemoteControlServer::CreateInstance() {
         sendErrorReply(QDBusError::Failed, QStringLiteral("the object could not be registered"));
         return {};
     }
+    pObject->SetStartTakenHandler([this](const CORVVControl& object) { m_strPresenter = object.GetCreator(); });
     m_objects[strPath] = pObject;
-    ++m_clientObjects[strClient];
+    Client& client = m_clients[strClient];
+    ++client.nObjects;
+    client.nProcess = nProcess;
+    ++m_processObjects[nProcess];
     m_pWatcher->addWatchedService(strClient);
     if (m_onCreated)
         m_onCreated(pObject);
@@ -83,7 +105,15 @@ QDBusObjectPath CRemoteControlServer::CreateInstance() {
 
 void CRemoteControlServer::ReleaseObjectsOf(const QString& strClient) {
     m_pWatcher->removeWatchedService(strClient);
-    m_clientObjects.erase(strClient);
+    if (const auto client = m_clients.find(strClient); client != m_clients.end()) {
+        const auto process = m_processObjects.find(client->second.nProcess);
+        if (process != m_processObjects.end() && (process->second -= client->second.nObjects) <= 0)
+            m_processObjects.erase(process);
+        m_clients.erase(client);
+    }
+    const bool bPresenterLeft = !m_strPresenter.isEmpty() && strClient == m_strPresenter;
+    if (bPresenterLeft)
+        m_strPresenter.clear();
     bool bReleased = false;
     for (auto it = m_objects.begin(); it != m_objects.end();) {
         CORVVControl* pObject = it->second;
@@ -99,4 +129,6 @@ void CRemoteControlServer::ReleaseObjectsOf(const QString& strClient) {
     }
     if (bReleased && m_objects.empty())
         emit LastObjectReleased();
+    else if (bPresenterLeft)
+        emit PresenterLeft();
 }

@@ -6,10 +6,17 @@
 // Lifetime of the objects, as COM references had it: an object lives while its creator is on the bus. The server
 // watches each creator's unique name and releases the creator's objects when the name goes (the client ended,
 // crashed or closed its connection). When the last object goes, LastObjectReleased is emitted; a viewer that the bus
-// started (-Embedding) ends on it. At most MaxObjectsPerClient objects of one client (its unique bus name) and
-// MaxObjects objects in all live at once; a creation beyond either refuses with
-// org.freedesktop.DBus.Error.LimitsExceeded. So a client that creates objects in a loop uses up its own share only,
-// and the controller can still link its object.
+// started (-Embedding) ends on it. At most MaxObjectsPerClient objects of one client (its unique bus name, one
+// connection), MaxObjectsPerProcess objects of the clients of one process (as the bus tells the process of a
+// connection) and MaxObjects objects in all live at once; a creation beyond any of them refuses with
+// org.freedesktop.DBus.Error.LimitsExceeded, and a caller whose process the bus does not tell is refused with
+// org.freedesktop.DBus.Error.AccessDenied. So a client that creates objects in a loop, over one connection or many,
+// uses up its own process's share only, and the controller (one object) can still link its object.
+//
+// The Start in effect: the client whose object's Start the viewer took last is the presenter. When the presenter
+// leaves the bus while other objects remain (with the last object LastObjectReleased tells it), PresenterLeft is
+// emitted, so that the audience does not go on seeing the presenter's screen with nobody to stop it. ForgetPresenter
+// ends that when a Start by another path is taken.
 //
 // The server works only on the session bus of the user (the bus admits only this user's processes), so a call that
 // arrives is one of the user's own; the server itself adds no further check of the caller.
@@ -38,6 +45,8 @@ class CRemoteControlServer : public QObject, protected QDBusContext {
 public:
     static constexpr int MaxObjects = 256;
     static constexpr int MaxObjectsPerClient = 16;
+    // Two connections' full shares: a controller holds one object; eight processes are needed to take them all.
+    static constexpr int MaxObjectsPerProcess = 32;
 
     CRemoteControlServer(CViewerCommands& commands, const QDBusConnection& connection, QObject* pParent = nullptr);
     ~CRemoteControlServer() override;
@@ -50,6 +59,9 @@ public:
     void SetObjectCreatedHandler(std::function<void(CORVVControl*)> handler) { m_onCreated = std::move(handler); }
     int GetObjectCount() const { return static_cast<int>(m_objects.size()); }
     CORVVControl* FindObject(const QString& strPath) const;
+    // The unique bus name of the client whose Start is in effect; empty when none is.
+    const QString& GetPresenter() const { return m_strPresenter; }
+    void ForgetPresenter() { m_strPresenter.clear(); }
 
     // The class factory's method: a new object for the calling client; its path.
 public Q_SLOTS:
@@ -57,8 +69,14 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void LastObjectReleased();
+    void PresenterLeft();
 
 private:
+    struct Client {
+        int nObjects = 0;
+        uint nProcess = 0;
+    };
+
     void ReleaseObjectsOf(const QString& strClient);
 
     CViewerCommands& m_commands;
@@ -67,7 +85,9 @@ private:
     QString m_strServiceName;        // empty until claimed
     bool m_bFactoryRegistered = false;
     std::map<QString, CORVVControl*> m_objects; // by path; children of this server
-    std::map<QString, int> m_clientObjects;     // live objects per creator
+    std::map<QString, Client> m_clients;        // creators with live objects
+    std::map<uint, int> m_processObjects;       // live objects per process of their creators
+    QString m_strPresenter;
     quint64 m_nNextNumber = 1;
     std::function<void(CORVVControl*)> m_onCreated;
 };

@@ -25,11 +25,16 @@ bool CViewerCommandChannel::IsOpen() const {
     return m_pEndpoint->IsValid() && m_pEndpoint->OwnsClass(ViewerChannel::ViewerWindowClass);
 }
 
+void CViewerCommandChannel::ForgetController() {
+    if (m_controller)
+        m_pEndpoint->UnwatchWindow(m_controller);
+    m_controller = 0;
+}
+
 void CViewerCommandChannel::WatchController(platform::WindowId window) {
     if (window == m_controller || window == m_pEndpoint->Window())
         return;
-    if (m_controller)
-        m_pEndpoint->UnwatchWindow(m_controller);
+    ForgetController();
     m_controller = window;
     const bool watched = m_pEndpoint->WatchWindow(window, [this] {
         m_controller = 0;

@@ -6,7 +6,8 @@
 //
 // The window that sent the last Start that succeeded (the controller's endpoint) is watched: when it is destroyed, its
 // program ended or was killed, the handler set with SetControllerGoneHandler is called once, so that nobody is left
-// presenting to the audience. A later Start from another window moves the watch there.
+// presenting to the audience. A later Start from another window moves the watch there; a Start taken by the other path
+// (the session bus) ends it through ForgetController.
 //
 // The commands object outlives the channel. UI thread only.
 #pragma once
@@ -35,6 +36,8 @@ public:
     void SetControllerGoneHandler(std::function<void()> handler) { m_onControllerGone = std::move(handler); }
     // The watched sender of the last Start; 0 when none is (or it is gone).
     platform::WindowId GetControllerWindow() const { return m_controller; }
+    // Stops watching the sender of the last Start: its Start is no longer the one in effect.
+    void ForgetController();
 
 private:
     void WatchController(platform::WindowId window);

@@ -42,6 +42,8 @@ int32_t CViewerCommands::CmdStart(int16_t sKind, uint32_t appWindow, int32_t x, 
     m_captureTarget.SetCaptureKind(IsKnownCaptureKind(sKind) ? CCaptureTarget::CaptureKind(sKind)
                                                              : CCaptureTarget::CaptureArea);
     m_target.StartPresenting();
+    if (m_onStartTaken)
+        m_onStartTaken();
     return ResultOk;
 }
 

@@ -13,8 +13,8 @@
 //   edge, so it lands on the audience monitor wherever that monitor sits.
 // - A command whose block is missing, refused or damaged does nothing and returns 1.
 //
-// The object holds no state but the first-annotation flag; it uses the target, capture target and options it was
-// given, which outlive it. UI thread only.
+// The object holds no state but the first-annotation flag and the handler of a taken Start; it uses the target,
+// capture target and options it was given, which outlive it. UI thread only.
 #pragma once
 
 #include "platform/Geometry.h"
@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class CCaptureTarget;
 class COptions;
@@ -60,6 +61,9 @@ public:
 
     bool IsFirstAnnotation() const { return m_bFirstAnnotation; }
 
+    // Called by every Start that the viewer takes, whichever path carried it, before that path learns the result.
+    void SetStartTakenHandler(std::function<void()> handler) { m_onStartTaken = std::move(handler); }
+
     // Where the first annotation floats the drawing tool pane on the audience monitor of that rectangle.
     static platform::Rect FirstPanePlacement(const platform::Rect& viewerMonitor);
 
@@ -69,4 +73,5 @@ private:
     COptions& m_options;
     QString m_strDataFolder;
     bool m_bFirstAnnotation = true;
+    std::function<void()> m_onStartTaken;
 };

@@ -99,6 +99,12 @@ void CZephraApp::StartCommandPaths() {
     m_pServer = std::make_unique<CRemoteControlServer>(*m_pCommands, QDBusConnection::sessionBus());
     m_pServer->SetObjectCreatedHandler([this](CORVVControl* pObject) { m_pEvents->SetControlObject(pObject); });
     QObject::connect(m_pServer.get(), &CRemoteControlServer::LastObjectReleased, [this] { OnLastObjectReleased(); });
+    QObject::connect(m_pServer.get(), &CRemoteControlServer::PresenterLeft, [this] { OnControllerGone(); });
+    // One Start is in effect, whichever path took it last: the other path's sender no longer counts.
+    m_pCommands->SetStartTakenHandler([this] {
+        m_pChannel->ForgetController();
+        m_pServer->ForgetPresenter();
+    });
     if (!m_pServer->Register(QLatin1String(ViewerBus::ServiceName)))
         core.LogEvent(CFAppAssist::LogCallFail, QStringLiteral("no remote control on the session bus"),
                       QStringLiteral("CZephraApp"), QStringLiteral("StartCommandPaths"));
@@ -121,7 +127,8 @@ void CZephraApp::OnLastObjectReleased() {
 }
 
 void CZephraApp::OnControllerGone() {
-    // A controller that drove the viewer by message has no remote-control object whose release would tell.
+    // The sender of the Start in effect left while others remain: by message (no remote-control object of it whose
+    // release would tell) or over the bus with another client still holding an object.
     if (m_pCommandTarget && m_pCommandTarget->HasView())
         m_pCommandTarget->StopPresenting(true);
 }

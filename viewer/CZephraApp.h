@@ -16,8 +16,10 @@
 //    viewer runs without that path. When the last remote-control object is released (its client left the bus,
 //    killed or not), a viewer the bus started (-Embedding) ends as on the Exit command; one started directly stops
 //    presenting, with the stopped event, and keeps running: nobody is left to end the audience's picture. In the same
-//    way, when the window that sent the last Start by message is destroyed (its controller ended or was killed), the
-//    viewer stops presenting, with the stopped event, and keeps running.
+//    way, when the sender of the Start in effect goes, the viewer stops presenting, with the stopped event, and keeps
+//    running: the window that sent it by message is destroyed, or the bus client whose object sent it leaves the bus
+//    while another client still holds an object (its controller ended or was killed). The Start in effect is the
+//    last one the viewer took, over either path.
 // With a widget application the main frame (hidden) and the view over the document's page are made before the
 // commands, and the commands work on them; without one the command target is a stand-in that has no view (Start
 // reports failure, Exit ends the program).

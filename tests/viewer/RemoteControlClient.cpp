@@ -5,7 +5,8 @@
 // the class factory, the others without arguments) printing "reply <method> <result>" (for CreateInstance the path)
 // or "error <method> <error name>", then prints "ready" and stays on the
 // bus until it is killed or its input closes, printing "Stopped" and "ZoomChanged <state> <percent>" for each signal
-// of its object.
+// of its object. The word Connection among the methods opens another connection to the session bus, over which the
+// CreateInstance calls after it go (one process, many bus clients).
 #include "support/RunUntilInputCloses.h"
 
 #include <QCoreApplication>
@@ -56,9 +57,16 @@ int main(int argc, char** argv) {
     bus.connect(service, path, kInterface, "ZoomChanged", &printer, SLOT(OnZoomChanged(int, int)));
     Print("object " + path);
 
+    QDBusConnection factoryBus = bus;
+    int nConnections = 0;
     for (const QString& method : args.mid(1)) {
+        if (method == "Connection") {
+            factoryBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                       QStringLiteral("connection%1").arg(++nConnections));
+            continue;
+        }
         if (method == "CreateInstance") {
-            const QDBusReply<QDBusObjectPath> another = bus.call(
+            const QDBusReply<QDBusObjectPath> another = factoryBus.call(
                 QDBusMessage::createMethodCall(service, "/ORVVControl", "ORVViewer.IClassFactory", "CreateInstance"),
                 QDBus::Block, 10000);
             if (another.isValid())

@@ -1,9 +1,10 @@
 // The viewer program's end while it presents, on the test display: a remote-control client (the controller's part)
 // starts presenting an area of monitor 1 on monitor 2, and then the client is killed or the viewer gets SIGTERM or
-// SIGINT; or a client that commands by message alone starts presenting and is killed. Whatever ends it, the audience
-// monitor no longer shows the presenter's screen within a few seconds; a viewer the bus started (-Embedding) and a
-// viewer sent a quit signal end, with exit code 0; a viewer started directly keeps running, stopped, and still answers
-// the Exit command.
+// SIGINT; or a client that commands by message alone starts presenting and is killed; or the presenting client is
+// killed while a second bus client (a script) holds an object of its own. Whatever ends it, the audience monitor no
+// longer shows the presenter's screen within a few seconds; a viewer the bus started (-Embedding) and a viewer sent a
+// quit signal end, with exit code 0, unless the second client still holds its object; a viewer started directly keeps
+// running, stopped, and still answers the Exit command.
 #include "RemoteClientProcess.h"
 #include "platform/MessageChannel.h"
 #include "platform/ScreenCapture.h"
@@ -55,6 +56,7 @@ struct LifetimeCase {
     Ending ending;
     bool bViewerEnds;
     Path path = Path::Bus; // how the client starts presenting
+    bool bOtherClient = false; // a second bus client connects while the first presents, and stays
 };
 
 void PrintTo(const LifetimeCase& c, std::ostream* os) {
@@ -126,6 +128,11 @@ TEST_P(ViewerLifetimeTest, TheAudienceMonitorIsClearedAndTheViewerEndsWhenItShou
     ASSERT_TRUE(controller.Lines().contains("reply Start 0"))
         << controller.Lines().join(" / ").toStdString() << "; the viewer: " << HowItEnded(viewer);
     ASSERT_TRUE(WaitUntil([&] { return AudienceMiddle() == presented.fill.rgb(); })) << "presenting";
+    std::unique_ptr<RemoteClientProcess> other;
+    if (c.bOtherClient) {
+        other = std::make_unique<RemoteClientProcess>(kService, QStringList{});
+        ASSERT_TRUE(other->WaitForLine("ready")) << other->Lines().join(" / ").toStdString();
+    }
 
     switch (c.ending) {
     case Ending::KillClient:
@@ -154,6 +161,16 @@ TEST_P(ViewerLifetimeTest, TheAudienceMonitorIsClearedAndTheViewerEndsWhenItShou
         EXPECT_EQ(viewer.state(), QProcess::Running);
         EXPECT_NE(AudienceMiddle(), presented.fill.rgb());
     }
+    if (other) {
+        EXPECT_TRUE(other->WaitForLine("Stopped")) << "the newest object's client is told that presenting stopped";
+        // Its leaving releases the last object: a viewer the bus started ends then, as ever.
+        other->CloseInput();
+        ASSERT_TRUE(other->WaitForEnd());
+        if (c.bEmbedding) {
+            EXPECT_TRUE(WaitUntil([&] { return viewer.state() == QProcess::NotRunning; }, kEndLimitMs))
+                << "the viewer did not end with its last object";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,6 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LifetimeCase{"BusStartedControllerKilled", true, Ending::KillClient, true},
                       LifetimeCase{"DirectlyStartedControllerKilled", false, Ending::KillClient, false},
                       LifetimeCase{"ControllerByMessageKilled", false, Ending::KillClient, false, Path::Message},
+                      LifetimeCase{"ControllerKilledWhileAnotherClientHoldsAnObject", false, Ending::KillClient,
+                                   false, Path::Bus, true},
+                      LifetimeCase{"BusStartedControllerKilledWhileAnotherClientHoldsAnObject", true,
+                                   Ending::KillClient, false, Path::Bus, true},
                       LifetimeCase{"Sigterm", false, Ending::Terminate, true},
                       LifetimeCase{"SigintBusStarted", true, Ending::Interrupt, true}),
     [](const ::testing::TestParamInfo<LifetimeCase>& info) { return std::string(info.param.name); });
