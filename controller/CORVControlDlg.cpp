@@ -257,11 +257,9 @@ uint32_t CORVControlDlg::PanelWindow() const {
 }
 
 void CORVControlDlg::OnStart() {
+    // Also while presenting the same target: the pointer settings, Start and the zoom go to the viewer again.
     const int nKind = PanelCaptureKind();
     const uint32_t window = PanelWindow();
-    if (m_nState == Presenting && nKind == m_nPresentedKind &&
-        (nKind != CCaptureTarget::CaptureApplication || window == m_presentedWindow))
-        return;
     // A viewer that ended is started again here.
     if (!EnsureViewer()) {
         ShowMessage(2011, QMessageBox::Critical);
@@ -290,8 +288,6 @@ void CORVControlDlg::OnStart() {
         ShowMessage(2011, QMessageBox::Critical);
         return;
     }
-    m_nPresentedKind = nKind;
-    m_presentedWindow = window;
     SetPresentingState(Presenting);
     // The presented application comes to the front: the viewer shows it while it is the active window.
     if (nKind == CCaptureTarget::CaptureApplication)

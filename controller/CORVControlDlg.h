@@ -177,9 +177,6 @@ private:
     int m_nState = Stopped;
     int m_nPanelKind = 0;
     uint32_t m_panelWindow = 0;
-    // What the viewer was last started on: a Start while presenting restarts only when the panel chose another target.
-    int m_nPresentedKind = -1;
-    uint32_t m_presentedWindow = 0;
     int32_t m_nSkinCommand = 34203;
     bool m_bInitialized = false;
     bool m_bManualUpdateCheck = false;

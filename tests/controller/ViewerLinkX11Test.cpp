@@ -10,6 +10,7 @@
 #include "controller/ControllerWindows.h"
 #include "platform/MessageChannel.h"
 #include "platform/ScreenSource.h"
+#include "shared/CCaptureTarget.h"
 #include "shared/ViewerCommandBlocks.h"
 #include "support/ProcessSignals.h"
 #include "support/ViewerActivation.h"
@@ -31,6 +32,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -173,6 +177,75 @@ TEST_F(ViewerLinkTest, AfterTheViewerIsKilledTheNextStartStartsANewOne) {
     // Until the viewer has its view it refuses to start; the dialog stays stopped then.
     EXPECT_TRUE(dialog.State() == CORVControlDlg::Stopped || dialog.State() == CORVControlDlg::Presenting);
     link.Exit();
+}
+
+// A viewer by message on a thread of its own, which answers every command with 0 and keeps the codes and parameters
+// that reached it, in order.
+class RecordingViewer {
+public:
+    RecordingViewer() {
+        QObject::connect(&m_thread, &QThread::started, [this] {
+            auto* viewer = new platform::MessageEndpoint;
+            QObject::connect(&m_thread, &QThread::finished, viewer, [viewer] { delete viewer; });
+            viewer->SetHandler(platform::RegisterMessage(CommandMessage), [this](const platform::Message& m) -> int64_t {
+                const std::lock_guard lock(m_mutex);
+                m_commands.push_back({m.wparam, m.lparam});
+                return ResultOk;
+            });
+            m_bOwns = viewer->OwnClass(ViewerWindowClass);
+        });
+        m_thread.start();
+    }
+    ~RecordingViewer() {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool Owns() const { return m_bOwns; }
+    std::vector<std::pair<uint32_t, uint32_t>> Take() {
+        const std::lock_guard lock(m_mutex);
+        return std::exchange(m_commands, {});
+    }
+
+private:
+    QThread m_thread;
+    std::atomic<bool> m_bOwns{false};
+    std::mutex m_mutex;
+    std::vector<std::pair<uint32_t, uint32_t>> m_commands;
+};
+
+TEST_F(ViewerLinkTest, AStartWhilePresentingTheSameTargetSendsThePointerStartAndZoomAgain) {
+    ASSERT_TRUE(endpoint.OwnClass(ControllerWindowClass));
+    const auto monitors = platform::ScreenSource::Current().Monitors();
+    ASSERT_GE(monitors.size(), 2u);
+    ASSERT_TRUE(CCaptureTarget::Instance().SetMonitors(monitors[0].handle, monitors[1].handle));
+    RecordingViewer viewer;
+    ASSERT_TRUE(WaitUntil([&] { return viewer.Owns(); }));
+    // No bus object (another name): every command takes the channel to the recording viewer.
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus(), QStringLiteral("ORVViewer.Nobody"));
+    CORVControlDlg dialog(link, ProgramPath("ORVViewer"));
+    viewer.Take();
+
+    auto sentByStart = [&](uint32_t nZoomState) {
+        return std::vector<std::pair<uint32_t, uint32_t>>{
+            {CodeSetPointer, 0}, {CodeStart, 0}, {CodeZoomToBetterView, nZoomState}};
+    };
+    dialog.OnStart();
+    ASSERT_EQ(dialog.State(), CORVControlDlg::Presenting);
+    // The zoom posted last has arrived once a command sent after it is answered.
+    auto received = [&] {
+        EXPECT_EQ(link.ReloadOptions(), ResultOk);
+        auto commands = viewer.Take();
+        if (!commands.empty())
+            commands.pop_back();
+        return commands;
+    };
+    EXPECT_EQ(received(), sentByStart(0));
+
+    // The presenter zoomed meanwhile; the full screen is presented already and is started again.
+    link.SetZoomState(2);
+    dialog.OnStart();
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting);
+    EXPECT_EQ(received(), sentByStart(2));
 }
 
 // A window that owns the controller's class but answers the ping with another value is not taken for a controller.
