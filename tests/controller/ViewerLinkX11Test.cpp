@@ -187,11 +187,12 @@ public:
         QObject::connect(&m_thread, &QThread::started, [this] {
             auto* viewer = new platform::MessageEndpoint;
             QObject::connect(&m_thread, &QThread::finished, viewer, [viewer] { delete viewer; });
-            viewer->SetHandler(platform::RegisterMessage(CommandMessage), [this](const platform::Message& m) -> int64_t {
-                const std::lock_guard lock(m_mutex);
-                m_commands.push_back({m.wparam, m.lparam});
-                return ResultOk;
-            });
+            viewer->SetHandler(platform::RegisterMessage(CommandMessage),
+                               [this](const platform::Message& m) -> int64_t {
+                                   const std::lock_guard lock(m_mutex);
+                                   m_commands.push_back({m.wparam, m.lparam});
+                                   return ResultOk;
+                               });
             m_bOwns = viewer->OwnClass(ViewerWindowClass);
         });
         m_thread.start();
