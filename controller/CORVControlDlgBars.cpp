@@ -387,7 +387,7 @@ bool CORVControlDlg::OnCommand(unsigned nCommand) {
     case 34203: case 34204: case 34205: case 34206: case 34207: ApplySkin(int32_t(nCommand)); return true;
     case 57664: OnAbout(); return true;
     case 57670: OnHelpContents(); return true;
-    case 34056: OpenWebAddress(ControlDlg::HomePage().toString()); return true;
+    case 34056: OpenWebAddressOrSay(ControlDlg::HomePage().toString(), this); return true;
     case 34144:
         m_pUpdateTimer->stop();
         m_bManualUpdateCheck = true;
