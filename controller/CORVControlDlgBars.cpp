@@ -239,6 +239,8 @@ void CORVControlDlg::BuildMenuBar() {
     share->setData(32022u);
     m_pShareBar = new CSharePopupBar([this](unsigned nCommand) { OnCommand(nCommand); }, this);
     connect(share, &QAction::triggered, this, [this, share] {
+        // The bar is named by its menu item, in the language the menus are in.
+        m_pShareBar->setWindowTitle(QString(share->text()).remove(QLatin1Char('&')));
         const QRect item = m_pMenuBar->actionGeometry(share);
         m_pShareBar->PopupAt(m_pMenuBar->mapToGlobal(item.bottomLeft() + QPoint(0, 1)));
     });
