@@ -4,6 +4,7 @@
 #include "shared/CFAppAssist.h"
 #include "shared/CFSysAssist.h"
 #include "shared/Language.h"
+#include "widgets/WebAddress.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -23,11 +24,11 @@ QLabel* LinkLabel(QWidget* parent, int id) {
     label->setProperty("ctrlId", id);
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    QObject::connect(label, &QLabel::linkActivated, label, [](const QString& link) {
+    QObject::connect(label, &QLabel::linkActivated, label, [label](const QString& link) {
         const QUrl url(link);
         const QString scheme = url.scheme().toLower();
-        if (scheme == u"http" || scheme == u"https" || scheme == u"mailto")
-            QDesktopServices::openUrl(url);
+        if ((scheme == u"http" || scheme == u"https" || scheme == u"mailto") && !QDesktopServices::openUrl(url))
+            SayNotOpened(link, label);
     });
     return label;
 }

@@ -107,6 +107,8 @@ bool CDlgPointer::OnInitDialog() {
     CImageTypeControl& grid = m_popup.Control();
     grid.bInit(CellSize, CellSize, m_strFolder, true);
     m_popup.Create(grid.GetBounds(), this, NotifyId, 0);
+    m_popup.setWindowTitle(m_pPicture->accessibleName());
+    m_popup.setAccessibleName(m_pPicture->accessibleName());
     // The page's own path starts as the stored one; a stored path the grid does not hold becomes the first picture
     // here only, and a match in other letter case becomes the file's exact path.
     m_strPath = m_options.m_strPointerFile;
@@ -148,9 +150,9 @@ void CDlgPointer::FillControls() {
 void CDlgPointer::ShowPopup() {
     if (m_popup.Control().GetCount() == 0)
         return;
-    m_popup.move(m_pPicture->mapToGlobal(QPoint(0, m_pPicture->height())));
-    m_popup.show();
-    m_popup.setFocus(Qt::PopupFocusReason);
+    // The picture in use is the one marked, whatever was selected when the pop-up last closed.
+    m_popup.Control().SelectByPath(m_strPath);
+    m_popup.Popup(m_pPicture->mapToGlobal(QPoint(0, m_pPicture->height())));
 }
 
 void CDlgPointer::OnPictureChosen(int, int) {

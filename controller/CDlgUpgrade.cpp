@@ -103,7 +103,7 @@ bool CDlgUpgrade::OnInitDialog() {
 void CDlgUpgrade::OnUpdateNow() {
     if (m_strDownloadAddress.isEmpty())
         return;
-    OpenWebAddress(m_strDownloadAddress);
+    OpenWebAddressOrSay(m_strDownloadAddress, parentWidget() ? parentWidget() : this);
     if (m_bCloseAfterOpening)
         done(ResultOpened);
 }

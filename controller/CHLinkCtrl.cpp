@@ -76,6 +76,11 @@ bool CHLinkCtrl::Navigate() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool opened = OpenWebAddress(m_strURL);
     QApplication::restoreOverrideCursor();
+    if (!opened) {
+        // Above the window that the link's dialog belongs to: the dialog may close after the click.
+        QWidget* dialog = window();
+        SayNotOpened(m_strURL, dialog->parentWidget() ? dialog->parentWidget() : dialog);
+    }
     if (opened) {
         if (m_nState == Hover)
             m_nSavedState = Visited;

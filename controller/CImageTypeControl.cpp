@@ -126,6 +126,8 @@ void CImageTypeControl::SelectById(int id) {
     m_nSelectedId = id;
     InvalidateCell(old);
     InvalidateCell(id);
+    if (m_pOwner && old != id)
+        m_pOwner->NotifySelection();
 }
 
 void CImageTypeControl::InvalidateCell(int id) {

@@ -1,6 +1,11 @@
 // The window that shows a picture grid (CImageTypeControl) and tells its owner of a choice: chosen(id, notifyId) when
-// a cell is chosen by a click or Enter, cancelled(id, notifyId) for Esc. The pop-up variant is a pop-up window that
-// hides itself on a choice, a cancel, or a click outside it.
+// a cell is chosen by a click or Enter, cancelled(id, notifyId) for Esc. The pop-up variant is a frameless window of
+// its own above its owner's window that hides itself on a choice, a cancel, a click elsewhere in the program or the
+// loss of activation.
+//
+// The pop-up is a tool window rather than a Qt pop-up: the accessibility bus publishes no Qt pop-up window. Assistive
+// tools see the grid as a list named by the window's accessible name, one selectable item per picture (named by its
+// file name without folder and extension) that they can press to choose it.
 //
 // The grid model is owned by the window; the owner is not. UI thread only.
 #pragma once
@@ -27,6 +32,8 @@ public:
     // The grid's choice and cancel arrive here (posted by the grid model).
     void OnChosen(int id);
     void OnCancelled(int id);
+    // Tells assistive tools which picture is selected (and focused, while the window has the keyboard).
+    void NotifySelection();
 
 signals:
     void chosen(int id, int notifyId);
@@ -40,7 +47,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<CImageTypeControl> m_pControl;
@@ -54,6 +63,9 @@ class CPopupImageTypeWnd : public CImageTypeWnd {
     Q_OBJECT
 public:
     explicit CPopupImageTypeWnd(QWidget* parent = nullptr) : CImageTypeWnd(parent) {}
-    // Creates the pop-up (hidden); it takes the keyboard focus when shown.
+    // Creates the pop-up (hidden).
     bool Create(const QRect& rect, QWidget* owner, int notifyId, int selectedId);
+    // Shows the pop-up with its top-left corner at the point (screen coordinates), above every window, with the
+    // keyboard focus.
+    void Popup(const QPoint& topLeft);
 };

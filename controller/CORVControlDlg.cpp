@@ -682,6 +682,8 @@ void CORVControlDlg::OnShare(unsigned nCommand) {
                             : OpenWebAddress(link.toString(QUrl::FullyEncoded));
     if (opened)
         CCoreAssist::GetInstance().GetOptions().m_bSharePromptDone = 1;
+    else
+        SayNotOpened(link.toString(QUrl::FullyEncoded), this);
 }
 
 void CORVControlDlg::OnHideOnEdge(int nEdge) {

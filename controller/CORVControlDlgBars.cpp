@@ -239,6 +239,8 @@ void CORVControlDlg::BuildMenuBar() {
     share->setData(32022u);
     m_pShareBar = new CSharePopupBar([this](unsigned nCommand) { OnCommand(nCommand); }, this);
     connect(share, &QAction::triggered, this, [this, share] {
+        // The bar is named by its menu item, in the language the menus are in.
+        m_pShareBar->setWindowTitle(QString(share->text()).remove(QLatin1Char('&')));
         const QRect item = m_pMenuBar->actionGeometry(share);
         m_pShareBar->PopupAt(m_pMenuBar->mapToGlobal(item.bottomLeft() + QPoint(0, 1)));
     });
@@ -387,7 +389,7 @@ bool CORVControlDlg::OnCommand(unsigned nCommand) {
     case 34203: case 34204: case 34205: case 34206: case 34207: ApplySkin(int32_t(nCommand)); return true;
     case 57664: OnAbout(); return true;
     case 57670: OnHelpContents(); return true;
-    case 34056: OpenWebAddress(ControlDlg::HomePage().toString()); return true;
+    case 34056: OpenWebAddressOrSay(ControlDlg::HomePage().toString(), this); return true;
     case 34144:
         m_pUpdateTimer->stop();
         m_bManualUpdateCheck = true;

@@ -4,16 +4,33 @@
 #include <QAccessibleWidget>
 #include <QColorDialog>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace {
 
-// A swatch is clicked like a button: assistive tools and screen readers see it as one, named by its page.
+// A swatch is clicked like a button: assistive tools and screen readers see it as one, named by its page, and can
+// press it.
+class SwatchInterface : public QAccessibleWidget {
+public:
+    explicit SwatchInterface(CPictureCtrl* swatch) : QAccessibleWidget(swatch, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction())
+            emit static_cast<CPictureCtrl*>(widget())->clicked();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+};
+
 QAccessibleInterface* SwatchAccessible(const QString& className, QObject* object) {
     if (className != QLatin1String("CPictureCtrl") || !object || !object->isWidgetType())
         return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Button);
+    return new SwatchInterface(static_cast<CPictureCtrl*>(object));
 }
 
 } // namespace
@@ -24,6 +41,8 @@ CPictureCtrl::CPictureCtrl(QWidget* parent) : QWidget(parent) {
     // The parent's background shows under the control (the framework's erase is skipped).
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setCursor(Qt::PointingHandCursor);
+    // Reached with Tab and opened with Space or Enter, as a button is.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void CPictureCtrl::SetColor(platform::COLORREF color) {
@@ -62,13 +81,30 @@ QImage CPictureCtrl::LoadPicture(const QString& path) {
 }
 
 void CPictureCtrl::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    QStylePainter painter(this);
     if (m_bPictureMode) {
         if (!m_picture.isNull())
             painter.drawImage(rect(), m_picture);
-        return;
+    } else {
+        painter.fillRect(rect(), platform::ToQColor(m_crColor));
     }
-    painter.fillRect(rect(), platform::ToQColor(m_crColor));
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    }
+}
+
+void CPictureCtrl::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit clicked();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void CPictureCtrl::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 // The colour-or-picture swatch of the preference pages: it shows either a plain colour or a picture stretched over
-// its whole area, and reports clicks (the pages open the colour dialog or the picture grid on a click).
+// its whole area, and reports clicks (the pages open the colour dialog or the picture grid on a click). It takes the
+// keyboard focus like a button: Space or Enter is a click.
 //
 // The picture is read from the file when it is set, with the image type its extension names; a file that cannot be
 // read leaves the swatch showing the parent's background only. UI thread only.
@@ -40,6 +41,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     platform::COLORREF m_crColor = 0xFFFFFF;

@@ -113,6 +113,11 @@ void RegisterStringTable(const std::map<unsigned, QString>& table) {
         State().stringTable[number] = text;
 }
 
+void RegisterDefaultStrings(const std::map<unsigned, QString>& table) {
+    for (const auto& [number, text] : table)
+        State().stringTable.emplace(number, text);
+}
+
 QString FormatText(const QString& text, const QStringList& args) {
     static const QString kConversions = QStringLiteral("diouxXeEfFgGaAcCsSp");
     QString out;

@@ -26,6 +26,8 @@ QString GetControlText(unsigned dialogNumber, unsigned controlNumber);
 // The program's own string table (text number -> English text), the fallback of GetString. Entries are added;
 // a number registered again takes the new text.
 void RegisterStringTable(const std::map<unsigned, QString>& table);
+// The same for texts that are only defaults: a number that already has a text keeps it.
+void RegisterDefaultStrings(const std::map<unsigned, QString>& table);
 
 // The text with its printf-style conversions (%s, %d, %u, %i, %x, %c, %f ..., with any flags, width, precision and
 // length letters) replaced in order by the arguments, already formatted by the caller; "%%" gives "%". A conversion

@@ -42,7 +42,8 @@ struct BuiltInText {
     int command;
     const char* text;
 };
-// The system's own texts, spelling included.
+// The system's own texts, spelling included: the built-in texts of the bar's commands and of its pop-ups, in the
+// string table under the command numbers, so that a language file's [String] texts replace them.
 constexpr BuiltInText kTexts[] = {
     {C::SelectMode, "Select"},
     {C::Pen, "Pen"},
@@ -259,17 +260,22 @@ QString CDlgDrawtoolsBar::PictureName(int nCommand) {
     return QString();
 }
 
+void CDlgDrawtoolsBar::RegisterTexts() {
+    static const bool s_registered = [] {
+        std::map<unsigned, QString> table;
+        for (const BuiltInText& t : kTexts)
+            table.emplace(unsigned(t.command), QString::fromLatin1(t.text));
+        RegisterDefaultStrings(table);
+        return true;
+    }();
+    (void)s_registered;
+}
+
 QString CDlgDrawtoolsBar::ToolTipText(int nCommand) {
+    RegisterTexts();
     const QString text = GetString(unsigned(nCommand));
-    if (!text.isEmpty()) {
-        const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'));
-        return lineBreak >= 0 ? text.mid(lineBreak + 1) : text;
-    }
-    for (const BuiltInText& t : kTexts) {
-        if (t.command == nCommand)
-            return QString::fromLatin1(t.text);
-    }
-    return QString();
+    const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'));
+    return lineBreak >= 0 ? text.mid(lineBreak + 1) : text;
 }
 
 bool CDlgDrawtoolsBar::OnInitDialog() {

@@ -79,6 +79,9 @@ public:
     // The text of a command: its tool tip (the part of the string table's text after the line break) or the
     // built-in one.
     static QString ToolTipText(int nCommand);
+    // Puts the bar's built-in English texts into the string table (once), under their command numbers; texts
+    // already there are kept.
+    static void RegisterTexts();
     // The name of a command's picture in the programs' picture set; empty for commands without one.
     static QString PictureName(int nCommand);
 

@@ -50,9 +50,9 @@ CMainFrame::CMainFrame(CCaptureTarget& target, QWidget* pParent)
     connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen*) { OnDisplayChanged(); });
 
     m_pCommandBars = new CTKFloatCommandBars(this);
-    QString title = GetString(ViewerRes::DrawingPaneTitle);
-    if (title.isEmpty())
-        title = QStringLiteral("Drawing Tools");
+    // The pane's built-in title is a default of the string table: a language file's [String] text replaces it.
+    RegisterDefaultStrings({{unsigned(ViewerRes::DrawingPaneTitle), QStringLiteral("Drawing Tools")}});
+    const QString title = GetString(ViewerRes::DrawingPaneTitle);
     // A window of its own that the frame owns: the window manager keeps it above the frame, so a click on the
     // audience view never hides it.
     m_pPane = new CDrawingPane(title, this);

@@ -16,12 +16,30 @@
 
 namespace {
 
+// The Font bar's built-in English texts, in the string table under the bar's and the commands' numbers, so that a
+// language file's [String] texts replace them; texts already there are kept.
+void RegisterFontBarTexts() {
+    static const bool s_registered = [] {
+        RegisterDefaultStrings({
+            {unsigned(ViewerRes::FontBar), QStringLiteral("Font")},
+            {unsigned(ViewerCmd::FontName), QStringLiteral("Font")},
+            {unsigned(ViewerCmd::FontSize), QStringLiteral("Font Size")},
+            {unsigned(ViewerCmd::Bold), QStringLiteral("B")},
+            {unsigned(ViewerCmd::Italic), QStringLiteral("I")},
+            {unsigned(ViewerCmd::Underline), QStringLiteral("U")},
+            {unsigned(ViewerCmd::AlignLeft), QStringLiteral("Left")},
+            {unsigned(ViewerCmd::AlignCenter), QStringLiteral("Center")},
+            {unsigned(ViewerCmd::AlignRight), QStringLiteral("Right")},
+        });
+        return true;
+    }();
+    (void)s_registered;
+}
+
 // The first line of a command's string: its status text; the tool tip is the part after a line break when there is
 // one, else the same.
-QString ToolTipOf(int nCommand, const QString& fallback) {
+QString ToolTipOf(int nCommand) {
     const QString text = GetString(unsigned(nCommand));
-    if (text.isEmpty())
-        return fallback;
     const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'));
     return lineBreak < 0 ? text : text.mid(lineBreak + 1);
 }
@@ -51,7 +69,8 @@ bool CTKFloatCommandBars::CreateFontBar(CFOCommandRouter& router, FontBoxHandler
         return true;
     m_pRouter = &router;
     m_fontHandlers = std::move(handlers);
-    m_pFontBar = new QToolBar(QStringLiteral("Font"), m_pFrame);
+    RegisterFontBarTexts();
+    m_pFontBar = new QToolBar(GetString(unsigned(ViewerRes::FontBar)), m_pFrame);
     // Only floating: a tool window of its own that never docks, hidden until a text box is edited. It never takes
     // the keyboard: a click on it leaves the keys in the text box being edited.
     m_pFontBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -63,7 +82,7 @@ bool CTKFloatCommandBars::CreateFontBar(CFOCommandRouter& router, FontBoxHandler
 
     m_pFontName = new QFontComboBox(m_pFontBar);
     m_pFontName->setEditable(true);
-    m_pFontName->setToolTip(ToolTipOf(ViewerCmd::FontName, tr("Font")));
+    m_pFontName->setToolTip(ToolTipOf(ViewerCmd::FontName));
     m_pFontBar->addWidget(m_pFontName);
     connect(m_pFontName, &QComboBox::textActivated, this, [this](const QString& face) {
         if (m_fontHandlers.onFaceName)
@@ -75,7 +94,7 @@ bool CTKFloatCommandBars::CreateFontBar(CFOCommandRouter& router, FontBoxHandler
     m_pFontSize->setValidator(new QIntValidator(1, 1638, m_pFontSize));
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         m_pFontSize->addItem(QString::number(size));
-    m_pFontSize->setToolTip(ToolTipOf(ViewerCmd::FontSize, tr("Font Size")));
+    m_pFontSize->setToolTip(ToolTipOf(ViewerCmd::FontSize));
     m_pFontBar->addWidget(m_pFontSize);
     connect(m_pFontSize, &QComboBox::textActivated, this, [this](const QString& text) {
         bool ok = false;
@@ -92,11 +111,8 @@ bool CTKFloatCommandBars::CreateFontBar(CFOCommandRouter& router, FontBoxHandler
         {ViewerCmd::AlignCenter, "align-center"},
         {ViewerCmd::AlignRight, "align-right"},
     };
-    const char* const fallbackText[] = {"B", "I", "U", "Left", "Center", "Right"};
-    int index = 0;
     for (const auto& [id, icon] : buttons) {
-        QAction* action = m_pFontBar->addAction(widgets::ToolPicture(QLatin1String(icon)),
-                                                ToolTipOf(id, QLatin1String(fallbackText[index++])));
+        QAction* action = m_pFontBar->addAction(widgets::ToolPicture(QLatin1String(icon)), ToolTipOf(id));
         action->setCheckable(true);
         router.Bind(action, id);
         m_fontActions.push_back(action);

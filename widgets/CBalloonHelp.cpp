@@ -441,8 +441,8 @@ void CBalloonHelp::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (!m_strLink.isEmpty() && m_placement.client.ToQRect().contains(pos)) {
         // Only web addresses are opened: a link is never a way to start a program.
-        OpenWebAddress(m_strLink);
         Hide();
+        OpenWebAddressOrSay(m_strLink, parentWidget());
     }
 }
 

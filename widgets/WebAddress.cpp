@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QWidget>
 
 namespace {
 std::function<bool(const QUrl&)>& Opener() {
@@ -40,6 +42,25 @@ bool OpenLocalPage(const QUrl& fileUrl) {
     if (!fileUrl.isLocalFile() || !QFileInfo(fileUrl.toLocalFile()).isFile())
         return false;
     return Open(fileUrl);
+}
+
+void SayNotOpened(const QString& address, QWidget* parent) {
+    const QString text = address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)
+                             ? QStringLiteral("No mail program could be started to write to %1.").arg(address.mid(7))
+                             : QStringLiteral("No web browser could be started to show %1.").arg(address);
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvanta"), text, QMessageBox::Ok,
+                                parent ? parent->window() : nullptr);
+    box->setObjectName(QStringLiteral("addressNotOpened"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->open();
+}
+
+bool OpenWebAddressOrSay(const QString& address, QWidget* parent) {
+    if (OpenWebAddress(address))
+        return true;
+    SayNotOpened(address, parent);
+    return false;
 }
 
 void SetAddressOpenerForTest(std::function<bool(const QUrl&)> opener) {

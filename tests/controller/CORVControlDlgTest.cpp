@@ -4,6 +4,7 @@
 // a new presenting monitor centres it.
 #include "controller/CCoreAssist.h"
 #include "controller/CORVControlDlg.h"
+#include "controller/CSharePopupBar.h"
 #include "controller/CViewerLink.h"
 #include "shared/Language.h"
 #include "platform/FixedScreenSource.h"
@@ -13,9 +14,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -114,6 +118,26 @@ TEST_F(ControlDlgTest, EveryItemOfTheLanguageMenuIsHandled) {
     EXPECT_EQ(messages, (std::vector<unsigned>{1032, 1032}));
     for (QWidget* box : withLanguages.findChildren<QMessageBox*>())
         delete box;
+}
+
+TEST_F(ControlDlgTest, ShareBarIsNamedByItsMenuItemInTheMenusLanguage) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("German.lng"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Language]\nLanguage=1031\n[376]\n32022=&Teilen\n");
+    file.close();
+    SetCurrentLanguageFile(path);
+    CORVControlDlg localized(link, QString());
+    SetCurrentLanguageFile(QString());
+    QAction* share = nullptr;
+    for (QAction* action : localized.findChild<QMenuBar*>()->actions())
+        if (action->data().toUInt() == 32022u)
+            share = action;
+    ASSERT_NE(share, nullptr);
+    share->trigger();
+    EXPECT_EQ(localized.ShareBar()->windowTitle(), QStringLiteral("Teilen"));
+    localized.ShareBar()->hide();
 }
 
 } // namespace

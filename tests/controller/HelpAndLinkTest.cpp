@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFileInfo>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -76,4 +77,24 @@ TEST(HLinkCtrl, HoveringAVisitedLinkReturnsToVisited) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&link, &leave);
     EXPECT_EQ(link.GetState(), CHLinkCtrl::Visited);
+}
+
+TEST(WebAddress, AnAddressNoBrowserCouldShowIsSaidAboveTheWindowOfTheCommand) {
+    for (const bool browser : {true, false}) {
+        SetAddressOpenerForTest([browser](const QUrl&) { return browser; });
+        QWidget window;
+        auto* control = new QWidget(&window);
+        window.show();
+        EXPECT_EQ(OpenWebAddressOrSay(QStringLiteral("https://example.org/home"), control), browser);
+        const auto boxes = window.findChildren<QMessageBox*>(QStringLiteral("addressNotOpened"));
+        if (browser) {
+            EXPECT_TRUE(boxes.isEmpty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes[0]->isVisible());
+            EXPECT_TRUE(boxes[0]->windowFlags() & Qt::WindowStaysOnTopHint);
+            EXPECT_TRUE(boxes[0]->text().contains(QStringLiteral("https://example.org/home")));
+        }
+    }
+    SetAddressOpenerForTest({});
 }

@@ -3,6 +3,7 @@
 #include "controller/CImageTypeControl.h"
 #include "controller/CImageTypeWnd.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,6 +157,59 @@ TEST(PictureGrid, WindowChoosesOnReleaseOverACellAndEnterOrEscapeInThePopup) {
     QCoreApplication::processEvents();
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(chosen.size(), 2u);
+}
+
+TEST(PictureGrid, PopupMadeWhileItsOwnerHoldsBackPaintingStillPaints) {
+    // A tab widget holds back painting while it switches pages; the Cursor page makes its pop-up then.
+    PictureFolder folder(3);
+    QWidget owner;
+    owner.setUpdatesEnabled(false);
+    auto* popup = new CPopupImageTypeWnd(&owner);
+    popup->Control().bInit(48, 48, folder.Path(), true);
+    popup->Create(popup->Control().GetBounds(), &owner, 2, 0);
+    owner.setUpdatesEnabled(true);
+    EXPECT_TRUE(popup->isWindow());
+    EXPECT_TRUE(popup->updatesEnabled());
+}
+
+TEST(PictureGrid, AssistiveToolsSeeAListOfNamedPicturesAndPressOneToChooseIt) {
+    PictureFolder folder(4);
+    CPopupImageTypeWnd window;
+    window.setAccessibleName(QStringLiteral("Graphics"));
+    window.Control().bInit(48, 48, folder.Path(), true);
+    window.Create(window.Control().GetBounds(), nullptr, 2, 1);
+    std::vector<int> chosen;
+    QObject::connect(&window, &CImageTypeWnd::chosen, [&](int id, int) { chosen.push_back(id); });
+    window.Popup(QPoint(20, 30));
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Graphics"));
+    ASSERT_EQ(list->childCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QAccessibleInterface* item = list->child(i);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("p%1").arg(i));
+        EXPECT_EQ(item->state().selected, i == 1) << i;
+        EXPECT_EQ(item->rect(), QRect(window.mapToGlobal(window.Control().GetCell(i).m_rect.topLeft()),
+                                      window.Control().GetCell(i).m_rect.size()));
+        EXPECT_EQ(list->indexOfChild(item), i);
+        EXPECT_EQ(list->childAt(item->rect().center().x(), item->rect().center().y()), item);
+    }
+
+    QAccessibleInterface* third = list->child(3);
+    ASSERT_NE(third->actionInterface(), nullptr);
+    third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosen, std::vector<int>{3});
+    EXPECT_EQ(window.Control().GetSelectedId(), 3);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(third->state().invisible);
+    window.Popup(QPoint(20, 30));
+    EXPECT_TRUE(third->state().selected);
+    EXPECT_FALSE(list->child(1)->state().selected);
 }
 
 } // namespace

@@ -217,6 +217,18 @@ TEST_F(PreferenceSheetTest, CursorPageSizesShapeAndPictureChoice) {
     EXPECT_FALSE(page.Popup().isVisible());
     EXPECT_EQ(page.PictureControl()->GetPicturePath(), pictures.filePath("c.png"));
     EXPECT_FALSE(page.PictureControl()->GetPicture().isNull());
+
+    // From the keyboard: Space on the picture opens the pop-up with the picture in use marked, whatever was selected
+    // when it last closed; Esc closes it choosing nothing.
+    page.Popup().Control().SelectById(0);
+    PressKey(page.PictureControl(), Qt::Key_Space);
+    ASSERT_TRUE(page.Popup().isVisible());
+    EXPECT_EQ(page.Popup().Control().GetSelectedPath(), pictures.filePath("c.png"));
+    PressKey(&page.Popup(), Qt::Key_Right);
+    PressKey(&page.Popup(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page.Popup().isVisible());
+    EXPECT_EQ(page.PictureControl()->GetPicturePath(), pictures.filePath("c.png"));
     ASSERT_TRUE(sheet->ApplyPages());
     EXPECT_EQ(options.m_strPointerFile, pictures.filePath("c.png"));
     EXPECT_EQ(options.m_nPointerSize, 32);

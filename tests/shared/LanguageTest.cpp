@@ -126,6 +126,11 @@ TEST_F(LanguageTest, LookupsByKeyAndNumberWithALanguageFile) {
     EXPECT_EQ(GetString(109), QStringLiteral("Programmeinstellungen"));
     EXPECT_EQ(GetString(110), QStringLiteral("Zeile eins\nZeile zwei\\tTab")); // only \n is rewritten
     EXPECT_EQ(GetString(28183), QStringLiteral("Export"));                     // from the string table
+    // A default (a bar's built-in text) neither replaces a registered text nor the language file's.
+    RegisterDefaultStrings({{28183, QStringLiteral("other")}, {109, QStringLiteral("other")}, {777, "Font"}});
+    EXPECT_EQ(GetString(28183), QStringLiteral("Export"));
+    EXPECT_EQ(GetString(109), QStringLiteral("Programmeinstellungen"));
+    EXPECT_EQ(GetString(777), QStringLiteral("Font"));
     EXPECT_EQ(GetControlText(303, 1002), QStringLiteral("Schaltfläche"));
     EXPECT_EQ(GetControlText(303, 0), QStringLiteral("Zeichenwerkzeuge"));
     EXPECT_EQ(GetControlText(303, 9999), QString());

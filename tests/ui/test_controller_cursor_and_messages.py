@@ -183,6 +183,33 @@ class ControllerScreen(unittest.TestCase):
         orvui.wait_until(lambda: not orvui.find_all(app, re.compile(r"No web browser"), "label"), 10,
                          "the message box to close")
 
+    def test_visit_home_page_without_a_browser_says_so_above_the_main_window(self):
+        # No program on this profile's search path opens web pages.
+        for name in ("BROWSER", "DEFAULT_BROWSER"):
+            self.profile.env.pop(name, None)
+        self.profile.env["PATH"] = self.profile.root
+        self.proc = orvui.start("ORVControl", self.profile)
+        app = orvui.app("ORVControl")
+        main = orvui.window_of(orvui.find(app, "Help", "menu item"))
+        main_xid = client_at(orvui.extents(main))
+
+        menu_command(app, "Help", re.compile(r"Visit Home Page"))
+        text = orvui.find(app, re.compile(r"No web browser could be started"), "label")
+        self.assertIn("https://", text.name, "the address that was not shown")
+        box = orvui.window_of(text)
+        orvui.check_on_screen(orvui.find(box, "OK", "push button"))
+        box_xid = client_at(orvui.extents(box))
+        self.assertNotEqual(box_xid, main_xid)
+
+        def above():
+            order = stacking()
+            return main_xid in order and box_xid in order and order.index(box_xid) > order.index(main_xid)
+        orvui.wait_until(above, 10, "the message box above the main window")
+        orvui.screenshot("home-page-without-browser.png")
+        orvui.click(orvui.find(box, "OK", "push button"))
+        orvui.wait_until(lambda: not orvui.find_all(app, re.compile(r"No web browser"), "label"), 10,
+                         "the message box to close")
+
     def test_exit_ends_the_program_while_the_update_server_never_answers(self):
         # A server on the loopback interface that takes every connection and its request, and never answers.
         listener = socket.socket()

@@ -3,14 +3,17 @@
 // mode and Enter does nothing; the pane is resized only for differences of 11 pixels or more; the system's texts;
 // every button shows its picture and is named by its text; Export follows its update handler.
 #include "viewer/CDlgDrawtoolsBar.h"
+#include "annotation/canvas/CFOCommandRouter.h"
 #include "annotation/shapes/FODrawStyle.h"
 #include "shared/COptions.h"
 #include "support/ShownViewTest.h"
 #include "support/WaitUntil.h"
+#include "text/StringTable.h"
 #include "viewer/CControlButtonArrow.h"
 #include "viewer/CExtDataManager.h"
 #include "viewer/CFOLineTypeWnd.h"
 #include "viewer/CFOLineWidthWnd.h"
+#include "viewer/CTKFloatCommandBars.h"
 #include "viewer/CViewDrawToolsTarget.h"
 #include "viewer/CZephraDoc.h"
 #include "viewer/CZephraView.h"
@@ -18,8 +21,13 @@
 #include "viewer/ViewerTools.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFontComboBox>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -185,6 +193,47 @@ TEST_F(DrawToolsBarTest, PaneFollowsTheBarsOnlyForDifferencesOf11OrMore) {
     EXPECT_EQ(resizes, std::vector<int>{30});
     bar->OnSize(narrow, needed - 10);
     EXPECT_EQ(resizes.size(), 1u);
+}
+
+// The bars' own texts come from the language file's [String] section, as every text of the string table does: the
+// drawing bar's buttons and its colour pop-up, and the Font bar's title, boxes and buttons.
+TEST_F(DrawToolsBarTest, BarTextsComeFromTheLanguageFile) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("German.lng"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Language]\nLanguage=1031\n[String]\n"
+               "34143=Stiftfarbe\\nStiftfarbe\n9949=Weitere Farben...\n34052=Auswahl\n"
+               "151=Schrift\n34778=Schriftgrad\n34779=F\n");
+    file.close();
+    SetCurrentLanguageFile(path);
+    CDlgDrawtoolsBar localized(options, &target);
+    localized.OnInitDialog();
+    localized.CreateBars();
+    CFOCommandRouter router;
+    QWidget frame;
+    CTKFloatCommandBars bars(&frame);
+    ASSERT_TRUE(bars.CreateFontBar(router, {}));
+    SetCurrentLanguageFile(QString());
+
+    EXPECT_EQ(localized.FindButton(C::SelectMode)->toolTip(), "Auswahl");
+    EXPECT_EQ(localized.FindButton(C::PenColor)->toolTip(), "Stiftfarbe");
+    EXPECT_EQ(localized.FindButton(C::PenColor)->accessibleName(), "Stiftfarbe");
+    QStringList colourMenu;
+    for (QAction* action : localized.FindDropDown(C::PenColor)->actions())
+        colourMenu << action->text();
+    EXPECT_TRUE(colourMenu.contains("Weitere Farben...")) << colourMenu.join('|').toStdString();
+    EXPECT_EQ(bars.GetFontBar()->windowTitle(), "Schrift");
+    EXPECT_EQ(bars.GetFontSizeBox()->toolTip(), "Schriftgrad");
+    EXPECT_EQ(bars.GetFontNameBox()->toolTip(), "Font"); // no text in the file: the built-in one
+    QStringList buttons;
+    for (QAction* action : bars.GetFontBar()->actions())
+        buttons << action->text();
+    EXPECT_TRUE(buttons.contains("F")) << buttons.join('|').toStdString();
+
+    // Without the file, the built-in English texts again.
+    EXPECT_EQ(CDlgDrawtoolsBar::ToolTipText(C::PenColor), "Pen Color");
+    EXPECT_EQ(CDlgDrawtoolsBar::ToolTipText(C::MoreColors), "More Colors...");
 }
 
 TEST_F(DrawToolsBarTest, ButtonsCarryTheSystemsTexts) {
