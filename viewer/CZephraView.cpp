@@ -9,6 +9,7 @@
 #include "platform/MessageChannel.h"
 #include "platform/WindowTracker.h"
 #include "shared/CCaptureTarget.h"
+#include "shared/CFAppAssist.h"
 #include "shared/COptions.h"
 #include "viewer/CInkOverlay.h"
 #include "viewer/vexlet/Vexlet.h"
@@ -607,28 +608,27 @@ void CZephraView::DrawHighlightPointer(QImage& image, int x, int y) {
 }
 
 const QImage& CZephraView::PictureImage() {
-    if (!m_picture.isNull() || m_bPictureTried)
-        return m_picture;
-    RebuildPicturePointer();
+    // A picture that could not be loaded is tried again at every draw: a file put in place later shows at once.
+    if (m_picture.isNull())
+        RebuildPicturePointer();
     return m_picture;
 }
 
 void CZephraView::RebuildPicturePointer() {
     m_picture = QImage();
-    m_bPictureTried = true;
     if (!m_services.pOptions)
         return;
-    const int n = std::clamp<int32_t>(m_services.pOptions->m_nPointerSize, 32, 128);
-    const QString path = m_services.pOptions->m_strPointerFile;
-    m_nPictureHotspot = PictureHotspot(path, n);
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return;
-    QImage loaded(path);
-    if (loaded.isNull())
-        return;
-    m_picture = loaded.scaled(n, n, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    GuardedCall("CZephraView", "bCreateBitmapCursor", [&] {
+        const int n = std::clamp<int32_t>(m_services.pOptions->m_nPointerSize, 32, 128);
+        const QString path = m_services.pOptions->m_strPointerFile;
+        m_nPictureHotspot = PictureHotspot(path, n);
+        if (!QFileInfo(path).isFile())
+            return;
+        const QImage loaded(path);
+        if (!loaded.isNull())
+            m_picture = loaded.scaled(n, n, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    });
 }
 
 void CZephraView::ApplyReloadedOptions() {
@@ -644,6 +644,14 @@ void CZephraView::ApplyReloadedOptions() {
         if (CFOFormProperties* pProps = m_currentModel->GetFormProperties())
             pProps->SetAroundColor(m_services.pOptions->m_crViewBackground);
     InvalidateAll(false, false);
+}
+
+void CZephraView::UpdateBackBuffer() {
+    GuardedCall("", "OnDraw", [this] { CFOMultiPageView::UpdateBackBuffer(); });
+}
+
+void CZephraView::paintEvent(QPaintEvent* e) {
+    GuardedCall("", "OnDraw", [&] { CFOMultiPageView::paintEvent(e); });
 }
 
 void CZephraView::DrawBackground(platform::DeviceContext* pDC, const Rect& rect) {

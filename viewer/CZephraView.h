@@ -131,6 +131,7 @@ public:
     void OnZoomChanged(int nKind) override;
     ZoomState GetZoomState() const { return m_zoomState; }
     double GetRelativeZoom() const { return m_dRelativeZoom; }
+    // Loads the pointer picture of the options at the pointer size; none when it cannot be loaded.
     void RebuildPicturePointer();
     void ApplyReloadedOptions();
 
@@ -304,7 +305,12 @@ public:
     // writes ink when the overlay exists, every other tool leaves ink alone.
     void PassToolToCanvas();
 
+    // Painting, the composition of the paint buffer and the copy to the window, runs under the catch convention: a
+    // shape that fails to draw is logged and the view goes on working.
+    void UpdateBackBuffer() override;
+
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void DrawBackground(platform::DeviceContext* pDC, const platform::Rect& rect) override;
     platform::Rect OpaqueBackgroundRect() const override;
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -384,7 +390,6 @@ private:
     int32_t m_highlightKey[4] = {-1, -1, -1, -1};
     QImage m_picture;
     int m_nPictureHotspot = 0;
-    bool m_bPictureTried = false;
 
     // Drawing tools (CZephraViewTools.cpp).
     FODrawStyle BuildToolStyle();

@@ -6,12 +6,14 @@
 
 #include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/canvas/CFOWndDC.h"
+#include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOMultiShapePropAction.h"
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FOGeometry.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FO_VALUE.h"
+#include "shared/CFAppAssist.h"
 #include "shared/COptions.h"
 #include "shared/Language.h"
 #include "viewer/CCoreAssist.h"
@@ -25,7 +27,6 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <exception>
 #include <iterator>
 #include <memory>
 
@@ -306,28 +307,26 @@ void CZephraView::ReArmSavedTool(bool bClearSelection) {
 }
 
 void CZephraView::AfterLButtonUp(uint32_t, const Point& point, int nDrag, int nType) {
-    try {
-        if (nType == 2 && In(kTextBoxStates, nDrag)) {
-            auto* text = dynamic_cast<CFOStaticShape*>(GetFirstSelectedShape());
-            if (text && text != m_editShape) {
-                CFODrawView::EndTextEdit(kOwnEndCode, 0, 0);
-                Point logical = point;
-                ClientToLogical(&logical, 1);
-                HideHandles();
-                // StartTextEdit takes the view's reference and repaints the shape when its editor opened.
-                StartTextEdit(text, logical);
-                m_shapeType = 2;
-                m_dragState = FODragState::Select;
-                SetSystemCursor(FOCursorId::Arrow);
-                return;
-            }
+    if (nType == 2 && In(kTextBoxStates, nDrag)) {
+        auto* text = dynamic_cast<CFOStaticShape*>(GetFirstSelectedShape());
+        if (text && text != m_editShape) {
+            CFODrawView::EndTextEdit(kOwnEndCode, 0, 0);
+            Point logical = point;
+            ClientToLogical(&logical, 1);
+            HideHandles();
+            // StartTextEdit takes the view's reference and repaints the shape when its editor opened.
+            StartTextEdit(text, logical);
+            m_shapeType = 2;
+            m_dragState = FODragState::Select;
+            SetSystemCursor(FOCursorId::Arrow);
+            return;
         }
-        if (IsDrawnState(nDrag))
-            ReArmSavedTool(true);
-    } catch (const std::exception& e) {
-        CCoreAssist::GetInstance().LogEvent(CFAppAssist::LogCallFail, QString::fromUtf8(e.what()), QString(),
-                                            QStringLiteral("AfterLButtonUp"));
     }
+    // A move or point drag that a shape took from an armed tool gives the tool back; begun in select mode it
+    // stays there.
+    const bool bTakenFromTool = (nDrag == FOToolState::Moving || nDrag == FOToolState::PointDragging) && m_pressTaken;
+    if (IsDrawnState(nDrag) || bTakenFromTool)
+        ReArmSavedTool(true);
 }
 
 void CZephraView::OnLButtonDblClk(uint32_t nFlags, const Point& point) {
@@ -404,8 +403,13 @@ bool CZephraView::viewportEvent(QEvent* e) {
         const Point point(me->position().toPoint().x(), me->position().toPoint().y());
         const int drag = m_dragState;
         const int type = m_shapeType;
-        const bool handled = CFODrawView::viewportEvent(e);
-        AfterLButtonUp(0, point, drag, type);
+        // The release, the canvas's and the view's rules, runs under the catch convention: a failure is logged and
+        // the view goes on working.
+        bool handled = true;
+        GuardedCall("", "OnLButtonUp", [&] {
+            handled = CFODrawView::viewportEvent(e);
+            AfterLButtonUp(0, point, drag, type);
+        });
         return handled;
     }
     return CFODrawView::viewportEvent(e);

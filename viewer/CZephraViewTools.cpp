@@ -105,6 +105,9 @@ void CZephraView::ApplyTrackPen(int nTool, FODrawStyle& style) {
 bool CZephraView::SelectDrawingTool(int nTool) {
     FODrawStyle style = BuildToolStyle();
     m_nCurrentTool = nTool;
+    // Only the pen writes ink; every other choice, also one that arms nothing, switches the overlay off.
+    if (nTool != ViewerTool::Pen)
+        DisableInk();
     const ToolArming* arming = FindToolArming(nTool);
     // 4, 9, the arrow (11) and any number outside the table arm nothing; the armed tool stays.
     if (!arming)
@@ -132,8 +135,6 @@ bool CZephraView::SelectDrawingTool(int nTool) {
     FOSetDefaultDrawStyle(style);
     SetToolArrowObjects(nTool, style);
     BuildToolCursor(nTool, style);
-    if (nTool != ViewerTool::Pen)
-        DisableInk();
     PassToolToCanvas();
     setFocus();
     return true;

@@ -8,12 +8,14 @@
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/FOShapeTypes.h"
+#include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FOPropertyTable.h"
 #include "annotation/shapes/FO_VALUE.h"
 #include "platform/FixedScreenSource.h"
 #include "shared/CCaptureTarget.h"
+#include "shared/CFAppAssist.h"
 #include "shared/COptions.h"
 #include "support/WaitUntil.h"
 #include "canvas/PointerGesture.h"
@@ -25,6 +27,7 @@
 #include "viewer/CZephraDoc.h"
 #include "viewer/ViewerClasses.h"
 #include "viewer/ViewerCommandIds.h"
+#include "viewer/ViewerTools.h"
 
 #include <QApplication>
 #include <QFontComboBox>
@@ -37,6 +40,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -52,6 +56,24 @@ int IntProp(CFODrawShape* shape, int id) {
     EXPECT_TRUE(shape->GetPropValue(value, id));
     return value.m_nType == FOValueKind::Bool ? value.m_bValue : value.m_nValue;
 }
+
+// A rectangle whose drag outline fails to draw while fail is set.
+class TrackingFailsShape final : public CFORectShape {
+public:
+    void DrawTracking(platform::DeviceContext* pDC) override {
+        if (fail)
+            throw std::runtime_error("lost track");
+        CFORectShape::DrawTracking(pDC);
+    }
+    bool fail = false;
+};
+
+// The process's logger while it lives: the catch convention's reports go to stderr.
+class StderrLogger final : public CFAppAssist {
+public:
+    QString GetProductName() const override { return QStringLiteral("ViewCommandsTest"); }
+    bool bGetAllConfigs() override { return true; }
+};
 
 class ZephraViewCommandsTest : public ::testing::Test {
 protected:
@@ -195,6 +217,76 @@ TEST_F(ZephraViewCommandsTest, DrawnShapeReArmsTheSavedToolUnselectedOtherReleas
     view->AfterLButtonUp(0, Point(50, 50), 16, 30);
     EXPECT_EQ(view->m_shapeType, 0);
     EXPECT_EQ(view->m_dragState, 0);
+}
+
+TEST_F(ZephraViewCommandsTest, MoveOrPointDragThatAShapeTookFromAnArmedToolArmsItAgain) {
+    // The release rule: a move (59) or point drag (61) re-arms the saved tool only when the press was taken from it.
+    view->m_savedTool = {30, 15, false, 28293};
+    struct Case {
+        int drag;
+        bool taken;
+        bool rearmed;
+    };
+    for (const Case c : {Case{59, true, true}, Case{61, true, true}, Case{59, false, false}, Case{61, false, false}}) {
+        AddSelectedText(Rect(10, 10, 100, 60));
+        view->m_shapeType = 0;
+        view->m_dragState = 0;
+        view->m_pressTaken = c.taken;
+        view->AfterLButtonUp(0, Point(50, 50), c.drag, 0);
+        EXPECT_EQ(view->m_shapeType, c.rearmed ? 30 : 0) << c.drag << " " << c.taken;
+        EXPECT_EQ(view->GetSelection().GetCount(), c.rearmed ? 0 : 1) << c.drag << " " << c.taken;
+        view->ClearSelection();
+    }
+
+    // With the pointer: a shape dragged away while the rectangle tool is armed moves, and the tool is armed again;
+    // the same drag in select mode leaves select mode and the shape selected.
+    auto* shape = new CFORectShape;
+    shape->Create(Rect(100, 100, 200, 160), QString());
+    ASSERT_TRUE(model->AddShape(shape));
+    for (const bool armed : {true, false}) {
+        SCOPED_TRACE(armed ? "rectangle armed" : "select mode");
+        if (armed)
+            ASSERT_TRUE(view->SelectDrawingTool(ViewerTool::Rectangle));
+        else
+            view->OnSelectMode();
+        const Rect before = shape->GetBoundRect();
+        const int shapes = model->GetShapes().GetCount();
+        const Point centre =
+            view->LogicalToDevice(Point((before.left + before.right) / 2, (before.top + before.bottom) / 2));
+        const QPoint from(centre.x, centre.y);
+        PointerGesture(*view).Drag({from, from + QPoint(30, 20), from + QPoint(60, 40)});
+        EXPECT_EQ(shape->GetBoundRect().left, before.left + 60) << "moved";
+        EXPECT_EQ(model->GetShapes().GetCount(), shapes) << "no rectangle drawn";
+        if (armed) {
+            EXPECT_EQ(view->m_shapeType, view->GetSavedToolState().shapeType);
+            EXPECT_EQ(view->m_dragState, FOToolState::RectReady);
+            EXPECT_EQ(view->GetSelection().GetCount(), 0);
+        } else {
+            EXPECT_EQ(view->m_shapeType, 0);
+            EXPECT_EQ(view->m_dragState, FODragState::Select);
+            EXPECT_EQ(view->GetSelection().GetCount(), 1);
+        }
+    }
+}
+
+TEST_F(ZephraViewCommandsTest, FailingReleaseIsLoggedByTheCatchConvention) {
+    StderrLogger logger;
+    auto* shape = new TrackingFailsShape;
+    shape->Create(Rect(100, 100, 200, 160), QString());
+    ASSERT_TRUE(model->AddShape(shape));
+    view->OnSelectMode();
+    const Point centre = view->LogicalToDevice(Point(150, 130));
+    const QPoint from(centre.x, centre.y);
+    PointerGesture mouse(*view);
+    mouse.Press(from);
+    mouse.Move(from + QPoint(20, 10));
+    mouse.Move(from + QPoint(40, 20));
+    shape->fail = true;
+    ::testing::internal::CaptureStderr();
+    mouse.Release(from + QPoint(40, 20));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    shape->fail = false;
+    EXPECT_NE(err.find("Exception Reason: lost track; At: ::OnLButtonUp\n"), std::string::npos) << err;
 }
 
 TEST_F(ZephraViewCommandsTest, TextToolOpensTheEditorAtOnceAndIsArmedAgainAfterTheEdit) {

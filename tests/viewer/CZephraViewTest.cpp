@@ -5,9 +5,14 @@
 // the whole-frame fallbacks, the pointer drawn into the frame (the edge counts as outside, the highlight is combined
 // by AND, no trail where it was), application mode pausing and resuming itself, and Stop clearing the annotation.
 #include "viewer/CZephraView.h"
+#include "annotation/model/CFODataModel.h"
 #include "annotation/model/FOShapeTypes.h"
+#include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FOPropertyTable.h"
 #include "platform/FixedScreenSource.h"
 #include "shared/CCaptureTarget.h"
+#include "shared/CFAppAssist.h"
 #include "shared/COptions.h"
 #include "support/FakeWindowTracker.h"
 #include "support/WaitUntil.h"
@@ -16,13 +21,16 @@
 #include "viewer/ViewerClasses.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -139,6 +147,24 @@ public:
         return FixedScreenSource::Monitors();
     }
     int queries = 0;
+};
+
+// A rectangle whose drawing fails while fail is set.
+class FailingShape final : public CFORectShape {
+public:
+    void OnDraw(platform::DeviceContext* pDC) override {
+        if (fail)
+            throw std::runtime_error("no pen");
+        CFORectShape::OnDraw(pDC);
+    }
+    bool fail = true;
+};
+
+// The process's logger while it lives: the catch convention's reports go to stderr.
+class StderrLogger final : public CFAppAssist {
+public:
+    QString GetProductName() const override { return QStringLiteral("ViewTest"); }
+    bool bGetAllConfigs() override { return true; }
 };
 
 class ZephraViewTest : public ::testing::Test {
@@ -716,6 +742,57 @@ TEST_F(ZephraViewTest, PresentedMonitorFollowsAModeChangeAndAnotherSourceWhileTh
     view->OnTimer(CZephraView::CaptureTimerId);
     EXPECT_EQ(target.GetArea(), kSecondInfo.rect);
     EXPECT_EQ(view->GetCaptureBuffer().size(), QSize(1024, 768));
+}
+
+TEST_F(ZephraViewTest, PicturePointerThatCouldNotBeLoadedIsTriedAgainAtTheNextDraw) {
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb blue = qRgb(0, 0, 255);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("dot-0.png")); // its top-left corner at the pointer
+    options.m_strPointerFile = path;
+    options.m_nPointerSize = 32;
+    capture.tracking = true; // the screen stays still: only the pointer can change the frame
+    capture.colour = white;
+    target.SetPointerType(CCaptureTarget::PointerPicture);
+    cursor.position = Point(200, 100); // the frame's (100, 50)
+    view->StartPresenting();
+    EXPECT_EQ(view->GetCaptureBuffer().pixel(110, 60), white) << "no file: nothing drawn";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("no picture");
+    }
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(view->GetCaptureBuffer().pixel(110, 60), white) << "a file that holds no picture";
+
+    QImage dot(8, 8, QImage::Format_RGB32);
+    dot.fill(blue);
+    ASSERT_TRUE(dot.save(path));
+    view->OnTimer(CZephraView::CaptureTimerId);
+    const QImage& frame = view->GetCaptureBuffer();
+    EXPECT_EQ(frame.pixel(100, 50), blue) << "loaded at the next draw";
+    EXPECT_EQ(frame.pixel(131, 81), blue) << "stretched to the pointer size";
+    EXPECT_EQ(frame.pixel(132, 82), white);
+    EXPECT_EQ(PagePixel(110, 60), blue) << "and shown";
+}
+
+TEST_F(ZephraViewTest, FailingDrawIsLoggedByTheCatchConventionAndPaintingGoesOn) {
+    StderrLogger logger;
+    auto* shape = new FailingShape;
+    shape->Create(Rect(40, 40, 120, 100), QString());
+    shape->SetPropValue(FOProp::FillColor, FOColorValue(0x0000FF));
+    shape->SetPropValue(FOProp::FillType, FOIntValue(1));
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(view->GetCurrentModel()->AddShape(shape));
+    view->InvalidateAll(false, false);
+    view->viewport()->repaint();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Exception Reason: no pen; At: ::OnDraw\n"), std::string::npos) << err;
+
+    shape->fail = false;
+    view->InvalidateAll(false, false);
+    EXPECT_EQ(PagePixel(80, 70), qRgb(255, 0, 0)) << "the next paint draws the shape";
 }
 
 } // namespace

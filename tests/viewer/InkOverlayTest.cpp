@@ -206,11 +206,29 @@ TEST(InkOverlayModes, EveryReturnToSelectionSelectsInkAndOtherToolsSwitchItOff) 
         {"pan off", [&] { v.OnAutoPan(); }, CInkOverlay::Selecting},
         {"pen again", [&] { v.SelectDrawingTool(ViewerTool::Pen); }, CInkOverlay::Inking},
         {"select mode after the pen", [&] { v.OnSelectMode(); }, CInkOverlay::Selecting},
+        // The tools that arm nothing switch the ink off as well; the pen stays the armed tool.
+        {"pen once more", [&] { v.SelectDrawingTool(ViewerTool::Pen); }, CInkOverlay::Inking},
+        {"tool 4", [&] { EXPECT_FALSE(v.SelectDrawingTool(4)); }, CInkOverlay::Disabled},
+        {"select mode after tool 4", [&] { v.OnSelectMode(); }, CInkOverlay::Selecting},
+        {"tool 9", [&] { EXPECT_FALSE(v.SelectDrawingTool(9)); }, CInkOverlay::Disabled},
     };
     for (const Step& step : steps) {
         step.act();
         EXPECT_EQ(v.GetInkOverlay()->GetMode(), step.mode) << step.what;
     }
+}
+
+TEST(InkOverlayModes, ToolThatArmsNothingLeavesThePenArmedWithTheInkOff) {
+    PageViewFixture f(320, 240, true, true);
+    CZephraView& v = *f.view;
+    ASSERT_TRUE(v.SelectDrawingTool(ViewerTool::Pen));
+    const int armed = v.m_shapeType;
+    const int drag = v.m_dragState;
+    EXPECT_FALSE(v.SelectDrawingTool(4));
+    EXPECT_EQ(v.GetInkOverlay()->GetMode(), CInkOverlay::Disabled);
+    EXPECT_EQ(v.m_shapeType, armed);
+    EXPECT_EQ(v.m_dragState, drag);
+    EXPECT_EQ(v.GetCurrentTool(), 4);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // window changing colour shows on the audience there while the rest stays as it was, and is copied by rows, not as a
 // whole frame; the pointer moved over the area leaves no trail on the audience; a still screen over many ticks is
 // neither copied nor painted. The audience pixels of a live page (100 % and scaled to fit, a shape over it, the pointer
-// drawn) are those of the same page repainted whole once the presenting pauses.
+// drawn) are those of the same page repainted whole once the presenting pauses, also after a selected shape was
+// dragged to another place with the pointer: no bits of its handles stay where it was.
 #include "annotation/model/CFODataModel.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
@@ -14,6 +15,8 @@
 #include "support/WaitUntil.h"
 #include "support/XdoTool.h"
 #include "viewer/CZephraView.h"
+
+#include <QStringList>
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -94,6 +97,32 @@ protected:
             for (int x = r.left; x < r.right; ++x)
                 n += (shot.pixel(x, y) | 0xFF000000u) != colour;
         return n;
+    }
+
+    // The audience pixels now and those of the same page repainted whole while paused; presenting then goes on.
+    int PixelsUnlikeTheWholePageRepainted(const QImage& live) {
+        m_view->PausePresenting();
+        const int paints = m_paints.paints;
+        m_view->InvalidateAll(false, false);
+        if (!WaitUntil([&] { return m_paints.paints > paints; }))
+            return -1;
+        const QImage repainted = AudienceShot();
+        m_view->StartPresenting();
+        int differing = 0;
+        for (int y = 0; y < live.height(); ++y)
+            for (int x = 0; x < live.width(); ++x)
+                differing += live.pixel(x, y) != repainted.pixel(x, y);
+        if (differing > 0) {
+            live.save(QStringLiteral("moved-shape-live.png"));
+            repainted.save(QStringLiteral("moved-shape-whole.png"));
+        }
+        return differing;
+    }
+    // The point of the audience monitor that shows a point of the page.
+    QStringList PointerAt(const Point& page) const {
+        const Point p = m_view->LogicalToDevice(page);
+        return {QStringLiteral("mousemove"), QString::number(m_audience.left + p.x),
+                QString::number(m_audience.top + p.y), QStringLiteral("sleep"), QStringLiteral("0.05")};
     }
 
     std::unique_ptr<CountingCapture> m_capture; // the view's
@@ -200,6 +229,61 @@ TEST_F(ViewerPresentingChangesTest, LivePixelsAreThoseOfTheWholePageRepaintedWhe
                     differing += live->pixel(x, y) != repainted.pixel(x, y);
             EXPECT_EQ(differing, 0) << (live == &part ? "a part composed again" : "the whole page");
         }
+    }
+}
+
+TEST_F(ViewerPresentingChangesTest, MovedShapeLeavesNoBitsOfItsHandlesBehind) {
+    // The whole first monitor, so that "fit" scales (3/4); the shape is selected with a click and dragged away with
+    // the pointer on the audience monitor, over a still screen and over one that changes during the drag.
+    ASSERT_TRUE(m_target.SetArea(0, 0, 1280, 1024));
+    auto* shape = new CFORectShape;
+    shape->Create(Rect(500, 300, 580, 360), QString());
+    shape->SetPropValue(FOProp::FillColor, FOColorValue(0x0000FF));
+    shape->SetPropValue(FOProp::FillType, FOIntValue(1));
+    ASSERT_TRUE(m_view->GetCurrentModel()->AddShape(shape));
+    struct Case {
+        CZephraView::ZoomState zoom;
+        bool changing;
+        Rect place; // where the shape starts; at the page's left edge its handles reach into the band beside it
+    };
+    const Rect middle(500, 300, 580, 360);
+    const Rect edge(0, 300, 80, 360);
+    for (const Case c : {Case{CZephraView::ZoomActual, false, middle}, Case{CZephraView::ZoomFitted, false, middle},
+                         Case{CZephraView::ZoomActual, true, middle}, Case{CZephraView::ZoomFitted, true, middle},
+                         Case{CZephraView::ZoomFitted, false, edge}}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << (c.changing ? ", changing screen" : ", still screen")
+                                        << " from " << c.place.left);
+        m_view->ZoomToBetterView(c.zoom);
+        m_view->ClearSelection();
+        const Rect at = shape->GetBoundRect();
+        shape->Offset(c.place.left - at.left, c.place.top - at.top);
+        m_view->InvalidateAll(false, false);
+        ASSERT_TRUE(WaitTicks(3));
+        Rect bounds = shape->GetBoundRect();
+        const Point from((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+        const Point to(from.x + 160, from.y + 90);
+        QStringList click = PointerAt(from);
+        click << QStringLiteral("click") << QStringLiteral("1");
+        ASSERT_TRUE(test::XdoTool(click));
+        ASSERT_TRUE(WaitUntil([&] { return m_view->GetSelection().GetCount() == 1; }));
+        ASSERT_TRUE(WaitTicks(2));
+        // Later than a double click would be.
+        QStringList drag = PointerAt(from);
+        drag << QStringLiteral("sleep") << QStringLiteral("0.8") << QStringLiteral("mousedown") << QStringLiteral("1");
+        for (int i = 1; i <= 8; ++i)
+            drag << PointerAt(Point(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8));
+        if (c.changing) {
+            m_small.fill = m_small.fill == QColor(230, 40, 40) ? QColor(40, 200, 60) : QColor(230, 40, 40);
+            m_small.update();
+        }
+        drag << QStringLiteral("mouseup") << QStringLiteral("1");
+        ASSERT_TRUE(test::XdoTool(drag));
+        ASSERT_TRUE(WaitUntil([&] { return shape->GetBoundRect() != bounds; })) << "the shape moved";
+        EXPECT_NEAR(shape->GetBoundRect().left - bounds.left, to.x - from.x, 2) << "as far as the pointer went";
+        EXPECT_EQ(m_view->GetSelection().GetCount(), 1) << "still selected, its handles shown";
+        ASSERT_TRUE(WaitTicks(4));
+        EXPECT_EQ(PixelsUnlikeTheWholePageRepainted(AudienceShot()), 0);
+        ASSERT_TRUE(WaitTicks(2));
     }
 }
 
