@@ -379,8 +379,9 @@ TEST_F(DialogPresentingTest, ThePanelAndTheToolBarFitTheDialogInEveryStateAndSki
                 EXPECT_GE(dialog.width(), panel->GetPanelSize().width());
             }
         }
-        if (skin == 34203u)
+        if (skin == 34203u) {
             EXPECT_EQ(dialog.size(), stopped) << "stopped again: the size of the stopped dialog";
+        }
     }
 }
 

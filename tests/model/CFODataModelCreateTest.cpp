@@ -294,8 +294,9 @@ TEST_F(Create, EveryTypeOfTheTableMakesItsShape) {
         CFODrawShape* pShape = Top();
         EXPECT_EQ(ClassOf(pShape), row.className);
         EXPECT_EQ(IntProp(pShape, FOProp::ShapeType), row.type);
-        if (row.type != 90) // the port is a point: its box is not its bounds
+        if (row.type != 90) { // the port is a point: its box is not its bounds
             EXPECT_EQ(pShape->GetBoundRect(), row.box);
+        }
         if (row.name)
             EXPECT_EQ(StringProp(pShape, FOProp::ObjectName), QString::fromLatin1(row.name));
         else
