@@ -2,6 +2,7 @@
 
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/shapes/CFOCompList.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FOPropertyTable.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 ORV_IMPLEMENT_SERIAL(CExtDataModel, &CFOMultiPageModel::classInfo, CFODataModel::Schema)
@@ -107,6 +109,35 @@ private:
 };
 
 namespace {
+
+bool HoldsGroup(const CFOCompList& shapes) {
+    for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;) {
+        if (dynamic_cast<const CFOGroupShape*>(static_cast<CFODrawShape*>(shapes.GetNext(pos))))
+            return true;
+    }
+    return false;
+}
+
+// MakeUniqueName's walk over the shapes, a group's members looked into with the candidate of the moment as their base;
+// any change of the candidate starts the walk again from the first shape.
+QString UniqueAmong(const CFOCompList& shapes, const QString& strBase) {
+    unsigned nCounter = 0;
+    QString strCandidate = strBase;
+    for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;) {
+        auto* pShape = static_cast<CFODrawShape*>(shapes.GetNext(pos));
+        if (ObjectNameOf(pShape).compare(strCandidate, Qt::CaseInsensitive) == 0) {
+            strCandidate = strBase + QString::number(++nCounter);
+            pos = shapes.GetHeadPosition();
+        } else if (auto* pGroup = dynamic_cast<CFOGroupShape*>(pShape)) {
+            QString strInner = UniqueAmong(pGroup->GetMembers(), strCandidate);
+            if (strInner != strCandidate) {
+                strCandidate = std::move(strInner);
+                pos = shapes.GetHeadPosition();
+            }
+        }
+    }
+    return strCandidate;
+}
 
 // A new shape of one of the viewer's own types; a marker takes the next label of the core's counters. The shape
 // holds the caller's reference from the start, so that no failure can leave an unreferenced shape behind.
@@ -214,6 +245,8 @@ int CExtDataModel::AddShapes(const CFOCompList& list) {
         // One pass over the model for the whole batch: the names taken and the largest tab number are read once
         // and kept up to date as the shapes go in (each shape gets the largest number so far plus one).
         NameIndex names(m_shapes);
+        // With groups in play the names of their members count too: each name is then found by the walk itself.
+        const bool bGroups = HoldsGroup(m_shapes) || HoldsGroup(list);
         int nMaxTab = GetMaxTabOrder();
         CFOCompList::POSITION pos = list.GetHeadPosition();
         while (pos) {
@@ -223,8 +256,8 @@ int CExtDataModel::AddShapes(const CFOCompList& list) {
             pShape->SetView(s_pActiveView);
             SetTabOrderOf(pShape, ++nMaxTab);
             if (!m_shapes.Find(pShape)) {
-                const QString strName =
-                    names.Find(GetTypeNamePrefix(ShapeIntProperty(pShape, FOProp::ShapeType)));
+                const QString strPrefix = GetTypeNamePrefix(ShapeIntProperty(pShape, FOProp::ShapeType));
+                const QString strName = bGroups ? MakeUniqueName(strPrefix) : names.Find(strPrefix);
                 pShape->SetPropValue(FOProp::ObjectName, FOStringValue(strName));
                 names.Take(strName);
                 m_shapes.AddTail(pShape);
@@ -290,8 +323,9 @@ QString CExtDataModel::GetUniqueCaption(int nType) {
 }
 
 QString CExtDataModel::MakeUniqueName(const QString& strBase) const {
-    // This system has no group or composite shapes, so the names of the model's own shapes are all there is.
-    return NameIndex(m_shapes).Find(strBase);
+    // Without groups the walk finds the first of base, base1, base2 ... that no shape has: the index answers that in
+    // one pass.
+    return HoldsGroup(m_shapes) ? UniqueAmong(m_shapes, strBase) : NameIndex(m_shapes).Find(strBase);
 }
 
 void CExtDataModel::Draw(platform::DeviceContext* pDC, const Rect& rcClip) {

@@ -82,7 +82,8 @@ public:
     CInkStrokes& GetInk() { return m_ink; }
 
     // The base when no shape's object name equals it without regard to case; else the base followed by the first
-    // counter value from 1 for which none does ("numbers", "numbers1", "numbers2", ...).
+    // counter value from 1 for which none does ("numbers", "numbers1", "numbers2", ...). A group met on the way gives
+    // the unique name among its members with the candidate of the moment as their base, which the walk then takes.
     QString MakeUniqueName(const QString& strBase) const;
 
     // The view that shows the page, told to every shape added; null when there is none. The view sets it when it

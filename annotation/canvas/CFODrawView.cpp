@@ -4,6 +4,7 @@
 #include "annotation/model/CFOFormProperties.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFOLineShape.h"
+#include "annotation/shapes/CFOLinkShape.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FOGlobalData.h"
@@ -606,8 +607,12 @@ int CFODrawView::GetShapeStyle(const CFODrawShape* pShape, int nPropId, int nDef
 }
 
 int CFODrawView::GetSelectedNonLinkCount() const {
-    // This system has no link shapes.
-    return m_selection.GetCount();
+    int count = 0;
+    for (CFOCompList::POSITION pos = m_selection.GetHeadPosition(); pos;) {
+        if (!dynamic_cast<const CFOLinkShape*>(m_selection.GetNext(pos)))
+            ++count;
+    }
+    return count;
 }
 
 void CFODrawView::NormalizeScaleFactors(double& sx, double& sy) const {

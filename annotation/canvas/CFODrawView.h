@@ -154,6 +154,7 @@ public:
     virtual bool IsLineLikeShape(const CFODrawShape* pShape) const;
     // A flag or number of a shape's style record; the default when the shape has no such property.
     static int GetShapeStyle(const CFODrawShape* pShape, int nPropId, int nDefault = 0);
+    // The number of selected shapes that are not link shapes.
     int GetSelectedNonLinkCount() const;
     // A factor that is not finite becomes 1.0; one strictly between -0.002 and 0.002 the last resize drag's factor.
     virtual void NormalizeScaleFactors(double& sx, double& sy) const;
@@ -414,7 +415,8 @@ public:
     virtual CFORemoveSpotAction* RemoveSpot(CFODrawShape* pShape, int nIndex);
     // Scales m_hitShape about its bound handle nAnchor (0-7, 8 the centre); nothing for factors (1.0, 1.0).
     virtual CFOScaleExtendAction* ScaleExtend(double sx, double sy, int nAnchor);
-    // Removes the list's shapes that are not delete-protected as one step and clears the selection; 0.
+    // Removes the list's shapes that are not delete-protected as one step, every link end attached to them taken off
+    // its port in the same step, and clears the selection; 0.
     virtual int DeleteShapes(const CFOCompList& list);
     // Line the movable selection up with the primary shape (design mode, two shapes or more).
     virtual void AlignLeft();

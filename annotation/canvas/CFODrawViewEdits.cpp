@@ -8,6 +8,7 @@
 #include "annotation/model/CFOAlignAction.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFODirectActionMacro.h"
+#include "annotation/model/CFOLinkActions.h"
 #include "annotation/model/CFOMoveAnchorAction.h"
 #include "annotation/model/CFOMoveCompsAction.h"
 #include "annotation/model/CFOMoveExtAnchorAction.h"
@@ -18,7 +19,14 @@
 #include "annotation/model/CFORemoveSpotAction.h"
 #include "annotation/model/CFOScaleExtendAction.h"
 #include "annotation/model/CFOSizeSpotAction.h"
+#include "annotation/shapes/CFODrawPortsShape.h"
+#include "annotation/shapes/CFOLinkShape.h"
+#include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
+
+#include <memory>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -134,23 +142,72 @@ CFOScaleExtendAction* CFODrawView::ScaleExtend(double sx, double sy, int nAnchor
 
 // ---- Delete ----
 
+namespace {
+// The break steps of a delete macro: one per attached link end, each end once (a link deleted with the shape it is
+// attached to is reached from both).
+class LinkBreaks {
+public:
+    LinkBreaks(CFODataModel* pModel, CFODirectActionMacro& macro) : m_pModel(pModel), m_macro(macro) {}
+
+    // Every link end attached to a port of the shape, and the attached ends of a link shape.
+    void AddFor(CFODrawShape* shape) {
+        if (auto* ports = dynamic_cast<CFODrawPortsShape*>(shape)) {
+            const CFOCompList& portList = ports->GetPortList();
+            for (CFOCompList::POSITION pos = portList.GetHeadPosition(); pos;) {
+                auto* port = static_cast<CFOPortShape*>(portList.GetNext(pos));
+                CFOCompList links(10);
+                port->CollectOutLinks(links);
+                AddEach(links, FOLinkEnd::Start);
+                links.RemoveAll();
+                port->CollectInLinks(links);
+                AddEach(links, FOLinkEnd::End);
+            }
+        }
+        if (auto* link = dynamic_cast<CFOLinkShape*>(shape)) {
+            if (link->GetStartPort())
+                Add(link, FOLinkEnd::Start);
+            if (link->GetEndPort())
+                Add(link, FOLinkEnd::End);
+        }
+    }
+
+private:
+    void AddEach(const CFOCompList& links, int nEnd) {
+        for (CFOCompList::POSITION pos = links.GetHeadPosition(); pos;) {
+            if (auto* link = dynamic_cast<CFOLinkShape*>(static_cast<CFODrawShape*>(links.GetNext(pos))))
+                Add(link, nEnd);
+        }
+    }
+    void Add(CFOLinkShape* link, int nEnd) {
+        if (m_ends.insert({link, nEnd}).second)
+            m_macro.AddAction(new CFOBreakLinkAction(m_pModel, link, nEnd));
+    }
+
+    CFODataModel* m_pModel;
+    CFODirectActionMacro& m_macro;
+    std::set<std::pair<const CFOLinkShape*, int>> m_ends;
+};
+} // namespace
+
 int CFODrawView::DeleteShapes(const CFOCompList& list) {
     if (list.IsEmpty() || !m_currentModel)
         return 0;
-    // Link shapes, whose attached ends a removal would break first, do not exist in this system.
+    // The links' ends come off the removed shapes' ports first, so that no link stays attached to a removed shape;
+    // undone, the shapes come back and then the ends go on again.
+    auto macro = std::make_unique<CFODirectActionMacro>(m_currentModel);
+    LinkBreaks breaks(m_currentModel, *macro);
     CFOCompList kept(10);
     for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;) {
         auto* shape = static_cast<CFODrawShape*>(list.GetNext(pos));
-        if (shape && !GetShapeStyle(shape, FOProp::ProtectDelete))
-            kept.AddTail(shape);
+        if (!shape || GetShapeStyle(shape, FOProp::ProtectDelete))
+            continue;
+        kept.AddTail(shape);
+        breaks.AddFor(shape);
     }
     if (kept.IsEmpty())
         return 0;
-    auto* macro = new CFODirectActionMacro(m_currentModel);
-    auto* remove = new CFORemoveCompsAction(m_currentModel, kept);
-    if (!macro->AddAction(remove))
-        delete remove;
-    if (Record(m_currentModel, macro))
+    macro->AddAction(new CFORemoveCompsAction(m_currentModel, kept));
+    if (Record(m_currentModel, macro.release()))
         ClearSelection();
     return 0;
 }

@@ -20,7 +20,11 @@
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOScaleExtendAction.h"
+#include "annotation/shapes/CFOBezierLineShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
+#include "annotation/shapes/CFOLinkShape.h"
+#include "annotation/shapes/CFOPolygonShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
 
 #include <QApplication>
@@ -276,10 +280,11 @@ void CFODrawView::OnKeyDown(int nKey, int, Qt::KeyboardModifiers modifiers) {
 void CFODrawView::OnKeyUp(int, int, Qt::KeyboardModifiers) {}
 
 void CFODrawView::ResizeByKey(int nKey) {
+    // One shape that is not a link, and it comes first: a link follows its ports and is not resized by itself.
     if (!m_currentModel || GetSelectedNonLinkCount() != 1)
         return;
     CFODrawShape* shape = GetFirstSelectedShape();
-    if (!shape)
+    if (!shape || dynamic_cast<CFOLinkShape*>(shape))
         return;
     const Rect bounds = shape->GetBoundRect();
     const int64_t w = int64_t(bounds.right) - bounds.left;
@@ -337,11 +342,16 @@ void CFODrawView::OnLButtonDblClk(uint32_t, const Point& point) {
     } else if (m_dragState == FODragState::Select && m_currentModel) {
         const Point logical = DeviceToLogical(point);
         CFODrawShape* shape = m_currentModel->FindShapeAt(logical.x, logical.y, 0);
+        // A group the search answered for itself passes the double-click on to its member under the point.
+        while (auto* group = dynamic_cast<CFOGroupShape*>(shape))
+            shape = CFODataModel::FindGroupMemberAt(group, logical.x, logical.y);
         if (auto* text = dynamic_cast<CFOStaticShape*>(shape)) {
             if (shape != m_editShape)
                 StartTextEdit(text, logical);
-        } else if (dynamic_cast<CFOFreeLineShape*>(shape)) {
-            // Pen and brush strokes: point editing on or off; the selection shows or hides its point handles.
+        } else if (dynamic_cast<CFOFreeLineShape*>(shape) || dynamic_cast<CFOPolygonShape*>(shape) ||
+                   dynamic_cast<CFOCloseBezierShape*>(shape)) {
+            // Pen and brush strokes, polygons and closed curves: point editing on or off; the selection shows or
+            // hides its point handles.
             m_editPoints = !m_editPoints;
             CFOCompList selected(10);
             selected.AddTailList(m_selection);

@@ -110,7 +110,7 @@ namespace {
 void TabOrderStep(CFODrawView& view, CFODataModel* pModel, const Point& logical) {
     if (!pModel)
         return;
-    CFODrawShape* shape = pModel->FindPlainShapeAt(logical.x, logical.y);
+    CFODrawShape* shape = pModel->FindShapeAtTopLevel(logical.x, logical.y);
     if (!shape) {
         view.m_tabOrderCount = 0;
         view.m_tabOrderMode = false;

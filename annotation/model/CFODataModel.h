@@ -110,7 +110,10 @@ public:
     // Gives the shape the next tab number, rebuilds its area and appends it on top (the list's reference); marks the
     // model modified. False for null (and for a failure inside).
     virtual bool AddShape(CFODrawShape* pShape);
-    // AddShape for every shape of the list not yet in the model, head to tail; the number added.
+    // Every shape of the list, head to tail, gets the next tab number, also one already in the model; a shape not yet
+    // in the model is named by its own type (GetUniqueName), told its ports changed and goes on top. Then the link
+    // shapes record their port names and the model is marked modified. The number added (so far, when a shape
+    // operation failed).
     virtual int AddShapes(const CFOCompList& list);
     // False when the shape is not in the model; else it is removed (the list's reference released, which deletes it
     // when nobody else holds it), the tab numbers above its own close up, the model is marked modified.
@@ -280,8 +283,13 @@ public:
 
     // ---- Hit-testing and drawing (CFODataModelDraw.cpp) ----
     // The top-most visible, selectable shape whose hit area (the first or the second; text shapes always the first)
-    // is hit within 8 units of the point; null when none.
+    // is hit within 8 units of the point; null when none. A hit group answers its top-most member hit at the point
+    // when that member is not locked.
     virtual CFODrawShape* FindShapeAt(int x, int y, int nArea);
+    // FindShapeAt with the first area, a hit group answering for itself.
+    CFODrawShape* FindShapeAtTopLevel(int x, int y);
+    // The group's top-most visible member whose first area is hit at the point (locked or not); null when none.
+    static CFODrawShape* FindGroupMemberAt(CFOGroupShape* pGroup, int x, int y);
     // The top-most visible, selectable shape whose point bounds grown by 10 contain the point.
     virtual CFODrawShape* FindShapeNear(int x, int y);
     // The top-most visible shape whose first hit area is hit (selection protection not tested).
@@ -423,6 +431,8 @@ public:
     virtual CFOPortShape* FindPortByName(const CFOCompList& ports, const QString& strName);
     virtual CFOPortShape* FindPortAtPoint(const platform::Point& point);
     virtual void FixupLinks(const CFOCompList& list);
+    // Connects every link of the model whose recorded start (end) port name is the port's name to it at that end, then
+    // the port's links follow it.
     virtual void RelinkToShape(CFOPortShape* pPort);
     virtual void NotifyPortsChanged(const CFOCompList& list);
     // After a paste: reconnects the pasted link shapes to the pasted ports they named when copied (an end whose port

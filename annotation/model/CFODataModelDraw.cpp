@@ -4,12 +4,14 @@
 // while the test runs) and then test the exact hit area, top-most shape first. Drawing tests every shape's bounds
 // grown by its extra margin against the clip rectangle, so a partial repaint draws only the shapes that meet it.
 //
-// Groups: this system makes no group shapes, so a hit shape is always returned as it is.
+// Groups: the shape search answers, for a hit group, its top-most member under the point unless that member is
+// locked, so that a click reaches the member; the top-level search answers the group itself.
 #include "annotation/model/CFOBackShape.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOFormProperties.h"
 #include "annotation/shapes/CFOArea.h"
 #include "annotation/shapes/CFODrawPortsShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FOGeometry.h"
@@ -91,24 +93,57 @@ void CollectCandidates(const CFODataModel::ShapeList& shapes, int x, int y, int 
     }
 }
 
+// Whether the shape's hit area is hit within the tolerance; a text shape is always tested with its first area.
+bool AreaHit(CFODrawShape* pShape, int x, int y, int nArea) {
+    const int nWhich = dynamic_cast<CFOStaticShape*>(pShape) ? 0 : nArea;
+    return pShape->GetArea(nWhich).HitTest(x, y, kHitTolerance);
+}
+
+// The group's top-most visible member whose area is hit at the point; null when none.
+CFODrawShape* MemberAt(const CFOGroupShape& group, int x, int y, int nArea) {
+    const CFOCompList& members = group.GetMembers();
+    for (CFOCompList::POSITION pos = members.GetTailPosition(); pos;) {
+        auto* pMember = static_cast<CFODrawShape*>(members.GetPrev(pos));
+        if (IsVisible(pMember) && AreaHit(pMember, x, y, nArea))
+            return pMember;
+    }
+    return nullptr;
+}
+
+// The top-most visible, selectable shape hit at the point; with bIntoGroups a hit group answers its member at the
+// point when that member is not locked. The answer is held by the model's list (or its group) after the candidates go.
+CFODrawShape* FindSelectableAt(const CFODataModel::ShapeList& shapes, int x, int y, int nArea, bool bIntoGroups) {
+    CFODataModel::ShapeList candidates;
+    CollectCandidates(shapes, x, y, kCandidateMargin, candidates);
+    auto pos = candidates.GetTailPosition();
+    while (pos) {
+        CFODrawShape* pShape = candidates.GetPrev(pos);
+        if (!IsSelectable(pShape) || !AreaHit(pShape, x, y, nArea))
+            continue;
+        if (auto* pGroup = bIntoGroups ? dynamic_cast<CFOGroupShape*>(pShape) : nullptr) {
+            CFODrawShape* pMember = MemberAt(*pGroup, x, y, nArea);
+            if (pMember && !ShapeFlag(pMember, FOProp::Locked))
+                return pMember;
+        }
+        return pShape;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // ---- Hit-testing ----
 
 CFODrawShape* CFODataModel::FindShapeAt(int x, int y, int nArea) {
-    ShapeList candidates;
-    CollectCandidates(m_shapes, x, y, kCandidateMargin, candidates);
-    auto pos = candidates.GetTailPosition();
-    while (pos) {
-        CFODrawShape* pShape = candidates.GetPrev(pos);
-        if (!IsSelectable(pShape))
-            continue;
-        // A text shape is always tested with its first area.
-        const int nWhich = dynamic_cast<CFOStaticShape*>(pShape) ? 0 : nArea;
-        if (pShape->GetArea(nWhich).HitTest(x, y, kHitTolerance))
-            return pShape; // still held by the model's list after the candidates go
-    }
-    return nullptr;
+    return FindSelectableAt(m_shapes, x, y, nArea, true);
+}
+
+CFODrawShape* CFODataModel::FindShapeAtTopLevel(int x, int y) {
+    return FindSelectableAt(m_shapes, x, y, 0, false);
+}
+
+CFODrawShape* CFODataModel::FindGroupMemberAt(CFOGroupShape* pGroup, int x, int y) {
+    return pGroup ? MemberAt(*pGroup, x, y, 0) : nullptr;
 }
 
 CFODrawShape* CFODataModel::FindPlainShapeAt(int x, int y) {

@@ -654,13 +654,6 @@ CFOPortShape* CFODataModel::FindPortAtPoint(const Point& point) {
     return pFound;
 }
 
-void CFODataModel::RelinkToShape(CFOPortShape* pPort) {
-    if (!pPort)
-        return;
-    // The port's links follow it.
-    pPort->UpdateLinks();
-}
-
 void CFODataModel::NotifyPortsChanged(const CFOCompList& list) {
     CFOCompList::POSITION pos = list.GetHeadPosition();
     while (pos) {

@@ -123,6 +123,24 @@ void CFODataModel::FixupLinks(const CFOCompList& list) {
     ports.RemoveAll();
 }
 
+void CFODataModel::RelinkToShape(CFOPortShape* pPort) {
+    if (!pPort)
+        return;
+    // A port without a name is no end a link can have recorded: an empty recorded name means a free end.
+    const QString strName = PortName(pPort);
+    if (!strName.isEmpty()) {
+        ForEachLink(m_shapes, [&](CFOLinkShape* pLink) {
+            // Connecting adds the link to the port's list unless it is there already.
+            if (pLink->GetStartPortName() == strName)
+                pLink->ConnectStart(pPort);
+            if (pLink->GetEndPortName() == strName)
+                pLink->ConnectEnd(pPort);
+        });
+    }
+    // The port's links, those just connected among them, follow it.
+    pPort->UpdateLinks();
+}
+
 int CFODataModel::RelinkPastedShapes(const CFOCompList& list) {
     if (list.IsEmpty())
         return 0;

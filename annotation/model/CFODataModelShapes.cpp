@@ -4,6 +4,7 @@
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/FOGeometry.h"
 #include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FOPropertyTable.h"
 #include "annotation/shapes/FO_VALUE.h"
 
 #include <algorithm>
@@ -69,11 +70,27 @@ bool CFODataModel::AddShape(CFODrawShape* pShape) {
 
 int CFODataModel::AddShapes(const CFOCompList& list) {
     int nAdded = 0;
-    CFOCompList::POSITION pos = list.GetHeadPosition();
-    while (pos) {
-        auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos));
-        if (pShape && !m_shapes.Find(pShape) && AddShape(pShape))
+    try {
+        CFOCompList::POSITION pos = list.GetHeadPosition();
+        while (pos) {
+            auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos));
+            if (!pShape)
+                continue;
+            // A shape already in the model takes the next number too, but is not listed twice.
+            if (m_shapes.Find(pShape)) {
+                SetTabOrderOf(pShape, GetMaxTabOrder() + 1);
+                continue;
+            }
+            pShape->SetPropValue(FOProp::ObjectName,
+                                 FOStringValue(GetUniqueName(ShapeValue(pShape, FOProp::ShapeType).m_nValue)));
+            pShape->UpdateArea();
+            AppendNumbered(pShape);
+            pShape->OnPortsChanged();
             ++nAdded;
+        }
+        RecordLinkPortNames(m_shapes);
+        SetModifiedFlag(true);
+    } catch (const std::exception&) {
     }
     return nAdded;
 }

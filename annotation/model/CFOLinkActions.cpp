@@ -1,13 +1,20 @@
 #include "annotation/model/CFOLinkActions.h"
 
 #include "annotation/model/CFODataModel.h"
+#include "annotation/model/CFOMoveCompAction.h"
 #include "annotation/model/FOActionTexts.h"
 #include "annotation/shapes/CFOLinkShape.h"
 #include "annotation/shapes/CFOPortShape.h"
+#include "annotation/shapes/FOGeometry.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FO_VALUE.h"
 
 ORV_IMPLEMENT_ABSTRACT(CFOLinkEndsAction, &CFOShapeAction::classInfo, 0)
 ORV_IMPLEMENT_ABSTRACT(CFOAddLinkAction, &CFOLinkEndsAction::classInfo, 0)
 ORV_IMPLEMENT_ABSTRACT(CFORemoveLinkAction, &CFOLinkEndsAction::classInfo, 0)
+ORV_IMPLEMENT_ABSTRACT(CFOLinkPortAction, &CFOShapeAction::classInfo, 0)
+ORV_IMPLEMENT_ABSTRACT(CFOBreakLinkAction, &CFOLinkPortAction::classInfo, 0)
+ORV_IMPLEMENT_ABSTRACT(CFOJoinLinkAction, &CFOLinkPortAction::classInfo, 0)
 
 namespace {
 
@@ -19,6 +26,11 @@ void HoldPort(CFOPortShape*& pHeld, CFOPortShape* pPort) {
     if (pHeld)
         pHeld->Release();
     pHeld = pPort;
+}
+
+QString PortName(const CFOPortShape* pPort) {
+    FO_VALUE value;
+    return pPort && pPort->GetPropValue(value, FOProp::ObjectName) ? value.m_strValue : QString();
 }
 
 } // namespace
@@ -94,4 +106,81 @@ CFOBaseAction* CFORemoveLinkAction::GetRedoAction() const {
 
 void CFORemoveLinkAction::Sprint(QString& text) const {
     text = FOGetActionText(FOActionText::RemoveShape);
+}
+
+CFOLinkPortAction::CFOLinkPortAction(CFODataModel* pModel, CFOLinkShape* pLink, int nEnd)
+    : CFOShapeAction(pModel, pLink), m_nEnd(nEnd == FOLinkEnd::End ? FOLinkEnd::End : FOLinkEnd::Start) {}
+
+CFOLinkPortAction::~CFOLinkPortAction() {
+    HoldPort(m_pPort, nullptr);
+}
+
+CFOLinkShape* CFOLinkPortAction::GetLink() const {
+    return static_cast<CFOLinkShape*>(m_pShape);
+}
+
+void CFOLinkPortAction::SetPort(CFOPortShape* pPort) {
+    HoldPort(m_pPort, pPort);
+}
+
+void CFOLinkPortAction::ConnectLinkEnd(CFOPortShape* pPort) {
+    CFOLinkShape* pLink = GetLink();
+    const platform::Rect before = FOGetShapeInvalidRect(*pLink);
+    if (m_nEnd == FOLinkEnd::Start) {
+        pLink->ConnectStart(pPort);
+        pLink->SetStartPortName(PortName(pPort));
+    } else {
+        pLink->ConnectEnd(pPort);
+        pLink->SetEndPortName(PortName(pPort));
+    }
+    pLink->UpdateRoute();
+    SetInvalidRect(FOUnionRect(before, FOGetShapeInvalidRect(*pLink)));
+}
+
+bool CFOBreakLinkAction::Execute() {
+    CFOLinkShape* pLink = GetLink();
+    if (!pLink)
+        return false;
+    CFOPortShape* pPort = GetEnd() == FOLinkEnd::Start ? pLink->GetStartPort() : pLink->GetEndPort();
+    if (!pPort)
+        return false;
+    SetPort(pPort);
+    ConnectLinkEnd(nullptr);
+    return true;
+}
+
+CFOBaseAction* CFOBreakLinkAction::GetUndoAction() const {
+    return new CFOJoinLinkAction(m_pModel, GetLink(), GetEnd(), GetPort());
+}
+
+CFOBaseAction* CFOBreakLinkAction::GetRedoAction() const {
+    return new CFOBreakLinkAction(m_pModel, GetLink(), GetEnd());
+}
+
+void CFOBreakLinkAction::Sprint(QString& text) const {
+    text = FOGetActionText(FOActionText::RemoveShape);
+}
+
+CFOJoinLinkAction::CFOJoinLinkAction(CFODataModel* pModel, CFOLinkShape* pLink, int nEnd, CFOPortShape* pPort)
+    : CFOLinkPortAction(pModel, pLink, nEnd) {
+    SetPort(pPort);
+}
+
+bool CFOJoinLinkAction::Execute() {
+    if (!GetLink() || !GetPort())
+        return false;
+    ConnectLinkEnd(GetPort());
+    return true;
+}
+
+CFOBaseAction* CFOJoinLinkAction::GetUndoAction() const {
+    return new CFOBreakLinkAction(m_pModel, GetLink(), GetEnd());
+}
+
+CFOBaseAction* CFOJoinLinkAction::GetRedoAction() const {
+    return new CFOJoinLinkAction(m_pModel, GetLink(), GetEnd(), GetPort());
+}
+
+void CFOJoinLinkAction::Sprint(QString& text) const {
+    text = FOGetActionText(FOActionText::AddShape);
 }

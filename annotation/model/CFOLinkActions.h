@@ -2,8 +2,13 @@
 // its two ports and puts it on top of the model; the remove action disconnects it and takes it out. Each is the
 // other's undo, so adding a link is one undoable step ("Add Shape"), and so is removing one ("Remove Shape").
 //
-// Ownership: as every shape action, the action holds one reference on its link; it also holds one on each of the
-// two ports, which a removed owner shape would otherwise take with it.
+// Breaking and joining one end of a link: the break action takes one end of a link off the port it is attached to,
+// and is the step with which a removal lets go of the links of the shapes it takes away (the view's delete macro
+// holds one per attached end, before the removal); the join action puts the end back on that port, as its undo. The
+// link stays in the model either way.
+//
+// Ownership: as every shape action, the action holds one reference on its link; it also holds one on each port it
+// names, which a removed owner shape would otherwise take with it.
 #pragma once
 
 #include "annotation/model/CFOShapeAction.h"
@@ -59,6 +64,68 @@ public:
     int GetType() const override { return FOActionType::RemoveLink; }
     // Disconnects both ends and takes the link out of the model; false when it was not in it.
     bool Execute() override;
+    CFOBaseAction* GetUndoAction() const override;
+    CFOBaseAction* GetRedoAction() const override;
+    void Sprint(QString& text) const override;
+};
+
+// Which end of a link an end action concerns.
+namespace FOLinkEnd {
+constexpr int Start = 0;
+constexpr int End = 1;
+} // namespace FOLinkEnd
+
+// One end of a link and the port it is (to be) attached to.
+class CFOLinkPortAction : public CFOShapeAction {
+    ORV_DECLARE_ABSTRACT(CFOLinkPortAction)
+
+public:
+    // nEnd is FOLinkEnd::Start or FOLinkEnd::End.
+    CFOLinkPortAction(CFODataModel* pModel, CFOLinkShape* pLink, int nEnd);
+    // Releases the port.
+    ~CFOLinkPortAction() override;
+
+    CFOLinkShape* GetLink() const;
+    int GetEnd() const { return m_nEnd; }
+    CFOPortShape* GetPort() const { return m_pPort; }
+
+protected:
+    // A reference is held on the port, the former one's released.
+    void SetPort(CFOPortShape* pPort);
+    // The end goes onto the port (off its port for null), the link's recorded port name of that end follows, the
+    // route is laid again; the invalid rectangle covers the link before and after.
+    void ConnectLinkEnd(CFOPortShape* pPort);
+
+private:
+    int m_nEnd;
+    CFOPortShape* m_pPort = nullptr; // one reference
+};
+
+class CFOBreakLinkAction : public CFOLinkPortAction {
+    ORV_DECLARE_ABSTRACT(CFOBreakLinkAction)
+
+public:
+    using CFOLinkPortAction::CFOLinkPortAction;
+
+    int GetType() const override { return FOActionType::BreakLink; }
+    // Notes the port the end is attached to and takes the end off it; false when the end is attached to none.
+    bool Execute() override;
+    // Joins the end to the port it was taken off.
+    CFOBaseAction* GetUndoAction() const override;
+    CFOBaseAction* GetRedoAction() const override;
+    void Sprint(QString& text) const override;
+};
+
+class CFOJoinLinkAction : public CFOLinkPortAction {
+    ORV_DECLARE_ABSTRACT(CFOJoinLinkAction)
+
+public:
+    CFOJoinLinkAction(CFODataModel* pModel, CFOLinkShape* pLink, int nEnd, CFOPortShape* pPort);
+
+    int GetType() const override { return FOActionType::JoinLink; }
+    // Attaches the end to the port; false without a link or a port.
+    bool Execute() override;
+    // Breaks the end again.
     CFOBaseAction* GetUndoAction() const override;
     CFOBaseAction* GetRedoAction() const override;
     void Sprint(QString& text) const override;

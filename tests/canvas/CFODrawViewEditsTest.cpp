@@ -2,10 +2,15 @@
 // protection filters, delete and align.
 #include "PointerGesture.h"
 
+#include "annotation/model/CFODirectActionMacro.h"
+#include "annotation/shapes/CFOLinkShape.h"
+#include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using platform::Point;
 using platform::Rect;
@@ -104,6 +109,104 @@ TEST(EditOperations, AlignNeedsTwoMovableShapesAndAPrimaryOne) {
     v.AlignRight();
     for (CFODrawShape* s : {a, b, c})
         EXPECT_EQ(s->GetBoundRect().right, 100);
+}
+
+// Two rectangles joined by a straight link from the first one's centre port to the second one's; the link is made
+// outside the undo rings.
+struct LinkedPair {
+    explicit LinkedPair(CFODataModel& model) {
+        from = Add<CFORectShape>(model, Rect(20, 20, 80, 60));
+        to = Add<CFORectShape>(model, Rect(200, 100, 260, 160));
+        model.CreateLink(CFOLinkShape::ShapeType, {Point(0, 0), Point(0, 0)}, from->GetPortAt(0), to->GetPortAt(0), 0);
+        link = dynamic_cast<CFOLinkShape*>(model.GetShapes().GetTail());
+        model.ClearUndoRedo();
+    }
+    bool StartOn() const { return link->GetStartPort() == from->GetPortAt(0) && from->GetPortAt(0)->HasLink(link); }
+    bool EndOn() const { return link->GetEndPort() == to->GetPortAt(0) && to->GetPortAt(0)->HasLink(link); }
+    bool StartOff() const { return !link->GetStartPort() && !from->GetPortAt(0)->HasLink(link); }
+    bool EndOff() const { return !link->GetEndPort() && !to->GetPortAt(0)->HasLink(link); }
+
+    CFORectShape* from = nullptr;
+    CFORectShape* to = nullptr;
+    CFOLinkShape* link = nullptr;
+};
+
+TEST(EditOperations, DeleteBreaksTheLinkEndsOfWhatItRemovesInTheSameStep) {
+    enum Which { From, To, Link };
+    const struct {
+        const char* name;
+        std::vector<Which> deleted;
+        int breaks;
+        bool startOff;
+        bool endOff;
+    } cases[] = {
+        {"the shape at the end", {To}, 1, false, true},
+        {"the shape at the start", {From}, 1, true, false},
+        {"the link", {Link}, 2, true, true},
+        {"the link with the shape at its start: each end once", {From, Link}, 2, true, true},
+        {"both shapes", {From, To}, 2, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewFixture f;
+        TestView& v = *f.view;
+        LinkedPair pair(*f.model);
+        ASSERT_NE(pair.link, nullptr);
+        CFOCompList list(10);
+        CFODrawShape* const shapes[] = {pair.from, pair.to, pair.link};
+        for (Which w : c.deleted)
+            list.AddTail(shapes[w]);
+        v.DeleteShapes(list);
+
+        ASSERT_EQ(f.model->GetUndoCount(), 1);
+        auto* macro = dynamic_cast<CFODirectActionMacro*>(f.model->PeekUndo());
+        ASSERT_NE(macro, nullptr);
+        std::vector<int> types;
+        for (CFOBaseAction* child : macro->GetActions())
+            types.push_back(child->GetType());
+        std::vector<int> expected(c.breaks, FOActionType::BreakLink);
+        expected.push_back(FOActionType::RemoveComps);
+        EXPECT_EQ(types, expected); // the ends come off before the shapes go
+        EXPECT_EQ(f.model->GetShapeCount(), 3 - int(c.deleted.size()));
+        auto expectBroken = [&] {
+            EXPECT_EQ(pair.StartOff(), c.startOff);
+            EXPECT_EQ(pair.StartOn(), !c.startOff);
+            EXPECT_EQ(pair.EndOff(), c.endOff);
+            EXPECT_EQ(pair.EndOn(), !c.endOff);
+        };
+        expectBroken();
+
+        ASSERT_TRUE(f.model->Undo());
+        EXPECT_EQ(f.model->GetShapeCount(), 3);
+        EXPECT_TRUE(pair.StartOn());
+        EXPECT_TRUE(pair.EndOn());
+        // Joined again, the link follows its ports.
+        ASSERT_TRUE(f.model->OffsetShape(pair.to, 10, 0));
+        f.model->NotifyPortsChanged(f.model->GetShapes());
+        EXPECT_EQ(pair.link->GetPoint(pair.link->GetPointCount() - 1), Point(240, 130));
+        ASSERT_TRUE(f.model->OffsetShape(pair.to, -10, 0));
+        f.model->NotifyPortsChanged(f.model->GetShapes());
+
+        ASSERT_TRUE(f.model->Redo());
+        EXPECT_EQ(f.model->GetShapeCount(), 3 - int(c.deleted.size()));
+        expectBroken();
+    }
+}
+
+TEST(EditOperations, DeleteCommandLeavesNoLinkOnARemovedShape) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    LinkedPair pair(*f.model);
+    ASSERT_TRUE(v.AddToSelection(pair.to));
+    v.OnEditDelete();
+    EXPECT_EQ(f.model->GetShapes().Find(pair.to), nullptr);
+    EXPECT_TRUE(pair.EndOff());
+    // The removed shape, no longer holding the link, moves alone: the link stays where it was.
+    ASSERT_TRUE(f.model->Undo());
+    ASSERT_TRUE(f.model->Redo());
+    pair.to->Offset(50, 50);
+    pair.to->OnPortsChanged();
+    EXPECT_EQ(pair.link->GetPoint(pair.link->GetPointCount() - 1), Point(230, 130));
 }
 
 } // namespace

@@ -6,7 +6,12 @@
 #include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/FOShapeTypes.h"
+#include "annotation/shapes/CFOBezierLineShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
+#include "annotation/shapes/CFOLinkShape.h"
+#include "annotation/shapes/CFOPolygonShape.h"
+#include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
@@ -273,6 +278,92 @@ TEST(ViewKeys, DoubleClickOnAStrokeTogglesPointEditing) {
         Mouse(v.viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(at.x, at.y));
         EXPECT_EQ(v.m_editPoints, on);
     }
+}
+
+TEST(ViewKeys, DoubleClickOnAPolygonOrClosedCurveTogglesPointEditing) {
+    const struct {
+        const char* name;
+        int type;
+    } cases[] = {{"polygon", CFOPolygonShape::ShapeType}, {"closed curve", CFOCloseBezierShape::ShapeType}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewFixture f;
+        TestView& v = *f.view;
+        const CFODrawShape::PointArray points = {Point(100, 100), Point(180, 100), Point(180, 160), Point(100, 160)};
+        ASSERT_TRUE(c.type == CFOPolygonShape::ShapeType ? f.model->CreatePolygon(c.type, points)
+                                                         : f.model->CreateCloseBezier(c.type, points));
+        const Point at = v.LogicalToDevice(Point(100, 100)); // the first point, on the outline of both
+        for (bool on : {true, false}) {
+            Mouse(v.viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(at.x, at.y));
+            EXPECT_EQ(v.m_editPoints, on);
+        }
+    }
+}
+
+TEST(ViewKeys, DoubleClickReachesTheGroupMemberUnderThePoint) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* text = new CFOStaticShape;
+    text->Create(Rect(100, 100, 300, 140), QStringLiteral("member"));
+    auto* stroke = new CFOFreeLineShape;
+    stroke->Create(Rect(100, 200, 180, 240), QString());
+    auto* group = new CFOGroupShape;
+    group->AddMember(text);
+    group->AddMember(stroke);
+    ASSERT_TRUE(f.model->AddShape(group));
+
+    // The stroke answers the search itself; the locked text box is reached through its group.
+    const Point onStroke = v.LogicalToDevice(Point(140, 200));
+    Mouse(v.viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(onStroke.x, onStroke.y));
+    EXPECT_TRUE(v.m_editPoints);
+    SetFlag(text, FOProp::Locked);
+    ASSERT_EQ(f.model->FindShapeAt(150, 120, 0), group);
+    const Point onText = v.LogicalToDevice(Point(150, 120));
+    Mouse(v.viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(onText.x, onText.y));
+    ViewFixture::Settle();
+    EXPECT_EQ(v.GetEditShape(), text);
+    v.EndTextEdit(0, 0, 0);
+}
+
+TEST(ViewKeys, ShiftArrowResizesOneShapeThatIsNoLinkAndComesFirst) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    auto* from = Add<CFORectShape>(*f.model, Rect(20, 20, 80, 60));
+    auto* to = Add<CFORectShape>(*f.model, Rect(200, 100, 260, 160));
+    f.model->CreateLink(CFOLinkShape::ShapeType, {Point(0, 0), Point(0, 0)}, from->GetPortAt(0), to->GetPortAt(0), 0);
+    auto* link = dynamic_cast<CFOLinkShape*>(f.model->GetShapes().GetTail());
+    ASSERT_NE(link, nullptr);
+    const int steps = f.model->GetUndoCount();
+    const Rect linkBounds = link->GetBoundRect();
+
+    // A link first, a rectangle after it: one shape that is not a link, but the first one is.
+    ASSERT_TRUE(v.AddToSelection(link));
+    ASSERT_TRUE(v.AddToSelection(from));
+    EXPECT_EQ(v.GetSelectedNonLinkCount(), 1);
+    Key(&v, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(f.model->GetUndoCount(), steps);
+    EXPECT_EQ(link->GetBoundRect(), linkBounds);
+    EXPECT_EQ(from->GetBoundRect(), Rect(20, 20, 80, 60));
+
+    // The rectangle first and the link after it: the rectangle grows by one unit.
+    v.ClearSelection();
+    ASSERT_TRUE(v.AddToSelection(from));
+    ASSERT_TRUE(v.AddToSelection(link));
+    EXPECT_EQ(v.GetSelectedNonLinkCount(), 1);
+    Key(&v, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(f.model->GetUndoCount(), steps + 1);
+    EXPECT_EQ(from->GetBoundRect(), Rect(20, 20, 81, 60));
+
+    // A link alone is not resized; two shapes that are not links neither.
+    v.ClearSelection();
+    ASSERT_TRUE(v.AddToSelection(link));
+    EXPECT_EQ(v.GetSelectedNonLinkCount(), 0);
+    Key(&v, Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_TRUE(v.AddToSelection(from));
+    ASSERT_TRUE(v.AddToSelection(to));
+    EXPECT_EQ(v.GetSelectedNonLinkCount(), 2);
+    Key(&v, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(f.model->GetUndoCount(), steps + 1);
 }
 
 TEST(ViewKeys, TheContextMenuOpensOnTheRightButtonsRelease) {

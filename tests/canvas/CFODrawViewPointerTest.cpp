@@ -11,6 +11,7 @@
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FOPropertyTable.h"
 
 #include <gtest/gtest.h>
 
@@ -398,6 +399,18 @@ TEST(PointerTools, TabOrderClicksNumberShapesAndEmptyCanvasEndsTheMode) {
     PointerGesture(v).Drag({{300, 200}});
     EXPECT_FALSE(v.m_tabOrderMode);
     EXPECT_EQ(v.m_tabOrderCount, 0);
+
+    // A shape protected against selection is not clicked: the shape under it is numbered.
+    auto* guard = Add<CFORectShape>(*f.model, Rect(90, 20, 140, 70));
+    SetFlag(guard, FOProp::ProtectSelect);
+    v.m_tabOrderMode = true;
+    PointerGesture(v).Drag({{110, 40}});
+    EXPECT_EQ(tabOf(b), 1);
+    EXPECT_EQ(tabOf(guard), 3);
+    PointerGesture(v).Drag({{110, 40}});
+    EXPECT_EQ(tabOf(b), 2);
+    EXPECT_EQ(tabOf(a), 1);
+    EXPECT_EQ(tabOf(guard), 3);
 }
 
 TEST(PointerTools, AMoveNearTheEdgeStartsAutoPanUntilTheRelease) {
@@ -504,6 +517,10 @@ TEST(Eraser, DeletesWhatItPassesOneStepEachAndTheRectangleInOne) {
     SetFlag(guarded, FOProp::ProtectDelete);
     Add<CFORectShape>(*f.model, Rect(250, 150, 270, 170));
     Add<CFORectShape>(*f.model, Rect(280, 150, 300, 170));
+    // Named as the model names the shapes it takes back.
+    for (auto pos = f.model->GetShapes().GetHeadPosition(); pos;)
+        f.model->GetShapes().GetNext(pos)->SetPropValue(FOProp::ObjectName,
+                                                        FOStringValue(f.model->GetUniqueName(CFORectShape::KitType)));
     const QByteArray before = RecordBytes(*f.model);
     v.m_dragState = FOToolState::Eraser;
     PointerGesture(v).Drag({{240, 140}, {40, 40}, {120, 40}, {200, 40}, {310, 180}});

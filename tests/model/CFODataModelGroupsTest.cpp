@@ -28,6 +28,13 @@ namespace {
 using platform::Point;
 using platform::Rect;
 
+void SetFlag(CFODrawShape* pShape, int nPropId, bool bOn = true) {
+    FO_VALUE value;
+    value.m_nType = FOValueKind::Bool;
+    value.m_bValue = bOn ? 1 : 0;
+    pShape->SetPropValue(nPropId, value);
+}
+
 class Groups : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterModelClasses(); }
@@ -77,6 +84,45 @@ protected:
     std::unique_ptr<CFODataModel> model = std::make_unique<CFODataModel>();
 };
 
+TEST_F(Groups, AHitGroupAnswersItsTopMemberAtThePointUnlessThatMemberIsLocked) {
+    auto* pLow = AddNew<CFORectShape>(Rect(10, 10, 60, 50));
+    auto* pHigh = AddNew<CFORectShape>(Rect(40, 30, 120, 90)); // over pLow from (40, 30) to (60, 50)
+    auto* pSolo = AddNew<CFORectShape>(Rect(150, 10, 190, 50));
+    CFOCompList list;
+    auto* pGroup = Group(list, {pLow, pHigh});
+    ASSERT_NE(pGroup, nullptr);
+    // A selection-protected shape over the group, and one alone.
+    auto* pGuard = AddNew<CFORectShape>(Rect(0, 0, 30, 30));
+    SetFlag(pGuard, FOProp::ProtectSelect);
+
+    const struct {
+        const char* where;
+        Point at;
+        CFODrawShape* found;
+        CFODrawShape* topLevel;
+    } cases[] = {
+        {"the lower member alone", Point(15, 40), pLow, pGroup},
+        {"both members: the upper one", Point(50, 40), pHigh, pGroup},
+        {"under the protected shape", Point(20, 20), pLow, pGroup},
+        {"a shape outside the group", Point(170, 30), pSolo, pSolo},
+        {"empty canvas", Point(300, 300), nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(model->FindShapeAt(c.at.x, c.at.y, 0), c.found) << c.where;
+        EXPECT_EQ(model->FindShapeAtTopLevel(c.at.x, c.at.y), c.topLevel) << c.where;
+    }
+    // Only the plain search, which tests no selection protection, finds the protected shape.
+    EXPECT_EQ(model->FindPlainShapeAt(20, 20), pGuard);
+
+    // A locked member leaves the answer to the group; a hidden member is passed over for the one below it.
+    SetFlag(pHigh, FOProp::Locked);
+    EXPECT_EQ(model->FindShapeAt(50, 40, 0), pGroup);
+    SetFlag(pHigh, FOProp::Locked, false);
+    SetFlag(pHigh, FOProp::Visible, false);
+    EXPECT_EQ(model->FindShapeAt(50, 40, 0), pLow);
+    pGroup->Release();
+}
+
 TEST_F(Groups, GroupingAndUngroupingKeepTheMembersDrawingAndOrder) {
     auto* pRect = AddNew<CFORectShape>(Rect(10, 10, 60, 50));
     auto* pEllipse = AddNew<CFOEllipseShape>(Rect(40, 30, 120, 90));
@@ -93,9 +139,11 @@ TEST_F(Groups, GroupingAndUngroupingKeepTheMembersDrawingAndOrder) {
     ASSERT_TRUE(pGroup->GetPropValue(name, FOProp::ObjectName));
     EXPECT_TRUE(name.m_strValue.startsWith("GROUP"));
     EXPECT_EQ(Render().pixel(30, 30), before.pixel(30, 30)); // the rectangle's fill, now drawn over the top shape
-    // Hit through its members: inside the ellipse, inside the rectangle; not in the frame's empty corner.
-    EXPECT_EQ(model->FindShapeAt(80, 60, 0), pGroup);
-    EXPECT_EQ(model->FindShapeAt(20, 20, 0), pGroup);
+    // Hit through its members, which answer for it: inside the ellipse, inside the rectangle; not in the frame's
+    // empty corner. The top-level search answers the group.
+    EXPECT_EQ(model->FindShapeAt(80, 60, 0), pEllipse);
+    EXPECT_EQ(model->FindShapeAt(20, 20, 0), pRect);
+    EXPECT_EQ(model->FindShapeAtTopLevel(20, 20), pGroup);
     EXPECT_EQ(model->FindShapeAt(115, 15, 0), nullptr);
 
     // The group's record is its members' records: read back, it writes the same bytes.

@@ -2,6 +2,7 @@
 // read back from the model's record as it was written, links tied to their ports again by name.
 #include "ModelTestSupport.h"
 
+#include "annotation/model/CFOLinkActions.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/model/ModelClasses.h"
 #include "annotation/shapes/CFOGridShape.h"
@@ -151,6 +152,91 @@ TEST_F(Makers, LinksJoinTwoPortsAsOneStepAndFindThemAgainByName) {
     model->CreateLink(95, {Point(0, 0), Point(10, 10)}, nullptr, nullptr, 1);
     EXPECT_EQ(model->GetShapeCount(), 0);
     EXPECT_FALSE(model->CanUndo());
+}
+
+TEST_F(Makers, ABrokenLinkEndComesOffItsPortAndUndoPutsItBack) {
+    CFORectShape* pFrom = AddRect(Rect(0, 0, 80, 60));
+    CFORectShape* pTo = AddRect(Rect(200, 100, 280, 160));
+    CFOPortShape* pStart = pFrom->GetPortAt(0);
+    CFOPortShape* pEnd = pTo->GetPortAt(0);
+    model->CreateLink(CFOLinkShape::ShapeType, {Point(0, 0), Point(0, 0)}, pStart, pEnd, 0);
+    auto* pLink = dynamic_cast<CFOLinkShape*>(Top());
+    ASSERT_NE(pLink, nullptr);
+    const QString endName = Text(pEnd, FOProp::ObjectName);
+    ASSERT_EQ(pLink->GetEndPortName(), endName);
+    const int nSteps = model->GetUndoCount();
+
+    auto pBreak = std::make_unique<CFOBreakLinkAction>(model.get(), pLink, FOLinkEnd::End);
+    EXPECT_EQ(pBreak->GetType(), FOActionType::BreakLink);
+    ASSERT_TRUE(model->Execute(pBreak.get(), true));
+    pBreak.release();
+    auto expectOff = [&] {
+        EXPECT_EQ(pLink->GetEndPort(), nullptr);
+        EXPECT_FALSE(pEnd->HasLink(pLink));
+        EXPECT_EQ(pLink->GetEndPortName(), QString()); // a record of the model names no port for it
+        EXPECT_EQ(pLink->GetStartPort(), pStart);      // the other end stays
+        EXPECT_EQ(model->GetShapeCount(), 3);          // and so does the link
+    };
+    expectOff();
+    // Off its port, the end no longer follows it.
+    ASSERT_TRUE(model->OffsetShape(pTo, 10, 0));
+    model->NotifyPortsChanged(model->GetShapes());
+    EXPECT_EQ(pLink->GetPoint(pLink->GetPointCount() - 1), Point(240, 130));
+    ASSERT_TRUE(model->OffsetShape(pTo, -10, 0));
+
+    model->Undo();
+    EXPECT_EQ(pLink->GetEndPort(), pEnd);
+    EXPECT_TRUE(pEnd->HasLink(pLink));
+    EXPECT_EQ(pLink->GetEndPortName(), endName);
+    model->Redo();
+    expectOff();
+
+    // A free end has nothing to break: refused, nothing recorded.
+    CFOBreakLinkAction again(model.get(), pLink, FOLinkEnd::End);
+    EXPECT_FALSE(model->Execute(&again, true));
+    EXPECT_EQ(model->GetUndoCount(), nSteps + 1);
+}
+
+TEST_F(Makers, RelinkingAPortConnectsTheLinksThatNameItAndTheyFollowIt) {
+    CFORectShape* pFrom = AddRect(Rect(0, 0, 80, 60));
+    CFORectShape* pTo = AddRect(Rect(200, 100, 280, 160));
+    CFOPortShape* pStart = pFrom->GetPortAt(0);
+    CFOPortShape* pEnd = pTo->GetPortAt(0);
+    auto* pLink = new CFOLinkShape;
+    pLink->SetPointsFromArray({Point(5, 5), Point(100, 100)});
+    ASSERT_TRUE(model->AddShape(pLink));
+    auto* pOther = new CFOLinkShape; // names no port: stays free
+    pOther->SetPointsFromArray({Point(5, 5), Point(100, 100)});
+    ASSERT_TRUE(model->AddShape(pOther));
+    // The names a record or a copy leaves behind.
+    pLink->SetStartPortName(Text(pStart, FOProp::ObjectName));
+    pLink->SetEndPortName(Text(pEnd, FOProp::ObjectName));
+
+    model->RelinkToShape(pStart);
+    EXPECT_EQ(pLink->GetStartPort(), pStart);
+    EXPECT_EQ(pLink->GetEndPort(), nullptr);
+    EXPECT_TRUE(pStart->HasLink(pLink));
+    EXPECT_EQ(pLink->GetPoint(0), Point(40, 30)); // the new end follows at once
+    model->RelinkToShape(pEnd);
+    model->RelinkToShape(pEnd); // again: listed once
+    EXPECT_EQ(pLink->GetEndPort(), pEnd);
+    CFOCompList links;
+    EXPECT_EQ(pEnd->CollectLinks(links), 1);
+    EXPECT_EQ(pOther->GetStartPort(), nullptr);
+    EXPECT_EQ(pOther->GetEndPort(), nullptr);
+
+    // A port without a name is no end a free link names.
+    auto* pNameless = new CFOPortShape;
+    pNameless->SetPropValue(FOProp::ObjectName, FOStringValue(QString()));
+    model->RelinkToShape(pNameless);
+    EXPECT_EQ(pOther->GetStartPort(), nullptr);
+    CFOCompList none;
+    EXPECT_EQ(pNameless->CollectLinks(none), 0);
+    delete pNameless;
+
+    ASSERT_TRUE(model->OffsetShape(pTo, 10, 0));
+    model->NotifyPortsChanged(model->GetShapes());
+    EXPECT_EQ(pLink->GetPoint(pLink->GetPointCount() - 1), Point(250, 130));
 }
 
 TEST_F(Makers, AGridIsMadeAsOneStepAndReadBack) {

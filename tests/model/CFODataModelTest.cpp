@@ -10,7 +10,10 @@
 #include "annotation/model/CFOMultiModelPropAction.h"
 #include "annotation/model/CFORemoveCompAction.h"
 #include "annotation/model/CFORemoveCompsAction.h"
+#include "annotation/model/FOShapeTypes.h"
 #include "annotation/model/ModelClasses.h"
+#include "annotation/shapes/CFOEllipseShape.h"
+#include "annotation/shapes/CFORectShape.h"
 
 #include <gtest/gtest.h>
 
@@ -404,6 +407,42 @@ TEST_F(Model, ListActionsCoverTheirShapesAndFailWhenNothingChanges) {
     CFORemoveCompsAction none(model.get(), list); // none of them is in the model any more
     EXPECT_FALSE(model->Execute(&none));
     EXPECT_EQ(model->GetUndoCount(), 2);
+}
+
+TEST_F(Model, AddingAListNamesEachNewShapeByItsOwnTypeAndRenumbersThoseAlreadyIn) {
+    model->SetNameNumbering(true);
+    auto* pFirst = new CFORectShape;
+    pFirst->Create(platform::Rect(0, 0, 10, 10), QString());
+    ASSERT_TRUE(model->AddShape(pFirst));
+    pFirst->SetPropValue(FOProp::ObjectName, FOStringValue(model->GetUniqueName(FOShapeType::Rect)));
+    auto* pSecond = Add(20, 0); // tab 2
+    auto* pRect = new CFORectShape;
+    pRect->Create(platform::Rect(40, 0, 50, 10), QString());
+    pRect->SetPropValue(FOProp::ObjectName, FOStringValue("pasted"));
+    auto* pEllipse = new CFOEllipseShape;
+    pEllipse->Create(platform::Rect(60, 0, 70, 10), QString());
+    CFODataModel::ShapeList list;
+    list.AddTail(pFirst); // already in: renumbered, not listed again, not counted
+    list.AddTail(pRect);
+    list.AddTail(pEllipse);
+
+    EXPECT_EQ(model->AddShapes(list), 2);
+    EXPECT_EQ(Order(), (std::vector<CFODrawShape*>{pFirst, pSecond, pRect, pEllipse}));
+    auto tab = [](const CFODrawShape* p) {
+        FO_VALUE value;
+        return p->GetPropValue(value, FOProp::TabOrder) ? value.m_nValue : -1;
+    };
+    EXPECT_EQ(tab(pFirst), 3);
+    EXPECT_EQ(tab(pRect), 4);
+    EXPECT_EQ(tab(pEllipse), 5);
+    auto name = [](const CFODrawShape* p) {
+        FO_VALUE value;
+        return p->GetPropValue(value, FOProp::ObjectName) ? value.m_strValue : QString();
+    };
+    // Numbered after the rectangle already in the model; the ellipse by its own type.
+    EXPECT_EQ(name(pRect), model->GetTypeNamePrefix(FOShapeType::Rect) + "2");
+    EXPECT_EQ(name(pEllipse), model->GetTypeNamePrefix(FOShapeType::Ellipse) + "1");
+    EXPECT_TRUE(model->IsModified());
 }
 
 TEST_F(Model, CanvasPropertyChangeUndoesAndRefusesNonChanges) {

@@ -5,6 +5,8 @@
 #include "annotation/model/CFOFormProperties.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/shapes/CFOCompList.h"
+#include "annotation/shapes/CFOGroupShape.h"
+#include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/CFOViewServices.h"
 #include "annotation/shapes/FOPropertyIds.h"
@@ -253,6 +255,32 @@ TEST_F(ViewerModel, AddShapesNamesABatchAsOneByOneFillingGapsWithoutRegardToCase
     // A single name against the model afterwards agrees.
     EXPECT_EQ(Model().MakeUniqueName(rect), rect + QStringLiteral("7"));
     EXPECT_EQ(Model().MakeUniqueName(QStringLiteral("fresh")), QStringLiteral("fresh"));
+}
+
+TEST_F(ViewerModel, UniqueNamesLookIntoGroupsWithTheCandidateOfTheMoment) {
+    auto* pMember = new CFORectShape;
+    pMember->Create(Rect(0, 0, 40, 40), QString());
+    pMember->SetPropValue(FOProp::ObjectName, FOStringValue("NUMBERS"));
+    auto* pGroup = new CFOGroupShape;
+    pGroup->AddMember(pMember);
+    ASSERT_TRUE(Model().AddShape(pGroup));
+    EXPECT_EQ(Model().GetUniqueName(CExtDataModel::RectNumberType), "numbers1");
+
+    // The members are looked into with the candidate the walk has reached as their base: "numbers" taken on top,
+    // "numbers1" by the member, the member's walk answers "numbers11".
+    CFODrawShape* pTop = Add(FOShapeType::Rect, Rect(50, 0, 90, 40));
+    pTop->SetPropValue(FOProp::ObjectName, FOStringValue("numbers"));
+    pMember->SetPropValue(FOProp::ObjectName, FOStringValue("numbers1"));
+    EXPECT_EQ(Model().MakeUniqueName("numbers"), "numbers11");
+
+    // Adding a list names by the same walk.
+    pMember->SetPropValue(FOProp::ObjectName, FOStringValue(Model().GetTypeNamePrefix(FOShapeType::Rect)));
+    pTop->SetPropValue(FOProp::ObjectName, FOStringValue("top"));
+    ShapeRef pNew(Model().DoCreateShapeByType(FOShapeType::Rect, Rect(100, 0, 140, 40), QString(), nullptr));
+    CFOCompList list;
+    list.AddTail(pNew.get());
+    EXPECT_EQ(Model().AddShapes(list), 1);
+    EXPECT_EQ(StringOf(pNew.get(), FOProp::ObjectName), Model().GetTypeNamePrefix(FOShapeType::Rect) + "1");
 }
 
 TEST_F(ViewerModel, RemoveShapesLeavesLockedShapes) {
