@@ -104,12 +104,15 @@ TEST_F(Makers, LinksJoinTwoPortsAsOneStepAndFindThemAgainByName) {
         EXPECT_TRUE(pEnd->HasLink(pLink));
         EXPECT_EQ(pLink->GetPoint(0), Point(40, 30));
         EXPECT_EQ(pLink->GetPoint(pLink->GetPointCount() - 1), Point(240, 130));
-        if (c.points)
+        if (c.points) {
             EXPECT_EQ(size_t(pLink->GetPointCount()), c.points);
-        if (c.type == 93)
+        }
+        if (c.type == 93) {
             EXPECT_EQ(pLink->GetPoint(1), Point(240, 30));
-        if (c.type == 92)
+        }
+        if (c.type == 92) {
             EXPECT_TRUE(pLink->IsAxisParallel());
+        }
         // The shape at the start knows the link and the shape at its other end.
         CFOCompList links;
         EXPECT_EQ(pFrom->CollectOutLinks(links), 1);
@@ -308,8 +311,9 @@ TEST_F(Makers, ACompositeGetsItsPortsAndIsFittedAsOneStep) {
         EXPECT_EQ(Int(pComposite, FOProp::ShapeType), FOShapeType::Composite);
         EXPECT_EQ(Text(pComposite, FOProp::ObjectName), "COMPOSITE SHAPE");
         EXPECT_EQ(pComposite->GetBoundRect(), c.frame);
-        if (!c.file.isEmpty())
+        if (!c.file.isEmpty()) {
             EXPECT_EQ(static_cast<CFODrawShape*>(pComposite->GetMembers().GetHead())->GetBoundRect(), c.firstMember);
+        }
         ASSERT_EQ(pComposite->GetPortCount(), 2);
         EXPECT_EQ(pComposite->GetPortAt(0)->GetLinkPoint(), c.frame.TopLeft());
         EXPECT_EQ(pComposite->GetPortAt(1)->GetLinkPoint(), Point(c.frame.right, (c.frame.top + c.frame.bottom) / 2));
