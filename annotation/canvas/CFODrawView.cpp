@@ -1,5 +1,6 @@
 #include "annotation/canvas/CFODrawView.h"
 
+#include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOFormProperties.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
@@ -129,8 +130,14 @@ CFODrawView::~CFODrawView() {
 void CFODrawView::SetCurrentModel(CFODataModel* pModel) {
     if (!pModel)
         return;
-    if (m_currentModel && m_currentModel != pModel)
+    if (m_currentModel && m_currentModel != pModel) {
+        // Nothing of the old page may reach the new one: a drag's release, an edit's text or a selected shape would
+        // otherwise become a step of the new page's model on a shape it does not hold.
+        CancelGesture();
+        EndTextEdit(0, 0, 0);
+        ClearSelection();
         m_currentModel->RemoveObserver(this);
+    }
     m_currentModel = pModel;
     pModel->AddObserver(this);
     m_layerStale = QRegion(m_shapeLayer.rect()); // the shapes of another model, maybe at the old one's address
@@ -149,6 +156,55 @@ Rect CFODrawView::GetFormRect() const {
 }
 
 void CFODrawView::OnModelChanged(CFODataModel*) {}
+
+bool CFODrawView::IsOnPage(const CFODrawShape* pShape) const {
+    return pShape && m_currentModel && m_currentModel->GetShapes().Find(pShape) != nullptr;
+}
+
+void CFODrawView::DropShapesOffPage() {
+    if (!m_currentModel)
+        return;
+    const auto anyOffPage = [this](const CFOCompList& list) {
+        for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;)
+            if (!IsOnPage(static_cast<CFODrawShape*>(list.GetNext(pos))))
+                return true;
+        return false;
+    };
+    if (IsShapeGesture()) {
+        const bool moveNotStarted = m_dragState == FOToolState::MovePressed;
+        if ((m_hitShape && !IsOnPage(m_hitShape)) || anyOffPage(m_trackList) ||
+            (moveNotStarted && anyOffPage(m_selection)))
+            CancelGesture();
+    } else if (m_hitShape && !IsOnPage(m_hitShape)) {
+        m_hitShape = nullptr;
+    }
+    if (m_editShape && !IsOnPage(m_editShape))
+        EndTextEdit(0, 0, 0); // stores nothing: the shape is no longer on the page
+    // Nothing stays selected that the page does not hold (its handles go with it).
+    CFOCompList gone(10);
+    for (CFOCompList::POSITION pos = m_selection.GetHeadPosition(); pos;) {
+        const CFOCompList::POSITION at = pos;
+        CFODrawShape* shape = m_selection.GetNext(pos);
+        if (!IsOnPage(shape)) {
+            gone.AddTail(shape);
+            m_selection.RemoveAt(at);
+        }
+    }
+    if (!gone.IsEmpty()) {
+        ResetPrimarySelection();
+        RepaintShapes(&gone);
+    }
+}
+
+void CFODrawView::DetachModel() {
+    if (m_currentModel)
+        m_currentModel->RemoveObserver(this);
+    // Forgotten first: the model may be half destroyed, and an edit ended without a model stores nothing.
+    m_currentModel = nullptr;
+    CancelGesture();
+    EndTextEdit(0, 0, 0);
+    m_selection.RemoveAll();
+}
 
 bool CFODrawView::IsDesignMode() const {
     const CFOFormProperties* props = m_currentModel ? m_currentModel->GetFormProperties() : nullptr;
@@ -179,10 +235,8 @@ int CFODrawView::OnObserverUpdate(platform::SerializableObject* pSource, int nHi
         RepaintShapes(&m_selection);
         break;
     case FOHint::LeaveModel:
-        if (m_currentModel) {
-            m_currentModel->RemoveObserver(this);
-            m_currentModel = nullptr;
-        }
+        if (m_currentModel && pSource == m_currentModel)
+            DetachModel();
         return 1;
     default:
         break;
@@ -192,6 +246,8 @@ int CFODrawView::OnObserverUpdate(platform::SerializableObject* pSource, int nHi
     m_modelNotice = dynamic_cast<CFODataModel*>(pSource) != nullptr;
     OnUpdate(nullptr, nHint, pParam);
     m_modelNotice = bWasModelNotice;
+    if (m_currentModel && pSource == m_currentModel)
+        DropShapesOffPage();
     return 1;
 }
 

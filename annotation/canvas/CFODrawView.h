@@ -21,12 +21,21 @@
 // - Commands reach the view through its command router (GetCommandRouter); the zoom commands are registered there.
 //
 // Ownership: the view does not own its model or manager; it holds one reference on each selected shape, on the
-// shape whose editor is open and, through its tracking actors, on each shape of a drag. User-interface thread only.
+// shape whose editor is open, on the hit shape (of a press, or under the pointer) and, through its tracking list and
+// actors, on each shape of a drag. User-interface thread only.
+//
+// Shapes that leave the page under a gesture: after every report of its model the view checks the shapes the
+// gesture in progress works on (the hit shape, the tracked shapes, before a move the selection). When one of them is
+// no longer in the model (a clear, an undo, a reset of the page) the gesture ends without recording anything, an open
+// editor whose shape went closes without storing its text, and a selected shape that went is no longer selected. A
+// switch to another model (a page change) ends any gesture, stores an open edit in its own model and empties the
+// selection before the view leaves the old model.
 #pragma once
 
 #include "annotation/canvas/CFOCommandRouter.h"
 #include "annotation/canvas/CFOShapeActorManager.h"
 #include "annotation/canvas/FOCanvasIds.h"
+#include "annotation/canvas/FOHeldShape.h"
 #include "annotation/canvas/FOTimerMap.h"
 #include "annotation/shapes/CFODrawShape.h"
 #include "annotation/shapes/CFOObserver.h"
@@ -73,7 +82,8 @@ public:
     // ---- Model ----
     CFODataModel* GetCurrentModel() const { return m_currentModel; }
     // Null changes nothing. Otherwise leaves the old model, observes the new one, gives the model's canvas shape the
-    // canvas corners and calls OnModelChanged.
+    // canvas corners and calls OnModelChanged. Another model than the current one first ends the gesture in progress
+    // (CancelGesture), closes an open editor (its text stored in the old model) and empties the selection.
     virtual void SetCurrentModel(CFODataModel* pModel);
     // The model's canvas rectangle (logical); empty without a model.
     platform::Rect GetFormRect() const;
@@ -366,14 +376,17 @@ public:
     void PassKeyToShape(FOShapeInput::Kind kind, uint32_t nChar, uint32_t nRepCnt, uint32_t nFlags);
 
     // ---- Clipboard (CFODrawViewClipboard.cpp) ----
-    // Copy, Cut and Paste act on the open editor's text while one is open, else on shapes; Copy and Cut reset the
-    // paste offset; Cut puts the shapes it removes on the clipboard and removes them as one undoable step. Paste
-    // takes the first of the private format, a picture and text that the clipboard offers and
+    // Whether a text box's in-place editor is open.
+    bool IsTextEditorOpen() const;
+    // Copy, Cut and Paste act on the open editor's text while one is open (Copy and Cut on its selected text), else on
+    // shapes; Copy and Cut reset the paste offset; Cut puts the shapes it removes on the clipboard and removes them as
+    // one undoable step. Paste takes the first of the private format, a picture and text that the clipboard offers and
     // records the new shapes as one undoable step.
     virtual void OnEditCopy();
     virtual void OnEditCut();
     virtual void OnEditPaste();
-    // Copy and Cut: enabled when a selected shape may be copied; Paste: in design mode with pastable data.
+    // Copy and Cut: enabled when a selected shape may be copied; Paste: in design mode with pastable data. All three
+    // are enabled while the editor is open.
     virtual void OnUpdateEditCopy(CFOCmdUI& ui) const;
     virtual void OnUpdateEditCut(CFOCmdUI& ui) const;
     virtual void OnUpdateEditPaste(CFOCmdUI& ui) const;
@@ -403,7 +416,8 @@ public:
     // ---- Undoable edit operations (CFODrawViewEdits.cpp) ----
     // Each turns one finished edit into one action recorded on the model's undo ring (the ring owns it and the model's
     // report repaints). They return the recorded action, or null when a precondition failed or the model refused the
-    // action (then it is deleted and nothing is recorded). The point and anchor operations act on m_hitShape.
+    // action (then it is deleted and nothing is recorded). The point, anchor and resize operations act on m_hitShape
+    // and record nothing while it is not on the page.
     virtual CFOMoveCompsAction* MoveShapes(const CFOCompList& list, int dx, int dy);
     virtual CFOSizeSpotAction* SizeSpot(int nIndex, int dx, int dy);
     virtual CFOMoveAnchorAction* MoveAnchor(int dx, int dy);
@@ -442,6 +456,14 @@ public:
     virtual bool IsAltKeyDown() const;
     // The end of a gesture: select state, no tool type, no constraint, arrow cursor.
     virtual void ResetTool();
+    // Ends the gesture in progress without recording anything: the mouse and the auto-pan timer are let go, tracking
+    // outlines and bands leave the window (all of it is repainted), the hit and tracked shapes are let go. An edit drag
+    // or a band ends in the select state, a drawing tool's gesture in that tool's ready state (the tool stays armed).
+    // The release that follows does nothing. Nothing while no gesture is in progress.
+    virtual void CancelGesture();
+    // Whether the gesture in progress works on existing shapes (a press on a handle, a point, an anchor or a shape,
+    // and the drags that follow it).
+    bool IsShapeGesture() const;
     // Scrolls along when the client point is near an edge of the visible canvas (starts the auto-pan timer).
     virtual void CheckAutoPan(const platform::Point& point);
     // The line-end previews of the line band (either may be null); the view holds one reference on each.
@@ -495,7 +517,7 @@ public:
     platform::Point m_pressPoint;   // device
     platform::Point m_pressLogical; // logical
     platform::Point m_lastMousePoint;
-    CFODrawShape* m_hitShape = nullptr; // not owned
+    FOHeldShape m_hitShape; // one reference
     int m_hitHandle = -1;
     int m_hoverHandle = -1;
     platform::Size m_handleHalfSize{3, 3};
@@ -551,6 +573,17 @@ protected:
     platform::Rect NewestBandPiece(const platform::Point& previous, const platform::Point& point) const;
     // A prepared mapping-only context (no device) for conversions.
     void PrepareMapping(platform::DeviceContext& dc) const;
+    // Whether the shape is one of the current model's shapes (false without a model).
+    bool IsOnPage(const CFODrawShape* pShape) const;
+    // The hit shape while it is on the page, else null: the edits of a drag record nothing for a shape removed under
+    // it.
+    CFODrawShape* HitShapeOnPage() const { return IsOnPage(m_hitShape) ? m_hitShape.Get() : nullptr; }
+    // After a report of the model: the gesture whose shapes left the model ends, a hit shape that left is let go, an
+    // editor whose shape left closes without storing, and selected shapes that left are no longer selected.
+    void DropShapesOffPage();
+    // The model goes away (or its manager): the gesture ends, the editor closes without storing, the selection is
+    // emptied without a repaint and the view forgets the model.
+    void DetachModel();
     // The zoom operations' common part: the scale clamped, the pointer's canvas point kept when asked.
     void ZoomToScale(double dScale, bool bKeepPointer);
     // The repaint after a recorded action or macro (the action and macro tables).

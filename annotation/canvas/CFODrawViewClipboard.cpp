@@ -12,6 +12,8 @@
 //   step: a copy-protected shape that may be deleted goes without reaching the clipboard (Undo brings it back), a
 //   delete-protected one that may be copied is copied and stays.
 // - A private record that cannot be read is reported to the presenter; nothing is pasted.
+// - While a text box's editor is open the three commands are the editor's, before anything else: they are enabled
+//   whatever the selection holds or protects, and act on the editor's text (Copy and Cut on its selected text).
 // - The picture shows the shapes that were copied, not the whole selection: a shape protected from copying is not
 //   handed to other programs as a picture either.
 #include "annotation/canvas/CFODrawView.h"
@@ -110,7 +112,15 @@ void CFODrawView::GetCopyableSelection(CFOCompList& list) const {
     }
 }
 
+bool CFODrawView::IsTextEditorOpen() const {
+    return m_editShape && m_editor;
+}
+
 void CFODrawView::OnUpdateEditCopy(CFOCmdUI& ui) const {
+    if (IsTextEditorOpen()) {
+        ui.Enable(true);
+        return;
+    }
     CFOCompList list;
     GetCopyableSelection(list);
     ui.Enable(!list.IsEmpty());
@@ -121,16 +131,16 @@ void CFODrawView::OnUpdateEditCut(CFOCmdUI& ui) const {
 }
 
 void CFODrawView::OnUpdateEditPaste(CFOCmdUI& ui) const {
-    ui.Enable(IsDesignMode() && Clipboard() && PastableCache::Instance().IsPastable());
+    ui.Enable(IsTextEditorOpen() || (IsDesignMode() && Clipboard() && PastableCache::Instance().IsPastable()));
 }
 
 void CFODrawView::OnEditCopy() {
-    if (!IsDesignMode())
-        return;
-    if (m_editShape && m_editor) {
-        m_editor->copy();
+    if (IsTextEditorOpen()) {
+        m_editor->Copy();
         return;
     }
+    if (!IsDesignMode())
+        return;
     CFOCompList list;
     GetCopyableSelection(list);
     CopyToClipboard(list);
@@ -138,12 +148,12 @@ void CFODrawView::OnEditCopy() {
 }
 
 void CFODrawView::OnEditCut() {
-    if (!IsDesignMode())
-        return;
-    if (m_editShape && m_editor) {
-        m_editor->cut();
+    if (IsTextEditorOpen()) {
+        m_editor->Cut();
         return;
     }
+    if (!IsDesignMode())
+        return;
     CFOCompList copyable;
     GetCopyableSelection(copyable);
     CopyToClipboard(copyable);
@@ -199,12 +209,12 @@ void CFODrawView::CopyToClipboard(const CFOCompList& list) {
 }
 
 void CFODrawView::OnEditPaste() {
-    if (!IsDesignMode() || !m_currentModel)
-        return;
-    if (m_editShape && m_editor) {
-        m_editor->paste();
+    if (IsTextEditorOpen()) {
+        m_editor->Paste();
         return;
     }
+    if (!IsDesignMode() || !m_currentModel)
+        return;
     QClipboard* pClipboard = Clipboard();
     const QMimeData* pData = pClipboard ? pClipboard->mimeData() : nullptr;
     if (!pData)

@@ -78,9 +78,10 @@ CFOMoveCompsAction* CFODrawView::MoveShapes(const CFOCompList& list, int dx, int
 // ---- Points and anchors ----
 
 CFOSizeSpotAction* CFODrawView::SizeSpot(int nIndex, int dx, int dy) {
-    if (!m_hitShape || !m_currentModel)
+    CFODrawShape* shape = HitShapeOnPage();
+    if (!shape)
         return nullptr;
-    return Record(m_currentModel, new CFOSizeSpotAction(m_currentModel, m_hitShape, nIndex, dx, dy));
+    return Record(m_currentModel, new CFOSizeSpotAction(m_currentModel, shape, nIndex, dx, dy));
 }
 
 namespace {
@@ -92,23 +93,23 @@ template <class Action> Action* MoveHandleOf(CFODataModel* pModel, CFODrawShape*
 } // namespace
 
 CFOMoveAnchorAction* CFODrawView::MoveAnchor(int dx, int dy) {
-    return MoveHandleOf<CFOMoveAnchorAction>(m_currentModel, m_hitShape, dx, dy);
+    return MoveHandleOf<CFOMoveAnchorAction>(m_currentModel, HitShapeOnPage(), dx, dy);
 }
 
 CFOMoveExtAnchorAction* CFODrawView::MoveExtAnchor(int dx, int dy) {
-    return MoveHandleOf<CFOMoveExtAnchorAction>(m_currentModel, m_hitShape, dx, dy);
+    return MoveHandleOf<CFOMoveExtAnchorAction>(m_currentModel, HitShapeOnPage(), dx, dy);
 }
 
 CFOMoveThirdAnchorAction* CFODrawView::MoveThirdAnchor(int dx, int dy) {
-    return MoveHandleOf<CFOMoveThirdAnchorAction>(m_currentModel, m_hitShape, dx, dy);
+    return MoveHandleOf<CFOMoveThirdAnchorAction>(m_currentModel, HitShapeOnPage(), dx, dy);
 }
 
 CFOMoveFourAnchorAction* CFODrawView::MoveFourAnchor(int dx, int dy) {
-    return MoveHandleOf<CFOMoveFourAnchorAction>(m_currentModel, m_hitShape, dx, dy);
+    return MoveHandleOf<CFOMoveFourAnchorAction>(m_currentModel, HitShapeOnPage(), dx, dy);
 }
 
 CFOMoveFiveAnchorAction* CFODrawView::MoveFiveAnchor(int dx, int dy) {
-    return MoveHandleOf<CFOMoveFiveAnchorAction>(m_currentModel, m_hitShape, dx, dy);
+    return MoveHandleOf<CFOMoveFiveAnchorAction>(m_currentModel, HitShapeOnPage(), dx, dy);
 }
 
 CFOAddSpotAction* CFODrawView::AddSpot(CFODrawShape* pShape, int nIndex, int x, int y) {
@@ -134,10 +135,11 @@ CFOScaleExtendAction* CFODrawView::ScaleExtend(double sx, double sy, int nAnchor
     if (sx == 1.0 && sy == 1.0)
         return nullptr;
     NormalizeScaleFactors(sx, sy);
-    if (!m_hitShape || !m_currentModel)
+    CFODrawShape* shape = HitShapeOnPage();
+    if (!shape)
         return nullptr;
     return Record(m_currentModel,
-                  new CFOScaleExtendAction(m_currentModel, m_hitShape, sx, sy, static_cast<unsigned>(nAnchor)));
+                  new CFOScaleExtendAction(m_currentModel, shape, sx, sy, static_cast<unsigned>(nAnchor)));
 }
 
 // ---- Delete ----

@@ -103,6 +103,88 @@ void CFODrawView::ResetTool() {
     FinishLiveBand();
 }
 
+bool CFODrawView::IsShapeGesture() const {
+    switch (m_dragState) {
+    case FOToolState::ResizePressed:
+    case FOToolState::Resizing:
+    case FOToolState::MovePressed:
+    case FOToolState::Moving:
+    case FOToolState::PointPressed:
+    case FOToolState::PointDragging:
+        return true;
+    default:
+        // A press on one of several selected shapes that may not move waits for its release in the band state.
+        return m_pressedSelected || IsAnchorPressed(m_dragState) || IsAnchorDragging(m_dragState);
+    }
+}
+
+void CFODrawView::CancelGesture() {
+    const int state = m_dragState;
+    int next = state;
+    switch (state) {
+    case FOToolState::EllipsePressed:
+    case FOToolState::RectPressed:
+    case FOToolState::LinePressed:
+        next = state - 1;
+        break;
+    case FOToolState::EllipseDragging:
+    case FOToolState::RectDragging:
+    case FOToolState::LineDragging:
+        next = state - 2;
+        break;
+    case FOToolState::PenStroking:
+        next = FOToolState::PenReady;
+        break;
+    case FOToolState::BrushStroking:
+        next = FOToolState::BrushReady;
+        break;
+    case FOToolState::PolylineFirst:
+    case FOToolState::PolylineAdding:
+        next = FOToolState::PolylineReady;
+        break;
+    case FOToolState::PanPressed:
+    case FOToolState::Panning:
+        next = FOToolState::PanReady;
+        break;
+    case FOToolState::BandPressed:
+    case FOToolState::Banding:
+        next = FODragState::Select;
+        break;
+    default:
+        if (IsShapeGesture())
+            next = FODragState::Select;
+        break;
+    }
+    const bool inGesture = next != state || m_eraserPressed || m_tracker.GetDrawnCount() > 0;
+    m_hitShape = nullptr;
+    m_pressedSelected = false;
+    m_pressTaken = false;
+    m_trackList.RemoveAll();
+    if (!inGesture)
+        return;
+    KillViewTimer(FOTimerId::AutoPan);
+    ReleaseMouse();
+    if (m_tracker.GetDrawnCount() > 0) {
+        CFOWndDC dc(this, true);
+        EraseTracking(&dc);
+    }
+    EndTracking();
+    m_points.clear();
+    m_eraserPressed = false;
+    if (next == FODragState::Select) {
+        ResetTool();
+    } else {
+        m_dragState = next;
+        const bool stroke = next == FOToolState::PenReady || next == FOToolState::BrushReady;
+        SetCursorFromResource(next == FOToolState::PanReady ? FOCursorId::PanOpen
+                              : stroke                      ? FOCursorId::Stroke
+                                                            : m_drawingCursor);
+        FinishLiveBand();
+    }
+    // Bands and outlines were drawn straight onto the window: the repaint takes them away.
+    InvalidateAll(false, false);
+}
+
 // ---- Press ----
 
 namespace {

@@ -71,7 +71,8 @@ void CFODrawView::EndTextEdit(int, int, int) {
         return;
     const Rect before = m_editShape->GetBoundRect();
     FOTextEditor* editor = shape ? shape->GetEditor() : nullptr;
-    if (editor && m_currentModel) {
+    // A text box that left the page (cleared, or its page gone) keeps no text: nothing is stored for it.
+    if (editor && IsOnPage(shape)) {
         const QString text = editor->GetWindowText();
         if (text != shape->GetCaption()) {
             CFOMultiShapePropAction* action = m_currentModel->CreatePropertyAction();

@@ -23,9 +23,7 @@ void CFOMultiPageView::SetModelManager(CFOMultiPageModelManager* pManager) {
 
 void CFOMultiPageView::OnUpdate(void* pSender, int nHint, void* pParam) {
     if (nHint == FOHint::ManagerGone) {
-        if (m_currentModel)
-            m_currentModel->RemoveObserver(this);
-        m_currentModel = nullptr;
+        DetachModel();
         // The manager is being destroyed: forget it too, or the destructor would use it after it is gone.
         m_manager = nullptr;
         OnPageChanged();

@@ -246,8 +246,8 @@ bool CFOTextEdit::SetActive(bool bActive) {
 bool CFOTextEdit::Copy() {
     if (!IsActive())
         return false;
-    // The clipboard's text has the platform's line breaks.
-    const QString text = ToEditorBreaks(GetWindowText());
+    // The selected text, with the platform's line breaks.
+    const QString text = GetSelText();
     if (text.isEmpty())
         return false;
     QClipboard* clipboard = QGuiApplication::clipboard();

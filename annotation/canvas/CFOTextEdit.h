@@ -16,8 +16,8 @@
 // - Line breaks: the text it is given and the text it returns use CR LF between lines, as the records store texts;
 //   a text given and not changed comes back exactly as it was given (whatever its line breaks). Soft wraps are never
 //   part of the text.
-// - Copy puts the whole text on the clipboard, whatever is selected; Cut copies the whole text and then removes the
-//   selection. An empty text leaves the clipboard alone.
+// - Copy puts the selected text on the clipboard; Cut copies it and then removes it. Nothing selected leaves the
+//   clipboard and the text alone.
 #pragma once
 
 #include "annotation/shapes/CFOViewServices.h"
@@ -96,13 +96,13 @@ public:
     // Active only when asked and the editor's window exists (created and not closed); returns the flag afterwards.
     virtual bool SetActive(bool bActive);
     virtual bool IsActive() const { return m_bActive; }
-    // Puts the editor's whole text on the clipboard as Unicode text; false when inactive or the text is empty (the
-    // clipboard is then left as it was).
+    // Puts the selected text on the clipboard as Unicode text (LF between lines); false when inactive or nothing is
+    // selected (the clipboard is then left as it was).
     virtual bool Copy();
     // Inserts the clipboard's Unicode text in place of the selection (shortened to the text limit); false when the
     // private format is on the clipboard, the editor is inactive or there is no text.
     virtual bool Paste();
-    // Copy (the whole text), then the selection is removed; false when Copy put nothing on the clipboard.
+    // Copy, then the selection is removed; false when Copy put nothing on the clipboard.
     virtual bool Cut();
     int GetEditable() const { return m_bEditable; }
     virtual bool IsEditable() const { return m_bEditable != 0; }

@@ -3,6 +3,7 @@
 // offered by anybody: truncated, with hostile counts, foreign classes or back-references it pastes nothing.
 #include "ViewTestSupport.h"
 
+#include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOImageShape.h"
@@ -12,9 +13,11 @@
 #include "annotation/shapes/FOPropertyTable.h"
 #include "platform/Archive.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextEdit>
 
@@ -367,6 +370,63 @@ TEST_F(ClipboardTest, WithTheEditorOpenPasteGoesIntoTheText) {
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->toPlainText().contains(QStringLiteral("typed")));
     f.view->EndTextEdit(0, 0, 0);
+}
+
+TEST_F(ClipboardTest, WithTheEditorOpenTheKeysCopyCutAndPasteItsTextWhateverIsSelected) {
+    // The view's selection: nothing, only a shape protected from copying, or a shape that may be copied. The keys go
+    // the way the window system delivers them: to the editor, which has the focus.
+    struct Case {
+        const char* name;
+        bool selectProtected;
+        bool selectCopyable;
+    };
+    const Case cases[] = {
+        {"nothing selected", false, false},
+        {"a copy-protected shape selected", true, false},
+        {"a copyable shape selected", false, true},
+    };
+    auto* text = Add<CFOStaticShape>(*f.model, Rect(300, 200, 500, 240));
+    auto* protectedShape = Add<CFORectShape>(*f.model, Rect(10, 10, 50, 50));
+    SetFlag(protectedShape, FOProp::ProtectCopy);
+    auto* copyable = Add<CFORectShape>(*f.model, Rect(60, 10, 90, 50));
+    const auto key = [](QWidget* target, int k) {
+        QKeyEvent override(QEvent::ShortcutOverride, k, Qt::ControlModifier);
+        QApplication::sendEvent(target, &override);
+        QKeyEvent press(QEvent::KeyPress, k, Qt::ControlModifier);
+        QApplication::sendEvent(target, &press);
+        ViewFixture::Settle(); // the posted command
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(f.view->StartTextEdit(text, Point(310, 210)));
+        auto* editor = dynamic_cast<CFOTextEdit*>(text->GetEditor());
+        ASSERT_NE(editor, nullptr);
+        f.view->ClearSelection();
+        if (c.selectProtected) {
+            ASSERT_TRUE(f.view->AddToSelection(protectedShape));
+        }
+        if (c.selectCopyable) {
+            ASSERT_TRUE(f.view->AddToSelection(copyable));
+        }
+        editor->SetWindowText(QStringLiteral("alpha beta gamma"));
+        editor->SetSel(6, 10);
+        OfferData(new QMimeData);
+
+        key(editor, Qt::Key_C);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("beta"));
+        EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(FOGetShapeClipFormat()));
+        key(editor, Qt::Key_X);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("beta"));
+        EXPECT_EQ(editor->GetWindowText(), QStringLiteral("alpha  gamma"));
+        editor->SetSel(0, 5);
+        key(editor, Qt::Key_V);
+        EXPECT_EQ(editor->GetWindowText(), QStringLiteral("beta  gamma"));
+        EXPECT_EQ(ShapeCount(), 3);
+        EXPECT_EQ(f.model->GetUndoCount(), 0);
+        f.view->EndTextEdit(0, 0, 0);
+        ASSERT_EQ(text->GetCaption(), QStringLiteral("beta  gamma"));
+        ASSERT_TRUE(f.model->Undo());
+    }
 }
 
 TEST(ShapeRecord, PicturesSurviveTheRecord) {

@@ -30,16 +30,6 @@ std::vector<Point> PointsOf(CFODrawShape* shape) {
     return points;
 }
 
-CFOLineShape* AddLine(CFODataModel& model, std::initializer_list<Point> points) {
-    auto* line = new CFOLineShape;
-    const std::vector<Point> p(points);
-    line->Create(Rect(p.front(), p.back()), QString());
-    line->SetPointsPtr(p.data(), static_cast<int>(p.size()));
-    line->UpdateArea();
-    EXPECT_TRUE(model.AddShape(line));
-    return line;
-}
-
 // A gesture that must record exactly one step; undoing it gives back the former record.
 void ExpectOneUndoableStep(CFODataModel& model, const QByteArray& before, const char* what) {
     EXPECT_EQ(model.GetUndoCount(), 1) << what;

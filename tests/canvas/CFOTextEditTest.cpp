@@ -143,26 +143,28 @@ TEST_F(TextEditFixture, CtrlJBreaksTheLineAndCommitsPlainText) {
     EXPECT_EQ(view.committed[0], QStringLiteral("one two\r\n three four five six seven eight nine ten eleven twelve"));
 }
 
-TEST_F(TextEditFixture, CopyAndCutTakeTheWholeTextCutRemovesTheSelection) {
+TEST_F(TextEditFixture, CopyAndCutTakeTheSelectionCutRemovesIt) {
     struct Row {
         int key;
         Qt::KeyboardModifiers mods;
         int selStart, selEnd;
-        const char* left; // the editor's text afterwards
+        const char* clipboard; // afterwards
+        const char* left;      // the editor's text afterwards
     };
     const Row rows[] = {
-        {Qt::Key_C, Qt::ControlModifier, 6, 10, "alpha beta\r\ngamma"}, // a part selected
-        {Qt::Key_C, Qt::ControlModifier, 3, 3, "alpha beta\r\ngamma"},  // nothing selected
-        {Qt::Key_X, Qt::ControlModifier, 6, 10, "alpha \r\ngamma"},
-        {Qt::Key_X, Qt::ControlModifier, 3, 3, "alpha beta\r\ngamma"},
-        {Qt::Key_Delete, Qt::ShiftModifier, 0, 5, " beta\r\ngamma"}, // Shift+Delete cuts a selection
+        {Qt::Key_C, Qt::ControlModifier, 6, 10, "beta", "alpha beta\r\ngamma"},     // a part selected
+        {Qt::Key_C, Qt::ControlModifier, 3, 3, "other", "alpha beta\r\ngamma"},     // nothing selected
+        {Qt::Key_C, Qt::ControlModifier, 6, 13, "beta\nga", "alpha beta\r\ngamma"}, // over the line break
+        {Qt::Key_X, Qt::ControlModifier, 6, 10, "beta", "alpha \r\ngamma"},
+        {Qt::Key_X, Qt::ControlModifier, 3, 3, "other", "alpha beta\r\ngamma"},
+        {Qt::Key_Delete, Qt::ShiftModifier, 0, 5, "alpha", " beta\r\ngamma"}, // Shift+Delete cuts a selection
     };
     for (const Row& row : rows) {
         editor->SetWindowText(QStringLiteral("alpha beta\r\ngamma"));
         editor->SetSel(row.selStart, row.selEnd);
         SetClipboardText(QStringLiteral("other"));
         Key(editor, row.key, row.mods);
-        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("alpha beta\ngamma")) << row.key << row.selStart;
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromLatin1(row.clipboard)) << row.key << row.selStart;
         EXPECT_EQ(editor->GetWindowText(), QString::fromLatin1(row.left)) << row.key << row.selStart;
     }
 }

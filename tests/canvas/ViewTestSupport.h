@@ -6,6 +6,7 @@
 #include "annotation/canvas/CFODrawView.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/ModelClasses.h"
+#include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/FO_VALUE.h"
 #include "support/WaitUntil.h"
 
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -102,4 +104,15 @@ template <class Shape> Shape* Add(CFODataModel& model, const platform::Rect& r) 
     shape->Create(r, QString());
     EXPECT_TRUE(model.AddShape(shape));
     return shape;
+}
+
+// A line through the points (logical), added to the model.
+inline CFOLineShape* AddLine(CFODataModel& model, std::initializer_list<platform::Point> points) {
+    auto* line = new CFOLineShape;
+    const std::vector<platform::Point> p(points);
+    line->Create(platform::Rect(p.front(), p.back()), QString());
+    line->SetPointsPtr(p.data(), static_cast<int>(p.size()));
+    line->UpdateArea();
+    EXPECT_TRUE(model.AddShape(line));
+    return line;
 }

@@ -6,6 +6,7 @@ tests/x11/with-display starts; that harness also starts the accessibility bus. c
 bin/ folder) and ORV_OUT (a folder for screenshots and program logs).
 """
 
+import contextlib
 import os
 import re
 import shutil
@@ -526,6 +527,35 @@ def client_list():
     d = _x()
     prop = d.screen().root.get_full_property(d.intern_atom("_NET_CLIENT_LIST"), Xatom.WINDOW)
     return list(prop.value) if prop else []
+
+
+# --- annotating ------------------------------------------------------------------------------------------------------
+
+@contextlib.contextmanager
+def annotating(probe_rgb, title):
+    """A fresh profile, a window of one colour presented from the presenting monitor, both programs running (the
+    viewer first, with the profile's environment, so that its controls are on the accessibility bus; the controller
+    then finds it running), presenting started with its hot key and Annotate clicked in the controller. Yields the
+    viewer's application on the bus and the audience monitor's rectangle; stops everything afterwards."""
+    profile = Profile()
+    x, y, w, h = monitors()["DUMMY0"]
+    probe = show_test_window("#%02x%02x%02x" % probe_rgb, (x + 40, y + 200, w - 80, h - 260), title)
+    viewer_proc = start("ORVViewer", profile)
+    wait_for_viewer()
+    proc = start("ORVControl", profile)
+    try:
+        control = app("ORVControl")
+        key("ctrl+shift+9")
+        audience = monitors()["DUMMY1"]
+        wait_until(lambda: colour_share(grab(audience), probe_rgb) > 0.3, 20,
+                   "the probe window's colour on the audience monitor")
+        click(find(control, re.compile(r"^Annotate"), None))
+        yield app("ORVViewer"), audience
+    finally:
+        probe.close()
+        stop(proc)
+        stop(viewer_proc)
+        profile.cleanup()
 
 
 # --- running a test file ---------------------------------------------------------------------------------------------

@@ -27,23 +27,7 @@ def editor_text(editor):
 
 class TextBox(unittest.TestCase):
     def test_typed_text_bold_at_once_and_kept_on_esc(self):
-        profile = orvui.Profile()
-        x, y, w, h = orvui.monitors()["DUMMY0"]
-        probe = orvui.show_test_window("#%02x%02x%02x" % PROBE, (x + 40, y + 200, w - 80, h - 260), "TextProbe")
-        # The viewer started here, with the profile's environment (its controls on the accessibility bus), before
-        # the controller, which then finds it running.
-        viewer_proc = orvui.start("ORVViewer", profile)
-        orvui.wait_for_viewer()
-        proc = orvui.start("ORVControl", profile)
-        try:
-            control = orvui.app("ORVControl")
-            orvui.key("ctrl+shift+9")
-            audience = orvui.monitors()["DUMMY1"]
-            orvui.wait_until(lambda: orvui.colour_share(orvui.grab(audience), PROBE) > 0.3, 20,
-                             "the probe window's colour on the audience monitor")
-            orvui.click(orvui.find(control, re.compile(r"^Annotate"), None))
-            viewer = orvui.app("ORVViewer")
-
+        with orvui.annotating(PROBE, "TextProbe") as (viewer, audience):
             # The text tool with its key on the audience view.
             ax, ay, aw, ah = audience
             cx, cy = ax + aw // 2, ay + ah // 2
@@ -101,11 +85,6 @@ class TextBox(unittest.TestCase):
             orvui.screenshot(os.path.join(out, "text-box-kept.png"), audience)
             orvui.wait_until(lambda: text_share() > 0.01, 10, "the box keeping its text after Esc")
             orvui.key("ctrl+shift+0")
-        finally:
-            probe.close()
-            orvui.stop(proc)
-            orvui.stop(viewer_proc)
-            profile.cleanup()
 
 
 if __name__ == "__main__":
