@@ -5,9 +5,8 @@
 // Design notes:
 // - Shapes are not attached to the model (AttachShape does nothing) and drawing does not attach them either; a shape
 //   added to the model is told the active view instead (SetActiveView), so that it knows the window that shows it.
-// - The viewer's own types: 2 the text box (the kit's text shape until the viewer's text shape class exists), 6500
-//   and 6600 the numbered markers (CRectNumberShape, CEllipseNumberShape). Creating a marker takes the next label from
-//   the core's counters.
+// - The viewer's own types: 2 the text box (OTextShape), 6500 and 6600 the numbered markers (CRectNumberShape,
+//   CEllipseNumberShape). Creating a marker takes the next label from the core's counters.
 // - Tablet ink: the page holds its ink strokes (CInkStrokes, written by the view's ink overlay); Draw draws them over
 //   the shapes. Ink is never stored, so a clone's ink is empty.
 // - The record is the kit's page-model record, unchanged; the viewer never stores or loads annotation.

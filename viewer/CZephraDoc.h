@@ -1,6 +1,7 @@
-// The viewer's document: it owns the viewer's model manager, which its new-document, delete-contents and store
-// operations touch; the view shows that manager's current page. There is no document/view framework here: the
-// application object creates the one document and calls these operations as the framework would.
+// The viewer's document: it owns a model manager of its own, which its new-document, delete-contents and store
+// operations touch. The view does not show it: the view joins the main frame's manager (CMainFrame::GetModelManager)
+// and shows that one's page 1000. There is no document/view framework here: the application object creates the one
+// document and calls these operations as the framework would.
 //
 // The document format number belongs to the class (process-wide): 1 after construction and after every store or
 // load. User-interface thread only.

@@ -532,7 +532,7 @@ public:
     CFODrawShape::PointArray m_points; // logical: the polyline or stroke being drawn
     platform::Point m_lastStrokePoint; // device
     int m_brushStyle = 0;              // 0 plain, 1 highlighter, 2 up, 3 down diagonal, 4 cross
-    int m_brushHalfWidth = 0;          // device pixels
+    int m_brushHalfWidth = 10;         // device pixels
     ShapeList m_trackList;             // the shapes of a move or resize drag
     platform::Size m_resizeSize;       // logical
     int m_resizeAnchor = 8;            // the fixed handle of a resize, 8 the centre

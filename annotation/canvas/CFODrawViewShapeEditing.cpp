@@ -10,6 +10,8 @@
 #include "annotation/canvas/CFOWndDC.h"
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
+#include "annotation/shapes/CFOBezierLineShape.h"
+#include "annotation/shapes/CFOPolygonShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 
 #include <cmath>
@@ -31,6 +33,11 @@ bool IsLocked(const CFODrawShape* pShape) {
 
 bool IsResizeProtected(const CFODrawShape* pShape) {
     return CFODrawView::GetShapeStyle(pShape, FOProp::ProtectResize) != 0;
+}
+
+// The shapes taking points whose outline closes from the last point back to the first.
+bool IsClosedPointShape(const CFODrawShape* pShape) {
+    return dynamic_cast<const CFOPolygonShape*>(pShape) || dynamic_cast<const CFOCloseBezierShape*>(pShape);
 }
 
 // Squared distance of the point from the segment a-b (which has a length).
@@ -106,11 +113,12 @@ bool CFODrawView::InsertPointOnSegment(uint32_t nFlags, int x, int y, int) {
         return false;
     std::vector<Point> points;
     shape->GetTransformedPoints(points);
-    // The shapes of this system that take points are all open: no segment closes back to the first point.
+    // A closed shape has one more segment, from its last point back to the first; a point put there follows the last.
+    const size_t nSegments = points.size() < 2 ? 0 : (IsClosedPointShape(shape) ? points.size() : points.size() - 1);
     const Point pointer(x, y);
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
+    for (size_t i = 0; i < nSegments; ++i) {
         const Point& a = points[i];
-        const Point& b = points[i + 1];
+        const Point& b = points[(i + 1) % points.size()];
         if (a == b)
             continue;
         if (SegmentDistance2(pointer, a, b) > double(kSegmentTolerance) * kSegmentTolerance)

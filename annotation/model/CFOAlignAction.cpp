@@ -38,7 +38,7 @@ CFOShapeListMacro* CFOAlignAction::NewEmpty(bool) const {
 bool CFOAlignAction::Execute() {
     SetInvalidRect(GetShapeListRect(m_shapes));
     if (m_shapes.IsEmpty())
-        return false;
+        return true;
     const bool bMeasure = m_nAlignKind >= Top && m_nAlignKind <= Right;
     if (bMeasure && !m_pReferenceShape)
         return false;

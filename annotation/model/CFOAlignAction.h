@@ -21,9 +21,9 @@ public:
 
     int GetType() const override { return FOActionType::Align; }
     // The invalid rectangle covers the listed shapes; every child not of a link shape gets the offset that lines its
-    // shape up (an offset of (0, 0) leaves the child's own); then the children run. False when there is nothing to
-    // align (no shapes), when a measuring kind has no reference shape, or when a child failed (its shape is no longer
-    // in the model; the moves already made are put back).
+    // shape up (an offset of (0, 0) leaves the child's own); then the children run. True, also when there is nothing
+    // to align (no shapes); false when a measuring kind has no reference shape, or when a child failed (its shape is
+    // no longer in the model; the moves already made are put back).
     bool Execute() override;
     // By the kind: "Align Top" ... "Align Right"; any other kind "*Unknown Action".
     void Sprint(QString& text) const override;

@@ -4,8 +4,8 @@
 //
 // The source is split by concern: CFODataModel.cpp (construction, observers, title, modified flag, reset and clear),
 // CFODataModelShapes.cpp (the shape collection, tab numbers, drawing order, queries), CFODataModelProperties.cpp
-// (property objects and canvas-property changes with undo). Canvas size, page setup and printer, hit-testing and
-// drawing, and the page background live in sources of their own.
+// (property objects and canvas-property changes with undo). Canvas size, page setup and printer, page-field texts,
+// hit-testing and drawing, and the page background live in sources of their own.
 //
 // Observers are not owned. They are told over a copy of the list, and an observer that has left the list (itself or
 // another one, during an earlier update of the same round) is not called any more.
@@ -25,6 +25,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/Geometry.h"
 
+#include <QIODevice>
 #include <QPointF>
 #include <QString>
 
@@ -44,6 +45,7 @@ class FODateTime;
 class CFOObserver;
 class CFOPortShape;
 class FO_VALUE;
+class QFileDevice;
 
 class CFODataModel : public platform::SerializableObject, public CFOCustomDataModel {
     ORV_DECLARE_SERIAL(CFODataModel)
@@ -163,7 +165,9 @@ public:
     // The value of the first property object that holds the property; false when none does.
     virtual bool GetPropertyValue(FO_VALUE& value, int nPropId) const;
     // Changes a canvas property through an executed and recorded model-property action, marks the model modified and
-    // returns the action (the core's). Null when nothing changed: the value is already there, or it was refused.
+    // returns the action (the core's). Null when nothing was recorded: the value is already there, or no property
+    // object holds the property. A value that the property's range rule ignores is recorded as a step that changes
+    // nothing.
     virtual CFOMultiModelPropAction* SetModelPropertyWithUndo(const FO_VALUE& value, int nPropId);
     // A new, empty model-property action for this model, owned by the caller.
     virtual CFOMultiModelPropAction* CreateModelPropertyAction();
@@ -232,6 +236,27 @@ public:
     virtual void SetPageNumber(int n) { m_nPageNumber = n; }
     int GetPageTotal() const { return m_nPageTotal; }
     int GetPageNumber() const { return m_nPageNumber; }
+
+    // ---- Page-field texts for headers and footers, each a new string (CFODataModelPageTexts.cpp) ----
+    // "%u" of the page number.
+    virtual QString GetPageNumberText() const;
+    // The language's "Page", a blank and "%u" of the page number.
+    virtual QString GetPageNameText() const;
+    // The language's "Total", a blank and "%u" of the page total.
+    virtual QString GetPageTotalText() const;
+    // "%u:%u:%u" of hour, minute and second of the local time now; a number that cannot be had reads 4294967295.
+    virtual QString GetTimeText() const;
+    // "%u/%u/%u" of year, month and day of the local date now (both the same).
+    virtual QString GetDateText() const;
+    virtual QString GetDateText2() const;
+    // The language's "File", "File Extension" and "File and Ext".
+    virtual QString GetFileText() const;
+    virtual QString GetFileExtText() const;
+    virtual QString GetFileAndExtText() const;
+    // The template with its field codes replaced: &p page number, &n page name, &P page total, &t time, &d and &D
+    // date, &f file, &e file extension and && a single '&'; '&' before any other character gives that character,
+    // and a '&' that ends the template stays as it is.
+    virtual QString ExpandTemplate(const QString& strTemplate) const;
     // The options the page background reads.
     bool IsCanvasFont() const { return m_bCanvasFont != 0; }
     void SetCanvasFont(bool bOn) { m_bCanvasFont = bOn ? 1 : 0; }
@@ -361,8 +386,9 @@ public:
     virtual bool SetShapeAndCanvasColours(CFODrawShape* pShape, platform::COLORREF crFill, platform::COLORREF crText);
 
     // Changes a property of the listed shapes as one executed and recorded step (one child per shape whose value
-    // differs), marks the model modified and returns the action (the undo core's). Null when nothing was recorded:
-    // every shape already had the value, or none takes it; the action is then dropped here.
+    // differs, also where the shape lacks the property or its range rule ignores the value), marks the model modified
+    // and returns the action (the undo core's). A change that finds every shape at the value is still recorded, as an
+    // empty step.
     virtual CFOMultiShapePropAction* SetShapesPropertyWithUndo(const CFOCompList& list, const FO_VALUE& value,
                                                                int nPropId);
     // A new, empty shape-property action for this model, owned by the caller, who fills and executes it.
@@ -452,10 +478,20 @@ public:
     virtual CFODataModel* Clone() const;
     // Takes the source's settings, copies of its property objects and clones of its shapes (tab numbers 1..n).
     void CopyFrom(const CFODataModel& source);
-    // Writes the record to a temporary file beside the target and replaces the target only when all was written.
+    // Writes the record through OpenFile and ReleaseFile: the target is replaced only when all was written. A file
+    // that cannot be opened gives false before the file path changes; once it is open the file path is the name.
     virtual bool SaveToFile(const QString& strFileName);
-    // Reads a record; an empty file is success with nothing read. On failure the model is unchanged.
+    // Reads a record through the bounded file reader; an empty file is success with nothing read. On failure the
+    // model, its file path included, is unchanged.
     virtual bool LoadFromFile(const QString& strFileName);
+    // Finishes a file opened by OpenFile and deletes the file object: a file being written is committed, or discarded
+    // when bAbort is set (the target then stays as it was); a file being read is closed. False when the file was
+    // aborted or the commit failed.
+    virtual bool ReleaseFile(QFileDevice* pFile, bool bAbort);
+    // A new file object opened for the mode, owned by the caller until ReleaseFile: writing goes to a temporary file
+    // that replaces the target only when it is released without abort; reading opens the file itself. Null when it
+    // cannot be opened (the object is then deleted).
+    static QFileDevice* OpenFile(const QString& strFileName, QIODevice::OpenMode mode);
     QString GetFilePath() const { return m_strFilePath; }
     // Longest accepted length of a printer block in a record.
     static constexpr uint32_t kMaxPrinterBlock = 1u << 20;
@@ -473,8 +509,9 @@ public:
     // True when a shape was added.
     virtual bool CreateShape(int nType, const platform::Rect& rect, const QString& strText);
     // The stems of unique names and captions of a type: the type text with a trailing "%u" cut off, "Custom" for a
-    // type without a text of its own. Name stems are the English texts in upper case, the same in every language;
-    // caption stems come through the language texts. Both depend only on the type.
+    // type without a text of its own. Both come from the program's own texts, not from the language file, so that a
+    // stored name or caption does not depend on the language chosen; name stems are in upper case. Both depend only
+    // on the type.
     virtual QString GetTypeNamePrefix(int nType) const;
     virtual QString GetTypeCaption(int nType) const;
     // Shapes made from the points a tool gathered, each added as one undoable step (caption and name of the given

@@ -192,6 +192,6 @@ QString CFODataModel::GetTypeNamePrefix(int nType) const {
 
 QString CFODataModel::GetTypeCaption(int nType) const {
     const unsigned nId = FOGetTypeTextId(nType, true);
-    const QString text = FOGetTypeText(nId);
+    const QString text = FOGetBuiltInTypeText(nId);
     return nId == FOTypeText::RadioCaption ? text : StemOf(text);
 }

@@ -327,8 +327,8 @@ CFOMultiShapePropAction* CFODataModel::SetShapesPropertyWithUndo(const CFOCompLi
                                                                  int nPropId) {
     std::unique_ptr<CFOMultiShapePropAction> pAction(CreatePropertyAction());
     pAction->AddShapesProperty(list, value, nPropId);
-    // A change that finds every shape at the value is still one (empty) step; a refused value records nothing and
-    // the action is dropped here.
+    // A change that finds every shape at the value is still one (empty) step; the action is dropped here only when
+    // the core did not record it.
     if (!Execute(pAction.get(), true))
         return nullptr;
     SetModifiedFlag(true);

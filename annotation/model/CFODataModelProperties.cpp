@@ -35,7 +35,8 @@ CFOMultiModelPropAction* CFODataModel::CreateModelPropertyAction() {
 CFOMultiModelPropAction* CFODataModel::SetModelPropertyWithUndo(const FO_VALUE& value, int nPropId) {
     std::unique_ptr<CFOMultiModelPropAction> pAction(CreateModelPropertyAction());
     pAction->AddModelProperty(value, nPropId);
-    // An empty macro (the value is already there) or a refused value records nothing; the action is dropped here.
+    // An empty macro (the value is already there) or a property no object holds records nothing; the action is
+    // dropped here.
     if (!Execute(pAction.get(), true))
         return nullptr;
     SetModifiedFlag(true);

@@ -10,9 +10,12 @@
 
 #include "annotation/model/CFOFormProperties.h"
 #include "annotation/shapes/CFOBaseProperties.h"
+#include "annotation/shapes/FOObjectFile.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FOWaitCursor.h"
 #include "platform/AtomicFile.h"
+
+#include <QFileDevice>
 
 #include <algorithm>
 #include <cmath>
@@ -370,21 +373,35 @@ void CFODataModel::CopyFrom(const CFODataModel& source) {
 
 // ---- Files ----
 
+QFileDevice* CFODataModel::OpenFile(const QString& strFileName, QIODevice::OpenMode mode) {
+    return FOOpenMirrorFile(strFileName, mode);
+}
+
+bool CFODataModel::ReleaseFile(QFileDevice* pFile, bool bAbort) {
+    return platform::FinishFile(pFile, bAbort);
+}
+
 bool CFODataModel::SaveToFile(const QString& strFileName) {
-    FOWaitCursor wait;
-    Archive ar;
-    try {
-        Serialize(ar);
-    } catch (const ArchiveException&) {
-        return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    // The target is replaced only when everything was written; the model keeps its file path until then.
-    if (!platform::WriteFileAtomically(strFileName, ar.Bytes()))
+    QFileDevice* pFile = OpenFile(strFileName, QIODevice::WriteOnly);
+    if (!pFile)
         return false;
     m_strFilePath = strFileName;
-    return true;
+    Archive ar;
+    bool bStored = false;
+    try {
+        FOWaitCursor wait;
+        Serialize(ar);
+        bStored = true;
+    } catch (const ArchiveException&) {
+    } catch (const std::exception&) {
+    }
+    if (!bStored) {
+        ReleaseFile(pFile, true);
+        return false;
+    }
+    // The target is replaced only when everything was written.
+    const bool bWritten = pFile->write(ar.Bytes()) == ar.Bytes().size();
+    return ReleaseFile(pFile, !bWritten) && bWritten;
 }
 
 bool CFODataModel::LoadFromFile(const QString& strFileName) {

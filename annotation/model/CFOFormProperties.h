@@ -4,8 +4,8 @@
 // of them by number. They hand out the canvas brush, the grid pen and the caption font.
 //
 // Range rules: caption font size 2 or more (2034), font weight 0..1000 (2037), fill type 0..111 (2052). A value
-// outside its range is ignored: the old value stays, no cache is dropped, and the setter (or SetValue) returns false,
-// so that no undo step is recorded for a change that did not happen. Fill types above 111 have no brush (the grid-line
+// outside its range is ignored: the old value stays and no cache is dropped; the named setter returns false, while
+// SetValue still returns true, as for every property it holds. Fill types above 111 have no brush (the grid-line
 // patterns end at 111), so the rule keeps every fill type the record holds inside the brush tables. A record read from
 // an archive is outside input: its ranged values are checked by the same rules (a refused value keeps the receiver's
 // value), a record that cannot be read whole leaves the receiver unchanged, and a loaded record drops its caches.

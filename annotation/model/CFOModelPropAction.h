@@ -1,7 +1,7 @@
 // One change of a canvas property (a property of the model's own property objects, such as the canvas properties
 // 5020), the child of a model-property macro. Execute reads the current value, keeps it as the old value and sets the
-// new one; the inverse sets the old value again. Fails when the model's property objects refuse the value (a range
-// rule, or no object holds the property), so that nothing is recorded for a change that did not happen.
+// new one; the inverse sets the old value again. Fails when no property object of the model holds the property, so
+// that nothing is recorded; a value that the property's range rule ignores is a step that changes nothing.
 #pragma once
 
 #include "annotation/model/CFOAction.h"

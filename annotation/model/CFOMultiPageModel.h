@@ -7,9 +7,8 @@
 //   5030 object of another class) gets fresh defaults, so GetPageProperties never returns null.
 // - The page value starts at 0; nothing but the record and the copy uses it.
 // - The manager pointer is not owned and not in the record; the manager sets it when it lists the page.
-// - Header and footer fields: ExpandTemplate replaces &p page number, &n page name, &P page total, &t time, &d and &D
-//   date, &f file, &e file extension and && a single '&'; '&' before any other character gives that character, and a
-//   '&' that ends the template stays as it is.
+// - Header and footer fields: the data model's (ExpandTemplate and the field texts), with the page number and page
+//   name taken from the page properties.
 //
 // User-interface thread only.
 #pragma once
@@ -54,23 +53,11 @@ public:
     int32_t GetPageValue() const { return m_nPageValue; }
     void SetPageValue(int32_t nValue) { m_nPageValue = nValue; }
 
-    // ---- Page-field texts (each a new string) ----
+    // ---- Page-field texts: the page model's page number and name ----
     // "%u" of the page number (3001).
-    virtual QString GetPageNumberText() const;
+    QString GetPageNumberText() const override;
     // The model id string (3004).
-    virtual QString GetPageNameText() const;
-    // "Total" and " %u" of the page total.
-    virtual QString GetPageTotalText() const;
-    // "%u:%u:%u" of hour, minute and second of the local time now.
-    virtual QString GetTimeText() const;
-    // "%u/%u/%u" of year, month and day of the local date now.
-    virtual QString GetDateText() const;
-    virtual QString GetDateText2() const;
-    virtual QString GetFileText() const;
-    virtual QString GetFileExtText() const;
-    virtual QString GetFileAndExtText() const;
-    // The template with its field codes replaced (see the design notes above).
-    virtual QString ExpandTemplate(const QString& strTemplate) const;
+    QString GetPageNameText() const override;
 
     // ---- Manager ----
     virtual void SetManager(CFOMultiPageModelManager* pManager) { m_pManager = pManager; }

@@ -52,12 +52,9 @@ bool CFOMultiShapePropAction::AddShapeProperty(CFODrawShape* pShape, const FO_VA
         CFOShapePropAction::CopyMember(candidate, value, value.m_nType);
         if (current.IsEqual(candidate))
             return false;
-        candidate.m_nType = value.m_nType;
-        // A value out of the property's range is refused here rather than recorded as a change that fails.
-        if (!CFOShapePropAction::IsAcceptedByShape(*pShape, nPropId, candidate))
-            return false;
     }
-    // A shape without the property still gets its child: it sets nothing and undoes to nothing.
+    // A shape without the property, and a value that the property's range rule will ignore, still get their child:
+    // it sets nothing and undoes to nothing.
     CFOShapePropAction* pChild = NewPropAction(value.m_nType, m_pModel, pShape);
     pChild->SetPropId(nPropId);
     pChild->SetNewPropValue(value);

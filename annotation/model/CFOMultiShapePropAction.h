@@ -1,10 +1,11 @@
 // A change of one style property of one or several shapes as one step (type 55, "Change Shape Property"): one single
-// property action per shape whose value really changes, each paired with its shape in the shape list. The model makes
-// it (its property setters with undo, and empty for the Format dialogs and the text commit of the canvas); whoever
-// fills it hands it to the undo core.
+// property action per shape whose value differs, each paired with its shape in the shape list. The model makes it
+// (its property setters with undo, and empty for the Format dialogs and the text commit of the canvas); whoever fills
+// it hands it to the undo core.
 //
-// A change that changes nothing records nothing: a shape that already has the value, a shape without the property,
-// and a value the shape's style record would refuse add no child, and a macro without children refuses to run.
+// A shape that already has the value adds no child. A shape without the property, and a value that the property's
+// range rule ignores, do add one, which changes nothing. A macro without children still runs and is recorded: a
+// change that found every shape at the value is one step that undoes to nothing.
 #pragma once
 
 #include "annotation/model/CFOShapeListMacro.h"
@@ -24,15 +25,15 @@ public:
     explicit CFOMultiShapePropAction(CFODataModel* pModel);
 
     int GetType() const override { return FOActionType::MultiShapeProp; }
-    // The invalid rectangle covers the listed shapes; then the children run. False without children (nothing to
-    // change) and when a child failed (the changes already made are put back).
+    // The invalid rectangle covers the listed shapes; then the children run. True, also without children; false only
+    // when a child failed (no model; the changes already made are put back).
     bool Execute() override;
     void Sprint(QString& text) const override;
 
-    // Adds a child (the single property action of the value's tag) that sets the shape's property to the value, and
-    // the shape to the shape list; nothing for a null shape, a tag outside 0..7, a shape whose property objects do not
-    // hold the property or would refuse the value, or a shape that already has the value (compared under the value's
-    // tag). True when a child was added.
+    // A group first passes the call on to its members. Adds a child (the single property action of the value's tag)
+    // that sets the shape's property to the value, and the shape to the shape list; nothing for a null shape, a tag
+    // outside 0..7, or a shape that holds the property and already has the value (compared under the value's tag).
+    // True when a child was added.
     virtual bool AddShapeProperty(CFODrawShape* pShape, const FO_VALUE& value, int nPropId);
     bool AddShapeBoolProperty(CFODrawShape* pShape, bool bValue, int nPropId);
     bool AddShapeIntProperty(CFODrawShape* pShape, int32_t nValue, int nPropId);

@@ -67,10 +67,6 @@ bool CFOPageProperties::GetValue(FO_VALUE& value, int nPropId) const {
     }
 }
 
-bool CFOPageProperties::IsValueAccepted(int nPropId, const FO_VALUE&) const {
-    return nPropId >= FOPageProp::PageNumber && nPropId <= FOPageProp::PageColor;
-}
-
 std::unique_ptr<CFOBaseProperties> CFOPageProperties::Clone() const {
     return std::make_unique<CFOPageProperties>(*this);
 }

@@ -33,7 +33,6 @@ public:
     // Every other number gives false.
     bool SetValue(int nPropId, const FO_VALUE& value) override;
     bool GetValue(FO_VALUE& value, int nPropId) const override;
-    bool IsValueAccepted(int nPropId, const FO_VALUE& value) const override;
     std::unique_ptr<CFOBaseProperties> Clone() const override;
     // Copies every member when the other record is page properties too; the id only otherwise.
     CFOBaseProperties& Copy(const CFOBaseProperties& other) override;

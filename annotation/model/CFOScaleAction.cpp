@@ -17,7 +17,10 @@ bool CFOScaleAction::Execute() {
             rect = FOUnionRect(rect, pShape->GetBoundRect());
     }
     SetInvalidRect(rect);
-    // The base refuses a macro without children, and one whose child failed (after undoing the others).
+    // A macro with nothing to scale (no shapes, or only link shapes) is still one step. The base refuses one whose
+    // child failed, after undoing the others.
+    if (m_actions.empty())
+        return true;
     return CFOShapeListMacro::Execute();
 }
 

@@ -12,9 +12,9 @@ public:
     explicit CFOScaleAction(CFODataModel* pModel);
 
     int GetType() const override { return FOActionType::Scale; }
-    // The invalid rectangle becomes the union of the listed shapes' bounding rectangles; then the children run. False
-    // when there is nothing to scale (no child) or a child refused (factors 1 on both axes, or a factor of 0): nothing
-    // is recorded, and the children that had already run are put back.
+    // The invalid rectangle becomes the union of the listed shapes' bounding rectangles; then the children run. True,
+    // also when there is nothing to scale (no child); false when a child refused (factors 1 on both axes, or a factor
+    // of 0): nothing is recorded, and the children that had already run are put back.
     bool Execute() override;
     void Sprint(QString& text) const override;
 

@@ -1,7 +1,6 @@
 #include "annotation/model/CFOShapePropAction.h"
 
 #include "annotation/model/CFODataModel.h"
-#include "annotation/shapes/CFOBaseProperties.h"
 #include "annotation/shapes/CFODrawShape.h"
 
 ORV_IMPLEMENT_ABSTRACT(CFOShapePropAction, &CFOShapeAction::classInfo, 0)
@@ -47,32 +46,17 @@ void CFOShapePropAction::CopyMember(FO_VALUE& target, const FO_VALUE& source, in
     }
 }
 
-bool CFOShapePropAction::IsAcceptedByShape(const CFODrawShape& shape, int nPropId, const FO_VALUE& value) {
-    // The shape gives a value to the first of its property objects that takes it.
-    for (int i = 0; i < shape.GetPropertiesCount(); ++i) {
-        const CFOBaseProperties* pProps = shape.GetPropertiesAt(i);
-        if (pProps && pProps->IsValueAccepted(nPropId, value))
-            return true;
-    }
-    return false;
-}
-
 bool CFOShapePropAction::Execute() {
     if (!m_pModel || !m_pShape)
         return false;
     FO_VALUE value = m_pModel->GetShapeValue(m_pShape, m_nPropId);
-    FO_VALUE old = value;
-    old.m_nType = m_nTag;
+    m_oldValue = value;
+    m_oldValue.m_nType = m_nTag;
     // The shape's value with this action's member replaced, under this action's tag; the property objects read the
-    // member of the property's own kind, which the other members keep as it was.
+    // member of the property's own kind, which the other members keep as it was. A shape without the property, or
+    // whose range rule ignores the value, keeps what it had, and the step still counts as done.
     CopyMember(value, m_newValue, m_nTag);
     value.m_nType = m_nTag;
-    // A shape without the property takes nothing and still reports the step done; one that holds it refuses a
-    // value out of its range.
-    FO_VALUE held;
-    if (m_pShape->GetPropValue(held, m_nPropId) && !IsAcceptedByShape(*m_pShape, m_nPropId, value))
-        return false;
-    m_oldValue = old;
     m_pModel->SetShapeValueDirect(m_pShape, m_nPropId, value);
     return true;
 }

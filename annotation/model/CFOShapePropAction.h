@@ -14,9 +14,9 @@ public:
     // The new and old values start as the given value, under the tag.
     CFOShapePropAction(CFODataModel* pModel, CFODrawShape* pShape, int nTag, const FO_VALUE& initial);
 
-    // False when there is no model or shape, or when none of the shape's property objects holds the property or takes
-    // the value (a range rule refused it): then nothing changed and nothing may be recorded. Otherwise the old value
-    // is kept, the model's SetShapeValueDirect sets the new one, and true.
+    // The shape's value read through the model is kept as the old value and the model's SetShapeValueDirect sets the
+    // new one; true, also when the shape does not hold the property or its range rule ignored the value (the shape
+    // is then unchanged and the inverse sets what it had). False only without a model or shape.
     bool Execute() override;
     // The same class, shape and property with the old value read by Execute.
     CFOBaseAction* GetUndoAction() const override;
@@ -33,8 +33,6 @@ public:
 
     // The member that the tag names, copied from the source (the other members and the tag stay).
     static void CopyMember(FO_VALUE& target, const FO_VALUE& source, int nTag);
-    // Whether one of the shape's property objects would take the value for the property.
-    static bool IsAcceptedByShape(const CFODrawShape& shape, int nPropId, const FO_VALUE& value);
 
 protected:
     // A new action of the concrete class on the same model and shape.

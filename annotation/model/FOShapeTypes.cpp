@@ -1,7 +1,5 @@
 #include "annotation/model/FOShapeTypes.h"
 
-#include "text/StringTable.h"
-
 #include <map>
 
 namespace {
@@ -121,16 +119,6 @@ unsigned FOGetTypeTextId(int nType, bool bCaption) {
             return entry.textId;
     }
     return FOTypeText::Custom;
-}
-
-void RegisterTypeTexts() {
-    RegisterStringTable(BuiltInTexts());
-}
-
-QString FOGetTypeText(unsigned nStringId) {
-    static const bool s_registered = (RegisterTypeTexts(), true);
-    (void)s_registered;
-    return GetString(nStringId);
 }
 
 QString FOGetBuiltInTypeText(unsigned nStringId) {

@@ -59,9 +59,6 @@ bool FOGetDefaultBox(int nType, FODefaultBox& box);
 // The string number of a type's text: the name stem (bCaption false) or the caption stem (true). A type without a
 // text of its own gets 28163; type 7 has its own caption text.
 unsigned FOGetTypeTextId(int nType, bool bCaption);
-// Adds the English type texts to the program's string table. Called, once, by the first look-up.
-void RegisterTypeTexts();
-// The text of a type string number through the language texts (a language file may translate it).
-QString FOGetTypeText(unsigned nStringId);
-// The English text of a type string number, whatever the language; empty for an unknown number.
+// The text of a type string number from the program's own texts, whatever the language chosen (a stored name or
+// caption must not depend on it); empty for an unknown number.
 QString FOGetBuiltInTypeText(unsigned nStringId);

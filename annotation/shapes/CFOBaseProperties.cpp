@@ -24,11 +24,6 @@ bool CFOBaseProperties::GetValue(FO_VALUE&, int) const {
     return false;
 }
 
-bool CFOBaseProperties::IsValueAccepted(int nPropId, const FO_VALUE& value) const {
-    const std::unique_ptr<CFOBaseProperties> trial = Clone();
-    return trial && trial->SetValue(nPropId, value);
-}
-
 std::unique_ptr<CFOBaseProperties> CFOBaseProperties::Clone() const {
     return std::make_unique<CFOBaseProperties>(*this);
 }

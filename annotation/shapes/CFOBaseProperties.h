@@ -41,14 +41,11 @@ public:
     void Serialize(platform::Archive& ar) override;
 
     // Sets one property from the member of the value that the property's kind names. True when the record holds the
-    // property and took the value; false for a number it does not hold and for a value that a range rule refused (the
-    // record is then unchanged, so the caller has nothing to record for undo). The base holds no property.
+    // property, also when a range rule ignored the value (the record then keeps its old value); false for a number it
+    // does not hold. The base holds no property.
     virtual bool SetValue(int nPropId, const FO_VALUE& value);
     // Fills the value's tag and the member of the property's kind; false for a number the record does not hold.
     virtual bool GetValue(FO_VALUE& value, int nPropId) const;
-    // Whether SetValue would take the value, without changing anything: the undo layer asks before it records a
-    // change. The base answers by trying it on a clone, which is right for any record that clones itself.
-    virtual bool IsValueAccepted(int nPropId, const FO_VALUE& value) const;
 
     // A new record of the same class and content, owned by the caller.
     virtual std::unique_ptr<CFOBaseProperties> Clone() const;

@@ -4,9 +4,9 @@
 // drops it.
 //
 // Range rules: line style 0..4, fill and shadow fill type 0..91, fill and shadow fill sub-style 0..5, font size 2 or
-// more, font weight 0..1000. A value outside its range is ignored: the old value stays, no cache is dropped, and the
-// setter (or SetValue) returns false, so that no undo step is recorded for a change that did not happen. A record
-// read from an archive is outside input: its ranged values are checked by the same rules (a refused value keeps the
+// more, font weight 0..1000. A value outside its range is ignored: the old value stays and no cache is dropped; the
+// named setter returns false, while SetValue still returns true, as for every property it holds. A record read from
+// an archive is outside input: its ranged values are checked by the same rules (a refused value keeps the
 // receiver's value), and a record that cannot be read whole leaves the receiver unchanged.
 //
 // Caches: the pen, brush, shadow pen and shadow brush belong to the process-wide caches (CFOPenCache, CFOBrushCache);

@@ -326,8 +326,12 @@ public:
     virtual bool InsertPointsArray(int nIndex, const PointArray& points);
     virtual bool InsertPointsPtr(int nIndex, const platform::Point* points, int nCount);
     virtual bool RemovePoint(int nIndex);
-    // Reads points from a text file: the count on the first line, then "x,y" lines. False when it cannot be read.
+    // Reads points from a text file: the count on the first line, which the shape takes (at most MaxImportPoints),
+    // then "x,y" lines for its points in order (lines without a comma skipped, lines past the count ignored; each
+    // coordinate held within +-platform::MaxCoordinate); points that no line gives are (0, 0). False when it cannot
+    // be read.
     virtual bool ImportPoints(const QString& path);
+    static constexpr int MaxImportPoints = 1 << 20;
     // The originals become copies of the current points and the transform the identity (handles untouched).
     virtual void ResetOriginalPoints();
     // The normalised bounds of the current points; (0, 0, 0, 0) without points.

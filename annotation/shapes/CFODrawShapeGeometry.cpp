@@ -67,6 +67,12 @@ int LeadingInt(const QByteArray& text) {
         std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// A coordinate of a point file, held inside the range every record may hold, so that a shape made from the file
+// draws and saves (and loads again) as any other.
+int ImportedCoordinate(const QByteArray& text) {
+    return std::clamp(LeadingInt(text), -platform::MaxCoordinate, platform::MaxCoordinate);
+}
+
 } // namespace
 
 // ---- Point lists ----
@@ -188,11 +194,11 @@ bool CFODrawShape::ImportPoints(const QString& path) {
     QList<QByteArray> lines = file.bytes.split('\n');
     if (lines.isEmpty())
         lines.append(QByteArray());
-    // The declared count is bounded by the lines that follow it: a file cannot ask for more points than it could
-    // hold, so a damaged first line cannot make a huge allocation.
+    // The shape takes the declared count; points that no line gives stay at (0, 0). The count is bounded so that a
+    // damaged first line cannot make a huge allocation.
     const int declared = LeadingInt(lines.front());
     if (declared >= 0) {
-        const int nCount = static_cast<int>(std::min<qsizetype>(declared, lines.size() - 1));
+        const int nCount = std::min(declared, MaxImportPoints);
         SetPointCount(nCount);
         int n = 0;
         for (qsizetype i = 1; i < lines.size() && n < nCount; ++i) {
@@ -200,7 +206,7 @@ bool CFODrawShape::ImportPoints(const QString& path) {
             const qsizetype comma = line.indexOf(',');
             if (comma < 0)
                 continue;
-            m_points[n++] = Point(LeadingInt(line), LeadingInt(line.mid(comma + 1)));
+            m_points[n++] = Point(ImportedCoordinate(line), ImportedCoordinate(line.mid(comma + 1)));
         }
     }
     BeginTracking();

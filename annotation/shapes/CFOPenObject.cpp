@@ -1,5 +1,6 @@
 #include "annotation/shapes/CFOPenObject.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace platform;
@@ -15,11 +16,12 @@ const std::shared_ptr<const Pen>& CFOPenObject::GetPen() {
 }
 
 Pen CFOPenObject::MakePen() const {
-    // Keys come from style records, which may have been read from outside: anything the drawing cannot honour
-    // draws nothing rather than an unbounded stroke.
-    if (m_nStyle < PS_SOLID || m_nStyle > PS_NULL || m_nWidth < -1 || m_nWidth > MaxPenWidth)
+    // Keys come from style records, which may have been read from outside and take any line width: a style the
+    // drawing cannot honour, or a negative width, draws nothing; a width past the bound draws at the bound rather than
+    // as an unbounded stroke.
+    if (m_nStyle < PS_SOLID || m_nStyle > PS_NULL || m_nWidth < -1)
         return Pen::Null();
-    const int width = m_nWidth == -1 ? 1 : m_nWidth;
+    const int width = m_nWidth == -1 ? 1 : std::min(m_nWidth, MaxPenWidth);
     // Width 0 is the one-pixel pen whatever the mapping: its dashes are the plain pen's (a geometric dash pattern
     // scaled by 0 would have no length).
     if (m_nStyle == PS_NULL || m_nStyle == PS_SOLID || width <= 1)

@@ -16,7 +16,8 @@ public:
     const std::shared_ptr<const platform::Pen>& GetPen();
     // The pen of the entry's key. A width of -1 is made one unit wide; plain pens for the solid and null styles and
     // for widths up to 1; otherwise a geometric pen with square caps, mitre joins and the style's dashes scaled by
-    // the width. A style outside 0..5 or a width outside -1..MaxPenWidth gives the null pen.
+    // the width. A width above MaxPenWidth is made MaxPenWidth wide; a style outside 0..5 or a width below -1 gives
+    // the null pen.
     platform::Pen MakePen() const;
 
     bool Matches(int style, int width, platform::COLORREF color) const {

@@ -27,14 +27,15 @@ public:
         if (!ar.IsStoring())
             Self().Loaded();
     }
+    // True for every property of the table, also when its range rule ignored the value; false for other numbers.
     bool SetValue(int nPropId, const FO_VALUE& value) override {
         const PropertyInfo* info = Record::s_table.Find(nPropId);
-        return info && Apply(*info, value, nullptr);
+        if (!info)
+            return false;
+        Apply(*info, value, nullptr);
+        return true;
     }
     bool GetValue(FO_VALUE& value, int nPropId) const override { return Record::s_table.Get(Self(), nPropId, value); }
-    bool IsValueAccepted(int nPropId, const FO_VALUE& value) const override {
-        return Record::s_table.IsAccepted(nPropId, value);
-    }
     std::unique_ptr<CFOBaseProperties> Clone() const override { return std::make_unique<Record>(Self()); }
     // Equal ids and all properties equal (strings character for character); caches play no part.
     bool IsEqual(const CFOBaseProperties& other) const override {

@@ -4,9 +4,6 @@
 #include "annotation/shapes/FOWaitCursor.h"
 #include "platform/AtomicFile.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <exception>
 #include <memory>
 
@@ -28,16 +25,7 @@ int FOIUnknown::Release() {
 void FOIUnknown::Serialize(platform::Archive&) {}
 
 QFileDevice* FOIUnknown::OpenMirrorFile(const QString& path, QIODevice::OpenMode mode) {
-    QFileDevice* file = nullptr;
-    if (mode & QIODevice::WriteOnly)
-        file = new QSaveFile(path);
-    else
-        file = new QFile(path);
-    if (!file->open(mode)) {
-        delete file;
-        return nullptr;
-    }
-    return file;
+    return FOOpenMirrorFile(path, mode);
 }
 
 bool FOIUnknown::SaveToFile(const QString& path) {

@@ -4,6 +4,9 @@
 #include "platform/Archive.h"
 #include "platform/AtomicFile.h"
 
+#include <QFile>
+#include <QSaveFile>
+
 #include <exception>
 
 bool FOSaveObjectFile(platform::SerializableObject& object, const QString& path, bool bAnyException) {
@@ -26,4 +29,17 @@ bool FOLoadObjectFile(const QString& path, qint64 nMaxSize, const std::function<
     if (!file.ok())
         return false;
     return file.bytes.isEmpty() || read(file.bytes);
+}
+
+QFileDevice* FOOpenMirrorFile(const QString& path, QIODevice::OpenMode mode) {
+    QFileDevice* file = nullptr;
+    if (mode & QIODevice::WriteOnly)
+        file = new QSaveFile(path);
+    else
+        file = new QFile(path);
+    if (!file->open(mode)) {
+        delete file;
+        return nullptr;
+    }
+    return file;
 }

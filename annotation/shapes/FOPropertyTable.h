@@ -130,12 +130,6 @@ public:
         return nullptr;
     }
 
-    // Whether the record holds the property and its rule takes the value.
-    bool IsAccepted(int nPropId, const FO_VALUE& value) const {
-        const Entry* e = Find(nPropId);
-        return e && e->Accepts(value);
-    }
-
     // Stores a value from the member of the property's kind. The caller has asked Accepts and dropped the caches.
     void Store(Record& r, const Entry& e, const FO_VALUE& value, platform::DeviceContext* pDC) const {
         if (e.intMember) {

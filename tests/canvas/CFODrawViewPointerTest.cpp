@@ -6,8 +6,9 @@
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
-#include "annotation/shapes/CFOPaintLineShape.h"
 #include "annotation/shapes/CFOLineShape.h"
+#include "annotation/shapes/CFOPaintLineShape.h"
+#include "annotation/shapes/CFOPolygonShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
@@ -82,6 +83,18 @@ TEST(PointerTools, EachToolCreatesItsShapeAsOneUndoStep) {
         }
         ExpectOneUndoableStep(*f.model, before, c.name);
     }
+}
+
+// Before any brush setting reaches the view, a brush stroke is 10 units wide on each side of its line.
+TEST(PointerTools, ABrushStrokeStartsWithAHalfWidthOfTen) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.m_dragState = FOToolState::BrushReady;
+    v.m_shapeType = FOShapeType::PaintLine;
+    PointerGesture(v).Drag({{20, 20}, {40, 30}, {60, 20}});
+    auto* stroke = dynamic_cast<CFOPaintLineShape*>(LastShape(*f.model));
+    ASSERT_NE(stroke, nullptr);
+    EXPECT_EQ(stroke->GetBrushHalfWidth(), 10);
 }
 
 TEST(PointerTools, ClicksThatMakeNoShapeKeepTheToolArmed) {
@@ -304,6 +317,39 @@ TEST(PointerEditing, InPointEditModeACtrlClickOnAStrokeInsertsAPoint) {
         EXPECT_NEAR(edited[1].y, mid.y(), 1) << c.name;
         EXPECT_EQ(f.model->GetUndoCount(), steps + 1) << c.name;
         EXPECT_EQ(v.m_dragState, FODragState::Select) << c.name;
+    }
+}
+
+// A closed shape's last segment runs back to its first point: a Ctrl+click on it puts the new point after the last
+// one, and the drag that follows moves it. An open line has no such segment.
+TEST(PointerEditing, CtrlClickOnTheClosingSegmentOfAClosedShapeInsertsAfterTheLastPoint) {
+    const std::vector<Point> corners{{40, 40}, {200, 40}, {120, 160}};
+    // Inside the polygon, 3 units from (120, 160)-(40, 40): the new point is the foot of the perpendicular, (81, 102).
+    const QPoint closing(84, 100);
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "polygon" : "polyline");
+        ViewFixture f;
+        TestView& v = *f.view;
+        CFODrawShape* shape =
+            closed
+                ? static_cast<CFODrawShape*>(AddLine<CFOPolygonShape>(*f.model, {corners[0], corners[1], corners[2]}))
+                : AddLine(*f.model, {corners[0], corners[1], corners[2]});
+        ASSERT_TRUE(v.AddToSelection(shape));
+        PointerGesture(v).Drag({closing, closing + QPoint(0, 6)}, Qt::ControlModifier);
+        if (!closed) {
+            EXPECT_EQ(PointsOf(shape), corners);
+            EXPECT_EQ(f.model->GetUndoCount(), 0);
+            continue;
+        }
+        const std::vector<Point> edited = PointsOf(shape);
+        ASSERT_EQ(edited.size(), 4u);
+        EXPECT_EQ(std::vector<Point>(edited.begin(), edited.begin() + 3), corners);
+        EXPECT_EQ(edited[3], Point(84, 106)); // then it followed the pointer
+        EXPECT_EQ(f.model->GetUndoCount(), 2); // the insertion and the drag
+        ASSERT_TRUE(f.model->Undo());
+        EXPECT_EQ(PointsOf(shape), (std::vector<Point>{corners[0], corners[1], corners[2], {81, 102}}));
+        ASSERT_TRUE(f.model->Undo());
+        EXPECT_EQ(PointsOf(shape), corners);
     }
 }
 

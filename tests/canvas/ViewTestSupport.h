@@ -106,9 +106,10 @@ template <class Shape> Shape* Add(CFODataModel& model, const platform::Rect& r) 
     return shape;
 }
 
-// A line through the points (logical), added to the model.
-inline CFOLineShape* AddLine(CFODataModel& model, std::initializer_list<platform::Point> points) {
-    auto* line = new CFOLineShape;
+// A line (or another shape of points) through the points (logical), added to the model.
+template <class Shape = CFOLineShape>
+Shape* AddLine(CFODataModel& model, std::initializer_list<platform::Point> points) {
+    auto* line = new Shape;
     const std::vector<platform::Point> p(points);
     line->Create(platform::Rect(p.front(), p.back()), QString());
     line->SetPointsPtr(p.data(), static_cast<int>(p.size()));

@@ -351,17 +351,18 @@ TEST_F(Create, TypeTextsGiveNameAndCaptionStems) {
     }
 }
 
-TEST_F(Create, TranslatedCaptionTextsReachCaptionsWhileNamesStayEnglish) {
-    ASSERT_EQ(model->GetTypeCaption(30), "Rectangle"); // the English table is in place
-    RegisterStringTable({{28121, QStringLiteral("Rechteck")}, {28116, QStringLiteral("Ellipse %u")}});
-    EXPECT_EQ(model->GetTypeCaption(30), "Rechteck"); // no placeholder: nothing cut off
-    EXPECT_EQ(model->GetTypeCaption(23), "Ellipse ");
+// A stored caption must not depend on the language chosen: the stems come from the program's own texts even while
+// the language texts hold others under the same numbers.
+TEST_F(Create, CaptionsAndNamesComeFromTheProgramsOwnTextsWhateverTheLanguage) {
+    RegisterStringTable(
+        {{28121, QStringLiteral("Rechteck")}, {28116, QStringLiteral("Ellipse %u")}, {28184, QStringLiteral("Knopf")}});
+    EXPECT_EQ(model->GetTypeCaption(30), "Rectangle");
+    EXPECT_EQ(model->GetTypeCaption(23), "Ellipse");
+    EXPECT_EQ(model->GetTypeCaption(7), "Radio0\r\nRadio1\r\nRadio2\r\nRadio3");
     EXPECT_EQ(model->GetTypeNamePrefix(30), "RECTANGLE");
     ASSERT_TRUE(model->CreateShape(FOShapeType::Rect, Rect(0, 0, 50, 50), QString()));
-    EXPECT_EQ(StringProp(Top(), FOProp::Caption), "Rechteck");
+    EXPECT_EQ(StringProp(Top(), FOProp::Caption), "Rectangle");
     EXPECT_EQ(StringProp(Top(), FOProp::ObjectName), "RECTANGLE");
-    RegisterTypeTexts();
-    EXPECT_EQ(model->GetTypeCaption(30), "Rectangle");
 }
 
 // ---- from drawn points ---------------------------------------------------------------------------------------------

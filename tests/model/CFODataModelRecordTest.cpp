@@ -438,4 +438,58 @@ TEST_F(ModelRecordTest, FilesAreWrittenWholeOrNotAtAll) {
     EXPECT_EQ(loaded.GetFilePath(), empty);
 }
 
+// The model's files: OpenFile gives a file whose written bytes replace the target only when ReleaseFile commits it;
+// an aborted release keeps the target as it was. A save opens, writes and releases through them.
+TEST_F(ModelRecordTest, FilesOpenAndReleaseThroughTheModel) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("board.model"));
+    const auto contents = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+
+    QFileDevice* pFile = CFODataModel::OpenFile(path, QIODevice::WriteOnly);
+    ASSERT_NE(pFile, nullptr);
+    pFile->write("new");
+    EXPECT_EQ(contents(), "old"); // nothing replaced before the release
+    CFODataModel model;
+    EXPECT_FALSE(model.ReleaseFile(pFile, true));
+    EXPECT_EQ(contents(), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("board.model")});
+
+    pFile = CFODataModel::OpenFile(path, QIODevice::WriteOnly);
+    ASSERT_NE(pFile, nullptr);
+    pFile->write("new");
+    EXPECT_TRUE(model.ReleaseFile(pFile, false));
+    EXPECT_EQ(contents(), "new");
+
+    pFile = CFODataModel::OpenFile(path, QIODevice::ReadOnly);
+    ASSERT_NE(pFile, nullptr);
+    EXPECT_EQ(pFile->readAll(), "new");
+    EXPECT_TRUE(model.ReleaseFile(pFile, false));
+
+    EXPECT_EQ(CFODataModel::OpenFile(dir.filePath(QStringLiteral("missing/board.model")), QIODevice::WriteOnly),
+              nullptr);
+    EXPECT_EQ(CFODataModel::OpenFile(dir.filePath(QStringLiteral("absent.model")), QIODevice::ReadOnly), nullptr);
+    EXPECT_FALSE(model.ReleaseFile(nullptr, false));
+
+    // A save releases its file once, committing it.
+    struct CountingModel : CFODataModel {
+        std::vector<bool> releases;
+        bool ReleaseFile(QFileDevice* pFile, bool bAbort) override {
+            releases.push_back(bAbort);
+            return CFODataModel::ReleaseFile(pFile, bAbort);
+        }
+    } counting;
+    ASSERT_TRUE(counting.SaveToFile(path));
+    EXPECT_EQ(counting.releases, std::vector<bool>{false});
+    EXPECT_EQ(contents(), Store(counting));
+}
+
 } // namespace

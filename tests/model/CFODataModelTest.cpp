@@ -445,7 +445,7 @@ TEST_F(Model, AddingAListNamesEachNewShapeByItsOwnTypeAndRenumbersThoseAlreadyIn
     EXPECT_TRUE(model->IsModified());
 }
 
-TEST_F(Model, CanvasPropertyChangeUndoesAndRefusesNonChanges) {
+TEST_F(Model, CanvasPropertyChangeUndoesAndRecordsNoSameValueOrUnknownProperty) {
     CFOFormProperties* pCanvas = model->GetFormProperties();
     const platform::COLORREF crOld = pCanvas->GetBackColor();
     CFOMultiModelPropAction* pAction = model->SetModelColorProperty(0x123456, 2050);
@@ -461,9 +461,19 @@ TEST_F(Model, CanvasPropertyChangeUndoesAndRefusesNonChanges) {
 
     const int nCount = model->GetUndoCount();
     EXPECT_EQ(model->SetModelColorProperty(0x123456, 2050), nullptr); // already so
-    EXPECT_EQ(model->SetModelIntProperty(500, 2052), nullptr);        // out of range: refused
     EXPECT_EQ(model->SetModelIntProperty(1, 9999), nullptr);          // no such property
     EXPECT_EQ(model->GetUndoCount(), nCount);
+
+    // A fill type out of range is ignored by the canvas properties, and the change is still one step that changes
+    // nothing, back and forth.
+    const int nFillType = pCanvas->GetFillType();
+    ASSERT_NE(model->SetModelIntProperty(500, 2052), nullptr);
+    EXPECT_EQ(model->GetUndoCount(), nCount + 1);
+    EXPECT_EQ(pCanvas->GetFillType(), nFillType);
+    ASSERT_TRUE(model->Undo());
+    EXPECT_EQ(pCanvas->GetFillType(), nFillType);
+    ASSERT_TRUE(model->Redo());
+    EXPECT_EQ(pCanvas->GetFillType(), nFillType);
 }
 
 TEST_F(Model, DocumentTitleMarksUndoableChanges) {

@@ -96,8 +96,9 @@ TEST_F(CanvasRecord, EveryPropertyHasItsKindAndDefault) {
     EXPECT_EQ(static_cast<CFOFormProperties*>(made.get())->GetId(), 5020);
 }
 
-// A value the range rule refuses leaves the record as it was and is reported as no change; one it takes is read back.
-TEST_F(CanvasRecord, RangeRulesTakeOrRefuseAndSayWhich) {
+// A value the range rule refuses leaves the record as it was, and SetValue still returns true for the known number;
+// one it takes is read back.
+TEST_F(CanvasRecord, RangeRulesTakeOrIgnoreWhileSetValueSucceeds) {
     const RangeCase cases[] = {
         {2052, INT_MIN, false}, {2052, -1, false},     {2052, 0, true},        {2052, 111, true},
         {2052, 112, false},     {2052, 113, false},    {2052, INT_MAX, false}, {2034, 1, false},
@@ -167,7 +168,7 @@ TEST_F(CanvasRecord, EveryFillTypeGetsItsBrushAndOthersNone) {
     EXPECT_TRUE(r.SetValue(FOFormProp::FillType, IntValue(2)));
     EXPECT_EQ(*r.GetBrush(), Brush::Solid(pattern));
     for (int t : {112, -1, INT_MAX}) {
-        EXPECT_FALSE(r.SetValue(FOFormProp::FillType, IntValue(t))) << t;
+        EXPECT_TRUE(r.SetValue(FOFormProp::FillType, IntValue(t))) << t; // ignored, still a known number
         EXPECT_EQ(r.GetFillType(), 2);
         EXPECT_EQ(*r.GetBrush(), Brush::Solid(pattern)) << t;
     }
@@ -226,8 +227,9 @@ TEST_F(CanvasRecord, SettersDropTheCachesMadeFromTheirValues) {
 TEST_F(CanvasRecord, FontSizeAndHeightFollowEachOther) {
     CFOFormProperties r;
     EXPECT_EQ(r.GetFontHeight(), 13);
-    EXPECT_FALSE(r.SetValue(FOFormProp::FontPointSize, IntValue(1)));
+    EXPECT_TRUE(r.SetValue(FOFormProp::FontPointSize, IntValue(1))); // ignored
     EXPECT_EQ(r.GetFontPointSize(), 10);
+    EXPECT_EQ(r.GetFontHeight(), 13);
     EXPECT_TRUE(r.SetValue(FOFormProp::FontPointSize, IntValue(20)));
     EXPECT_EQ(r.GetFontHeight(), 26);
     EXPECT_TRUE(r.SetValue(FOFormProp::FontHeight, IntValue(16)));

@@ -99,8 +99,6 @@ TEST_F(GeometryActions, ScaleOfZeroOrOneIsRefusedAndNeverInverted) {
         pMacro->AddShapes(list, c.sx, c.sy, 8);
         ExpectRefused(pMacro);
     }
-    // An empty resize records nothing either.
-    ExpectRefused(new CFOScaleAction(model.get()));
 }
 
 // The inverse of a resize: reciprocal factors, the anchor mirrored across each flipped axis.

@@ -212,10 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, AlignKinds,
 
 TEST_F(AlignActions, RefusesWhatItCannotAlign) {
     TestShape* a = Add(Rect(10, 0, 20, 9));
-    // No shapes; a measuring kind without a reference shape.
-    auto* pEmpty = new CFOAlignAction(model.get());
-    pEmpty->SetAlignKind(CFOAlignAction::Left);
-    ExpectRefused(pEmpty);
+    // A measuring kind without a reference shape (an align of no shapes is a step: EmptyMacroResultsTest.cpp).
     auto* pNoRef = new CFOAlignAction(model.get());
     pNoRef->SetAlignKind(CFOAlignAction::Left);
     pNoRef->AddShape(a);

@@ -70,9 +70,7 @@ TEST_F(PageRecord, PropertiesByNumber) {
     for (int unknown : {3000, 3006, 2052, 5030}) {
         EXPECT_FALSE(page.SetValue(unknown, in)) << unknown;
         EXPECT_FALSE(page.GetValue(untouched, unknown)) << unknown;
-        EXPECT_FALSE(page.IsValueAccepted(unknown, in)) << unknown;
     }
-    EXPECT_TRUE(page.IsValueAccepted(3003, in));
     EXPECT_TRUE(page.IsEqual(before));
 }
 

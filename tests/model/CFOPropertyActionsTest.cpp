@@ -1,6 +1,6 @@
-// Property changes of one and of several shapes: one child per shape whose value really changes, undo back to the
-// former values and redo; a change that changes nothing (same value, a property the shape lacks, a value its style
-// record refuses) is still one step that undoes to nothing; the typed single actions and their texts.
+// Property changes of one and of several shapes: one child per shape whose value differs, undo back to the former
+// values and redo; a change that changes nothing (same value, a property the shape lacks, a value its style record's
+// range rule ignores) is still one step that undoes to nothing; the typed single actions and their texts.
 #include "ActionTestSupport.h"
 
 #include "annotation/model/CFOMultiShapePropAction.h"
@@ -107,11 +107,11 @@ TEST_F(PropertyActions, AChangeThatChangesNothingIsStillOneEmptyStep) {
         const char* name;
         const FO_VALUE& value;
         int propId;
-        int children; // a shape without the property still gets its child
+        int children; // a shape without the property, or whose range rule ignores the value, still gets its child
     } cases[] = {{"same value", same, FOProp::FillColor, 0},
                  {"tag outside 0..7", wrongTag, FOProp::FillColor, 0},
                  {"property not held", unknown, 4999, 2},
-                 {"refused by the range", outOfRange, FOProp::LineStyle, 0},
+                 {"ignored by the range", outOfRange, FOProp::LineStyle, 2},
                  {"another member than the property's", sameAsInt, FOProp::FillColor, 0}};
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
@@ -134,7 +134,7 @@ TEST_F(PropertyActions, AChangeThatChangesNothingIsStillOneEmptyStep) {
     EXPECT_FALSE(CFOMultiShapePropAction(model.get()).AddShapeColorProperty(nullptr, 1, FOProp::FillColor));
 }
 
-TEST_F(PropertyActions, SingleActionsKeepTheOldValueAndRefuseWhatTheShapeRefuses) {
+TEST_F(PropertyActions, SingleActionsKeepTheOldValueAndAreDoneAlsoWhenTheShapeIgnoresTheValue) {
     TestShape* a = Add(Rect(0, 0, 10, 10));
     a->SetFlag(FOProp::ShadowOn, false);
 
@@ -150,9 +150,13 @@ TEST_F(PropertyActions, SingleActionsKeepTheOldValueAndRefuseWhatTheShapeRefuses
     CFOShapeIntAction style(model.get(), a);
     EXPECT_EQ(style.GetNewValue(), -1);
     style.SetPropId(FOProp::LineStyle);
-    EXPECT_FALSE(style.Execute()); // -1 is outside the line-style range
-    style.SetNewValue(2);
-    EXPECT_TRUE(style.Execute());
+    EXPECT_TRUE(style.Execute()); // -1 is outside the line-style range: ignored, and the step is done
+    EXPECT_EQ(a->GetInt(FOProp::LineStyle), 0);
+    EXPECT_EQ(style.GetOldValue(), 0);
+    CFOShapeIntAction dash(model.get(), a);
+    dash.SetPropId(FOProp::LineStyle);
+    dash.SetNewValue(2);
+    EXPECT_TRUE(dash.Execute());
     EXPECT_EQ(a->GetInt(FOProp::LineStyle), 2);
 
     // A shape without the property takes nothing, and the step is still done.

@@ -116,8 +116,9 @@ TEST_F(StyleRecord, EveryPropertyHasItsKindAndDefault) {
     ExpectNumbersRefused<CFOCompProperties>({1049, 1059, 1000, 1063, 0, -1, 5001});
 }
 
-// A value the range rule refuses leaves the record as it was and is reported as no change; one it takes is read back.
-TEST_F(StyleRecord, RangeRulesTakeOrRefuseAndSayWhich) {
+// A value the range rule refuses leaves the record as it was, and SetValue still returns true for the known number;
+// one it takes is read back.
+TEST_F(StyleRecord, RangeRulesTakeOrIgnoreWhileSetValueSucceeds) {
     const RangeCase cases[] = {
         {1025, -1, false},      {1025, 0, true},    {1025, 4, true},       {1025, 5, false},      {1043, -1, false},
         {1043, 0, true},        {1043, 91, true},   {1043, 92, false},     {1030, -1, false},     {1030, 0, true},
@@ -188,7 +189,7 @@ TEST_F(StyleRecord, FontSizeAndHeightFollowEachOther) {
     EXPECT_EQ(r.GetFontHeight(), 32);
     EXPECT_TRUE(r.SetValue(FOProp::FontHeight, IntValue(16)));
     EXPECT_EQ(r.GetFontPointSize(), 12);
-    EXPECT_FALSE(r.SetValue(FOProp::FontPointSize, IntValue(1)));
+    EXPECT_TRUE(r.SetValue(FOProp::FontPointSize, IntValue(1))); // ignored
     EXPECT_EQ(r.GetFontPointSize(), 12);
     EXPECT_EQ(r.GetFontHeight(), 16);
     EXPECT_TRUE(r.SetFontPointSize(INT_MAX));

@@ -386,21 +386,43 @@ TEST_F(CFODrawShapeTest, HitAreaFollowsTheCurrentPointsWithTolerance) {
     EXPECT_TRUE(closed->HitTest(9, 30, 2));
 }
 
-TEST_F(CFODrawShapeTest, ImportPointsReadsCountAndCommaLines) {
+TEST_F(CFODrawShapeTest, ImportPointsTakesTheDeclaredCountAndTheCommaLines) {
     QTemporaryDir dir;
     const auto write = [&](const QByteArray& text) {
         QFile file(dir.filePath("points.txt"));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
         return file.fileName();
     };
-    CTestPolyShape shape;
-    ASSERT_TRUE(shape.ImportPoints(write("2\n10,20\nword\n30,40\n50,60\n")));
-    EXPECT_EQ(Points(shape), (std::vector<Point>{{10, 20}, {30, 40}}));
-    // A count far beyond the lines cannot make a huge array.
-    ASSERT_TRUE(shape.ImportPoints(write("2000000000\n1,2\n")));
-    EXPECT_EQ(Points(shape), (std::vector<Point>{{1, 2}, {0, 0}}));
-    EXPECT_FALSE(shape.ImportPoints(dir.filePath("missing.txt")));
+    const int far = platform::MaxCoordinate;
+    const struct {
+        const char* name;
+        QByteArray text;
+        std::vector<Point> points;
+    } cases[] = {
+        {"lines past the count ignored", "2\n10,20\nword\n30,40\n50,60\n", {{10, 20}, {30, 40}}},
+        {"the count with fewer lines: the rest at (0, 0)", "3\n1,1\n", {{1, 1}, {0, 0}, {0, 0}}},
+        {"blanks and a sign before the count, CR LF lines", " +2\r\n-5, 7\r\n8,x\r\n", {{-5, 7}, {8, 0}}},
+        {"no count", "points\n1,2\n", {}},
+        {"coordinates held in the record range",
+         "2\n99999999999,-16777217\n-2147483648,2147483647\n",
+         {{far, -far}, {-far, far}}},
+    };
+    for (const auto& c : cases) {
+        CTestPolyShape shape;
+        ASSERT_TRUE(shape.ImportPoints(write(c.text))) << c.name;
+        EXPECT_EQ(Points(shape), c.points) << c.name;
+    }
+
+    // A count far beyond the lines takes the bound, not the lines left, and no more.
+    CTestPolyShape huge;
+    ASSERT_TRUE(huge.ImportPoints(write("2000000000\n1,2\n")));
+    ASSERT_EQ(huge.GetPointCount(), CFODrawShape::MaxImportPoints);
+    EXPECT_EQ(huge.GetPoints()[0], Point(1, 2));
+    EXPECT_EQ(huge.GetPoints()[CFODrawShape::MaxImportPoints - 1], Point(0, 0));
+
+    CTestPolyShape missing;
+    EXPECT_FALSE(missing.ImportPoints(dir.filePath("missing.txt")));
 }
 
 // ---- Drawing ----

@@ -1,5 +1,6 @@
 // Pen and brush caches, the support data's bitmaps and textures, and the default draw style.
 #include "annotation/shapes/CFOBrushCache.h"
+#include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOPenCache.h"
 #include "annotation/shapes/FODrawStyle.h"
 #include "annotation/shapes/FOGlobalData.h"
@@ -83,14 +84,33 @@ TEST(CFOPenCache, MakesPlainAndGeometricPensByStyleAndWidth) {
 
 TEST(CFOPenCache, KeysOutOfRangeGiveTheNullPen) {
     CFOPenCache* cache = CFOPenCache::GetInstance();
-    for (auto [style, width] : {std::pair{6, 1},
-                                {-1, 1},
-                                {99, 3},
-                                {PS_DASH, -2},
-                                {PS_SOLID, INT32_MIN},
-                                {PS_SOLID, CFOPenObject::MaxPenWidth + 1}})
+    for (auto [style, width] : {std::pair{6, 1}, {-1, 1}, {99, 3}, {PS_DASH, -2}, {PS_SOLID, INT32_MIN}})
         EXPECT_TRUE(cache->GetPen(style, width, kRed)->IsNull()) << style << " " << width;
     EXPECT_FALSE(cache->GetPen(PS_SOLID, CFOPenObject::MaxPenWidth, kRed)->IsNull());
+}
+
+// A style record takes any line width; a pen wider than the cache's bound draws at the bound instead of vanishing,
+// dashed as a pen of the bound's width, while the key stays as it was asked for.
+TEST(CFOPenCache, WidthsPastTheBoundDrawAtTheBound) {
+    CFOPenCache* cache = CFOPenCache::GetInstance();
+    const uint32_t w = CFOPenObject::MaxPenWidth;
+    for (int width : {CFOPenObject::MaxPenWidth + 1, 5000, INT32_MAX}) {
+        const auto solid = cache->GetPen(PS_SOLID, width, kRed);
+        EXPECT_FALSE(solid->IsNull()) << width;
+        EXPECT_EQ(solid->Width(), CFOPenObject::MaxPenWidth) << width;
+        EXPECT_EQ(solid->Color(), kRed) << width;
+        const auto dashed = cache->GetPen(PS_DASH, width, kRed);
+        EXPECT_EQ(dashed->Width(), CFOPenObject::MaxPenWidth) << width;
+        EXPECT_EQ(dashed->UserDashes(), (std::vector<uint32_t>{2 * w, 4 * w})) << width;
+        EXPECT_EQ(CFOPenObject(PS_SOLID, width, kRed).GetWidth(), width);
+    }
+
+    CFOCompProperties::SetCacheLookup(CFOCompProperties::DefaultCacheLookup());
+    CFOCompProperties style;
+    ASSERT_TRUE(style.SetPenWidth(5000));
+    ASSERT_NE(style.GetPen(), nullptr);
+    EXPECT_EQ(style.GetPen()->Width(), CFOPenObject::MaxPenWidth);
+    EXPECT_EQ(style.GetShadowPen()->Width(), CFOPenObject::MaxPenWidth);
 }
 
 TEST(CFOBrushCache, MakesTheBrushOfEachFillTypeRange) {

@@ -126,7 +126,6 @@ template <class Record> void ExpectNumbersRefused(std::initializer_list<int> num
         Record r;
         EXPECT_FALSE(r.SetValue(unknown, v)) << unknown;
         EXPECT_FALSE(r.GetValue(v, unknown)) << unknown;
-        EXPECT_FALSE(r.IsValueAccepted(unknown, v)) << unknown;
         EXPECT_EQ(v.m_nType, FOValueKind::Int);
         EXPECT_EQ(v.m_nValue, 77);
         EXPECT_TRUE(r.IsEqual(Record())) << unknown;
@@ -139,17 +138,15 @@ struct RangeCase {
     bool taken;
 };
 
-// Each value is taken (and read back through read) or refused with the record unchanged, and the record's answer
-// agrees with the base's generic one (try it on a clone).
+// Each value is taken (and read back through read) or ignored with the record unchanged; SetValue returns true
+// either way, as for every property the record holds.
 template <class Record>
 void ExpectRangeRules(const Record& start, std::span<const RangeCase> cases, FO_VALUE (*make)(int),
                       int (*read)(const Record&, int)) {
     for (const RangeCase& c : cases) {
         Record record(start);
         const Record before(record);
-        EXPECT_EQ(record.IsValueAccepted(c.id, make(c.value)), c.taken) << c.id << " " << c.value;
-        EXPECT_EQ(record.CFOBaseProperties::IsValueAccepted(c.id, make(c.value)), c.taken) << c.id;
-        EXPECT_EQ(record.SetValue(c.id, make(c.value)), c.taken) << c.id << " " << c.value;
+        EXPECT_TRUE(record.SetValue(c.id, make(c.value))) << c.id << " " << c.value;
         if (c.taken)
             EXPECT_EQ(read(record, c.id), c.value) << c.id;
         else
