@@ -739,14 +739,18 @@ void CDeskBarDlg::UpdateEdgeCursor() {
     }
 }
 
-void CDeskBarDlg::OnHideTimer() {
-    if (!m_bShown || !m_bRegistered || !m_bReHide || m_bSliding || isActiveWindow())
-        return;
+bool CDeskBarDlg::IsPointerNear() const {
     Rect around = WindowRect();
     const int d = QGuiApplication::styleHints()->mouseDoubleClickDistance();
     around.InflateRect(2 * d, 2 * d);
     const QPoint cursor = QCursor::pos();
-    if (!around.PtInRect(Point(cursor.x(), cursor.y())))
+    return around.PtInRect(Point(cursor.x(), cursor.y()));
+}
+
+void CDeskBarDlg::OnHideTimer() {
+    if (!m_bShown || !m_bRegistered || !m_bReHide || m_bSliding || isActiveWindow())
+        return;
+    if (!IsPointerNear())
         ShowHidden(false, true);
 }
 
@@ -768,6 +772,11 @@ void CDeskBarDlg::OnActivate(bool bActive) {
             m_nProposedEdge = m_nLastDockedEdge;
             m_bRestorePending = false;
         }
+        // Another window that takes the activation while the pointer is on the bar (one the window manager maps or
+        // raises, the viewer's on Pause) does not slide the bar away from under it: the hide timer does once the
+        // pointer has left.
+        if (IsPointerNear())
+            return;
         ShowHidden(false, true);
     }
 }

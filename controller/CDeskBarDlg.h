@@ -172,6 +172,8 @@ protected:
 private:
     // The background drag's moves and release (seen by the window before its children); true when taken.
     bool OnDragEvent(QEvent* event);
+    // The pointer lies within twice the double-click distance of the bar.
+    bool IsPointerNear() const;
     void OnHideTimer();
     void OnActivate(bool bActive);
     void UpdateEdgeCursor();

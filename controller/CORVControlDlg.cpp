@@ -618,7 +618,9 @@ void CORVControlDlg::OnClose() {
     if (IsRegistered())
         AdjustLocationForAutohide(true, rect);
     options.m_rcMainWindow = rect;
-    options.m_nBarEdge = GetEffectiveEdge();
+    // A bar still floating where the start-up put it belongs to the edge it was docked at in the last run.
+    if (!IsRestorePending() || GetEffectiveEdge() != EdgeFloat)
+        options.m_nBarEdge = GetEffectiveEdge();
     options.m_bAutoHide = IsDockingEnabled() ? 1 : 0;
     options.m_nSkin = m_nSkinCommand;
     if (m_pPanel)

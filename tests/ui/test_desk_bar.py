@@ -71,11 +71,14 @@ class DeskBar(unittest.TestCase):
         self.app = orvui.app("ORVControl")
         self.start_button = button(self.app, "Start Presenting")
         self.window = orvui.window_of(self.start_button)
+
         orvui.settled(self.start_button)
 
     def grip(self):
         """The status text: the bar's own background, by which a person drags it."""
-        return find_any(self.app, re.compile(r"^(Select Area|Now Presenting|Select Window)"), ("label",))
+        if getattr(self, "_grip", None) is None:
+            self._grip = find_any(self.app, re.compile(r"^(Select Area|Now Presenting|Select Window)"), ("label",))
+        return self._grip
 
     def hide_on(self, monitor, item):
         bring_back(self.window, monitor)
@@ -149,6 +152,8 @@ class DeskBar(unittest.TestCase):
         x, y, w, h = self.audience
         audience = lambda: orvui.grab((x + w // 2, y + h * 3 // 4, 1, 1)).getpixel((0, 0))
         orvui.wait_until(lambda: near(audience(), PROBE), timeout=20, what="presenting")
+        pause = button(self.app, "Pause")
+        checked = lambda: pause.getState().contains(orvui.pyatspi.STATE_CHECKED)
         for item in ("Hide on Top", "Hide on Bottom"):
             self.hide_on(self.presenting, item)
             # Slid away once the presenter works elsewhere; the pointer on its strip brings it back.
@@ -160,15 +165,13 @@ class DeskBar(unittest.TestCase):
                 bring_back(self.window, self.presenting)
                 in_view = lambda: fully_on(orvui.window_rect(self.window), self.presenting) and docked_at(
                     orvui.window_rect(self.window), self.presenting, edge)
-                pause = button(self.app, "Pause")
+                # Pause takes the bar off the screen for a moment while the viewer holds its picture.
                 orvui.click(pause)
-                orvui.wait_until(lambda: button(self.app, "Pause").getState().contains(orvui.pyatspi.STATE_CHECKED),
-                                 what="paused")
+                orvui.wait_until(lambda: checked() and in_view(), timeout=3, what="paused, the bar back in view")
                 stays(in_view, 1.5, "%s, round %d: the bar slid away after Pause" % (item, round_ + 1))
                 # Resuming (Pause again) keeps it too.
-                orvui.click(button(self.app, "Pause"))
-                orvui.wait_until(lambda: not button(self.app, "Pause").getState().contains(
-                    orvui.pyatspi.STATE_CHECKED), what="presenting again")
+                orvui.click(pause)
+                orvui.wait_until(lambda: not checked(), what="presenting again")
                 stays(in_view, 1.0, "%s, round %d: the bar slid away after resuming" % (item, round_ + 1))
 
     def test_main_control_pane_from_the_tray_shows_the_docked_bar_slid_in(self):
