@@ -129,14 +129,14 @@ TEST_F(ControlDlgTest, TheDockingFlagAndTheBarEdgeLastFromOneRunToTheNext) {
     struct Case {
         int32_t flag, edge;
         bool registered;
-        int hideOn;  // the edge of a Hide on command before the end, or -1
+        int hideOn; // the edge of a Hide on command before the end, or -1
         int32_t storedFlag, storedEdge;
     };
     const Case cases[] = {
-        {0, 3, false, -1, 0, -1},                         // docking off: not registered at all
-        {1, 3, true, -1, 1, 3},                           // docked at the bottom, ended before it was left
+        {0, 3, false, -1, 0, -1}, // docking off: not registered at all
+        {1, 3, true, -1, 1, 3},   // docked at the bottom, ended before it was left
         {1, CDeskBarDlg::EdgeFloat, true, -1, 1, CDeskBarDlg::EdgeFloat},
-        {0, 3, false, CDeskBarDlg::EdgeLeft, 1, CDeskBarDlg::EdgeLeft},  // Hide on switches docking on
+        {0, 3, false, CDeskBarDlg::EdgeLeft, 1, CDeskBarDlg::EdgeLeft}, // Hide on switches docking on
         {1, 3, true, CDeskBarDlg::EdgeTop, 1, CDeskBarDlg::EdgeTop},
     };
     for (const Case& c : cases) {
