@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -234,6 +235,42 @@ CDeskBarDlg::SlidePlan CDeskBarDlg::PlanSlide(const Rect& from, const Rect& to, 
     return plan;
 }
 
+int CDeskBarDlg::NeighbourIndex(const std::vector<platform::MonitorInfo>& monitors, const Rect& monitor, int nEdge) {
+    int found = -1;
+    int32_t best = 0;
+    for (size_t i = 0; i < monitors.size(); ++i) {
+        const Rect& other = monitors[i].rect;
+        const bool besideRows = other.top < monitor.bottom && other.bottom > monitor.top;
+        const bool besideColumns = other.left < monitor.right && other.right > monitor.left;
+        int32_t distance = -1;
+        switch (nEdge) {
+        case EdgeLeft:
+            if (besideRows && other.right <= monitor.left)
+                distance = monitor.left - other.right;
+            break;
+        case EdgeRight:
+            if (besideRows && other.left >= monitor.right)
+                distance = other.left - monitor.right;
+            break;
+        case EdgeTop:
+            if (besideColumns && other.bottom <= monitor.top)
+                distance = monitor.top - other.bottom;
+            break;
+        case EdgeBottom:
+            if (besideColumns && other.top >= monitor.bottom)
+                distance = other.top - monitor.bottom;
+            break;
+        default:
+            break;
+        }
+        if (distance >= 0 && (found < 0 || distance < best)) {
+            found = int(i);
+            best = distance;
+        }
+    }
+    return found;
+}
+
 // --- Registration and state ----------------------------------------------------------------------------------
 
 void CDeskBarDlg::InitDocking(int nEdge, bool bDocking) {
@@ -337,6 +374,7 @@ void CDeskBarDlg::SetState(int nEdge) {
                 const auto monitor = platform::ScreenSource::Current().NearestToRect(WindowRect());
                 m_dockMonitor = monitor ? monitor->handle : 0;
             }
+            m_dockMonitor = MonitorForEdge(m_dockMonitor, nEdge);
             const auto occupied = AutoHideBars().find({m_dockMonitor, nEdge});
             if (occupied != AutoHideBars().end() && occupied->second != this)
                 return;
@@ -360,6 +398,33 @@ void CDeskBarDlg::SetState(int nEdge) {
         }
         OnStateChanging(nEdge);
     });
+}
+
+platform::MonitorHandle CDeskBarDlg::MonitorForEdge(platform::MonitorHandle from, int nEdge) {
+    if (nEdge != EdgeLeft && nEdge != EdgeRight)
+        return from;
+    const std::vector<platform::MonitorInfo> monitors = platform::ScreenSource::Current().Monitors();
+    const auto start =
+        std::find_if(monitors.begin(), monitors.end(), [from](const auto& m) { return m.handle == from; });
+    if (start == monitors.end())
+        return from;
+    bool allowRight = true;
+    bool allowLeft = true;
+    m_allowedEdgesPlace = start->rect;
+    GetAllowedEdges(allowRight, allowLeft);
+    m_allowedEdgesPlace.reset();
+    if (nEdge == EdgeLeft ? allowLeft : allowRight)
+        return from;
+    Rect monitor = start->rect;
+    platform::MonitorHandle handle = from;
+    for (size_t step = 0; step < monitors.size(); ++step) {
+        const int next = NeighbourIndex(monitors, monitor, nEdge);
+        if (next < 0)
+            break;
+        monitor = monitors[size_t(next)].rect;
+        handle = monitors[size_t(next)].handle;
+    }
+    return handle;
 }
 
 bool CDeskBarDlg::GetRect(int nEdge, Rect& rect) {
@@ -486,10 +551,14 @@ void CDeskBarDlg::OnMoving(Rect& rect) {
         const Point test(centre.x < screen.left + screen.Width() / 2 ? rect.left : rect.right - 1,
                          centre.y < screen.top + screen.Height() / 2 ? rect.top : rect.bottom - 1);
         int edge;
-        if ((QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) && (m_nAllowed & AllowFloat))
+        if ((QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) && (m_nAllowed & AllowFloat)) {
             edge = EdgeFloat;
-        else
+        } else {
+            // The sides allowed are those of the monitor the bar is dragged on, not of the one it left.
+            m_allowedEdgesPlace = rect;
             edge = GetEdgeFromPoint(m_nAllowed, test.x, test.y);
+            m_allowedEdgesPlace.reset();
+        }
         m_nProposedEdge = edge;
         GetRect(edge, rect);
         OnStateChanging(edge);
@@ -502,6 +571,8 @@ void CDeskBarDlg::OnExitSizeMove() {
             return;
         const int edge = m_nProposedEdge;
         m_nProposedEdge = EdgeNone;
+        // The presenter has placed the bar: the edge remembered from the last run no longer applies.
+        m_bRestorePending = false;
         const Rect window = WindowRect();
         if (edge == m_state.nEdge && edge >= EdgeLeft)
             m_state.nDockedSize[size_t(edge)] =
@@ -668,14 +739,18 @@ void CDeskBarDlg::UpdateEdgeCursor() {
     }
 }
 
-void CDeskBarDlg::OnHideTimer() {
-    if (!m_bShown || !m_bRegistered || !m_bReHide || m_bSliding || isActiveWindow())
-        return;
+bool CDeskBarDlg::IsPointerNear() const {
     Rect around = WindowRect();
     const int d = QGuiApplication::styleHints()->mouseDoubleClickDistance();
     around.InflateRect(2 * d, 2 * d);
     const QPoint cursor = QCursor::pos();
-    if (!around.PtInRect(Point(cursor.x(), cursor.y())))
+    return around.PtInRect(Point(cursor.x(), cursor.y()));
+}
+
+void CDeskBarDlg::OnHideTimer() {
+    if (!m_bShown || !m_bRegistered || !m_bReHide || m_bSliding || isActiveWindow())
+        return;
+    if (!IsPointerNear())
         ShowHidden(false, true);
 }
 
@@ -697,43 +772,60 @@ void CDeskBarDlg::OnActivate(bool bActive) {
             m_nProposedEdge = m_nLastDockedEdge;
             m_bRestorePending = false;
         }
+        // Another window that takes the activation while the pointer is on the bar (one the window manager maps or
+        // raises, the viewer's on Pause) does not slide the bar away from under it: the hide timer does once the
+        // pointer has left.
+        if (IsPointerNear())
+            return;
         ShowHidden(false, true);
     }
 }
 
 void CDeskBarDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_bRegistered) {
-        m_bDragging = true;
+        // The move loop starts once the pointer has moved by the drag distance: a click is no move.
+        m_bPressed = true;
+        m_bDragging = false;
         m_dragStart = event->globalPosition().toPoint();
-        m_dragStartRect = WindowRect();
-        OnEnterSizeMove();
         event->accept();
         return;
     }
     QDialog::mousePressEvent(event);
 }
 
-void CDeskBarDlg::mouseMoveEvent(QMouseEvent* event) {
-    if (m_bDragging) {
-        const QPoint delta = event->globalPosition().toPoint() - m_dragStart;
+bool CDeskBarDlg::OnDragEvent(QEvent* event) {
+    if (!m_bPressed)
+        return false;
+    if (event->type() == QEvent::MouseMove) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!(mouse->buttons() & Qt::LeftButton)) {
+            // The release went elsewhere (a pop-up took it): the drag ends where the bar is.
+            m_bPressed = false;
+            if (std::exchange(m_bDragging, false))
+                OnExitSizeMove();
+            return false;
+        }
+        const QPoint delta = mouse->globalPosition().toPoint() - m_dragStart;
+        if (!m_bDragging) {
+            if (delta.manhattanLength() < QApplication::startDragDistance())
+                return true;
+            m_bDragging = true;
+            m_dragStartRect = WindowRect();
+            OnEnterSizeMove();
+        }
         Rect rect = m_dragStartRect;
         rect.OffsetRect(delta.x(), delta.y());
         OnMoving(rect);
         PlaceWindow(rect);
-        event->accept();
-        return;
+        return true;
     }
-    QDialog::mouseMoveEvent(event);
-}
-
-void CDeskBarDlg::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_bDragging && event->button() == Qt::LeftButton) {
-        m_bDragging = false;
-        OnExitSizeMove();
-        event->accept();
-        return;
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        m_bPressed = false;
+        if (std::exchange(m_bDragging, false))
+            OnExitSizeMove();
+        return true;
     }
-    QDialog::mouseReleaseEvent(event);
+    return false;
 }
 
 void CDeskBarDlg::enterEvent(QEnterEvent* event) {
@@ -765,6 +857,10 @@ void CDeskBarDlg::showEvent(QShowEvent* event) {
 }
 
 bool CDeskBarDlg::eventFilter(QObject* watched, QEvent* event) {
+    // The drag's moves and its release reach the window before any child under the pointer, which might take them
+    // (a rich-text label does).
+    if (watched == m_watchedWindow && OnDragEvent(event))
+        return true;
     if (watched == m_watchedWindow && event->type() == QEvent::Expose && m_watchedWindow->isExposed())
         KeepPlaceOfShownWindow();
     return QDialog::eventFilter(watched, event);

@@ -56,6 +56,8 @@ public:
     ~CDeskBarDlg() override;
 
     void InitDocking(int nEdge, bool bDocking);
+    // The bar takes part in docking (the owner's docking flag); AppBarDocking registers it only while this is on.
+    void SetDockingEnabled(bool bDocking) { m_bDocking = bDocking; }
     void AppBarDocking(bool bDock);
     void SetState(int nEdge);
     int GetEdgeFromPoint(unsigned flags, int x, int y);
@@ -134,6 +136,11 @@ public:
         int travel = 0;      // signed
     };
     static SlidePlan PlanSlide(const platform::Rect& from, const platform::Rect& to, bool firstSlide);
+    // Index of the nearest monitor lying beyond the edge of the monitor rectangle (beside it for the left and right
+    // edges, overlapping it vertically; above or below it for the top and bottom, overlapping it horizontally), or -1
+    // when that edge is an outer edge of the screen.
+    static int NeighbourIndex(const std::vector<platform::MonitorInfo>& monitors, const platform::Rect& monitor,
+                              int nEdge);
 
 protected:
     // Hooks, in the order of the bar's virtual operations.
@@ -146,12 +153,14 @@ protected:
     // The height of the bar's screen (its monitor).
     virtual int GetScreenHeight();
     virtual void OnAutoHidden(int /*nEdge*/) {}
+    // The sides of the screen at which the bar may dock, for the monitor nearest to AllowedEdgesPlace().
     virtual void GetAllowedEdges(bool& bAllowRight, bool& bAllowLeft);
     virtual void OnBarDestroy();
+    // The place whose monitor GetAllowedEdges judges: the dragged rectangle while a move is being judged, the monitor
+    // a dock is being decided on, else the window's rectangle.
+    platform::Rect AllowedEdgesPlace() const { return m_allowedEdgesPlace ? *m_allowedEdgesPlace : WindowRect(); }
 
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -161,6 +170,10 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // The background drag's moves and release (seen by the window before its children); true when taken.
+    bool OnDragEvent(QEvent* event);
+    // The pointer lies within twice the double-click distance of the bar.
+    bool IsPointerNear() const;
     void OnHideTimer();
     void OnActivate(bool bActive);
     void UpdateEdgeCursor();
@@ -175,6 +188,9 @@ private:
     void ReserveStrip(int nEdge, const platform::Rect& rect);
     void ReleaseStrip();
     std::optional<platform::MonitorInfo> DockMonitor() const;
+    // The monitor on which the bar docks at the edge, from the one it is on: a side the owner does not allow there
+    // (an edge between two monitors) is taken at the screen's outer edge on that side.
+    platform::MonitorHandle MonitorForEdge(platform::MonitorHandle from, int nEdge);
     bool ClaimAutoHide(int nEdge);
     void ReleaseAutoHide();
     platform::WindowId Id();
@@ -204,12 +220,14 @@ private:
     bool m_bSliding = false;
     // The monitor of the docked bar (the hidden bar lies mostly off it).
     platform::MonitorHandle m_dockMonitor = 0;
+    std::optional<platform::Rect> m_allowedEdgesPlace;
     // The native window whose showing is watched (a new one is made when the window type changes).
     QPointer<QWindow> m_watchedWindow;
     // The strip this bar reserves, if any, so that its own strut does not push it inward.
     std::optional<platform::Strut> m_reserved;
     platform::Rect m_reservedRect;
     // The background drag.
+    bool m_bPressed = false;
     bool m_bDragging = false;
     QPoint m_dragStart;
     platform::Rect m_dragStartRect;

@@ -93,8 +93,11 @@ CORVControlApp::StartResult CORVControlApp::InitInstance(bool bConnectViewer) {
     m_pDialog->OnInitDialog(bConnectViewer && m_pEndpoint->IsValid());
     // The start-up has ended: the docked bar may slide away on its own from now on.
     m_pDialog->SetReHide(true);
-    if (core.GetOptions().m_bShowMainWindow)
+    if (core.GetOptions().m_bShowMainWindow) {
         m_pDialog->show();
+        // The active window: the first time the presenter leaves it, a bar docked in the last run slides away there.
+        m_pDialog->activateWindow();
+    }
     m_bStarted = true;
     return StartResult::Running;
 }

@@ -175,7 +175,7 @@ void CORVControlDlg::OnInitDialog(bool bConnectViewer) {
     SetEdgeCursors(QCursor(Qt::SizeHorCursor), QCursor(Qt::SizeHorCursor), QCursor(Qt::SizeVerCursor),
                    QCursor(Qt::SizeVerCursor));
     SetReHide(false);
-    InitDocking(options.m_nBarEdge, options.m_nBarEdge >= 0);
+    InitDocking(options.m_nBarEdge, options.m_bAutoHide != 0);
     m_bInitialized = true;
     SendMonitors();
     UpdateLayout();
@@ -222,6 +222,9 @@ void CORVControlDlg::ShowMainPane() {
         showNormal();
     else
         show();
+    // A bar hidden at its edge slides into view: the window comes back where it was, and a dock window is not
+    // always given the activation that would bring it in.
+    ShowHidden(true, true);
     raise();
     activateWindow();
 }
@@ -300,12 +303,16 @@ void CORVControlDlg::OnPause() {
     if (m_nState != Presenting || m_bPausing || !LinkTest())
         return;
     m_bPausing = true;
-    // The dialog is out of the way while the viewer keeps its last frame.
+    // The dialog is out of the way while the viewer keeps its last frame. Its own hiding is no leaving of the bar:
+    // the docked bar does not slide away meanwhile, and is back where it was, under the presenter's pointer.
+    const bool bReHide = CanReHide();
+    SetReHide(false);
     hide();
     Pause(100);
     const int32_t result = m_link.Pause();
     Pause(100);
     show();
+    SetReHide(bReHide);
     m_bPausing = false;
     if (result == 0)
         SetPresentingState(Paused);
@@ -602,9 +609,15 @@ void CORVControlDlg::OnSysCommandClose() {
 void CORVControlDlg::OnClose() {
     COptions& options = CCoreAssist::GetInstance().GetOptions();
     options.m_nZoomState = m_link.ZoomState();
-    if (GetEffectiveEdge() < 0)
-        options.m_rcMainWindow = platform::Rect::FromQRect(frameGeometry());
-    options.m_nBarEdge = GetEffectiveEdge();
+    // The next start shows the dialog where it is now: a bar hidden at its edge where it slides into view there.
+    platform::Rect rect = WindowRect();
+    if (IsRegistered())
+        AdjustLocationForAutohide(true, rect);
+    options.m_rcMainWindow = rect;
+    // A bar still floating where the start-up put it belongs to the edge it was docked at in the last run.
+    if (!IsRestorePending() || GetEffectiveEdge() != EdgeFloat)
+        options.m_nBarEdge = GetEffectiveEdge();
+    options.m_bAutoHide = IsDockingEnabled() ? 1 : 0;
     options.m_nSkin = m_nSkinCommand;
     if (m_pPanel)
         m_pPanel->Uninitialize();
@@ -646,8 +659,9 @@ void CORVControlDlg::changeEvent(QEvent* event) {
 }
 
 void CORVControlDlg::mousePressEvent(QMouseEvent* event) {
-    // The dialog is dragged by its client area (the docked bar by its own move loop).
-    if (event->button() == Qt::LeftButton && windowHandle() && GetEffectiveEdge() < 0) {
+    // The dialog is dragged by its client area: the registered bar, floating or docked, by its own move loop, which
+    // docks it at the edge it is dragged to; the window manager moves it only while docking is off.
+    if (event->button() == Qt::LeftButton && windowHandle() && !IsRegistered()) {
         windowHandle()->startSystemMove();
         event->accept();
         return;
@@ -693,6 +707,7 @@ void CORVControlDlg::OnHideOnEdge(int nEdge) {
     options.SuppressNotice(0);
     SetAutoHide(true);
     SetReHide(false);
+    SetDockingEnabled(true);
     AppBarDocking(true);
     SetReHide(true);
     if (GetEffectiveEdge() != nEdge) {
@@ -778,6 +793,11 @@ void CORVControlDlg::OnTipOfTheDay() {
     dialog->setObjectName(QStringLiteral("tipOfTheDay"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
+}
+
+void CORVControlDlg::GetAllowedEdges(bool& bAllowRight, bool& bAllowLeft) {
+    ControlDlg::AllowedSides(platform::ScreenSource::Current().Monitors(), AllowedEdgesPlace(), bAllowRight,
+                             bAllowLeft);
 }
 
 void CORVControlDlg::OnAutoHidden(int nEdge) {

@@ -1,5 +1,6 @@
 #include "controller/ControlDlgRules.h"
 
+#include "controller/CDeskBarDlg.h"
 #include "shared/COptions.h"
 #include "text/StringTable.h"
 
@@ -31,6 +32,18 @@ platform::Point PlaceDialog(const platform::Rect& floating, const platform::Rect
     const int32_t left = std::max(monitor.left, std::min(floating.left, monitor.right - width));
     const int32_t top = std::max(monitor.top, std::min(floating.top, monitor.bottom - height));
     return platform::Point(left, top);
+}
+
+void AllowedSides(const std::vector<platform::MonitorInfo>& monitors, const platform::Rect& place, bool& bAllowRight,
+                  bool& bAllowLeft) {
+    bAllowRight = true;
+    bAllowLeft = true;
+    const int nearest = platform::ScreenSource::NearestIndex(monitors, place);
+    if (nearest < 0)
+        return;
+    const platform::Rect& monitor = monitors[size_t(nearest)].rect;
+    bAllowLeft = CDeskBarDlg::NeighbourIndex(monitors, monitor, CDeskBarDlg::EdgeLeft) < 0;
+    bAllowRight = CDeskBarDlg::NeighbourIndex(monitors, monitor, CDeskBarDlg::EdgeRight) < 0;
 }
 
 bool AdvanceSharePrompt(COptions& options) {

@@ -63,7 +63,7 @@ public:
     // m_nPointerOpacity (after m_nPointerSize).
     int32_t m_nSchema = CurrentSchema;
     platform::Rect m_rcMainWindow;
-    int32_t m_bAutoHide = 1;
+    int32_t m_bAutoHide = 1; // the desk bar's docking flag: the bar takes part in docking
     int32_t m_nBarEdge = 1; // 0 left, 1 top, 2 right, 3 bottom; -1 not docked, -2 floating
     int32_t m_nReserved32 = 0;
     int32_t m_bCheckNewVersion = 1;

@@ -90,4 +90,29 @@ TEST(DeskBarRules, SlideSteps) {
     EXPECT_FALSE(plan.horizontal);
 }
 
+TEST(DeskBarRules, NeighbourBeyondEachEdgeOfAMonitor) {
+    const auto monitor = [](const Rect& rect) {
+        platform::MonitorInfo info;
+        info.rect = info.workArea = rect;
+        return info;
+    };
+    // 0: the first monitor; 1: a shorter one right of it; 2: one below the first; 3: one farther right, with a gap.
+    const std::vector<platform::MonitorInfo> monitors{monitor(Rect(0, 0, 1280, 1024)), monitor(kScreen),
+                                                      monitor(Rect(0, 1024, 1280, 1792)),
+                                                      monitor(Rect(2404, 0, 3004, 600))};
+    struct Case {
+        int monitor, edge, neighbour;
+    };
+    const Case cases[] = {
+        {0, CDeskBarDlg::EdgeLeft, -1},   {0, CDeskBarDlg::EdgeTop, -1},   {0, CDeskBarDlg::EdgeRight, 1},
+        {0, CDeskBarDlg::EdgeBottom, 2},  {1, CDeskBarDlg::EdgeLeft, 0},   {1, CDeskBarDlg::EdgeRight, 3},
+        {1, CDeskBarDlg::EdgeBottom, -1}, {2, CDeskBarDlg::EdgeTop, 0},    {2, CDeskBarDlg::EdgeRight, -1},
+        {3, CDeskBarDlg::EdgeLeft, 1},    {3, CDeskBarDlg::EdgeFloat, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "monitor " << c.monitor << " edge " << c.edge);
+        EXPECT_EQ(CDeskBarDlg::NeighbourIndex(monitors, monitors[size_t(c.monitor)].rect, c.edge), c.neighbour);
+    }
+}
+
 } // namespace

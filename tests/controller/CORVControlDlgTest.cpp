@@ -145,6 +145,47 @@ TEST_F(ControlDlgTest, ShareBarIsNamedByItsMenuItemInTheMenusLanguage) {
 namespace {
 
 // Three monitors side by side; the capture target starts on the first with the third as audience.
+// The options' docking flag and bar edge: taken at start-up, stored at the end, also after the presenter docked it.
+TEST_F(ControlDlgTest, TheDockingFlagAndTheBarEdgeLastFromOneRunToTheNext) {
+    COptions& options = CCoreAssist::GetInstance().GetOptions();
+    const int32_t flagBefore = options.m_bAutoHide;
+    const int32_t edgeBefore = options.m_nBarEdge;
+    struct Case {
+        int32_t flag, edge;
+        bool registered;
+        int hideOn; // the edge of a Hide on command before the end, or -1
+        int32_t storedFlag, storedEdge;
+    };
+    const Case cases[] = {
+        {0, 3, false, -1, 0, -1}, // docking off: not registered at all
+        {1, 3, true, -1, 1, 3},   // docked at the bottom, ended before it was left
+        {1, CDeskBarDlg::EdgeFloat, true, -1, 1, CDeskBarDlg::EdgeFloat},
+        {0, 3, false, CDeskBarDlg::EdgeLeft, 1, CDeskBarDlg::EdgeLeft}, // Hide on switches docking on
+        {1, 3, true, CDeskBarDlg::EdgeTop, 1, CDeskBarDlg::EdgeTop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flag " << c.flag << " edge " << c.edge << " hide on " << c.hideOn);
+        options.m_bAutoHide = c.flag;
+        options.m_nBarEdge = c.edge;
+        CORVControlDlg bar{link, QStringLiteral("/nonexistent/ORVViewer")};
+        bar.OnInitDialog(false);
+        EXPECT_EQ(bar.IsRegistered(), c.registered);
+        EXPECT_EQ(bar.IsDockingEnabled(), c.flag != 0);
+        if (c.registered) {
+            EXPECT_EQ(bar.GetLastDockedEdge(), c.edge == CDeskBarDlg::EdgeFloat ? CDeskBarDlg::EdgeTop : c.edge);
+        }
+        if (c.hideOn >= 0)
+            bar.OnHideOnEdge(c.hideOn);
+        options.m_bAutoHide = -7;
+        options.m_nBarEdge = c.edge;
+        bar.OnClose();
+        EXPECT_EQ(options.m_bAutoHide, c.storedFlag);
+        EXPECT_EQ(options.m_nBarEdge, c.storedEdge);
+    }
+    options.m_bAutoHide = flagBefore;
+    options.m_nBarEdge = edgeBefore;
+}
+
 class ControlDlgMonitorsTest : public ControlDlgTest {
 protected:
     static platform::FixedScreenSource* Source() {

@@ -45,6 +45,53 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"LargerThanTheMonitor", Rect(1300, 50, 3400, 900), kSecond, Point(1280, 0)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The sides the main dialog docks at: only those beyond which no monitor lies, on the monitor nearest to the dialog.
+TEST(AllowedSides, OnlyTheOuterSidesOfTheScreen) {
+    const auto monitor = [](const Rect& rect, bool primary = false) {
+        platform::MonitorInfo info;
+        info.handle = platform::MonitorHandle(rect.left * 7 + rect.top + 1);
+        info.rect = info.workArea = rect;
+        info.primary = primary;
+        return info;
+    };
+    const std::vector<platform::MonitorInfo> one{monitor(kFirst, true)};
+    // The test display's layout: the primary monitor left, a shorter one right of it.
+    const std::vector<platform::MonitorInfo> two{monitor(kSecond), monitor(kFirst, true)};
+    // Three in a row, the primary in the middle, one left of 0; and two stacked (no neighbour at a side).
+    const std::vector<platform::MonitorInfo> three{monitor(Rect(-1024, 100, 0, 868)), monitor(kFirst, true),
+                                                   monitor(kSecond)};
+    const std::vector<platform::MonitorInfo> stacked{monitor(kFirst, true), monitor(Rect(0, 1024, 1024, 1792))};
+    struct Case {
+        const char* name;
+        const std::vector<platform::MonitorInfo>* monitors;
+        Rect dialog;
+        bool right, left;
+    };
+    const Case cases[] = {
+        {"one monitor", &one, Rect(100, 100, 500, 300), true, true},
+        {"left of two", &two, Rect(100, 100, 500, 300), false, true},
+        {"left of two, at its inner edge", &two, Rect(1000, 100, 1279, 300), false, true},
+        {"right of two", &two, Rect(1500, 100, 1900, 300), true, false},
+        {"right of two, mostly on it", &two, Rect(1200, 100, 1600, 300), true, false},
+        {"right of two, below its bottom", &two, Rect(1500, 900, 1900, 1000), true, false},
+        {"first of three", &three, Rect(-900, 200, -500, 400), false, true},
+        {"middle of three", &three, Rect(100, 100, 500, 300), false, false},
+        {"last of three", &three, Rect(1500, 100, 1900, 300), true, false},
+        {"upper of two stacked", &stacked, Rect(100, 100, 500, 300), true, true},
+        {"lower of two stacked", &stacked, Rect(100, 1200, 500, 1400), true, true},
+        {"no monitors", nullptr, Rect(100, 100, 500, 300), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool right = false;
+        bool left = false;
+        ControlDlg::AllowedSides(c.monitors ? *c.monitors : std::vector<platform::MonitorInfo>(), c.dialog, right,
+                                 left);
+        EXPECT_EQ(right, c.right);
+        EXPECT_EQ(left, c.left);
+    }
+}
+
 TEST(SharePrompt, ComesAfterGrowingRunsOfExitsAtMostTenTimesAndNeverAfterAShare) {
     COptions options;
     options.m_nExitsSincePrompt = 5;

@@ -394,17 +394,22 @@ TEST_F(DialogPresentingTest, HidingOnEachEdgeKeepsPresentingAndTheHiddenBarComes
     ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(100, 900) == cover.fill.rgb() && ScreenPixel(10, 500) != cover.fill.rgb(); }));
     dialog.show();
     ASSERT_TRUE(WaitUntil([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }));
-    const Rect monitor(0, 0, 1280, 1024);
+    const Rect presenting(0, 0, 1280, 1024);
     QLabel* status = dialog.StatusBar()->findChild<QLabel*>(QStringLiteral("statusText"));
     ASSERT_NE(status, nullptr);
     // The pointer away from every edge: over the bar, it would keep it in view.
     ASSERT_TRUE(XdoTool({"mousemove", "640", "700"}));
+    // The screen's right edge is the audience monitor's: the presenting monitor's right edge lies between the two.
     struct Edge {
         unsigned command;
         int edge;
+        Rect monitor;
     };
-    for (const Edge& e : {Edge{34186, CDeskBarDlg::EdgeTop}, Edge{34187, CDeskBarDlg::EdgeLeft},
-                          Edge{34188, CDeskBarDlg::EdgeRight}, Edge{34189, CDeskBarDlg::EdgeBottom}}) {
+    const Rect audience(1280, 0, 2304, 768);
+    for (const Edge& e :
+         {Edge{34186, CDeskBarDlg::EdgeTop, presenting}, Edge{34188, CDeskBarDlg::EdgeRight, audience},
+          Edge{34187, CDeskBarDlg::EdgeLeft, presenting}, Edge{34189, CDeskBarDlg::EdgeBottom, presenting}}) {
+        const Rect& monitor = e.monitor;
         ASSERT_TRUE(dialog.OnCommand(32006));
         ASSERT_EQ(dialog.State(), CORVControlDlg::Presenting);
         ASSERT_TRUE(dialog.OnCommand(e.command));
@@ -431,7 +436,8 @@ TEST_F(DialogPresentingTest, HidingOnEachEdgeKeepsPresentingAndTheHiddenBarComes
             Rect shown = dialog.WindowRect();
             shown.IntersectRect(shown, monitor);
             return shown == dialog.WindowRect();
-        })) << "edge " << e.edge << ": wholly on the presenting monitor";
+        })) << "edge "
+            << e.edge << ": wholly on its monitor";
         ASSERT_TRUE(XdoTool({"mousemove", "640", "700"}));
     }
 }

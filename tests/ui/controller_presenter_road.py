@@ -3,7 +3,8 @@
 the window, Full Screen and Start Presenting put the presented window on the audience monitor, Pause and Stop work,
 Area shows the red brackets and a drag on a bracket moves the frame, Application's drop-down lists the open windows
 and one picked from it is presented, and View's Hide on each edge slides the bar away and back without changing the
-presenting state, also when presenting stops while the bar is hidden. Screenshots of the windows go to ORV_OUT."""
+presenting state, also when presenting stops while the bar is hidden (the screen's right edge is the audience
+monitor's). Screenshots of the windows go to ORV_OUT."""
 
 import os
 import re
@@ -204,9 +205,15 @@ def road():
         bring_back(window, presenting)
         orvui.click(button(app, "Full Screen"))
         orvui.wait_until(lambda: near(audience_pixel(), PROBE), timeout=20, what="presenting the full screen")
-        edges = ("Hide on Top", "Hide on Left", "Hide on Right", "Hide on Bottom")
-        for edge in edges:
-            click_menu(app, window, presenting, "View", edge)
+        # The right edge of the screen is the audience monitor's: the presenting monitor's right edge lies between
+        # the two monitors, where the bar does not dock. Hide on Left from there brings it back to the presenting one.
+        audience = orvui.monitors()["DUMMY1"]
+        edges = (("Hide on Top", presenting), ("Hide on Right", audience), ("Hide on Left", presenting),
+                 ("Hide on Bottom", presenting))
+        where = presenting
+        for edge, monitor in edges:
+            click_menu(app, window, where, "View", edge)
+            where = monitor
             # The bar slides away once the presenter works in another window.
             orvui.click_at(px + pw // 2, py + ph * 3 // 4)
             strip = None
@@ -214,18 +221,18 @@ def road():
             def hidden():
                 nonlocal strip
                 rect = orvui.window_rect(window)
-                strip = on_monitor(rect, presenting)
+                strip = on_monitor(rect, monitor)
                 return strip and min(strip[2] - strip[0], strip[3] - strip[1]) <= 8
 
             orvui.wait_until(hidden, what="%s: the bar slid away leaving a strip" % edge)
             orvui.wait_until(lambda: "Now Presenting" in status(app), what="status text Now Presenting")
             assert near(audience_pixel(), PROBE), edge + ": still presenting"
-            if edge == edges[-1]:
+            if edge == edges[-1][0]:
                 orvui.key("ctrl+shift+0")
                 orvui.wait_until(lambda: "Select Area" in status(app), what="stopped while hidden")
                 orvui.wait_until(hidden, what="the strip stays after Stop")
             orvui.move_to((strip[0] + strip[2]) // 2, (strip[1] + strip[3]) // 2)
-            orvui.wait_until(lambda: fully_on(orvui.window_rect(window), presenting),
+            orvui.wait_until(lambda: fully_on(orvui.window_rect(window), monitor),
                              what="%s: the bar came back under the pointer" % edge)
             if edge == "Hide on Top":
                 orvui.screenshot(os.path.join(OUT, "controller-docked.png"))
