@@ -263,10 +263,11 @@ TEST(TextShape, TurnedAutoSizeKeepsThePointsWithinTheBound) {
         Archive in(out.Bytes());
         std::unique_ptr<CFODrawShape> read(in.ReadObjectAs<CFODrawShape>());
         EXPECT_NE(read, nullptr);
-        if (bNearBound)
+        if (bNearBound) {
             EXPECT_EQ(points, before);
-        else
+        } else {
             EXPECT_GT(shape.GetUnrotatedRect().Width(), upright.Width() + 100);
+        }
     }
 }
 
