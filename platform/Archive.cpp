@@ -396,6 +396,10 @@ void Archive::ForgetLoadedObject(const SerializableObject* object) {
             entry.object = nullptr;
 }
 
+bool Archive::IsBeingLoaded(const SerializableObject* object) const {
+    return object && std::find(m_loading.begin(), m_loading.end(), object) != m_loading.end();
+}
+
 SerializableObject* Archive::ReadObject(const RuntimeClass* expected, bool* created) {
     if (!IsLoading())
         throw ArchiveException(ArchiveException::Generic);
@@ -433,9 +437,13 @@ SerializableObject* Archive::ReadObject(const RuntimeClass* expected, bool* crea
         }
         AddLoadEntry(cls, object);
         m_objectSchema = schema;
+        m_loading.push_back(object);
         object->Serialize(*this);
+        m_loading.pop_back();
         m_objectSchema = savedSchema;
     } catch (...) {
+        if (!m_loading.empty() && m_loading.back() == object)
+            m_loading.pop_back();
         --m_depth;
         m_objectSchema = savedSchema;
         m_loadTable.resize(tableSize);

@@ -202,6 +202,10 @@ public:
     // A reader that destroys an object it read before the archive ends calls this first: a later back-reference to
     // it then fails with BadIndex instead of reaching the destroyed object.
     void ForgetLoadedObject(const SerializableObject* object);
+    // Whether the object is still being read: it is the object whose Serialize runs now or one that encloses it. A
+    // back-reference may name such an object; a reader that would hold it (a member list naming its own group or
+    // one around it) refuses it, as the record would make a cycle, and a failed read could not delete it once.
+    bool IsBeingLoaded(const SerializableObject* object) const;
 
     // The schema of the object being loaded, as stored with its class; 0xFFFFFFFF when there is none (an object
     // serialised directly). Reading it resets it to 0xFFFFFFFF, as the framework does.
@@ -249,6 +253,8 @@ private:
     std::vector<LoadEntry> m_loadTable{LoadEntry{}};
     std::map<const RuntimeClass*, uint32_t> m_schemaMap;
     int m_depth = 0;
+    // Loading: the objects whose Serialize runs, outermost first (at most MaxNesting).
+    std::vector<const SerializableObject*> m_loading;
 };
 
 }  // namespace platform

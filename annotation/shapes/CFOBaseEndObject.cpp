@@ -79,6 +79,8 @@ void CFOBaseEndObject::Serialize(platform::Archive& ar) {
     ar >> count;
     if (count < 0 || qsizetype(count) > ar.Remaining() / 8)
         throw platform::ArchiveException(platform::ArchiveException::BadLength);
+    if (ClampSize(length) != length || ClampSize(width) != width)
+        throw platform::ArchiveException(platform::ArchiveException::Generic);
     std::vector<Point> points(static_cast<size_t>(count));
     for (Point& pt : points)
         ar >> pt.x >> pt.y;

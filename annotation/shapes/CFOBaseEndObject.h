@@ -12,8 +12,9 @@
 // Positioning: the owner calls SetEndPoints (or SetEndPointsFromLine) before every drawing, hit test or area build;
 // the outline is recomputed on each call. The outline depends only on L, W, E and P, never on an earlier outline.
 //
-// Records are outside input: the point count is bounded by what is left in the archive, a read that fails leaves the
-// object as it was, and a read pen style outside 0..4 keeps the current style as SetLineStyle does.
+// Records are outside input: the point count is bounded by what is left in the archive, a length or width beyond
+// MaxSize fails the read, a read that fails leaves the object as it was, and a read pen style outside 0..4 keeps the
+// current style as SetLineStyle does.
 #pragma once
 
 #include "annotation/shapes/FOIUnknown.h"
@@ -39,6 +40,12 @@ public:
 
     // Brush types.
     enum BrushType { SolidBrush = 0, HollowBrush = 1, HatchBrush = 2, HatchBrush2 = 3 };
+    // The largest length and width (either sign). An outline reaches at most 1.75 L along the line and W across it
+    // from the end point, so an end placed on a point within the coordinate bound stays inside the position bound of
+    // the shape records (twice the coordinate bound): the line that carries it reads back once saved. A record with
+    // a larger size is refused.
+    static constexpr int MaxSize = platform::MaxCoordinate / 4;
+    static constexpr int ClampSize(int v) { return v < -MaxSize ? -MaxSize : (v > MaxSize ? MaxSize : v); }
 
     // Length 16, width 8, black solid pen one unit wide, solid brush, no outline, both points (0, 0).
     CFOBaseEndObject();
@@ -112,9 +119,10 @@ public:
     void ClearBrush() { m_brush.reset(); }
 
     int GetLength() const { return m_nLength; }
-    void SetLength(int nLength) { m_nLength = nLength; }
+    // Held to -MaxSize..MaxSize, as a record is read.
+    void SetLength(int nLength) { m_nLength = ClampSize(nLength); }
     int GetWidth() const { return m_nWidth; }
-    void SetWidth(int nWidth) { m_nWidth = nWidth; }
+    void SetWidth(int nWidth) { m_nWidth = ClampSize(nWidth); }
 
     int GetLineWidth() const { return m_nPenWidth; }
     // Forgets the pen, then stores the width.

@@ -259,6 +259,9 @@ void CFOCompList::Serialize(platform::Archive& ar) {
         platform::SerializableObject* object = ar.ReadObject(m_pElementClass);
         if (!object)
             throw platform::ArchiveException(platform::ArchiveException::BadClass);
+        // A back-reference to the group being read, or to one around it, would make the group its own member.
+        if (ar.IsBeingLoaded(object))
+            throw platform::ArchiveException(platform::ArchiveException::BadIndex);
         // ReadObject gave an object of the element class, which derives from the shape root.
         loaded.AddTail(static_cast<FOIUnknown*>(object));
     }

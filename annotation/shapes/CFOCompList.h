@@ -17,7 +17,8 @@
 //
 // Record: the entry count (archive count encoding), then each shape head to tail as an archived object. Reading
 // takes only objects of the list's element class (the shape root for a plain list), bounds the count by the bytes
-// left, and appends the shapes only when the whole record was read: a damaged record leaves the list as it was.
+// left, refuses an object that is still being read (the list's own group or one around it: a cycle), and appends the
+// shapes only when the whole record was read: a damaged record leaves the list as it was.
 #pragma once
 
 #include "annotation/shapes/FOIUnknown.h"

@@ -34,7 +34,7 @@ CFODrawShape* CFODimLineShape::Clone() const {
 }
 
 void CFODimLineShape::SetExtensionLength(int nLength) {
-    m_nExtension = nLength;
+    m_nExtension = std::clamp(nLength, -platform::MaxCoordinate, platform::MaxCoordinate);
     UpdateArea();
 }
 
@@ -45,6 +45,10 @@ void CFODimLineShape::SerializeExtra(platform::Archive& ar) {
     }
     int32_t nExtension = 0;
     ar >> nExtension;
+    // The extension lines reach this far from points within the coordinate bound: a coordinate-sized length keeps
+    // them inside the position bound of the records.
+    if (!platform::IsCoordinateInRange(nExtension))
+        throw platform::ArchiveException(platform::ArchiveException::Generic);
     m_nExtension = nExtension;
 }
 

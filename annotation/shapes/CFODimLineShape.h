@@ -24,7 +24,8 @@ public:
     void DrawBodyAlt(platform::DeviceContext* pDC) override;
 
     int GetExtensionLength() const { return m_nExtension; }
-    // The length of the two extension lines; the area is rebuilt.
+    // The length of the two extension lines, held to the coordinate bound (a record with a longer one is refused);
+    // the area is rebuilt.
     void SetExtensionLength(int nLength);
 
 protected:

@@ -389,6 +389,24 @@ protected:
         platform::Point tracking;
     };
 
+    // The draw-shape part of a record as read, checked and not yet taken over. A shape whose record goes on after
+    // this part reads it with ReadDrawRecord, reads its own fields, and takes everything over only when the whole
+    // record has been read: a damaged record leaves the shape as it was, with nothing to put back.
+    struct DrawRecord {
+        int32_t bFreeTransform = 0;
+        platform::Rect rcPosition;
+        int32_t flags[4] = {};
+        std::vector<std::unique_ptr<CFOBaseProperties>> properties;
+        PointArray originals;
+        int32_t bCanEditPoints = 0;
+        CFOMatrix matrix;
+        int32_t nSpare = 0;
+    };
+    // Reads and checks the draw-shape part; the shape does not change. Throws ArchiveException as Serialize does.
+    DrawRecord ReadDrawRecord(platform::Archive& ar);
+    // Makes the part read the shape's own (what Serialize does once it has read it).
+    void TakeDrawRecord(DrawRecord&& record);
+
     // An integer, Boolean or colour property of the style record (0 when there is none).
     int GetStyleInt(int nPropId, int nDefault = 0) const;
     // The shadow's offset (1028, 1029), each held to the coordinate bound: a record can carry any offset, one beyond

@@ -296,8 +296,8 @@ void CFODrawShape::DrawTabOrder(DeviceContext* pDC) {
 // ---- Record ----
 
 void CFODrawShape::Serialize(platform::Archive& ar) {
-    CFOBaseShape::Serialize(ar);
     if (ar.IsStoring()) {
+        CFOBaseShape::Serialize(ar);
         ar << m_bFreeTransform;
         ar << m_rcPosition.left << m_rcPosition.top << m_rcPosition.right << m_rcPosition.bottom;
         ar << m_bUseBrush << m_bUsePen << m_bUseFont << m_bAllowShadow;
@@ -322,11 +322,15 @@ void CFODrawShape::Serialize(platform::Archive& ar) {
         return;
     }
 
-    int32_t bFreeTransform = 0;
-    Rect rcPosition;
-    int32_t flags[4] = {};
-    ar >> bFreeTransform >> rcPosition.left >> rcPosition.top >> rcPosition.right >> rcPosition.bottom;
-    for (int32_t& flag : flags)
+    TakeDrawRecord(ReadDrawRecord(ar));
+}
+
+CFODrawShape::DrawRecord CFODrawShape::ReadDrawRecord(platform::Archive& ar) {
+    CFOBaseShape::Serialize(ar);
+    DrawRecord record;
+    Rect& rcPosition = record.rcPosition;
+    ar >> record.bFreeTransform >> rcPosition.left >> rcPosition.top >> rcPosition.right >> rcPosition.bottom;
+    for (int32_t& flag : record.flags)
         ar >> flag;
 
     int32_t nProps = 0;
@@ -334,7 +338,7 @@ void CFODrawShape::Serialize(platform::Archive& ar) {
     // Every archived object takes at least two bytes.
     if (nProps < 0 || nProps > ar.Remaining() / 2)
         throw ArchiveException(ArchiveException::BadLength);
-    std::vector<std::unique_ptr<CFOBaseProperties>> properties;
+    std::vector<std::unique_ptr<CFOBaseProperties>>& properties = record.properties;
     properties.reserve(static_cast<size_t>(nProps));
     for (int32_t i = 0; i < nProps; ++i) {
         bool created = false;
@@ -354,18 +358,17 @@ void CFODrawShape::Serialize(platform::Archive& ar) {
         throw ArchiveException(ArchiveException::BadClass);
 
     int32_t nPoints = 0;
-    int32_t bCanEditPoints = 0;
     int32_t ignored = 0;
-    ar >> nPoints >> bCanEditPoints >> ignored;
+    ar >> nPoints >> record.bCanEditPoints >> ignored;
     if (nPoints < 0 || nPoints > ar.Remaining() / 8)
         throw ArchiveException(ArchiveException::BadLength);
-    PointArray originals(static_cast<size_t>(nPoints));
+    PointArray& originals = record.originals;
+    originals.resize(static_cast<size_t>(nPoints));
     for (Point& p : originals)
         ar >> p.x >> p.y;
-    CFOMatrix matrix;
+    CFOMatrix& matrix = record.matrix;
     matrix.Serialize(ar);
-    int32_t nSpare = 0;
-    ar >> nSpare;
+    ar >> record.nSpare;
 
     // Points no drawing can have are refused, as they are stored and as they are drawn (through the transform). The
     // position rectangle is rebuilt from the points with the hit area and may reach past them by a pen's or an
@@ -387,20 +390,23 @@ void CFODrawShape::Serialize(platform::Archive& ar) {
     if (style == properties.end() || !(*style)->IsKindOf(&CFOCompProperties::classInfo))
         throw ArchiveException(ArchiveException::BadClass);
 
-    // Complete: take it over.
-    m_bFreeTransform = bFreeTransform;
-    m_rcPosition = rcPosition;
-    m_bUseBrush = flags[0];
-    m_bUsePen = flags[1];
-    m_bUseFont = flags[2];
-    m_bAllowShadow = flags[3];
-    m_properties = std::move(properties);
+    return record;
+}
+
+void CFODrawShape::TakeDrawRecord(DrawRecord&& record) {
+    m_bFreeTransform = record.bFreeTransform;
+    m_rcPosition = record.rcPosition;
+    m_bUseBrush = record.flags[0];
+    m_bUsePen = record.flags[1];
+    m_bUseFont = record.flags[2];
+    m_bAllowShadow = record.flags[3];
+    m_properties = std::move(record.properties);
     m_pAttached.reset();
-    SetPointCount(nPoints);
-    m_originalPoints = std::move(originals);
-    m_bCanEditPoints = bCanEditPoints;
-    m_pMatrix = std::make_unique<CFOMatrix>(matrix);
-    m_nSpare = nSpare;
+    SetPointCount(int(record.originals.size()));
+    m_originalPoints = std::move(record.originals);
+    m_bCanEditPoints = record.bCanEditPoints;
+    m_pMatrix = std::make_unique<CFOMatrix>(record.matrix);
+    m_nSpare = record.nSpare;
     SetCursorKind(GetStyleInt(FOProp::CursorKind));
     ApplyMatrix();
 }

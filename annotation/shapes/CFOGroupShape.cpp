@@ -46,8 +46,21 @@ CFODrawShape* CFOGroupShape::Clone() const {
     return new CFOGroupShape(*this);
 }
 
+bool CFOGroupShape::Holds(const CFODrawShape* pShape) const {
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
+        const CFODrawShape* pMember = MemberAt(m_members, pos);
+        if (pMember == pShape)
+            return true;
+        if (pMember->IsKindOf(&CFOGroupShape::classInfo) && static_cast<const CFOGroupShape*>(pMember)->Holds(pShape))
+            return true;
+    }
+    return false;
+}
+
 void CFOGroupShape::AddMember(CFODrawShape* pShape) {
     if (!pShape || pShape == this)
+        return;
+    if (pShape->IsKindOf(&CFOGroupShape::classInfo) && static_cast<CFOGroupShape*>(pShape)->Holds(this))
         return;
     m_members.AddTail(pShape);
     FitFrame();

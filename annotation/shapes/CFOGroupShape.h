@@ -9,7 +9,8 @@
 // - Scaling scales the members with the frame (fitting a composite to a rectangle needs it); rotating and point
 //   editing move the frame only, as the model's group operations never need them.
 //
-// Record: the ports-shape record, then the member list's record (each member's own record, bottom first).
+// Record: the ports-shape record, then the member list's record (each member's own record, bottom first). A member
+// list that names the group itself or a group around it is a damaged record and fails.
 #pragma once
 
 #include "annotation/shapes/CFOCompList.h"
@@ -32,8 +33,11 @@ public:
 
     const CFOCompList& GetMembers() const { return m_members; }
     int GetMemberCount() const { return m_members.GetCount(); }
-    // Appends the shape (the group takes a reference) and fits the frame to the members.
+    // Appends the shape (the group takes a reference) and fits the frame to the members. The group itself, or a
+    // group that holds it at any depth, is not added: a group never contains itself.
     void AddMember(CFODrawShape* pShape);
+    // Whether the shape is a member, or a member of a member group at any depth.
+    bool Holds(const CFODrawShape* pShape) const;
     // Takes the shape out of the group (its reference released) and fits the frame; false when it is no member.
     bool RemoveMember(CFODrawShape* pShape);
 

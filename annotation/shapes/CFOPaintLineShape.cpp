@@ -19,8 +19,11 @@ ORV_IMPLEMENT_SERIAL(CFOPaintLineShape, &CFOFreeLineShape::classInfo, FOIUnknown
 
 namespace {
 
-int ClampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+// A coordinate of the position rectangle, held to the bound a shape record takes for it (twice the coordinate
+// bound): points at the bound widened by the largest half-width and the frame's margin still read back once saved.
+int ClampToPosition(int64_t v) {
+    const int64_t bound = 2 * int64_t(platform::MaxCoordinate);
+    return static_cast<int>(std::clamp<int64_t>(v, -bound, bound));
 }
 
 // The point moved by (kx·w, ky·w) for k of -1, 0 or 1; coordinates wrap as the platform's do (any half-width is
@@ -84,7 +87,7 @@ void CFOPaintLineShape::SetBrushStyle(int nStyle) {
 }
 
 void CFOPaintLineShape::SetBrushHalfWidth(int nHalfWidth) {
-    m_nHalfWidth = nHalfWidth;
+    m_nHalfWidth = std::clamp(nHalfWidth, -platform::MaxCoordinate, platform::MaxCoordinate);
     UpdateArea();
 }
 
@@ -226,6 +229,6 @@ void CFOPaintLineShape::UpdatePositionRect() {
         return;
     const int w = m_nHalfWidth;
     const Rect b = GetPointsBoundRect();
-    m_rcPosition = Rect(ClampToInt(int64_t(b.left) - w + 2), ClampToInt(int64_t(b.top) - w + 2),
-                        ClampToInt(int64_t(b.right) + w + 4), ClampToInt(int64_t(b.bottom) + w + 4));
+    m_rcPosition = Rect(ClampToPosition(int64_t(b.left) - w + 2), ClampToPosition(int64_t(b.top) - w + 2),
+                        ClampToPosition(int64_t(b.right) + w + 4), ClampToPosition(int64_t(b.bottom) + w + 4));
 }

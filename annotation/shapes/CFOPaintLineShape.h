@@ -51,7 +51,7 @@ public:
     // Any value is kept (a style outside 0..4 draws nothing); the hit area is rebuilt.
     void SetBrushStyle(int nStyle);
     int GetBrushHalfWidth() const { return m_nHalfWidth; }
-    // The hit area is rebuilt.
+    // Held to the coordinate bound, as a record is read; the hit area is rebuilt.
     void SetBrushHalfWidth(int nHalfWidth);
 
 protected:

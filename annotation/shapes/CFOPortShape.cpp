@@ -117,8 +117,14 @@ Point CFOPortShape::GetLinkPoint() const {
 }
 
 void CFOPortShape::PlaceInRect(const Rect& rect) {
-    const int x = FORound(rect.left + (double(rect.right) - rect.left) * m_dRelX);
-    const int y = FORound(rect.top + (double(rect.bottom) - rect.top) * m_dRelY);
+    // A record may carry any finite relative position: the port stops at the coordinate bound, so that the shape
+    // that carries it still reads back once saved.
+    const auto place = [](double v) {
+        const double m = platform::MaxCoordinate;
+        return FORound(std::clamp(v, -m, m));
+    };
+    const int x = place(rect.left + (double(rect.right) - rect.left) * m_dRelX);
+    const int y = place(rect.top + (double(rect.bottom) - rect.top) * m_dRelY);
     PlacePort(x, y, m_pOwner);
 }
 

@@ -41,7 +41,8 @@ public:
     virtual void SetOwner(CFODrawShape* pOwner);
     // The absolute position: the current point.
     virtual platform::Point GetLinkPoint() const;
-    // Re-places the port inside the bounding rectangle by its relative position (rounded halves away from zero).
+    // Re-places the port inside the bounding rectangle by its relative position (rounded halves away from zero),
+    // held to the coordinate bound.
     virtual void PlaceInRect(const platform::Rect& rect);
     // Whether the point lies in the port's square (HalfSize on every side of its position, far edges excluded).
     virtual bool HitTestPort(const platform::Point& point) const;

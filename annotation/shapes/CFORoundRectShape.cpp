@@ -97,9 +97,16 @@ void CFORoundRectShape::Create(const Rect& rect, QString caption) {
     const int64_t width = int64_t(normal.right) - normal.left;
     const int64_t height = int64_t(normal.bottom) - normal.top;
     const bool rescale = width < MinBuildSize || height < MinBuildSize;
-    if (rescale)
-        r = Rect(normal.left, normal.top, int32_t(std::min<int64_t>(int64_t(normal.left) + BuildSize, INT32_MAX)),
-                 int32_t(std::min<int64_t>(int64_t(normal.top) + BuildSize, INT32_MAX)));
+    // The large rectangle grows from the left (top) edge, or from the right (bottom) one where the coordinate bound
+    // leaves no room, so that the points it is built of stay within the bound a record holds.
+    const bool fromRight = int64_t(normal.left) + BuildSize > platform::MaxCoordinate;
+    const bool fromBottom = int64_t(normal.top) + BuildSize > platform::MaxCoordinate;
+    const Point anchor(fromRight ? normal.right : normal.left, fromBottom ? normal.bottom : normal.top);
+    if (rescale) {
+        const int32_t left = fromRight ? normal.right - BuildSize : normal.left;
+        const int32_t top = fromBottom ? normal.bottom - BuildSize : normal.top;
+        r = Rect(left, top, left + BuildSize, top + BuildSize);
+    }
     const int64_t w = int64_t(r.right) - r.left;
     const int64_t h = int64_t(r.bottom) - r.top;
     m_rcCorner = r;
@@ -112,7 +119,7 @@ void CFORoundRectShape::Create(const Rect& rect, QString caption) {
     CreatePortAt(0.5, 0.5);
     UpdateArea();
     if (rescale)
-        Scale(double(width) / BuildSize, double(height) / BuildSize, normal.left, normal.top);
+        Scale(double(width) / BuildSize, double(height) / BuildSize, anchor.x, anchor.y);
 }
 
 void CFORoundRectShape::SetRoundRectPoints(const Rect& rect, int rx, int ry) {

@@ -146,13 +146,23 @@ void CFOStaticShape::AutoSize(DeviceContext* pDC) {
     }
     const int angle = GetRotateAngle() % 3600;
     const Rect r0 = GetBoundRect();
-    if (angle != 0) {
-        // Measured and grown upright, then turned back.
-        CFOMatrix* m = GetOrCreateMatrix();
-        m->Translate(-double(r0.CenterPoint().x), -double(r0.CenterPoint().y));
-        m->Rotate(-angle);
-        m->Translate(r0.CenterPoint().x, r0.CenterPoint().y);
+    // A turned box is measured and grown upright, then turned back. Each turn is made only when it keeps every
+    // point within the coordinate bound, as every other transform; when one does not, the box stays as it was.
+    const CFOMatrix before = *GetOrCreateMatrix();
+    const auto turnAbout = [this](const Point& centre, int nAngle) {
+        CFOMatrix m = *GetOrCreateMatrix();
+        m.Translate(-double(centre.x), -double(centre.y));
+        m.Rotate(nAngle);
+        m.Translate(centre.x, centre.y);
+        if (!TransformFits(m))
+            return false;
+        *GetOrCreateMatrix() = m;
         ApplyMatrix();
+        return true;
+    };
+    if (angle != 0) {
+        if (!turnAbout(r0.CenterPoint(), -angle))
+            return;
         UpdateArea();
     }
 
@@ -179,12 +189,13 @@ void CFOStaticShape::AutoSize(DeviceContext* pDC) {
 
     FitToRect(r);
     if (angle != 0) {
-        const Point centre = GetBoundRect().CenterPoint();
-        CFOMatrix* m = GetOrCreateMatrix();
-        m->Translate(-double(centre.x), -double(centre.y));
-        m->Rotate(angle);
-        m->Translate(centre.x, centre.y);
-        ApplyMatrix();
+        if (!turnAbout(GetBoundRect().CenterPoint(), angle)) {
+            *GetOrCreateMatrix() = before;
+            ApplyMatrix();
+            BeginTracking();
+            UpdateArea();
+            return;
+        }
         BeginTracking();
         UpdateArea();
         const Rect after = GetBoundRect();

@@ -2,6 +2,7 @@
 
 #include "annotation/shapes/CFOArea.h"
 #include "annotation/shapes/CFOBaseEndObject.h"
+#include "annotation/shapes/CFOBaseProperties.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/FOEndObjectKinds.h"
 #include "annotation/shapes/FO_VALUE.h"
@@ -111,29 +112,18 @@ void FOLineShapeCore::Serialize(Archive& ar) {
         return;
     }
 
-    // The draw shape takes its part over as soon as that part is read; the shape's own record, taken first, puts it
-    // back when a later field fails.
-    Archive before;
-    Serialize(before);
-    try {
-        CFODrawShape::Serialize(ar);
-        int32_t bRightAngle = 0;
-        ar >> bRightAngle;
-        const EndRef start(ar.ReadObjectAs<CFOBaseEndObject>());
-        const EndRef end(ar.ReadObjectAs<CFOBaseEndObject>());
-        m_bRightAngle = bRightAngle;
-        SerializeExtra(ar);
-        CFOBaseEndObject::Assign(m_pStartEnd, start.get());
-        CFOBaseEndObject::Assign(m_pEndEnd, end.get());
-    } catch (...) {
-        try {
-            Archive restore(before.Bytes());
-            Serialize(restore);
-        } catch (...) {
-            // The shape's own record always reads back; nothing more can be done here.
-        }
-        throw;
-    }
+    // Everything is read before anything is taken over: the draw-shape part is held aside and the extra fields,
+    // read last, take themselves over only when they are complete. A damaged record leaves the shape as it was.
+    DrawRecord draw = ReadDrawRecord(ar);
+    int32_t bRightAngle = 0;
+    ar >> bRightAngle;
+    const EndRef start(ar.ReadObjectAs<CFOBaseEndObject>());
+    const EndRef end(ar.ReadObjectAs<CFOBaseEndObject>());
+    SerializeExtra(ar);
+    TakeDrawRecord(std::move(draw));
+    m_bRightAngle = bRightAngle;
+    CFOBaseEndObject::Assign(m_pStartEnd, start.get());
+    CFOBaseEndObject::Assign(m_pEndEnd, end.get());
 }
 
 // ---- Hit area ----

@@ -7,8 +7,9 @@
 // Ownership: the line ends are reference counted (CFOBaseEndObject::Assign): the shape holds one reference to each,
 // so that replacing an end by itself keeps it alive and a record that names one end twice leaves it shared.
 //
-// Outside input: the record is read completely before anything is kept; when any part fails, the shape is put back
-// as it was before the read (from its own record, taken first) and the archive's exception passes on.
+// Outside input: the record is read completely before anything is kept; when any part fails, the shape stays as it
+// was and the archive's exception passes on. Nothing is read back to restore it, so a shape whose own record would
+// not read back still fails a damaged load once and cleanly.
 //
 // Lines with fewer than two points have no direction: their line ends are neither drawn, nor added to the hit area,
 // nor shown while tracking, although the end objects are kept.
@@ -86,7 +87,9 @@ protected:
     // looks like its source at once.
     void CopyLine(const FOLineShapeCore& source);
 
-    // The record's fields after the line's own (none here); called inside the atomic read and on storing.
+    // The record's fields after the line's own (none here), on storing and as the last part of a read. A read takes
+    // its fields over only when all of them were read and accepted, and may not depend on the rest of the record
+    // (which is taken over after it).
     virtual void SerializeExtra(platform::Archive& ar);
 
     // A polyline through the points, each present line end placed on the first two or last two of them and drawn

@@ -319,6 +319,34 @@ TEST_F(CFOBaseEndObjectTest, HostileRecordsFailAndLeaveTheObjectAsItWas) {
     }
 }
 
+// Length and width are held to the size bound: the setters clamp, a record at the bound reads, one past it fails.
+TEST_F(CFOBaseEndObjectTest, SizesAreHeldToTheBoundOnSetAndRead) {
+    const int m = CFOBaseEndObject::MaxSize;
+    CFOBaseEndObject end;
+    end.SetLength(INT_MAX);
+    end.SetWidth(INT_MIN);
+    EXPECT_EQ(m, end.GetLength());
+    EXPECT_EQ(-m, end.GetWidth());
+    const QByteArray atBound = RecordOf(end);
+    CFOBaseEndObject back;
+    Archive in(atBound);
+    back.Serialize(in);
+    EXPECT_EQ(atBound, RecordOf(back));
+
+    const QByteArray before = RecordOf(back);
+    for (const int field : {0, 1}) {
+        for (const int32_t value : {m + 1, -m - 1, INT_MAX, INT_MIN}) {
+            QByteArray bad = atBound;
+            QByteArray v;
+            PutInt(v, value);
+            bad.replace(field * 4, 4, v);
+            Archive badIn(bad);
+            EXPECT_THROW(back.Serialize(badIn), ArchiveException) << field << " " << value;
+            EXPECT_EQ(before, RecordOf(back));
+        }
+    }
+}
+
 TEST_F(CFOBaseEndObjectTest, AssignKeepsAnEndReplacedByItselfAndSharedByTwoHolders) {
     bool deleted = false;
     CFOBaseEndObject* slot = nullptr;

@@ -493,6 +493,61 @@ INSTANTIATE_TEST_SUITE_P(Family, LineRecordTest,
                                            FamilyCase{"BrushStroke", [] { return new CFOPaintLineShape; }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+
+// A line whose own record its reader refuses: its extra field is stored as 1 and read only as 0.
+class CRefusedRecordLine : public CFOLineShape {
+protected:
+    void SerializeExtra(Archive& ar) override {
+        if (ar.IsStoring()) {
+            ar << int32_t(1);
+            return;
+        }
+        int32_t value = 0;
+        ar >> value;
+        if (value != 0)
+            throw ArchiveException(ArchiveException::Generic);
+    }
+};
+
+} // namespace
+
+// A failed load into a line leaves it as it was without reading anything back: even a line whose own record would
+// not read back fails once (no restore that fails and is tried again) and keeps its points, ends and fields.
+TEST_F(CFOLineShapeTest, FailedLoadIntoALineWhoseRecordIsRefusedEndsAndKeepsTheLine) {
+    CRefusedRecordLine line;
+    line.SetPointsArray({{1, 2}, {30, 40}, {-5, 60}});
+    line.SetStartArrowKind(5);
+    line.UpdateArea();
+    const QByteArray before = RecordOf(line);
+    {
+        CRefusedRecordLine other;
+        Archive in(before);
+        EXPECT_THROW(other.Serialize(in), ArchiveException);
+    }
+
+    auto source = MakeLine({{100, 100}, {200, 250}});
+    source->SetEndArrowKind(3);
+    // A plain line's record: its end is where this line's extra field would be (the last part read fails).
+    const QByteArray other = RecordOf(*source);
+    for (const qsizetype cut : {other.size(), other.size() - 2, other.size() / 2, qsizetype(10), qsizetype(0)}) {
+        Archive in(other.left(cut));
+        EXPECT_THROW(line.Serialize(in), ArchiveException) << cut;
+        EXPECT_EQ(RecordOf(line), before) << cut;
+    }
+    EXPECT_EQ(PointsOf(line), (Points{{1, 2}, {30, 40}, {-5, 60}}));
+    ASSERT_NE(line.GetStartEndObject(), nullptr);
+    EXPECT_EQ(line.GetEndEndObject(), nullptr);
+
+    // A record that reads to its end is taken over whole.
+    QByteArray good = other;
+    good.append(QByteArray(4, '\0'));
+    Archive in(good);
+    line.Serialize(in);
+    EXPECT_EQ(PointsOf(line), PointsOf(*source));
+    EXPECT_NE(line.GetEndEndObject(), nullptr);
+}
+
 TEST_F(CFOLineShapeTest, RecordsOfOneClassAreNotReadAsAnother) {
     auto line = MakeLine({{0, 0}, {5, 5}});
     Archive out;

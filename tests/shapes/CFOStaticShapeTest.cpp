@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 using platform::Archive;
 using platform::ArchiveException;
@@ -227,6 +229,46 @@ TEST(TextShape, AutoSizeKeepsAMinimumAndNeverShrinks) {
     off.Create(Rect(0, 0, 5, 5), QStringLiteral("a long text that does not fit"));
     off.AutoSize(nullptr);
     EXPECT_EQ(off.GetBoundRect(), Rect(0, 0, 5, 5));
+}
+
+// A turned box sizes itself upright and is turned back; near the coordinate bound a turn that would take a point past
+// it is not made, as no transform is: the box stays as it was and its record reads back. Away from the bound it grows.
+TEST(TextShape, TurnedAutoSizeKeepsThePointsWithinTheBound) {
+    RegisterShapeClasses();
+    const int m = platform::MaxCoordinate;
+    const QString text = QStringLiteral("a text far wider than the box that holds it, on one line");
+    // 200 by 60, turned by 45 degrees: it reaches 92 units above and below its centre, grown to about 420 wide some
+    // 170. The box near the bound has room for the first and not for the second.
+    for (const bool bNearBound : {true, false}) {
+        const int top = bNearBound ? m - 160 : 1000;
+        CFOStaticShape shape;
+        Style(shape, 0);
+        shape.GetCompProperties()->SetValue(FOProp::WordWrap, FOIntValue(0));
+        shape.Create(Rect(1000, top, 1200, top + 60), text);
+        const platform::Point centre = shape.GetBoundRect().CenterPoint();
+        shape.Rotate(450, centre.x, centre.y);
+        ASSERT_EQ(shape.GetRotateAngle(), 450) << bNearBound;
+        const Rect upright = shape.GetUnrotatedRect();
+        std::vector<platform::Point> before;
+        shape.GetPointsArray(before);
+
+        shape.AutoSize(nullptr);
+        std::vector<platform::Point> points;
+        shape.GetPointsArray(points);
+        for (const platform::Point& p : points)
+            EXPECT_TRUE(platform::IsPointInRange(p)) << bNearBound << " " << p.x << "," << p.y;
+        EXPECT_NEAR(shape.GetRotateAngle(), 450, 1) << bNearBound;
+        Archive out;
+        out.WriteObject(&shape);
+        Archive in(out.Bytes());
+        std::unique_ptr<CFODrawShape> read(in.ReadObjectAs<CFODrawShape>());
+        EXPECT_NE(read, nullptr);
+        if (bNearBound) {
+            EXPECT_EQ(points, before);
+        } else {
+            EXPECT_GT(shape.GetUnrotatedRect().Width(), upright.Width() + 100);
+        }
+    }
 }
 
 TEST(TextShape, SingleLineMiddleAlignmentCentresTheLine) {
