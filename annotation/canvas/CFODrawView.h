@@ -301,6 +301,10 @@ public:
     virtual void RepaintRect(platform::Rect rect);
     virtual void RepaintShape(CFODrawShape* pShape);
     virtual void RepaintShapes(const CFOCompList* pList);
+    // Repaints a logical rectangle of shapes with their handles: the rectangle grown by the handle margin
+    // (m_handleHalfSize / 2 + 2 logical units), then by 2 pixels as RepaintRect grows it, and at least as far as a
+    // handle on its edge reaches in device pixels, which the logical margin does not at a small zoom.
+    void RepaintWithHandles(platform::Rect rect);
     // The cached layer of the model's shapes, on by default; off, every repaint draws the shapes into the buffer.
     void SetShapeLayer(bool bOn);
     bool IsShapeLayerOn() const { return m_layerOn; }

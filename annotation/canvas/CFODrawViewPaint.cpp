@@ -540,8 +540,21 @@ void CFODrawView::RepaintShapes(const CFOCompList* pList) {
         r.InflateRect(margin, margin);
         all.UnionRect(all, r);
     }
-    all.InflateRect(m_handleHalfSize.cx / 2 + 2, m_handleHalfSize.cy / 2 + 2);
-    RepaintRect(all);
+    RepaintWithHandles(all);
+}
+
+void CFODrawView::RepaintWithHandles(Rect rect) {
+    rect.NormalizeRect();
+    Rect grown = rect;
+    grown.InflateRect(m_handleHalfSize.cx / 2 + 2, m_handleHalfSize.cy / 2 + 2);
+    Rect device = LogicalToDeviceRect(grown);
+    device.InflateRect(2, 2);
+    // A handle is a square of device pixels whatever the zoom: (x - w .. x + w) on a point of the edge.
+    const Rect edge = LogicalToDeviceRect(rect);
+    const int w = m_handleHalfSize.cx;
+    const int h = m_handleHalfSize.cy;
+    device.UnionRect(device, Rect(edge.left - w, edge.top - h, edge.right + w + 1, edge.bottom + h + 1));
+    InvalidateDeviceRect(device, false, false);
 }
 
 void CFODrawView::paintEvent(QPaintEvent* e) {

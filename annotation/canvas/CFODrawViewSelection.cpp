@@ -191,16 +191,13 @@ void CFODrawView::RepaintAfterAction(void* pParam) {
         AppendOnce(both, shapes);
     };
     // G(B(L + S) united with A), or without A.
-    const int gx = m_handleHalfSize.cx / 2 + 2;
-    const int gy = m_handleHalfSize.cy / 2 + 2;
     auto repaintArea = [&](bool bWithInvalid) {
         CFOCompList both(10);
         oldAndShapes(both);
         Rect r = GetShapeListRect(both);
         if (bWithInvalid)
             r = FOUnionRect(r, invalid);
-        r.InflateRect(gx, gy);
-        RepaintRect(r);
+        RepaintWithHandles(r);
     };
 
     const int type = base->GetType();

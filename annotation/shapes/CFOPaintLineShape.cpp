@@ -224,6 +224,12 @@ void CFOPaintLineShape::BuildArea(CFOArea& area) {
     area.AppendParts(parts);
 }
 
+int CFOPaintLineShape::GetExtraMargin() const {
+    const int64_t w = m_nHalfWidth;
+    const int64_t reach = (w < 0 ? -w : w) + 4;
+    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(CFOFreeLineShape::GetExtraMargin(), reach), INT_MAX));
+}
+
 void CFOPaintLineShape::UpdatePositionRect() {
     if (m_nPointCount <= 0)
         return;

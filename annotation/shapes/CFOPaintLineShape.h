@@ -11,6 +11,9 @@
 //   anywhere on the band finds the stroke. The position rectangle is the points' bounds widened by the half-width.
 // - The tracking outline is drawn as outlines with the context's pen, brush and mix mode (not as alpha fills), so
 //   that drawing it twice in the inverting mode removes it again.
+// - The extra margin reaches from the points' bounds to the edge of the position rectangle: the band is painted up to
+//   the half-width beyond the points and the bound handles sit on that rectangle, so what is repainted around the
+//   points (a move, a resize, a deletion) takes both away.
 #pragma once
 
 #include "annotation/shapes/CFOFreeLineShape.h"
@@ -37,6 +40,8 @@ public:
 
     CFODrawShape* Clone() const override;
     void BuildArea(CFOArea& area) override;
+    // The line width's margin, at least the half-width and the 4 units the position rectangle adds beyond it.
+    int GetExtraMargin() const override;
 
     // A brush stroke has no line ends: the kinds are neither stored nor made.
     void SetStartArrowKind(int nKind) override;

@@ -1,6 +1,9 @@
 // Painting of the drawing view: the selection handles in the paint buffer, the exact repaint after a recorded action,
 // culling of a small repaint, and the observer's repaint table.
-#include "ViewTestSupport.h"
+#include "PointerGesture.h"
+
+#include "annotation/canvas/FOToolStates.h"
+#include "annotation/model/FOShapeTypes.h"
 
 #include "annotation/model/CFOMoveCompAction.h"
 #include "annotation/model/CFOMoveCompsAction.h"
@@ -215,7 +218,8 @@ TEST_P(MoveRepaint, ExactlyTheUnionOfOldAndNewAreas) {
     ASSERT_TRUE(f.model->Execute(new CFOMoveCompsAction(f.model.get(), list, 15, 5)));
     const Rect newArea = GetShapeListRect(list);
 
-    Rect expected = FOUnionRect(oldArea, newArea);
+    const Rect both = FOUnionRect(oldArea, newArea);
+    Rect expected = both;
     expected.InflateRect(3, 3); // the handle margin, 3 / 2 + 2
     if (GetParam() == 1.0) {
         // The repaint's 2 pixels, and one more logical unit right and bottom.
@@ -223,6 +227,9 @@ TEST_P(MoveRepaint, ExactlyTheUnionOfOldAndNewAreas) {
     } else {
         Rect device = v.LogicalToDeviceRect(expected);
         device.InflateRect(2, 2);
+        // At least a handle's reach in pixels around the areas' edges, which the margin in logical units may not be.
+        const Rect edge = v.LogicalToDeviceRect(both);
+        device.UnionRect(device, Rect(edge.left - 3, edge.top - 3, edge.right + 4, edge.bottom + 4));
         Rect logical = v.DeviceToLogicalRect(device);
         logical.NormalizeRect();
         logical.right += 1;
@@ -239,8 +246,76 @@ TEST_P(MoveRepaint, ExactlyTheUnionOfOldAndNewAreas) {
     EXPECT_EQ(partial, FullRender(v));
 }
 
-// Below 100 % the handles are larger on the screen than the logical margin: the repaint still takes the old ones away.
-INSTANTIATE_TEST_SUITE_P(Zoom, MoveRepaint, ::testing::Values(1.0, 2.0, 0.75, 0.5));
+// Below 100 % the handles are larger on the screen than the logical margin: the repaint still takes the old ones away,
+// down to a fifth of the size (Zoom -25% seven times) and the smallest zoom.
+INSTANTIATE_TEST_SUITE_P(Zoom, MoveRepaint, ::testing::Values(1.0, 2.0, 0.75, 0.5, 0.2097152, 0.1));
+
+// Each kind of shape a tool draws, selected and dragged away with the pointer, leaves nothing of itself or of its
+// handles where it was: the buffer then equals a full redraw, at 100 %, zoomed out and at a fifth of the size. The
+// brush stroke paints its band and puts its handles beyond its points' bounds by its half-width.
+TEST(MoveRepaint, ADraggedShapeOfEveryToolLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        int ready;
+        int type;
+        std::vector<Point> path; // logical
+        int brushStyle;
+    };
+    const Case cases[] = {
+        {"rectangle", FOToolState::RectReady, FOShapeType::Rect, {{120, 120}, {200, 180}}, 0},
+        {"ellipse", FOToolState::EllipseReady, FOShapeType::Ellipse, {{120, 120}, {200, 180}}, 0},
+        {"text", FOToolState::RectReady, FOShapeType::Static, {{120, 120}, {200, 180}}, 0},
+        {"arrow line", FOToolState::LineReady, FOShapeType::ArrowLine, {{120, 150}, {200, 150}}, 0},
+        {"pen", FOToolState::PenReady, FOShapeType::FreeLine, {{120, 120}, {140, 130}, {160, 120}, {200, 180}}, 0},
+        {"highlighter", FOToolState::BrushReady, FOShapeType::PaintLine, {{120, 120}, {140, 130}, {200, 180}}, 1},
+        {"cross brush", FOToolState::BrushReady, FOShapeType::PaintLine, {{120, 120}, {160, 150}, {200, 180}}, 4},
+    };
+    for (const double zoom : {1.0, 0.64, 0.2097152}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << zoom * 100 << " %");
+            ViewFixture f(500, 400);
+            TestView& v = *f.view;
+            v.ZoomTo(zoom * 100, false);
+            v.m_brushStyle = c.brushStyle;
+            v.m_brushHalfWidth = 8;
+            v.m_dragState = c.ready;
+            v.m_shapeType = c.type;
+            PointerGesture draw(v);
+            auto at = [&](const Point& logical) {
+                const Point p = v.LogicalToDevice(logical);
+                return QPoint(p.x, p.y);
+            };
+            draw.Press(at(c.path.front()));
+            for (const Point& p : c.path)
+                draw.Move(at(p));
+            draw.Release(at(c.path.back()));
+            ASSERT_EQ(f.model->GetShapeCount(), 1);
+            auto* shape = static_cast<CFODrawShape*>(f.model->GetShapes().GetTail());
+            v.ClearSelection();
+            ASSERT_TRUE(v.AddToSelection(shape));
+            v.ResetPrimarySelection();
+            v.InvalidateAll(false, false);
+
+            // Pressed on the shape (a line or stroke between its first two points, a figure on its left edge's middle).
+            const Rect b = shape->GetBoundRect();
+            const Point grab = c.ready == FOToolState::RectReady || c.ready == FOToolState::EllipseReady
+                                   ? Point(b.left + 1, (b.top + b.bottom) / 2)
+                                   : Point((c.path[0].x + c.path[1].x) / 2, (c.path[0].y + c.path[1].y) / 2);
+            const QPoint from = at(grab);
+            PointerGesture move(v);
+            move.Press(from);
+            for (int i = 1; i <= 6; ++i)
+                move.Move(from + QPoint(13 * i, 7 * i));
+            move.Release(from + QPoint(78, 42));
+            ASSERT_NE(shape->GetBoundRect(), b) << "moved";
+            ASSERT_EQ(v.GetSelection().GetCount(), 1);
+            const QImage partial = ClientPart(v);
+            const QImage full = FullRender(v);
+            EXPECT_TRUE(Changed(partial, full).isEmpty()) << "left at " << Changed(partial, full).boundingRect().x()
+                                                          << "," << Changed(partial, full).boundingRect().y();
+        }
+    }
+}
 
 TEST(Repaint, SmallAreaDrawsOnlyTheShapesThatMeetIt) {
     ViewFixture f(400, 300);

@@ -3,6 +3,7 @@
 #include "annotation/shapes/CFOPaintLineShape.h"
 #include "annotation/shapes/CFOArea.h"
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/FOGeometry.h"
 #include "annotation/shapes/FO_VALUE.h"
 #include "annotation/shapes/ShapeClasses.h"
 #include "platform/DeviceContext.h"
@@ -275,6 +276,41 @@ TEST_F(CFOPaintLineShapeTest, HostileHalfWidthsAndPointsDrawWithoutFault) {
             stroke->BeginTracking();
             DeviceContext dc(&image);
             stroke->DrawTracking(&dc);
+        }
+    }
+}
+
+// What repaints around a stroke takes the points' bounds grown by the extra margin: that reaches as far as the band is
+// painted and as the position rectangle, on which the stroke's handles sit; a wide line keeps its own margin.
+TEST_F(CFOPaintLineShapeTest, ExtraMarginReachesThePaintedBandAndThePositionRectangle) {
+    struct Case {
+        int style;
+        int w;
+        int lineWidth;
+        int margin;
+    };
+    for (const Case c :
+         {Case{CFOPaintLineShape::FlatTip, 10, 1, 14}, Case{CFOPaintLineShape::CrossTip, 5, 1, 9},
+          Case{CFOPaintLineShape::WholePolygon, 0, 1, 4}, Case{CFOPaintLineShape::FlatTip, -6, 1, 10},
+          Case{CFOPaintLineShape::FlatTip, 3, 20, 20}, Case{CFOPaintLineShape::FlatTip, INT_MAX, 1, INT_MAX}}) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << ", half-width " << c.w);
+        auto stroke = Stroke(c.style, c.w, {{40, 50}, {90, 70}, {140, 60}});
+        stroke->GetCompProperties()->SetPenWidth(c.lineWidth);
+        EXPECT_EQ(stroke->GetExtraMargin(), c.margin);
+        if (c.w < 0 || c.w > 100)
+            continue;
+        Rect around = stroke->GetPointsBoundRect();
+        around.InflateRect(c.margin, c.margin);
+        Rect position = stroke->GetBoundRect();
+        EXPECT_EQ(FOUnionRect(around, position), around) << "the position rectangle";
+        QImage image = White();
+        Draw(*stroke, image);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                    ASSERT_TRUE(around.PtInRect(Point(x, y))) << "painted at " << x << "," << y;
+                }
+            }
         }
     }
 }

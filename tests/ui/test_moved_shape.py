@@ -2,8 +2,9 @@
 controller presents the presenting monitor (covered by a plain window of one colour), a solid rectangle is drawn from
 the "Drawing Tools" pane and dragged away with its tool still armed (the tool is armed again: the next drag draws
 another), then chosen with Select, clicked and dragged away and back, at 100 % and zoomed out below it (the pane's
-"Zoom -25%"). Around the old place the audience then sees the presented window's colour only, as the page
-repainted whole shows it. Screenshots of the audience monitor after each move go to ORV_OUT."""
+"Zoom -25%"). A highlighter stroke, whose band and handles lie beyond its points, is dragged away the same way.
+Around the old place the audience then sees the presented window's colour only, as the page repainted whole shows
+it. Screenshots of the audience monitor after each move go to ORV_OUT."""
 
 import os
 import signal
@@ -14,18 +15,20 @@ import orvui
 
 BACKGROUND = (0xd0, 0xd8, 0xe0)
 RED = (255, 0, 0)
+# Red laid over the background at the highlighter's opacity (125 of 255).
+HIGHLIGHTED = tuple((255 * 125 + c * 130) // 255 if i == 0 else (c * 130) // 255 for i, c in enumerate(BACKGROUND))
 
 
 def near(p, rgb, tolerance):
     return all(abs(a - b) <= tolerance for a, b in zip(p, rgb))
 
 
-def red_box(img, origin):
-    """(x, y, w, h) on the screen of the red pixels of a grab taken at origin, or None."""
+def red_box(img, origin, colour=RED):
+    """(x, y, w, h) on the screen of the red pixels (or those of the colour) of a grab taken at origin, or None."""
     xs, ys = [], []
     w = img.width
     for i, p in enumerate(img.getdata()):
-        if near(p, RED, 40):
+        if near(p, colour, 40 if colour == RED else 12):
             xs.append(i % w)
             ys.append(i // w)
     if not xs:
@@ -83,36 +86,39 @@ class MovedShape(unittest.TestCase):
             return second if list(first.getdata()) == list(second.getdata()) else None
         return orvui.wait_until(still, 10, "the audience monitor to settle")
 
-    def shape_box(self):
-        """The rectangle's place on the audience monitor (left half, where the pane is not)."""
+    def shape_box(self, colour=RED):
+        """The shape's place on the audience monitor (left half, where the pane is not)."""
         ax, ay, aw, ah = self.mons["DUMMY1"]
         area = (ax, ay, aw // 2, ah)
-        return orvui.wait_until(lambda: red_box(self.settled_grab(area), area), 10, "the red rectangle on screen")
+        return orvui.wait_until(lambda: red_box(self.settled_grab(area), area, colour), 10, "the shape on screen")
 
-    def move_and_check(self, label, offset, select=True):
-        box = self.shape_box()
+    def move_and_check(self, label, offset, select=True, colour=RED, reach=14):
+        """Selects the shape of the colour, drags it by the offset and checks the old place; reach is how far beyond
+        the shape's pixels its handles go."""
+        box = self.shape_box(colour)
         cx, cy = orvui.centre(box)
         if select:
             # A click on empty picture ends any selection; a click on the rectangle then shows its handles.
             ax, ay, aw, ah = self.mons["DUMMY1"]
             orvui.click_at(ax + aw // 2, ay + ah - 100)
             self.park()
-            before = self.settled_grab(grown(box, 12))
+            before = self.settled_grab(grown(box, reach - 2))
             orvui.click_at(cx, cy)
             self.park()
-            orvui.wait_until(lambda: sum(1 for a, b in zip(before.getdata(), orvui.grab(grown(box, 12)).getdata())
-                                         if a != b) > 4, 10, f"the handles of the selected rectangle ({label})")
+            orvui.wait_until(lambda: sum(1 for a, b in zip(before.getdata(), orvui.grab(grown(box, reach - 2)).getdata())
+                                         if a != b) > 4, 10, f"the handles of the selected shape ({label})")
             time.sleep(0.6)  # the press that follows is no double click
         orvui.drag((cx, cy), (cx + offset[0], cy + offset[1]), steps=25)
         self.park()
-        moved = orvui.wait_until(lambda: (lambda b: b if b and b != box else None)(self.shape_box()), 10,
-                                 f"the rectangle at its new place ({label})")
-        self.assertAlmostEqual(moved[0] - box[0], offset[0], delta=3)
+        moved = orvui.wait_until(lambda: (lambda b: b if b and b != box else None)(self.shape_box(colour)), 10,
+                                 f"the shape at its new place ({label})")
         audience = self.mons["DUMMY1"]
         shot = self.settled_grab(audience)
         shot.save(os.path.join(orvui.OUT, f"moved-shape-{label}.png"))
+        # Pixels of the shape left at the old place would stretch its box back there.
+        self.assertAlmostEqual(moved[0] - box[0], offset[0], delta=3)
         # Around the old place only the presented window's colour, apart from the rectangle and its handles now.
-        old_area, new_area = grown(box, 14), grown(moved, 14)
+        old_area, new_area = grown(box, reach), grown(moved, reach)
         left = []
         ox, oy = audience[0], audience[1]
         x0, y0, w, h = old_area
@@ -162,6 +168,17 @@ class MovedShape(unittest.TestCase):
         time.sleep(0.5)
         self.move_and_check("zoomed-out", (130, 85))
         self.move_and_check("zoomed-out-back", (-131, -83))
+
+        # A highlighter stroke at 100 % again, below the rectangle: its band and its handles lie beyond its points,
+        # and all of them leave the old place.
+        self.press("Zoom +25%")
+        self.press("Brush")
+        orvui.drag((ax + 80, ay + 520), (ax + 240, ay + 580), steps=25)
+        self.park()
+        self.press("Select")
+        # The handles sit up to the half-width and 4 more beyond the ends of the band, and reach 3 pixels further.
+        self.move_and_check("highlighter", (150, 70), colour=HIGHLIGHTED, reach=22)
+        self.move_and_check("highlighter-back", (-150, -70), colour=HIGHLIGHTED, reach=22)
 
 
 if __name__ == "__main__":
