@@ -292,7 +292,8 @@ TEST_F(CFOPaintLineShapeTest, ExtraMarginReachesThePaintedBandAndThePositionRect
     for (const Case c :
          {Case{CFOPaintLineShape::FlatTip, 10, 1, 14}, Case{CFOPaintLineShape::CrossTip, 5, 1, 9},
           Case{CFOPaintLineShape::WholePolygon, 0, 1, 4}, Case{CFOPaintLineShape::FlatTip, -6, 1, 10},
-          Case{CFOPaintLineShape::FlatTip, 3, 20, 20}, Case{CFOPaintLineShape::FlatTip, INT_MAX, 1, INT_MAX}}) {
+          Case{CFOPaintLineShape::FlatTip, 3, 20, 20},
+          Case{CFOPaintLineShape::FlatTip, INT_MAX, 1, platform::MaxCoordinate + 4}}) {
         SCOPED_TRACE(testing::Message() << "style " << c.style << ", half-width " << c.w);
         auto stroke = Stroke(c.style, c.w, {{40, 50}, {90, 70}, {140, 60}});
         stroke->GetCompProperties()->SetPenWidth(c.lineWidth);

@@ -347,6 +347,26 @@ def check_on_screen(acc):
     return rect
 
 
+def bring_into_view(acc, timeout=10):
+    """A control of the main window, which slides away to its screen edge when the presenter works elsewhere and
+    leaves a strip of a few pixels there: the pointer rests on the part of the window on a monitor (the bar comes
+    back, and stays while the pointer is on it) until the control's centre lies on a monitor and it has come to rest."""
+    def in_view():
+        cx, cy = centre(extents(acc))
+        if any(_inside(cx, cy, m) for m in monitors().values()):
+            return True
+        wx, wy, ww, wh = extents(window_of(acc))
+        for mx, my, mw, mh in monitors().values():
+            left, top = max(wx, mx), max(wy, my)
+            right, bottom = min(wx + ww, mx + mw), min(wy + wh, my + mh)
+            if left < right and top < bottom:
+                move_to((left + right) // 2, (top + bottom) // 2)
+                break
+        return False
+    wait_until(in_view, timeout, f"{_role(acc)} {_name(acc)!r} back in view with its window")
+    return settled(acc)
+
+
 def check_not_blank(acc):
     """Asserts the control's pixels are not all one colour (a button whose picture or text is missing)."""
     rect = check_on_screen(acc)
@@ -549,7 +569,9 @@ def annotating(probe_rgb, title):
         audience = monitors()["DUMMY1"]
         wait_until(lambda: colour_share(grab(audience), probe_rgb) > 0.3, 20,
                    "the probe window's colour on the audience monitor")
-        click(find(control, re.compile(r"^Annotate"), None))
+        annotate = find(control, re.compile(r"^Annotate"), None)
+        bring_into_view(annotate)
+        click(annotate)
         yield app("ORVViewer"), audience
     finally:
         probe.close()

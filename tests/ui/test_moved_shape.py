@@ -139,6 +139,7 @@ class MovedShape(unittest.TestCase):
         orvui.wait_until(lambda: orvui.colour_share(orvui.grab((ax + 20, ay + 200, 300, 300)), BACKGROUND) > 0.9,
                          20, "the presented window on the audience monitor")
         entry = orvui.find(self.app, "Presentation", "menu item")
+        orvui.bring_into_view(entry)
         orvui.click(entry)
         orvui.click_at(*orvui.centre(orvui.extents(orvui.find(self.app, "Annotate", "menu item"))))
         orvui.find(self.viewer, "Drawing Tools", "label")
