@@ -531,6 +531,25 @@ def client_list():
 
 # --- annotating ------------------------------------------------------------------------------------------------------
 
+def bring_into_view(window, timeout=10):
+    """The controller's main window docked at a screen edge slides away once the presenter works elsewhere, leaving a
+    strip of a few pixels on its monitor; the pointer on the strip brings it back. Returns at once when it shows."""
+    def whole():
+        x, y, w, h = extents(window)
+        return any(_inside(x, y, m) and _inside(x + w - 1, y + h - 1, m) for m in monitors().values())
+    if whole():
+        return
+    x, y, w, h = extents(window)
+    parts = []
+    for mx, my, mw, mh in monitors().values():
+        left, top, right, bottom = max(x, mx), max(y, my), min(x + w, mx + mw), min(y + h, my + mh)
+        if left < right and top < bottom:
+            parts.append(((right - left) * (bottom - top), ((left + right) // 2, (top + bottom) // 2)))
+    assert parts, f"the window at {(x, y, w, h)} leaves no strip on any monitor"
+    move_to(*max(parts)[1])
+    wait_until(whole, timeout, "the window slid back into view under the pointer")
+
+
 @contextlib.contextmanager
 def annotating(probe_rgb, title):
     """A fresh profile, a window of one colour presented from the presenting monitor, both programs running (the
@@ -549,6 +568,7 @@ def annotating(probe_rgb, title):
         audience = monitors()["DUMMY1"]
         wait_until(lambda: colour_share(grab(audience), probe_rgb) > 0.3, 20,
                    "the probe window's colour on the audience monitor")
+        bring_into_view(find(control, "Orvanta", "dialog"))
         click(find(control, re.compile(r"^Annotate"), None))
         yield app("ORVViewer"), audience
     finally:

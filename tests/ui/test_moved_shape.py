@@ -138,6 +138,8 @@ class MovedShape(unittest.TestCase):
         ax, ay, aw, ah = self.mons["DUMMY1"]
         orvui.wait_until(lambda: orvui.colour_share(orvui.grab((ax + 20, ay + 200, 300, 300)), BACKGROUND) > 0.9,
                          20, "the presented window on the audience monitor")
+        # The main window docked at the top may have slid away: the pointer at the edge brings it back.
+        orvui.bring_into_view(orvui.find(self.app, "Orvanta", "dialog"))
         entry = orvui.find(self.app, "Presentation", "menu item")
         orvui.click(entry)
         orvui.click_at(*orvui.centre(orvui.extents(orvui.find(self.app, "Annotate", "menu item"))))
