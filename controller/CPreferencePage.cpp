@@ -43,12 +43,16 @@ void CPreferencePage::showEvent(QShowEvent* event) {
 }
 
 bool CPreferencePage::event(QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
-        HelpContext() != 0) {
-        OpenHelp(HelpContext());
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 && OpenOwnHelp())
         return true;
-    }
     return QWidget::event(event);
+}
+
+bool CPreferencePage::OpenOwnHelp() {
+    if (HelpContext() == 0)
+        return false;
+    OpenHelp(HelpContext());
+    return true;
 }
 
 void CPreferencePage::OpenHelp(int context) {

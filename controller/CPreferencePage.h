@@ -30,6 +30,8 @@ public:
 
     // Opens the controller's help page at the context.
     void OpenHelp(int context);
+    // The page's F1: opens its own help page; false when the page has none.
+    bool OpenOwnHelp();
 
 signals:
     void modifiedChanged(bool bModified);

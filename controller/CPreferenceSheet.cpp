@@ -9,6 +9,7 @@
 #include "text/StringTable.h"
 
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -47,6 +48,16 @@ void CPreferenceSheet::showEvent(QShowEvent* event) {
     // The first page initialises before the sheet appears (it makes the sheet's window translucent).
     m_pPresenting->EnsureInitialized();
     QDialog::showEvent(event);
+}
+
+void CPreferenceSheet::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        if (auto* page = qobject_cast<CPreferencePage*>(m_pTabs->currentWidget()))
+            page->OpenOwnHelp();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool CPreferenceSheet::ApplyPages() {

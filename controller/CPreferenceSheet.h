@@ -49,6 +49,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // F1 where the keyboard is outside the pages (the tabs, the buttons) opens the help of the page in front.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void UpdateApplyButton();

@@ -11,6 +11,9 @@
 CDrawingPane::CDrawingPane(const QString& strTitle, QWidget* pParent)
     : QWidget(pParent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The pane is never activated by showing, and the presenter mostly works in other windows: its buttons name
+    // themselves under the pointer all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowTitle(strTitle);
     setObjectName(QStringLiteral("DrawingPane"));
 

@@ -1,6 +1,7 @@
 // The preference sheet over an options record: hot-key capture and registration, the frame rate kept in its range,
 // Cancel keeping every stored value (the pointer picture too), the Cursor page's sizes and picture choice, and the
-// save after the sheet (a failed save is reported and changes nothing).
+// save after the sheet (a failed save is reported and changes nothing), and F1 opening the help of the page in front
+// wherever the keyboard is.
 #include "controller/CDlgPointer.h"
 #include "controller/CPgeOptDrawing.h"
 #include "controller/CPgeOptHotKey.h"
@@ -9,9 +10,11 @@
 #include "platform/VirtualKeys.h"
 #include "shared/COptions.h"
 #include "support/FakeHotKeyRegistrar.h"
+#include "widgets/WebAddress.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -19,8 +22,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -233,6 +238,38 @@ TEST_F(PreferenceSheetTest, CursorPageSizesShapeAndPictureChoice) {
     EXPECT_EQ(options.m_strPointerFile, pictures.filePath("c.png"));
     EXPECT_EQ(options.m_nPointerSize, 32);
     EXPECT_EQ(options.m_nHighlightSize, 500);
+}
+
+TEST_F(PreferenceSheetTest, F1OpensTheHelpOfThePageInFrontAlsoWithTheKeyboardOnTheTabsOrButtons) {
+    std::vector<QUrl> opened;
+    SetAddressOpenerForTest([&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct Case {
+        int page;
+        bool onTabs; // the keyboard on the tab bar, else on the OK button
+        const char* help; // empty: the page has no help page
+    };
+    const Case cases[] = {{0, true, "presenting.html"}, {0, false, "presenting.html"}, {2, true, "main-window.html"},
+                          {2, false, "main-window.html"}, {1, true, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << (c.onTabs ? " tabs" : " OK button"));
+        opened.clear();
+        auto sheet = OpenSheet(c.page);
+        QWidget* focus = c.onTabs ? static_cast<QWidget*>(sheet->Tabs()->tabBar())
+                                  : sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        // As the key is delivered: to the widget with the keyboard, then up its parents while nobody takes it.
+        PressKey(focus, Qt::Key_F1);
+        if (*c.help) {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].fileName(), QLatin1String(c.help));
+        } else {
+            EXPECT_TRUE(opened.empty());
+        }
+        EXPECT_TRUE(sheet->isVisible());
+    }
+    SetAddressOpenerForTest({});
 }
 
 TEST_F(PreferenceSheetTest, EscapeAndEnterOnTheCursorPageKeepTheSheetOpen) {

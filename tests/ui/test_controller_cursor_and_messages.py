@@ -58,8 +58,11 @@ def client_at(rect):
 
 def menu_command(app, menu, item):
     """Opens the menu bar's menu and clicks its item, as a person does. The item lies in the menu's own pop-up
-    window, which the accessibility tree puts under the main window: it is checked to show on a monitor."""
-    orvui.click(orvui.find(app, menu, "menu item"))
+    window, which the accessibility tree puts under the main window: it is checked to show on a monitor. A main window
+    slid away at its edge is brought back first, as the presenter does with the pointer."""
+    entry = orvui.find(app, menu, "menu item")
+    orvui.bring_into_view(entry)
+    orvui.click(entry)
     entry = orvui.find(app, item, "menu item")
     rect = orvui.extents(entry)
     assert rect[2] > 0 and rect[3] > 0, f"menu item {item} has an empty rectangle"
