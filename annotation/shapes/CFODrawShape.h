@@ -331,7 +331,8 @@ public:
     // coordinate held within +-platform::MaxCoordinate); points that no line gives are (0, 0). False when it cannot
     // be read.
     virtual bool ImportPoints(const QString& path);
-    static constexpr int MaxImportPoints = 1 << 20;
+    // Far more than a hand-made point file holds; a shape of this many points still draws, hits and saves at once.
+    static constexpr int MaxImportPoints = 1 << 16;
     // The originals become copies of the current points and the transform the identity (handles untouched).
     virtual void ResetOriginalPoints();
     // The normalised bounds of the current points; (0, 0, 0, 0) without points.
