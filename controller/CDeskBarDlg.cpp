@@ -1,6 +1,7 @@
 #include "controller/CDeskBarDlg.h"
 
 #include "controller/MessageBoxes.h"
+#include "platform/WindowTracker.h"
 #include "shared/CFAppAssist.h"
 #include "text/StringTable.h"
 
@@ -482,6 +483,8 @@ void CDeskBarDlg::ShowHidden(bool bShow, bool bAnimate) {
     if (!AdjustLocationForAutohide(bShow, rect))
         return;
     m_bShown = bShow;
+    if (!bShow)
+        m_bHeld = false;
     if (bAnimate && isVisible())
         SlideWindow(rect);
     else
@@ -520,6 +523,16 @@ void CDeskBarDlg::KeepDockedPlace() {
     AdjustLocationForAutohide(m_bShown, rect);
     PlaceWindow(rect);
     UpdateEdgeCursor();
+}
+
+void CDeskBarDlg::BringIntoView() {
+    if (!m_bRegistered || m_bSliding)
+        return;
+    ShowHidden(true, true);
+    if (m_bShown && m_state.bAutohide && GetEffectiveEdge() >= EdgeLeft) {
+        m_bHeld = true;
+        m_heldActive = platform::WindowTracker::Current().ActiveWindow();
+    }
 }
 
 void CDeskBarDlg::ShowForDrag() {
@@ -750,8 +763,21 @@ bool CDeskBarDlg::IsPointerNear() const {
 void CDeskBarDlg::OnHideTimer() {
     if (!m_bShown || !m_bRegistered || !m_bReHide || m_bSliding || isActiveWindow())
         return;
-    if (!IsPointerNear())
-        ShowHidden(false, true);
+    if (IsPointerNear()) {
+        m_bHeld = false;
+        return;
+    }
+    if (m_bHeld) {
+        // Held in view: the presenter works elsewhere once another program's window has become the active one (a
+        // window of this program, the task bar or no window at all is no such change).
+        platform::WindowTracker& tracker = platform::WindowTracker::Current();
+        const platform::WindowId active = tracker.ActiveWindow();
+        if (active == 0 || active == m_heldActive || QApplication::activeWindow() != nullptr ||
+            tracker.IsTaskBar(active))
+            return;
+        m_bHeld = false;
+    }
+    ShowHidden(false, true);
 }
 
 void CDeskBarDlg::OnActivate(bool bActive) {
@@ -829,6 +855,7 @@ bool CDeskBarDlg::OnDragEvent(QEvent* event) {
 }
 
 void CDeskBarDlg::enterEvent(QEnterEvent* event) {
+    m_bHeld = false;
     if (m_bRegistered && !m_bClickMode)
         ShowHidden(true, true);
     QDialog::enterEvent(event);
@@ -873,6 +900,23 @@ void CDeskBarDlg::KeepPlaceOfShownWindow() {
     if (!shown || shown->IsRectEmpty())
         return;
     const QRect held = geometry();
+    // A docked bar belongs at its edge, slid into view or away, wherever along the edge it is. A busy window manager
+    // takes the moves of a slide on late: the place it reports may be one the slide has passed, which is no place to
+    // keep (the bar would stop part-way); the bar goes on to its place at the edge.
+    const int edge = GetEffectiveEdge();
+    if (edge >= EdgeLeft && edge <= EdgeBottom && !m_bDragging) {
+        Rect docked(shown->left, shown->top, shown->left + held.width(), shown->top + held.height());
+        if (GetRect(edge, docked)) {
+            AdjustLocationForAutohide(m_bShown, docked);
+            if (docked.left != shown->left || docked.top != shown->top) {
+                // Qt learns where the window is first: a request for the place it takes the window to be at already
+                // might not reach the window manager.
+                setGeometry(shown->left, shown->top, held.width(), held.height());
+                PlaceWindow(docked);
+                return;
+            }
+        }
+    }
     if (held.topLeft() == QPoint(shown->left, shown->top))
         return;
     // Asking for the place the window has makes the window manager tell Qt where it is.

@@ -68,6 +68,12 @@ public:
     void ShowHidden(bool bShow, bool bAnimate);
     void ShowInTaskBar(bool bShow);
     void ShowForDrag();
+    // Slides the bar hidden at its edge into view on the presenter's request (not the pointer's): it stays in view,
+    // whether or not the window manager gives the dock window the activation, until the presenter works in another
+    // window or the pointer has been on it and left.
+    void BringIntoView();
+    // The bar brought into view stays there until the presenter works elsewhere or the pointer has been on it.
+    bool IsHeldInView() const { return m_bHeld; }
     // After the owner changed the window's size: a docked bar goes back to its edge, shown or hidden as it was (a
     // hidden bar keeps its strip on the screen, where the pointer brings it back); a floating one keeps its place
     // with the new size.
@@ -214,6 +220,10 @@ private:
     unsigned m_nAllowed = AllowSides | AllowTopBottom | AllowFloat;
     int m_nProposedEdge = EdgeNone;
     bool m_bShown = false;
+    // Brought into view on request: the hide timer leaves it until the pointer has been on it or another window
+    // than the one active then (m_heldActive) has become the active window.
+    bool m_bHeld = false;
+    platform::WindowId m_heldActive = 0;
 
     int m_nHideTimer = 0;
     bool m_bDockType = false;

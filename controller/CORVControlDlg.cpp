@@ -222,9 +222,9 @@ void CORVControlDlg::ShowMainPane() {
         showNormal();
     else
         show();
-    // A bar hidden at its edge slides into view: the window comes back where it was, and a dock window is not
-    // always given the activation that would bring it in.
-    ShowHidden(true, true);
+    // A bar hidden at its edge slides into view and stays there: the window comes back where it was, and a dock
+    // window is not always given the activation that would bring it in and keep it.
+    BringIntoView();
     raise();
     activateWindow();
 }

@@ -7,6 +7,7 @@
 #include "platform/WindowTracker.h"
 #include "support/WaitUntil.h"
 
+#include <QCursor>
 #include <QProcess>
 #include <QWindow>
 
@@ -31,6 +32,28 @@ std::string Xprop(const QStringList& args) {
     p.waitForFinished(5000);
     return p.readAllStandardOutput().toStdString();
 }
+
+// The active window is the one the test names: the window manager may or may not give a dock window the activation,
+// and whether another program's window has become the active one is what the bar goes by.
+class ActiveWindowTracker : public platform::WindowTracker {
+public:
+    ActiveWindowTracker() { Install(this); }
+    ~ActiveWindowTracker() override { Install(nullptr); }
+    std::vector<platform::WindowId> ClientWindows() override { return {}; }
+    platform::WindowId ActiveWindow() override { return active; }
+    bool IsWindow(platform::WindowId) override { return false; }
+    bool IsVisible(platform::WindowId) override { return false; }
+    bool IsMinimized(platform::WindowId) override { return false; }
+    bool IsMaximized(platform::WindowId) override { return false; }
+    bool IsTaskBar(platform::WindowId) override { return false; }
+    uint32_t ProcessId(platform::WindowId) override { return 0; }
+    QString Title(platform::WindowId) override { return {}; }
+    std::optional<Rect> WindowRect(platform::WindowId) override { return std::nullopt; }
+    bool DescendsFrom(platform::WindowId, platform::WindowId) override { return false; }
+    platform::WindowId TopLevelAt(const platform::Point&) override { return 0; }
+
+    platform::WindowId active = 0;
+};
 
 std::vector<platform::MonitorInfo> Monitors() {
     auto monitors = platform::ScreenSource::Current().Monitors();
@@ -188,6 +211,64 @@ TEST_F(DeskBarX11, AutoHiddenBarSlidesAwayLeavingItsFrameAndBackOnRequest) {
     bar.ShowHidden(true, false);
     bar.ShowHidden(false, false);
     EXPECT_EQ(bar.autoHidden, 1);
+}
+
+// Brought into view on request (the tray's command) with the pointer elsewhere, the bar stays in view until another
+// program's window becomes the active one, or until the pointer has been on it and left.
+TEST_F(DeskBarX11, BroughtIntoViewStaysUntilThePresenterWorksElsewhereOrThePointerLeaves) {
+    const platform::MonitorInfo& left = monitors[0];
+    ActiveWindowTracker tracker;
+    tracker.active = 0x1111;
+    bar.SetAutoHide(true);
+    DockFrom(Rect(200, 300, 520, 390), CDeskBarDlg::EdgeLeft);
+    ASSERT_EQ(bar.GetEdge(), CDeskBarDlg::EdgeLeft);
+    const int width = bar.WindowRect().Width();
+    ASSERT_TRUE(test::WaitUntil([&] { return bar.WindowRect().left == left.rect.left + 3 - width; }));
+    bar.SetReHide(true);
+    QCursor::setPos(left.rect.right - 40, left.rect.bottom - 40);
+    const auto slidAway = [&] { return !bar.IsBarShown(); };
+    const int ticks = 4 * CDeskBarDlg::kHideTimerMs;
+
+    bar.BringIntoView();
+    EXPECT_TRUE(bar.IsBarShown());
+    EXPECT_TRUE(bar.IsHeldInView());
+    EXPECT_FALSE(test::WaitUntil(slidAway, ticks)) << "slid away with the pointer elsewhere";
+    // The presenter works in another program's window.
+    tracker.active = 0x2222;
+    EXPECT_TRUE(test::WaitUntil(slidAway));
+    EXPECT_TRUE(test::WaitUntil([&] { return bar.WindowRect().right == left.rect.left + 3; }));
+
+    bar.BringIntoView();
+    EXPECT_FALSE(test::WaitUntil(slidAway, ticks)) << "slid away with the pointer elsewhere";
+    // The pointer comes onto the bar and leaves it.
+    const Rect shown = bar.WindowRect();
+    QCursor::setPos(shown.CenterPoint().x, shown.CenterPoint().y);
+    EXPECT_TRUE(test::WaitUntil([&] { return !bar.IsHeldInView(); }));
+    EXPECT_TRUE(bar.IsBarShown());
+    QCursor::setPos(left.rect.right - 40, left.rect.bottom - 40);
+    EXPECT_TRUE(test::WaitUntil(slidAway));
+}
+
+// The window manager may report a place from the middle of a slide (it takes moves on late while busy); the docked
+// bar goes on to its place at the edge instead of stopping there.
+TEST_F(DeskBarX11, DockedBarFoundPartWayGoesOnToItsPlace) {
+    const platform::MonitorInfo& left = monitors[0];
+    bar.SetAutoHide(true);
+    DockFrom(Rect(200, 300, 520, 390), CDeskBarDlg::EdgeLeft);
+    ASSERT_EQ(bar.GetEdge(), CDeskBarDlg::EdgeLeft);
+    const int width = bar.WindowRect().Width();
+    const auto onScreen = [&] { return platform::ScreenSource::Current().WindowRect(platform::WindowId(bar.winId())); };
+    const int hiddenLeft = left.rect.left + 3 - width;
+    ASSERT_TRUE(test::WaitUntil([&] { return onScreen() && onScreen()->left == hiddenLeft; }));
+    // Half of the hidden bar comes onto the screen behind the bar's back (exposed, so the bar looks at its place).
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(bar.winId()),
+                       QString::number(hiddenLeft + width / 2), QStringLiteral("300")});
+    ASSERT_TRUE(onScreen());
+    ASSERT_EQ(onScreen()->left, hiddenLeft + width / 2);
+    EXPECT_TRUE(test::WaitUntil([&] { return onScreen() && onScreen()->left == hiddenLeft; }, 5000))
+        << onScreen().value_or(Rect()).left;
+    EXPECT_TRUE(test::WaitUntil([&] { return bar.WindowRect().left == hiddenLeft; }));
 }
 
 } // namespace

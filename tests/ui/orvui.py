@@ -383,6 +383,11 @@ def _xdotool(*args):
 
 
 def move_to(x, y):
+    # --sync waits until the pointer has left the place it was at, which it never does when it is there already:
+    # xdotool gives up only after some 15 s then.
+    pointer = _x().screen().root.query_pointer()
+    if (pointer.root_x, pointer.root_y) == (x, y):
+        return
     _xdotool("mousemove", "--sync", x, y)
 
 
