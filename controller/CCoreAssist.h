@@ -24,6 +24,8 @@ public:
     // Shows the notice in a balloon whose tail points at the screen point (x, y), closing the notice balloon still
     // shown; unless bForce, only when the options allow the notice (CCoreAssistNotice.cpp).
     void ShowNotice(int32_t nNoticeId, int32_t x, int32_t y, bool bForce, QWidget* pParent, uint32_t nTimeout);
+    // Closes the notice balloon still shown, if any.
+    void CloseNotice();
 
 protected:
     CCoreAssist(); // tests derive from the core to get a fresh one

@@ -84,3 +84,10 @@ void CCoreAssist::ShowNotice(int32_t nNoticeId, int32_t x, int32_t y, bool bForc
     current->SetIcon(LoadNoticeIcon(nIcon));
     current->Create(strTitle, strContent, platform::Point(x, y), kNoticeOptions, pParent, QString(), nTimeout);
 }
+
+void CCoreAssist::CloseNotice() {
+    const std::lock_guard<std::mutex> guard(NoticeLock());
+    QPointer<CBalloonHelp>& current = CurrentNoticeBalloon();
+    if (current && current->HasWindow())
+        current->close();
+}

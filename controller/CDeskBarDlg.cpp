@@ -495,6 +495,8 @@ void CDeskBarDlg::ShowHidden(bool bShow, bool bAnimate) {
     if (!bShow && !g_noticeShown) {
         g_noticeShown = true;
         OnAutoHidden(GetEffectiveEdge());
+    } else if (bShow) {
+        OnAutoShown();
     }
 }
 

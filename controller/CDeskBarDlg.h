@@ -159,6 +159,8 @@ protected:
     // The height of the bar's screen (its monitor).
     virtual int GetScreenHeight();
     virtual void OnAutoHidden(int /*nEdge*/) {}
+    // The bar hidden at its edge has come back into view.
+    virtual void OnAutoShown() {}
     // The sides of the screen at which the bar may dock, for the monitor nearest to AllowedEdgesPlace().
     virtual void GetAllowedEdges(bool& bAllowRight, bool& bAllowLeft);
     virtual void OnBarDestroy();

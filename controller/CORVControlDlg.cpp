@@ -800,6 +800,12 @@ void CORVControlDlg::GetAllowedEdges(bool& bAllowRight, bool& bAllowLeft) {
                              bAllowLeft);
 }
 
+void CORVControlDlg::OnAutoShown() {
+    // The notice points at the strip of the hidden bar; the bar back in view lies under it, and a click on one of the
+    // bar's controls there would only close the notice.
+    CCoreAssist::GetInstance().CloseNotice();
+}
+
 void CORVControlDlg::OnAutoHidden(int nEdge) {
     // The anchor of the notice: the middle of the bar's side that faces the screen.
     const QRect bar = frameGeometry();

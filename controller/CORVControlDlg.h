@@ -132,6 +132,8 @@ public:
     // The desk bar slid out of view the first time after docking, on the edge (0 left, 1 top, 2 right, 3 bottom):
     // the auto-hide notice points at the bar, once.
     void OnAutoHidden(int nEdge) override;
+    // The bar back in view: the auto-hide notice has done its work and would lie over the bar's controls.
+    void OnAutoShown() override;
 
 signals:
     void StateChanged(int nState);

@@ -53,6 +53,13 @@ TEST(CCoreAssistNotice, AutoHideNoticeShowsOncePerRunAndOneAtATime) {
               platform::Point(500, 500));
     shown.front()->close();
     EXPECT_TRUE(ShownBalloons().empty());
+
+    // The bar it points at back in view: the notice still shown is closed.
+    core.ShowNotice(0, 500, 500, true, nullptr, 15000);
+    ASSERT_EQ(ShownBalloons().size(), 1u);
+    core.CloseNotice();
+    EXPECT_TRUE(ShownBalloons().empty());
+    core.CloseNotice(); // none shown: nothing to do
 }
 
 TEST(CCoreAssistNotice, UnknownNoticeShowsNothing) {

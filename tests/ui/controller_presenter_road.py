@@ -153,9 +153,6 @@ def road():
         # The fresh profile's bar slides to its remembered edge the first time it is left (here around the pause),
         # and from then on whenever the pointer leaves it.
         bring_back(window, presenting)
-        # The auto-hide notice, shown the first time the bar slid away, takes the next click in the program (a
-        # fault of the notice, not of the bar): a click on the status text dismisses it first.
-        orvui.click(find_any(app, re.compile("Now Presenting"), ("label",)))
         orvui.click(button(app, "Stop"))
         orvui.wait_until(lambda: "Select Area" in status(app), what="stopped")
         orvui.check_on_screen(button(app, "Start Presenting"))

@@ -174,6 +174,27 @@ class DeskBar(unittest.TestCase):
                 orvui.wait_until(lambda: not checked(), what="presenting again")
                 stays(in_view, 1.0, "%s, round %d: the bar slid away after resuming" % (item, round_ + 1))
 
+    def test_a_control_of_the_bar_back_from_its_first_slide_away_takes_the_click(self):
+        # The first time the bar slides away, a notice points at its strip; the bar brought back lies under that
+        # notice, and Annotate clicked there must arm the drawing pane, not just close the notice.
+        px, py, pw, ph = self.presenting
+        self.probe = orvui.show_test_window(rect=(px, py + ph // 2, pw, ph // 2))
+        self.start_controller()
+        orvui.wait_for_viewer()
+        orvui.click(button(self.app, "Full Screen"))
+        bring_back(self.window, self.presenting)
+        orvui.click(self.start_button)
+        x, y, w, h = self.audience
+        orvui.wait_until(lambda: near(orvui.grab((x + w // 2, y + h * 3 // 4, 1, 1)).getpixel((0, 0)), PROBE),
+                         timeout=20, what="presenting")
+        orvui.click_at(px + pw // 2, py + ph * 3 // 4)
+        orvui.wait_until(lambda: hidden_at(orvui.window_rect(self.window), self.presenting, "top"),
+                         what="the bar slid away at the top")
+        bring_back(self.window, self.presenting)
+        orvui.click(find_any(self.app, re.compile(r"^Annotate"), ("push button", "toggle button")))
+        orvui.find(orvui.app("ORVViewer"), "Drawing Tools", "label")
+        orvui.key("ctrl+shift+0")
+
     def test_main_control_pane_from_the_tray_shows_the_docked_bar_slid_in(self):
         self.start_controller()
         px, py, pw, ph = self.presenting
