@@ -141,7 +141,9 @@ class DeskBar(unittest.TestCase):
         orvui.click_at(left_mon[0] + left_mon[2] - 100, left_mon[1] + left_mon[3] - 100)
         stays(floating_at(*target), 1.5, "the floating bar moved away when left")
 
-    def test_pause_and_resume_on_the_docked_bar_keep_it_under_the_pointer(self):
+    def present_full_screen(self):
+        """The controller started with the probe window on the presenting monitor's lower half, presenting the full
+        screen; once the probe shows on the audience monitor."""
         px, py, pw, ph = self.presenting
         self.probe = orvui.show_test_window(rect=(px, py + ph // 2, pw, ph // 2))
         self.start_controller()
@@ -152,6 +154,10 @@ class DeskBar(unittest.TestCase):
         x, y, w, h = self.audience
         audience = lambda: orvui.grab((x + w // 2, y + h * 3 // 4, 1, 1)).getpixel((0, 0))
         orvui.wait_until(lambda: near(audience(), PROBE), timeout=20, what="presenting")
+
+    def test_pause_and_resume_on_the_docked_bar_keep_it_under_the_pointer(self):
+        px, py, pw, ph = self.presenting
+        self.present_full_screen()
         pause = button(self.app, "Pause")
         checked = lambda: pause.getState().contains(orvui.pyatspi.STATE_CHECKED)
         for item in ("Hide on Top", "Hide on Bottom"):
@@ -178,15 +184,7 @@ class DeskBar(unittest.TestCase):
         # The first time the bar slides away, a notice points at its strip; the bar brought back lies under that
         # notice, and Annotate clicked there must arm the drawing pane, not just close the notice.
         px, py, pw, ph = self.presenting
-        self.probe = orvui.show_test_window(rect=(px, py + ph // 2, pw, ph // 2))
-        self.start_controller()
-        orvui.wait_for_viewer()
-        orvui.click(button(self.app, "Full Screen"))
-        bring_back(self.window, self.presenting)
-        orvui.click(self.start_button)
-        x, y, w, h = self.audience
-        orvui.wait_until(lambda: near(orvui.grab((x + w // 2, y + h * 3 // 4, 1, 1)).getpixel((0, 0)), PROBE),
-                         timeout=20, what="presenting")
+        self.present_full_screen()
         orvui.click_at(px + pw // 2, py + ph * 3 // 4)
         orvui.wait_until(lambda: hidden_at(orvui.window_rect(self.window), self.presenting, "top"),
                          what="the bar slid away at the top")
