@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes one target with libFuzzer for the given time:
 #   tests/fuzz/run-fuzz.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is a name from tests/fuzz/CMakeLists.txt (options, style, shape, lineend, model, manager, ini, language).
+# TARGET is a name from tests/fuzz/CMakeLists.txt (options, style, shape, viewershape, lineend, model, manager, ini,
+# points, language, blocks, clipboard).
 # Builds the target with clang, AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer in build-fuzz/ (or
 # $ORV_FUZZ_BUILD_DIR), then fuzzes it in one process, starting from its seed corpus and regression records. New
 # inputs go to build-fuzz/fuzz-work/TARGET (the committed corpus stays as it is), a failing input to
