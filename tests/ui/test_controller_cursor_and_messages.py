@@ -168,13 +168,22 @@ class ControllerScreen(unittest.TestCase):
 
         orvui.key("ctrl+shift+0")
 
-    def test_f1_without_a_browser_says_so_above_the_main_window(self):
-        # No program on this profile's search path opens web pages.
+    def start_without_a_browser(self):
+        """The controller started with no program on its search path that opens web pages; answers its application."""
         for name in ("BROWSER", "DEFAULT_BROWSER"):
             self.profile.env.pop(name, None)
         self.profile.env["PATH"] = self.profile.root
         self.proc = orvui.start("ORVControl", self.profile)
-        app = orvui.app("ORVControl")
+        return orvui.app("ORVControl")
+
+    @staticmethod
+    def close_no_browser_message(app, box):
+        orvui.click(orvui.find(box, "OK", "push button"))
+        orvui.wait_until(lambda: not orvui.find_all(app, re.compile(r"No web browser"), "label"), 10,
+                         "the message box to close")
+
+    def test_f1_without_a_browser_says_so_above_the_main_window(self):
+        app = self.start_without_a_browser()
         status = orvui.find(app, re.compile(r"Select Area"), "label")
         orvui.click(status)  # the main window has the keyboard
         orvui.key("F1")
@@ -182,17 +191,10 @@ class ControllerScreen(unittest.TestCase):
         self.assertIn("main-window.html", text.name, "the main window's page")
         box = orvui.window_of(text)
         orvui.screenshot("help-without-browser.png")
-        orvui.click(orvui.find(box, "OK", "push button"))
-        orvui.wait_until(lambda: not orvui.find_all(app, re.compile(r"No web browser"), "label"), 10,
-                         "the message box to close")
+        self.close_no_browser_message(app, box)
 
     def test_visit_home_page_without_a_browser_says_so_above_the_main_window(self):
-        # No program on this profile's search path opens web pages.
-        for name in ("BROWSER", "DEFAULT_BROWSER"):
-            self.profile.env.pop(name, None)
-        self.profile.env["PATH"] = self.profile.root
-        self.proc = orvui.start("ORVControl", self.profile)
-        app = orvui.app("ORVControl")
+        app = self.start_without_a_browser()
         main = orvui.window_of(orvui.find(app, "Help", "menu item"))
         main_xid = client_at(orvui.extents(main))
 
@@ -209,9 +211,7 @@ class ControllerScreen(unittest.TestCase):
             return main_xid in order and box_xid in order and order.index(box_xid) > order.index(main_xid)
         orvui.wait_until(above, 10, "the message box above the main window")
         orvui.screenshot("home-page-without-browser.png")
-        orvui.click(orvui.find(box, "OK", "push button"))
-        orvui.wait_until(lambda: not orvui.find_all(app, re.compile(r"No web browser"), "label"), 10,
-                         "the message box to close")
+        self.close_no_browser_message(app, box)
 
     def test_exit_ends_the_program_while_the_update_server_never_answers(self):
         # A server on the loopback interface that takes every connection and its request, and never answers.
