@@ -200,6 +200,30 @@ TEST_F(ViewToolsTest, MarkerCursorShowsTheNextLabelWithoutTakingItAndTheRestarte
     EXPECT_EQ(view->m_shapeType, 6500);
 }
 
+// A marker put with the pointer takes the label the cursor showed; the tool stays armed and its cursor shows the
+// next label at once, for both marker kinds.
+TEST_F(ViewToolsTest, MarkerPutWithThePointerLeavesTheCursorShowingTheNextLabel) {
+    CCoreAssist& core = CCoreAssist::GetInstance();
+    for (const int style : {0, 3}) {
+        SCOPED_TRACE(style);
+        options.m_nMarkerStyle = style;
+        core.ResetMarkerCounters();
+        ASSERT_TRUE(view->SelectDrawingTool(ViewerTool::Marker));
+        const int armed = view->m_shapeType;
+        const QImage first = view->GetToolCursorImage();
+        PointerGesture mouse(*view);
+        mouse.Press({100, 100});
+        mouse.Release({100, 100});
+        ASSERT_EQ(core.GetNumberCounter() + core.GetLetterCounter(), 1) << "one marker put";
+        EXPECT_EQ(view->m_shapeType, armed);
+        EXPECT_TRUE(view->IsToolCursorInUse());
+        const QImage shown = view->GetToolCursorImage();
+        EXPECT_NE(shown, first) << "the cursor no longer shows the label just used";
+        view->RefreshDrawStyle();
+        EXPECT_EQ(view->GetToolCursorImage(), shown) << "it shows the next one";
+    }
+}
+
 TEST_F(ViewToolsTest, SelectModeDropsTheToolAndKeepsItsNumber) {
     ASSERT_TRUE(view->SelectDrawingTool(6));
     view->GetCommandRouter().Dispatch(ViewerToolCommand::SelectMode);
