@@ -1,5 +1,6 @@
 #include "controller/CTipOfTheDay.h"
 
+#include "text/KitTexts.h"
 #include "text/StringTable.h"
 
 #include <QDialogButtonBox>
@@ -31,7 +32,8 @@ CTipOfTheDay::CTipOfTheDay(const QStringList& tips, QWidget* parent) : QDialog(p
     m_pText->setWordWrap(true);
     m_pText->setMinimumWidth(360);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton* next = buttons->addButton(tr("&Next Tip"), QDialogButtonBox::ActionRole);
+    buttons->button(QDialogButtonBox::Close)->setText(KitText::Get(KitText::Close));
+    QPushButton* next = buttons->addButton(KitText::Get(KitText::NextTip), QDialogButtonBox::ActionRole);
     connect(next, &QPushButton::clicked, this, &CTipOfTheDay::ShowNextTip);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

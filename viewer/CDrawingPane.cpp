@@ -1,5 +1,7 @@
 #include "viewer/CDrawingPane.h"
 
+#include "text/KitTexts.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -32,7 +34,7 @@ CDrawingPane::CDrawingPane(const QString& strTitle, QWidget* pParent)
     m_pRollButton = new QToolButton(m_pCaption);
     m_pRollButton->setAutoRaise(true);
     m_pRollButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarShadeButton));
-    m_pRollButton->setAccessibleName(tr("Roll Up"));
+    m_pRollButton->setAccessibleName(KitText::Get(KitText::RollUp));
     m_pRollButton->setToolTip(m_pRollButton->accessibleName());
     connect(m_pRollButton, &QToolButton::clicked, this, [this] {
         if (m_bRolledUp)
@@ -44,7 +46,7 @@ CDrawingPane::CDrawingPane(const QString& strTitle, QWidget* pParent)
     auto* closeButton = new QToolButton(m_pCaption);
     closeButton->setAutoRaise(true);
     closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    closeButton->setAccessibleName(tr("Close"));
+    closeButton->setAccessibleName(KitText::Get(KitText::Close));
     closeButton->setToolTip(closeButton->accessibleName());
     connect(closeButton, &QToolButton::clicked, this, [this] {
         Close();
@@ -109,7 +111,7 @@ void CDrawingPane::RollUp(bool bAnimate) {
     m_bRolledUp = true;
     // Rolled up the pane is its caption: the bars' limits hold again when it rolls out.
     setMinimumHeight(CaptionHeight + 2);
-    m_pRollButton->setAccessibleName(tr("Roll Out"));
+    m_pRollButton->setAccessibleName(KitText::Get(KitText::RollOut));
     m_pRollButton->setToolTip(m_pRollButton->accessibleName());
     m_nRolledOutHeight = height();
     if (m_pContent)
@@ -122,7 +124,7 @@ void CDrawingPane::RollOut(bool bAnimate) {
         return;
     m_bRolledUp = false;
     setMinimumSize(m_limitsMin);
-    m_pRollButton->setAccessibleName(tr("Roll Up"));
+    m_pRollButton->setAccessibleName(KitText::Get(KitText::RollUp));
     m_pRollButton->setToolTip(m_pRollButton->accessibleName());
     if (m_pContent)
         m_pContent->show();

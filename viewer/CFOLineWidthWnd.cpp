@@ -1,5 +1,7 @@
 #include "viewer/CFOLineWidthWnd.h"
 
+#include "text/KitTexts.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -49,7 +51,7 @@ void CFOLineWidthWnd::paintEvent(QPaintEvent*) {
             painter.fillRect(r.adjusted(1, 1, -1, -1), palette().highlight());
         painter.setPen(palette().text().color());
         if (bMore) {
-            painter.drawText(r, Qt::AlignCenter, tr("More..."));
+            painter.drawText(r, Qt::AlignCenter, KitText::Get(KitText::MoreWidths));
             continue;
         }
         const int w = Widths[size_t(row)];

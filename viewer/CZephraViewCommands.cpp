@@ -20,6 +20,7 @@
 #include "viewer/CMainFrame.h"
 #include "viewer/OTextShape.h"
 #include "viewer/ViewerCommandIds.h"
+#include "viewer/ViewerTools.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -280,6 +281,8 @@ void CZephraView::EndTextEdit(int nCode, int nArg2, int nArg3) {
         m_shapeType = m_savedTool.shapeType;
         m_dragState = m_savedTool.dragState;
         m_constrain = m_savedTool.constrain;
+        // The text box showed the arrow; the tool's cursor comes back with the tool.
+        m_bToolCursorInUse = !m_toolCursorImage.isNull();
         SetCursorFromResource(m_savedTool.cursor);
     }
 }
@@ -289,6 +292,7 @@ void CZephraView::EndTextEdit(int nCode, int nArg2, int nArg3) {
 void CZephraView::EnterSelectMode() {
     m_shapeType = 0;
     m_dragState = FODragState::Select;
+    m_bToolCursorInUse = false;
     SetSystemCursor(FOCursorId::Arrow);
     EnableInkSelect();
 }
@@ -298,6 +302,9 @@ void CZephraView::ReArmSavedTool(bool bClearSelection) {
         m_shapeType = m_savedTool.shapeType;
         m_dragState = m_savedTool.dragState;
         m_constrain = m_savedTool.constrain;
+        // A marker's cursor shows the label the next marker takes.
+        if (m_shapeType == ViewerToolArm::RectMarkerType || m_shapeType == ViewerToolArm::EllipseMarkerType)
+            RefreshDrawStyle();
         SetCursorFromResource(m_savedTool.cursor);
     } else {
         EnterSelectMode();
@@ -318,6 +325,7 @@ void CZephraView::AfterLButtonUp(uint32_t, const Point& point, int nDrag, int nT
             StartTextEdit(text, logical);
             m_shapeType = 2;
             m_dragState = FODragState::Select;
+            m_bToolCursorInUse = false;
             SetSystemCursor(FOCursorId::Arrow);
             return;
         }

@@ -155,6 +155,8 @@ void CZephraView::RefreshDrawStyle() {
     BuildToolCursor(m_nCurrentTool, style);
     SetToolArrowObjects(m_nCurrentTool, style);
     PassToolToCanvas();
+    // The next ink stroke takes the colour and width too.
+    RefreshInkAttributes();
 }
 
 void CZephraView::DropToolArrowObjects() {

@@ -10,6 +10,7 @@
 #include "support/WaitUntil.h"
 #include "text/StringTable.h"
 #include "viewer/CControlButtonArrow.h"
+#include "viewer/CDrawingPane.h"
 #include "viewer/CExtDataManager.h"
 #include "viewer/CFOLineTypeWnd.h"
 #include "viewer/CFOLineWidthWnd.h"
@@ -234,6 +235,55 @@ TEST_F(DrawToolsBarTest, BarTextsComeFromTheLanguageFile) {
     // Without the file, the built-in English texts again.
     EXPECT_EQ(CDlgDrawtoolsBar::ToolTipText(C::PenColor), "Pen Color");
     EXPECT_EQ(CDlgDrawtoolsBar::ToolTipText(C::MoreColors), "More Colors...");
+}
+
+// The kit's own texts in the pane's caption and in the width list come from the language file's [String] section as
+// well: Roll Up, Roll Out and Close name the caption's buttons, More... is the width list's last row.
+TEST(DrawingPaneTexts, KitTextsComeFromTheLanguageFile) {
+    const auto captionButtons = [](const CDrawingPane& pane) {
+        QStringList names;
+        for (const QToolButton* button : pane.findChildren<QToolButton*>())
+            names << button->accessibleName() + QLatin1Char('|') + button->toolTip();
+        return names;
+    };
+    // The width list's last row as drawn.
+    const auto moreRow = [] {
+        CFOLineWidthWnd list;
+        const QImage image = list.grab().toImage();
+        const int rowHeight = CFOLineWidthWnd::Height / int(CFOLineWidthWnd::Widths.size() + 1);
+        return image.copy(0, image.height() - rowHeight, image.width(), rowHeight);
+    };
+    const QImage builtInMore = moreRow();
+    {
+        CDrawingPane pane(QStringLiteral("Drawing Tools"));
+        EXPECT_EQ(captionButtons(pane), QStringList({"Roll Up|Roll Up", "Close|Close"}));
+        pane.RollUp(false);
+        EXPECT_EQ(captionButtons(pane), QStringList({"Roll Out|Roll Out", "Close|Close"}));
+    }
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("German.lng"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Language]\nLanguage=1031\n[String]\n"
+               "9950=Aufrollen\n9951=Ausrollen\n9952=Schlie\xc3\x9f"
+               "en\n9953=Weitere Breiten\n");
+    file.close();
+    SetCurrentLanguageFile(path);
+    CDrawingPane pane(QStringLiteral("Zeichenwerkzeuge"));
+    const QStringList rolledOut = captionButtons(pane);
+    pane.RollUp(false);
+    const QStringList rolledUp = captionButtons(pane);
+    pane.RollOut(false);
+    const QStringList rolledOutAgain = captionButtons(pane);
+    const QImage localizedMore = moreRow();
+    SetCurrentLanguageFile(QString());
+
+    EXPECT_EQ(rolledOut, QStringList({"Aufrollen|Aufrollen", QStringLiteral("Schließen|Schließen")}));
+    EXPECT_EQ(rolledUp, QStringList({"Ausrollen|Ausrollen", QStringLiteral("Schließen|Schließen")}));
+    EXPECT_EQ(rolledOutAgain, rolledOut);
+    EXPECT_NE(localizedMore, builtInMore) << "the width list's More... row shows the language file's text";
+    EXPECT_EQ(moreRow(), builtInMore) << "and the built-in one again without the file";
 }
 
 TEST_F(DrawToolsBarTest, ButtonsCarryTheSystemsTexts) {

@@ -290,21 +290,27 @@ TEST_F(ZephraViewCommandsTest, FailingReleaseIsLoggedByTheCatchConvention) {
 }
 
 TEST_F(ZephraViewCommandsTest, TextToolOpensTheEditorAtOnceAndIsArmedAgainAfterTheEdit) {
-    view->m_savedTool = {2, 15, false, 28309};
+    ASSERT_TRUE(view->SelectDrawingTool(ViewerTool::Text));
+    ASSERT_TRUE(view->IsToolCursorInUse());
     CFOStaticShape* text = AddSelectedText(Rect(100, 100, 300, 160));
     view->AfterLButtonUp(0, view->LogicalToDevice(Point(110, 110)), 16, 2);
     ASSERT_EQ(view->GetEditShape(), text);
     EXPECT_EQ(view->m_shapeType, 2);
     EXPECT_EQ(view->m_dragState, 0);
     ASSERT_NE(text->GetEditor(), nullptr);
+    // Over the open text box the canvas shows the arrow, not the text tool's cursor.
+    EXPECT_FALSE(view->IsToolCursorInUse());
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
 
-    // An unchanged text adds no step; the text tool is armed again.
+    // An unchanged text adds no step; the text tool is armed again, with its cursor.
     int steps = model->GetUndoCount();
     view->EndTextEdit(0, 0, 0);
     EXPECT_EQ(view->GetEditShape(), nullptr);
     EXPECT_EQ(model->GetUndoCount(), steps);
     EXPECT_EQ(view->m_shapeType, 2);
     EXPECT_EQ(view->m_dragState, 15);
+    EXPECT_TRUE(view->IsToolCursorInUse());
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::BitmapCursor);
 
     // A changed text is one step.
     view->AddToSelection(text);
@@ -394,13 +400,15 @@ TEST_F(ZephraViewCommandsTest, InPointEditModeACtrlClickOnAPenStrokeInsertsAPoin
 
 TEST_F(ZephraViewCommandsTest, DoubleClickOnEmptyZoomedCanvasGoesBackTo100AndSelectMode) {
     view->ZoomTo(150, false);
-    view->m_savedTool = {30, 15, false, 28293};
-    view->m_shapeType = 30;
-    view->m_dragState = 15;
+    ASSERT_TRUE(view->SelectDrawingTool(ViewerTool::Rectangle));
+    ASSERT_TRUE(view->IsToolCursorInUse());
     view->AfterLButtonDblClk(0, Point(5, 5), 15);
     EXPECT_DOUBLE_EQ(view->GetZoomScale(), 1.0);
     EXPECT_EQ(view->m_shapeType, 0);
     EXPECT_EQ(view->m_savedTool.shapeType, 0);
+    // Select mode shows the arrow, not the rectangle's cursor.
+    EXPECT_FALSE(view->IsToolCursorInUse());
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
 
     // At 100 %, or with a shape selected, nothing happens.
     view->m_shapeType = 30;

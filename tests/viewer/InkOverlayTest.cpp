@@ -6,8 +6,10 @@
 #include "PageViewFixture.h"
 
 #include "canvas/PointerGesture.h"
+#include "viewer/CDlgDrawtoolsBar.h"
 #include "viewer/CInkOverlay.h"
 #include "viewer/CInkStrokes.h"
+#include "viewer/CViewDrawToolsTarget.h"
 #include "viewer/ViewerTools.h"
 #include "platform/VirtualKeys.h"
 
@@ -176,6 +178,53 @@ TEST_F(InkOverlayTest, AMovingSelectionIsBusyAndKeepsTheDefaultPointer) {
     EXPECT_FALSE(overlay.IsSelectionBusy());
     v.OnSetCursor();
     EXPECT_EQ(overlay.GetMousePointer(), CInkOverlay::DefaultPointer);
+}
+
+// With the ink pen armed, every change of the drawing colour or width reaches the overlay's drawing attributes and so
+// the next stroke: the number keys, the arrows, the wheel, the Ctrl colour keys and the tool bar's picks.
+TEST_F(InkOverlayTest, ColourAndWidthChangesReachTheNextStroke) {
+    CZephraView& v = *f.view;
+    ASSERT_TRUE(v.SelectDrawingTool(ViewerTool::Pen));
+    ASSERT_EQ(v.GetInkOverlay()->GetMode(), CInkOverlay::Inking);
+    CViewDrawToolsTarget target(&v);
+    CDlgDrawtoolsBar bar(f.options, &target);
+    namespace vk = platform::vk;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        platform::COLORREF color;
+        float width;
+    };
+    const Step steps[] = {
+        {"key 3", [&] { v.OnToolKeyUp('3', false); }, 0x00FFFF, 4},
+        {"Up", [&] { v.OnToolKeyUp(uint32_t(vk::Up), false); }, 0x00FFFF, 5},
+        {"Right", [&] { v.OnToolKeyUp(uint32_t(vk::Right), false); }, 0x00FF00, 5},
+        {"Down twice",
+         [&] {
+             v.OnToolKeyUp(uint32_t(vk::Down), false);
+             v.OnToolKeyUp(uint32_t(vk::Down), false);
+         },
+         0x00FF00, 3},
+        {"Left", [&] { v.OnToolKeyUp(uint32_t(vk::Left), false); }, 0x00FFFF, 3},
+        {"wheel down", [&] { v.OnToolMouseWheel(false, false, -120); }, 0x00FF00, 3},
+        {"Ctrl+B", [&] { v.OnToolKeyUp('B', true); }, 0xFF0000, 3},
+        {"tool bar colour", [&] { target.OnColorPicked(0x336699); }, 0x336699, 3},
+        {"tool bar width", [&] { bar.OnLineWidthPicked(12); }, 0x336699, 12},
+    };
+    int x = 20;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(v.GetInkOverlay()->GetColor(), step.color);
+        EXPECT_FLOAT_EQ(v.GetInkOverlay()->GetWidth(), step.width);
+        Stroke(QPointF(x, 20), QPointF(x, 100));
+        x += 30;
+        ASSERT_GT(Ink().GetCount(), 0);
+        const InkStroke& stroke = Ink().GetAt(Ink().GetCount() - 1);
+        EXPECT_EQ(stroke.color, step.color);
+        EXPECT_FLOAT_EQ(stroke.width, step.width);
+    }
+    EXPECT_EQ(Ink().GetCount(), int(std::size(steps)));
 }
 
 TEST_F(InkOverlayTest, DisabledTheTabletDrivesTheViewAndWritesNothing) {

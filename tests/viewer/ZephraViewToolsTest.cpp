@@ -17,6 +17,7 @@
 #include "support/ShownViewTest.h"
 #include "support/WaitUntil.h"
 #include "viewer/CCoreAssist.h"
+#include "viewer/CEllipseNumberShape.h"
 #include "viewer/CExtDataManager.h"
 #include "viewer/CZephraDoc.h"
 #include "viewer/CZephraView.h"
@@ -198,6 +199,61 @@ TEST_F(ViewToolsTest, MarkerCursorShowsTheNextLabelWithoutTakingItAndTheRestarte
     view->GetCommandRouter().Dispatch(ViewerToolCommand::FirstMarkerStyle + 3);
     EXPECT_EQ(options.m_nMarkerStyle, 3);
     EXPECT_EQ(view->m_shapeType, 6500);
+}
+
+// A marker put with the pointer takes the label the cursor showed; the tool stays armed and its cursor shows the
+// next label at once, for both marker kinds.
+TEST_F(ViewToolsTest, MarkerPutWithThePointerLeavesTheCursorShowingTheNextLabel) {
+    CCoreAssist& core = CCoreAssist::GetInstance();
+    for (const int style : {0, 3}) {
+        SCOPED_TRACE(style);
+        options.m_nMarkerStyle = style;
+        core.ResetMarkerCounters();
+        ASSERT_TRUE(view->SelectDrawingTool(ViewerTool::Marker));
+        const int armed = view->m_shapeType;
+        const QImage first = view->GetToolCursorImage();
+        PointerGesture mouse(*view);
+        mouse.Press({100, 100});
+        mouse.Release({100, 100});
+        ASSERT_EQ(core.GetNumberCounter() + core.GetLetterCounter(), 1) << "one marker put";
+        EXPECT_EQ(view->m_shapeType, armed);
+        EXPECT_TRUE(view->IsToolCursorInUse());
+        const QImage shown = view->GetToolCursorImage();
+        EXPECT_NE(shown, first) << "the cursor no longer shows the label just used";
+        view->RefreshDrawStyle();
+        EXPECT_EQ(view->GetToolCursorImage(), shown) << "it shows the next one";
+    }
+}
+
+// Restart Numbering only restarts the labels: the marker tool stays armed, and the next click on an empty place puts
+// marker 1 (or A) there.
+TEST_F(ViewToolsTest, RestartNumberingKeepsTheMarkerToolAndTheNextClickPutsTheFirstLabel) {
+    CCoreAssist& core = CCoreAssist::GetInstance();
+    CFODataModel* model = view->GetCurrentModel();
+    ASSERT_NE(model, nullptr);
+    // The label of the marker put last.
+    const auto lastLabel = [&] {
+        auto* marker = dynamic_cast<CEllipseNumberShape*>(model->GetShapes().GetTail());
+        return marker ? marker->GetLabel() : QStringLiteral("no marker");
+    };
+    core.ResetMarkerCounters();
+    ASSERT_TRUE(view->SelectDrawingTool(ViewerTool::Marker));
+    PointerGesture mouse(*view);
+    for (const QPoint place : {QPoint(60, 60), QPoint(140, 60)}) {
+        mouse.Press(place);
+        mouse.Release(place);
+    }
+    ASSERT_EQ(model->GetShapes().GetCount(), 2);
+    EXPECT_EQ(lastLabel(), QStringLiteral("2"));
+
+    view->GetCommandRouter().Dispatch(ViewerToolCommand::ResetNumbers);
+    EXPECT_EQ(view->m_shapeType, ViewerToolArm::EllipseMarkerType);
+    EXPECT_EQ(view->m_dragState, view->GetSavedToolState().dragState);
+    EXPECT_TRUE(view->IsToolCursorInUse());
+    mouse.Press({220, 60});
+    mouse.Release({220, 60});
+    ASSERT_EQ(model->GetShapes().GetCount(), 3) << "the click put a marker";
+    EXPECT_EQ(lastLabel(), QStringLiteral("1"));
 }
 
 TEST_F(ViewToolsTest, SelectModeDropsTheToolAndKeepsItsNumber) {
