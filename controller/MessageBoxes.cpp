@@ -74,7 +74,10 @@ QPoint DialogKeeper::FreePlace(const QRect& proposed, const QRect& workArea, con
 void DialogKeeper::Place(QWidget* dialog, bool bMapped) {
     if (!m_pBar || !m_pBar->isVisible() || !m_pBar->IsRegistered())
         return;
-    const QRect bar = m_pBar->frameGeometry();
+    // Where the bar shows: a bar slid away at its edge comes back there (under the pointer, or when activated).
+    platform::Rect shown = m_pBar->WindowRect();
+    m_pBar->AdjustLocationForAutohide(true, shown);
+    const QRect bar = shown.ToQRect();
     // Before it is mapped the dialog has no frame yet: its frame's top-left corner is where it was moved to.
     const QRect proposed = bMapped ? dialog->frameGeometry()
                                    : QRect(dialog->pos(), dialog->size() + QSize(kFrameAllowance / 4, kFrameAllowance));

@@ -2,8 +2,8 @@
 """The controller's dialogs with its main window docked at the top, as a fresh profile starts it (a dock window, which
 the window manager keeps above the others): "Orvanta Upgrade Status" from Help -> Check for Upgrade and the share
 prompt that File -> Exit shows come up off the bar and above it, their buttons lie on screen where nothing covers
-them, and a click on them with the pointer works (the dialog closes; after the prompt the controller ends).
-Screenshots go to ORV_OUT."""
+them, they have the keyboard, and a click on them with the pointer works (the dialog closes; after the prompt the
+controller ends). Screenshots go to ORV_OUT."""
 
 import http.server
 import os
@@ -40,6 +40,12 @@ class UpdateServer(http.server.ThreadingHTTPServer):
 
     def address(self):
         return f"http://127.0.0.1:{self.server_address[1]}/update.ini"
+
+
+def active_window():
+    d = orvui._x()
+    prop = d.screen().root.get_full_property(d.intern_atom("_NET_ACTIVE_WINDOW"), orvui.Xatom.WINDOW)
+    return prop.value[0] if prop and len(prop.value) else None
 
 
 def topmost_at(x, y):
@@ -92,13 +98,15 @@ class DialogsAboveDockedBar(unittest.TestCase):
         return app, orvui.window_rect(window)
 
     def check_uncovered(self, button, bar, name):
-        """The button shows on a monitor, off the bar's docked rectangle, and its dialog is on top where it lies."""
+        """The button shows on a monitor, off the bar's docked rectangle, and its dialog is on top where it lies and
+        has the keyboard."""
         orvui.settled(button)
         rect = orvui.check_on_screen(button)
         cx, cy = orvui.centre(rect)
         self.assertFalse(orvui._inside(cx, cy, bar), f"{name}'s button at {rect} lies under the bar at {bar}")
         dialog = client_at(orvui.extents(orvui.window_of(button)))
         orvui.wait_until(lambda: topmost_at(cx, cy) == dialog, 10, f"{name} on top at its button")
+        orvui.wait_until(lambda: active_window() == dialog, 10, f"{name} the active window")
         return rect
 
     def test_upgrade_status_comes_up_off_the_bar_and_its_close_button_works(self):
