@@ -23,8 +23,8 @@ const char* const kFactoryInterface = ViewerBus::FactoryInterfaceName;
 // Activation starts the viewer program, which takes a while on a loaded machine.
 constexpr int kActivateTimeoutMs = 25000;
 
-// The errors of a call that got no answer in time.
-bool IsSilence(const QDBusMessage& reply) {
+// The errors of a call that got no answer: in time, or before its peer left the bus.
+bool IsNoReply(const QDBusMessage& reply) {
     return reply.type() == QDBusMessage::ErrorMessage &&
            (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
             reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"));
@@ -81,8 +81,11 @@ bool CViewerLink::ConnectViewer() {
     const QDBusMessage reply = Await(
         QDBusMessage::createMethodCall(m_strService, kFactoryPath, kFactoryInterface, QStringLiteral("CreateInstance")),
         owner.isEmpty() ? kActivateTimeoutMs : static_cast<int>(kCallTimeout.count()));
-    if (IsSilence(reply)) {
-        m_strSilentOwner = owner.isEmpty() ? ServiceOwner() : owner;
+    if (IsNoReply(reply)) {
+        // The peer that held the name (or the program the bus started for it) and still holds it is silent.
+        const QString now = ServiceOwner();
+        if (owner.isEmpty() || now == owner)
+            m_strSilentOwner = now;
         return false;
     }
     const QDBusReply<QDBusObjectPath> created(reply);
@@ -139,8 +142,9 @@ std::optional<int32_t> CViewerLink::CallRemote(const QString& strMethod, const Q
     const QDBusMessage reply = Await(call, static_cast<int>(kCallTimeout.count()));
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
         return reply.arguments().first().toInt() == ResultOk ? ResultOk : ResultFalse;
-    // A peer that does not answer is never linked again: its commands take the channel from now on.
-    if (IsSilence(reply)) {
+    // A peer that does not answer and still holds the name is never linked again: its commands take the channel
+    // from now on. A viewer that left without answering is gone.
+    if (IsNoReply(reply) && !owner.isEmpty() && ServiceOwner() == owner) {
         m_strSilentOwner = owner;
         DropRemoteObject();
         return std::nullopt;
