@@ -96,6 +96,8 @@ CORVControlDlg::CORVControlDlg(CViewerLink& link, const QString& strViewerProgra
     setObjectName(QStringLiteral("OrvantaControl"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowIcon(widgets::ProgramIcon());
+    // Every dialog and message box of the program comes up above this window and off the docked bar.
+    new ControllerBox::DialogKeeper(this);
 
     // The capture-mode panel, inside the dialog; it copies its capture kind and window into the capture target.
     m_pPanel = new CSelectforStart(this, this);
@@ -730,7 +732,6 @@ void CORVControlDlg::ShowPreferences(int nPage) {
 int CORVControlDlg::AskCloseAction() {
     // Cancel gives -1, Exit 1, Hide 0 (remembered by the caller).
     CDlgCloseAsk dialog(this);
-    ControllerBox::KeepAbove(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return -1;
     return dialog.GetExitChoice();
@@ -738,7 +739,6 @@ int CORVControlDlg::AskCloseAction() {
 
 void CORVControlDlg::OnChangeMonitors() {
     CDlgSelMonitor dialog(CCaptureTarget::Instance(), this);
-    ControllerBox::KeepAbove(&dialog);
     if (dialog.exec() == QDialog::Accepted)
         ApplyMonitors(dialog.GetSourceMonitor().GetHandle(), dialog.GetViewerMonitor().GetHandle());
     if (m_pPanel)
@@ -747,7 +747,6 @@ void CORVControlDlg::OnChangeMonitors() {
 
 void CORVControlDlg::OnAbout() {
     CAboutDialog dialog(this);
-    ControllerBox::KeepAbove(&dialog);
     dialog.exec();
 }
 
@@ -789,7 +788,6 @@ void CORVControlDlg::OnTipOfTheDay() {
     if (list.isEmpty())
         return;
     auto* dialog = new CTipOfTheDay(list, this);
-    ControllerBox::KeepAbove(dialog);
     dialog->setObjectName(QStringLiteral("tipOfTheDay"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();

@@ -95,8 +95,6 @@ int CPreferenceSheet::Run(COptions& options, const QString& dataFolder, CViewerL
     int result = QDialog::Rejected;
     {
         CPreferenceSheet sheet(options, parent);
-        // Above the main window, which stays on top of the presenting monitor.
-        ControllerBox::KeepAbove(&sheet);
         result = sheet.exec();
     }
     SaveAndReload(options, dataFolder, link, parent);

@@ -4,9 +4,12 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -18,7 +21,14 @@ const char* const kInterface = ViewerBus::InterfaceName;
 const char* const kFactoryPath = ViewerBus::ObjectPath;
 const char* const kFactoryInterface = ViewerBus::FactoryInterfaceName;
 // Activation starts the viewer program, which takes a while on a loaded machine.
-constexpr int kCreateTimeoutMs = 25000;
+constexpr int kActivateTimeoutMs = 25000;
+
+// The errors of a call that got no answer: in time, or before its peer left the bus.
+bool IsNoReply(const QDBusMessage& reply) {
+    return reply.type() == QDBusMessage::ErrorMessage &&
+           (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+            reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"));
+}
 } // namespace
 
 CViewerLink::CViewerLink(platform::MessageEndpoint* pEndpoint, QDBusConnection bus, const QString& strService,
@@ -38,17 +48,51 @@ CViewerLink::~CViewerLink() {
         m_pEndpoint->SetHandler(m_eventMessage, {});
 }
 
+QString CViewerLink::ServiceOwner() const {
+    if (!m_bus.isConnected())
+        return QString();
+    const QDBusReply<QString> owner = m_bus.interface()->serviceOwner(m_strService);
+    return owner.isValid() ? owner.value() : QString();
+}
+
+QDBusMessage CViewerLink::Await(const QDBusMessage& call, int nTimeoutMs) {
+    QDBusPendingCall pending = m_bus.asyncCall(call, nTimeoutMs);
+    if (!pending.isFinished()) {
+        // The window keeps painting and answering meanwhile; input, hot keys and messages wait for the answer, so
+        // no other command starts inside this one.
+        QEventLoop loop;
+        QDBusPendingCallWatcher watcher(pending);
+        connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        if (!pending.isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    }
+    return pending.reply();
+}
+
 bool CViewerLink::ConnectViewer() {
     if (HasRemoteObject())
         return true;
     if (!m_bus.isConnected())
         return false;
-    const QDBusReply<QDBusObjectPath> created = m_bus.call(
+    // A viewer that runs answers at once; only a name without owner waits for the bus to start the viewer.
+    const QString owner = ServiceOwner();
+    if (!owner.isEmpty() && owner == m_strSilentOwner)
+        return false;
+    const QDBusMessage reply = Await(
         QDBusMessage::createMethodCall(m_strService, kFactoryPath, kFactoryInterface, QStringLiteral("CreateInstance")),
-        QDBus::Block, kCreateTimeoutMs);
+        owner.isEmpty() ? kActivateTimeoutMs : static_cast<int>(kCallTimeout.count()));
+    if (IsNoReply(reply)) {
+        // The peer that held the name (or the program the bus started for it) and still holds it is silent.
+        const QString now = ServiceOwner();
+        if (owner.isEmpty() || now == owner)
+            m_strSilentOwner = now;
+        return false;
+    }
+    const QDBusReply<QDBusObjectPath> created(reply);
     if (!created.isValid() || created.value().path().isEmpty())
         return false;
     m_strObjectPath = created.value().path();
+    m_strObjectOwner = owner.isEmpty() ? ServiceOwner() : owner;
     // Events are lost when the signals cannot be subscribed; the commands still go over the bus.
     m_bus.connect(m_strService, m_strObjectPath, kInterface, QStringLiteral("Stopped"), this, SLOT(OnBusStopped()));
     m_bus.connect(m_strService, m_strObjectPath, kInterface, QStringLiteral("ZoomChanged"), this,
@@ -62,8 +106,10 @@ bool CViewerLink::ConnectOrStartViewer(const QString& strViewerProgram, std::chr
     if (!strViewerProgram.isEmpty() && QFileInfo(strViewerProgram).isExecutable()) {
         QProcess::startDetached(strViewerProgram, {}, QFileInfo(strViewerProgram).absolutePath());
         const QDeadlineTimer deadline(wait);
+        // A name held by a peer that did not answer is no sign of the viewer.
         auto nameOwned = [&] {
-            return m_bus.isConnected() && m_bus.interface()->isServiceRegistered(m_strService).value();
+            const QString owner = ServiceOwner();
+            return !owner.isEmpty() && owner != m_strSilentOwner;
         };
         while (!deadline.hasExpired() && !nameOwned() && !m_channel.FindViewerWindow()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -84,39 +130,54 @@ void CViewerLink::DropRemoteObject() {
     m_bus.disconnect(m_strService, m_strObjectPath, kInterface, QStringLiteral("ZoomChanged"), this,
                      SLOT(OnBusZoomChanged(int, int)));
     m_strObjectPath.clear();
+    m_strObjectOwner.clear();
 }
 
-int32_t CViewerLink::CallRemote(const QString& strMethod, const QList<QVariant>& arguments) {
+std::optional<int32_t> CViewerLink::CallRemote(const QString& strMethod, const QList<QVariant>& arguments) {
     QDBusMessage call = QDBusMessage::createMethodCall(m_strService, m_strObjectPath, kInterface, strMethod);
     call.setArguments(arguments);
     // Never start a viewer behind our back: an object of a viewer that ended is gone with it.
     call.setAutoStartService(false);
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, static_cast<int>(kCallTimeout.count()));
+    const QString owner = m_strObjectOwner;
+    const QDBusMessage reply = Await(call, static_cast<int>(kCallTimeout.count()));
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
         return reply.arguments().first().toInt() == ResultOk ? ResultOk : ResultFalse;
-    // Refused arguments leave the object usable; any other error means the object or the viewer is gone or hangs.
+    // A peer that does not answer and still holds the name is never linked again: its commands take the channel
+    // from now on. A viewer that left without answering is gone.
+    if (IsNoReply(reply) && !owner.isEmpty() && ServiceOwner() == owner) {
+        m_strSilentOwner = owner;
+        DropRemoteObject();
+        return std::nullopt;
+    }
+    // Refused arguments leave the object usable; any other error means the object or the viewer is gone.
     if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.InvalidArgs"))
         DropRemoteObject();
     return ResultFalse;
 }
 
 int32_t CViewerLink::Exit() {
-    if (!HasRemoteObject())
-        return m_channel.Exit();
-    CallRemote(QStringLiteral("Exit"), {});
-    DropRemoteObject();
-    return ResultOk;
+    if (HasRemoteObject()) {
+        const bool bAnswered = CallRemote(QStringLiteral("Exit"), {}).has_value();
+        DropRemoteObject();
+        if (bAnswered)
+            return ResultOk;
+    }
+    return m_channel.Exit();
 }
 
 int32_t CViewerLink::SetPointer(const SetPointerParams& params) {
-    if (!HasRemoteObject())
-        return m_channel.SetPointer(params);
-    if (!CheckSetPointerParams(params))
-        return ResultFalse;
-    return CallRemote(QStringLiteral("SetPointer"),
-                      {QVariant::fromValue<short>(params.pointerType), params.pointerSize, params.pointerOpacity,
-                       params.path, QVariant::fromValue<short>(params.highlightType), params.highlightSize,
-                       params.highlightOpacity, static_cast<int>(params.highlightColour)});
+    if (HasRemoteObject()) {
+        if (!CheckSetPointerParams(params))
+            return ResultFalse;
+        const std::optional<int32_t> result =
+            CallRemote(QStringLiteral("SetPointer"),
+                       {QVariant::fromValue<short>(params.pointerType), params.pointerSize, params.pointerOpacity,
+                        params.path, QVariant::fromValue<short>(params.highlightType), params.highlightSize,
+                        params.highlightOpacity, static_cast<int>(params.highlightColour)});
+        if (result)
+            return *result;
+    }
+    return m_channel.SetPointer(params);
 }
 
 void CViewerLink::OnBusStopped() {

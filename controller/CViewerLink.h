@@ -12,8 +12,13 @@
 // never called again; the next ConnectViewer links a new one. So a viewer that ended and was started again is
 // reached again, over either path.
 //
-// Results: 0 done; 1 refused by the viewer, no viewer, or the call failed or timed out. A refused Start over the
-// channel is reported too: the acknowledgement carries the command's result.
+// A bus call never freezes the window: while it waits for the answer the event loop turns (painting, timers, the
+// window manager's pings; input, hot keys and messages are held until the answer). A peer that owns the viewer's
+// name and does not answer within kCallTimeout counts as refusing the bus: its name is never called again (until
+// another program owns it), and the command goes over the channel instead, as when no object is linked.
+//
+// Results: 0 done; 1 refused by the viewer, no viewer, or the call failed. A refused Start over the channel is
+// reported too: the acknowledgement carries the command's result.
 //
 // UI thread only.
 #pragma once
@@ -22,12 +27,14 @@
 #include "shared/ViewerCommandBlocks.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
 class QDBusServiceWatcher;
@@ -85,8 +92,9 @@ public:
         return Send("ZoomToBetterView", &CViewerChannel::ZoomToBetterView, nZoomType);
     }
 
-    // How long a command call may take before it counts as failed.
-    static constexpr std::chrono::milliseconds kCallTimeout{10000};
+    // How long a viewer that runs may take to answer a call (CreateInstance, a command) before it counts as
+    // refusing; only an activation, which starts the viewer, may take longer.
+    static constexpr std::chrono::milliseconds kCallTimeout{5000};
 
 signals:
     // The viewer stopped presenting on its own (event 14, or the object's Stopped signal), or the viewer of the
@@ -101,15 +109,22 @@ private slots:
     void OnServiceUnregistered();
 
 private:
-    // The method's result over the bus; nothing when no object is linked. A failed call drops the object and gives 1.
-    int32_t CallRemote(const QString& strMethod, const QList<QVariant>& arguments);
+    // The method's result over the bus. A failed call drops the object and gives 1; a call without answer in time
+    // drops it too, marks its peer silent and gives nothing (the command goes over the channel then).
+    std::optional<int32_t> CallRemote(const QString& strMethod, const QList<QVariant>& arguments);
+    // The reply to the call, or the error once the timeout has passed; the event loop turns meanwhile.
+    QDBusMessage Await(const QDBusMessage& call, int nTimeoutMs);
+    // The unique bus name that owns the viewer's name now; empty for none.
+    QString ServiceOwner() const;
     // Sends one command: the bus method of that name with the arguments as the interface types them, or the channel's
     // operation.
     template <typename... Params>
     int32_t Send(const char* szMethod, int32_t (CViewerChannel::*channelOperation)(Params...),
                  std::type_identity_t<Params>... args) {
-        if (HasRemoteObject())
-            return CallRemote(QLatin1String(szMethod), {BusArgument(args)...});
+        if (HasRemoteObject()) {
+            if (const std::optional<int32_t> result = CallRemote(QLatin1String(szMethod), {BusArgument(args)...}))
+                return *result;
+        }
         return (m_channel.*channelOperation)(args...);
     }
     // The interface's types: 16-bit values as short, handles as int.
@@ -124,6 +139,8 @@ private:
     QDBusConnection m_bus;
     QString m_strService;
     QString m_strObjectPath; // empty: no object linked
+    QString m_strObjectOwner; // the unique bus name of the linked object's viewer
+    QString m_strSilentOwner; // the unique bus name of a peer that did not answer in time: never linked again
     QDBusServiceWatcher* m_pWatcher = nullptr;
     CViewerChannel m_channel;
     platform::MessageId m_eventMessage = 0;

@@ -3,9 +3,9 @@
 //
 // Qt has no per-control colour message: the style that applies to a control (see CSkinDialogBase) becomes the
 // control's own style sheet (text colour, and the background when the style has one), which wins over the skin's
-// sheet of the dialog. The styles are applied when the dialog is shown and whenever a style changes while it is
-// shown. The background fills are painted over the dialog's own background (the skin's, or the palette's) before
-// the controls paint.
+// sheet of the dialog. The styles are applied each time the dialog is shown; a style set while it is shown takes
+// effect at ApplyControlStyles or the next show (its font is applied at once). The background fills are painted
+// over the dialog's own background (the skin's, or the palette's) before the controls paint.
 //
 // Skins: the skin command stored in the options (34203 Default, 34204 Blue, 34205 Light Blue, 34206 Aqua,
 // 34207 Silver) names a colour scheme "<name>.ini" in the "styles" folder of the resource folder. A scheme names

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 using platform::COLORREF;
 
@@ -101,7 +102,9 @@ void CSkinDialogBase::AddBackgroundColor(int32_t controlId, COLORREF color) {
 }
 
 const CSkinDialogBase::Style* CSkinDialogBase::LookupStyle(int32_t controlId, int32_t kind) const {
-    for (const int32_t target : {controlId, kind, int32_t(KindAll)}) {
+    // A control without a number (0) has only its kind and the style for every control.
+    const int32_t targets[] = {controlId, kind, int32_t(KindAll)};
+    for (const int32_t target : std::span(targets).subspan(controlId == 0 ? 1 : 0)) {
         const auto it = m_styles.find(target);
         if (it != m_styles.end())
             return &it->second;

@@ -4,8 +4,8 @@
 //
 // Targets: a control number, or a class kind (KindAll every control, KindButton buttons, check boxes, radio buttons
 // and group boxes, KindStatic labels, KindEdit line and text edits, combo and list boxes, KindOther every other
-// widget). A colour of None means no colour. The lookup for a control: its number, else its class kind, else
-// KindAll, else no style.
+// widget). A colour of None means no colour. The lookup for a control: its number (none for a control without
+// one), else its class kind, else KindAll, else no style.
 //
 // Font heights are kept as the signed character heights of the dialog's font description (negative: pixels of the
 // character without the internal leading), the bold fonts at 1, 1.15 and 1.15 × 1.3 times it, truncated toward zero.

@@ -1,11 +1,12 @@
 // The controller's small dialogs: choosing the two monitors (never the same one, OK refused for an invalid pair),
 // exit-or-hide (the answer kept in the options file across a restart, Escape storing nothing), the about dialog's
-// version text and the share dialog's networks.
+// version text and the share dialog's networks; and where a dialog goes when the docked bar would cover it.
 #include "controller/CAboutDialog.h"
 #include "controller/CAskShare.h"
-#include "controller/CSharePopupBar.h"
 #include "controller/CDlgCloseAsk.h"
 #include "controller/CDlgSelMonitor.h"
+#include "controller/CSharePopupBar.h"
+#include "controller/MessageBoxes.h"
 #include "platform/FixedScreenSource.h"
 #include "shared/CCaptureTarget.h"
 #include "shared/COptions.h"
@@ -196,6 +197,27 @@ TEST(AskShareTest, ShareOpensTheNetworksBarAtItsBottomLeftAndAChoiceGoesToTheHan
     press(&dialog);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(shared.size(), 1u) << "closing chooses nothing";
+}
+
+TEST(DialogKeeperTest, ADialogThatMeetsTheBarGoesToTheMiddleOfTheLargestPartTheBarLeavesFree) {
+    const QRect work(0, 0, 1280, 1024);
+    const QSize dialog(300, 200);
+    struct Case {
+        QPoint proposed;
+        QRect bar;
+        QPoint place;
+    };
+    const Case cases[] = {
+        {{490, 10}, QRect(0, 0, 1280, 120), {490, 472}},   // bar at the top: below it
+        {{490, 900}, QRect(0, 940, 1280, 84), {490, 370}}, // at the bottom: above it
+        {{10, 412}, QRect(0, 0, 150, 1024), {565, 412}},   // at the left: right of it
+        {{490, 500}, QRect(0, 0, 1280, 120), {490, 500}},  // clear of the bar: stays
+        {{490, 10}, QRect(), {490, 10}},                   // no bar docked
+        {{490, 10}, QRect(0, 0, 1280, 1024), {490, 10}},   // the bar covers everything: nowhere better
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ControllerBox::DialogKeeper::FreePlace(QRect(c.proposed, dialog), work, c.bar), c.place)
+            << c.bar.x() << "," << c.bar.y() << " " << c.bar.width() << "x" << c.bar.height();
 }
 
 } // namespace

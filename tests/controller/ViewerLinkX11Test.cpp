@@ -20,16 +20,21 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QDBusVirtualObject>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <mutex>
@@ -247,6 +252,110 @@ TEST_F(ViewerLinkTest, AStartWhilePresentingTheSameTargetSendsThePointerStartAnd
     dialog.OnStart();
     EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting);
     EXPECT_EQ(received(), sentByStart(2));
+}
+
+// A program that owns the viewer's bus name and never answers: no call at all, or every call but the class factory's
+// CreateInstance. It has a bus connection and a thread of its own, as another program would.
+class SilentPeer {
+public:
+    explicit SilentPeer(bool bAnswerCreate)
+        : m_connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnectionName)) {
+        m_object.bAnswerCreate = bAnswerCreate;
+        m_object.moveToThread(&m_thread);
+        m_thread.start();
+        m_connection.registerVirtualObject(QLatin1String(ViewerBus::ObjectPath), &m_object, QDBusConnection::SubPath);
+        m_bOwns = m_connection.registerService(kService);
+    }
+    ~SilentPeer() {
+        m_connection.unregisterService(kService);
+        m_connection.unregisterObject(QLatin1String(ViewerBus::ObjectPath), QDBusConnection::UnregisterTree);
+        QDBusConnection::disconnectFromBus(kConnectionName);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool Owns() const { return m_bOwns; }
+    int Calls() const { return m_object.calls; }
+
+private:
+    static constexpr char kConnectionName[] = "orv-silent-peer";
+    struct Object : QDBusVirtualObject {
+        std::atomic<bool> bAnswerCreate{false};
+        std::atomic<int> calls{0};
+        QString introspect(const QString&) const override { return QString(); }
+        bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+            ++calls;
+            if (bAnswerCreate && message.member() == QLatin1String("CreateInstance"))
+                connection.send(message.createReply(
+                    QVariant::fromValue(QDBusObjectPath(QLatin1String(ViewerBus::ObjectPath) + QLatin1String("/1")))));
+            return true; // held, never answered
+        }
+    };
+    QThread m_thread;
+    Object m_object;
+    QDBusConnection m_connection;
+    bool m_bOwns = false;
+};
+
+// The longest time the event loop of this thread did not turn, measured by a timer of 20 ms.
+class LoopGaps {
+public:
+    LoopGaps() {
+        m_clock.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start(20);
+    }
+    qint64 LongestMs() {
+        Tick();
+        return m_nLongest;
+    }
+
+private:
+    void Tick() {
+        const qint64 now = m_clock.elapsed();
+        m_nLongest = std::max(m_nLongest, now - m_nLast);
+        m_nLast = now;
+    }
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_nLast = 0;
+    qint64 m_nLongest = 0;
+};
+
+TEST_F(ViewerLinkTest, APeerThatNeverAnswersCountsAsRefusingTheBusAndTheWindowKeepsAnswering) {
+    ASSERT_TRUE(endpoint.OwnClass(ControllerWindowClass));
+    const auto monitors = platform::ScreenSource::Current().Monitors();
+    ASSERT_GE(monitors.size(), 2u);
+    ASSERT_TRUE(CCaptureTarget::Instance().SetMonitors(monitors[0].handle, monitors[1].handle));
+    // The viewer by message: its bus name is held by the silent peer.
+    RecordingViewer viewer;
+    ASSERT_TRUE(WaitUntil([&] { return viewer.Owns(); }));
+    for (const bool bAnswerCreate : {false, true}) {
+        SCOPED_TRACE(bAnswerCreate ? "CreateInstance answered, the methods silent" : "nothing answered");
+        SilentPeer peer(bAnswerCreate);
+        ASSERT_TRUE(peer.Owns());
+        CViewerLink link(&endpoint, QDBusConnection::sessionBus());
+        CORVControlDlg dialog(link, QString());
+        viewer.Take();
+
+        LoopGaps gaps;
+        // The start-up's link, then Start (the hot key's command): the silent peer is given up and the channel
+        // reaches the viewer. The loop turns all the while (a silent call lasts CViewerLink::kCallTimeout).
+        EXPECT_TRUE(link.ConnectOrStartViewer(QString()));
+        dialog.OnStart();
+        EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting);
+        EXPECT_FALSE(link.HasRemoteObject());
+        const auto received = viewer.Take();
+        EXPECT_TRUE(std::count(received.begin(), received.end(), std::pair<uint32_t, uint32_t>{CodeStart, 0}) == 1)
+            << "Start reached the viewer over the channel";
+        EXPECT_LT(gaps.LongestMs(), 2000) << "the event loop stood still";
+
+        // The peer is not asked again while it holds the name: the next command takes the channel at once.
+        const int calls = peer.Calls();
+        EXPECT_FALSE(link.ConnectViewer());
+        EXPECT_EQ(link.Pause(), ResultOk);
+        EXPECT_EQ(peer.Calls(), calls);
+        dialog.OnStop();
+    }
 }
 
 // A window that owns the controller's class but answers the ping with another value is not taken for a controller.

@@ -54,10 +54,11 @@ TEST(CSkinDialog, StyleLookupPrefersNumberThenKindThenAll) {
         platform::COLORREF background;
     };
     const Case cases[] = {
-        {1001, CSkinDialogBase::KindButton, red},     // own number over kind 21
-        {1003, CSkinDialogBase::KindButton, green},   // kind
-        {1002, CSkinDialogBase::KindStatic, blue},    // every control
+        {1001, CSkinDialogBase::KindButton, red},   // own number over kind 21
+        {1003, CSkinDialogBase::KindButton, green}, // kind
+        {1002, CSkinDialogBase::KindStatic, blue},  // every control
         {0, CSkinDialogBase::KindEdit, blue},
+        {0, CSkinDialogBase::KindButton, green}, // no number: its kind before every control's
     };
     for (const Case& c : cases) {
         const CSkinDialogBase::Style* style = dialog.LookupStyle(c.id, c.kind);
