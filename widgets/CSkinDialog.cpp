@@ -34,11 +34,16 @@ bool CSkinDialog::OnInitDialog() {
 }
 
 void CSkinDialog::showEvent(QShowEvent* event) {
-    if (!m_bInitialized) {
+    const bool bFirstShow = !m_bInitialized;
+    if (bFirstShow) {
         m_bInitialized = true;
         OnInitDialog();
     }
     ApplyControlStyles();
+    // The dialog was sized to its layout before OnInitDialog set its fonts; a dialog nobody sized fits them now,
+    // so that a larger font does not cut its texts off.
+    if (bFirstShow && layout() && !testAttribute(Qt::WA_Resized))
+        adjustSize();
     QDialog::showEvent(event);
 }
 

@@ -157,6 +157,18 @@ TEST(AboutDialogTest, VersionTextTakesTheFirstThreeParts) {
     EXPECT_TRUE(dialog.WebLink()->text().contains(QLatin1String(CAboutDialog::ProductWebPage)));
 }
 
+TEST(AskShareTest, ItsTextsFitTheLargerFontsItSetsWhenShown) {
+    CAskShare dialog({});
+    dialog.show();
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    for (QLabel* label : labels) {
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed) << label->text().toStdString();
+        EXPECT_GE(label->width(), label->wordWrap() ? 0 : label->sizeHint().width()) << label->text().toStdString();
+    }
+}
+
 TEST(AskShareTest, ShareOpensTheNetworksBarAtItsBottomLeftAndAChoiceGoesToTheHandler) {
     std::vector<int> shared;
     CAskShare dialog([&](int command) { shared.push_back(command); });
