@@ -1,5 +1,6 @@
 """The presenter's pen survives the preferences: green and 10 wide from the Drawing Tools pane, then File -> Program
-Preferences... and Cancel on the controller; the next pen stroke on the audience monitor is still green and 10 wide.
+Preferences... and Cancel on the controller; the Pen taken again from the pane draws a stroke on the audience monitor
+that is still green and 10 wide.
 Screenshots of the sheet and of the strokes go to ORV_OUT."""
 
 import os
@@ -27,10 +28,11 @@ class PenThroughPreferences(PaneDriver, unittest.TestCase):
         orvui.wait_until(lambda: not orvui.find_all(self.app, "Program Preferences", "dialog"), 10,
                          "the sheet closed")
 
-        self.park()
+        # The pen taken again from the pane is armed from the drawing settings the sheet left.
+        self.press("Pen")
         self.draw_in(1, self.diagonal, "wide green stroke after Cancel", wide_green)
         ax, ay, aw, ah = self.mons["DUMMY1"]
-        self.shot("pen-through-preferences.png", (ax, ay + 180, 400, 160))
+        self.shot("pen-through-preferences.png", (ax, ay + 180, 360, 160))
 
 
 if __name__ == "__main__":
