@@ -19,8 +19,7 @@
 // settings of the last SetPointer (the file's until one came).
 //
 // The object holds no state but the first-annotation flag, whether a SetPointer came, and the handler of a taken
-// Start; it uses the target,
-// capture target and options it was given, which outlive it. UI thread only.
+// Start; it uses the target, capture target and options it was given, which outlive it. UI thread only.
 #pragma once
 
 #include "platform/Geometry.h"
