@@ -3,7 +3,6 @@ Preferences... and Cancel on the controller; the Pen taken again from the pane d
 that is still green and 10 wide; and a highlight colour chosen on the sheet's Cursor page shows at once.
 Screenshots of the sheet and of the strokes go to ORV_OUT."""
 
-import os
 import re
 import unittest
 
