@@ -337,7 +337,8 @@ TEST_F(ViewerModel, UniqueNamesWithGroupsAreThoseOfTheRestartingWalk) {
         for (unsigned i = 0, n = next(12); i < n; ++i)
             ASSERT_TRUE(model.AddShape(shapeOf(shapeOf, 0)));
         for (const QString& base : {rect, rect + "1", rect.toUpper() + "1", rect + "2"})
-            EXPECT_EQ(model.MakeUniqueName(base), RestartingWalk(model.GetShapes(), base)) << nPage << " " << base.toStdString();
+            EXPECT_EQ(model.MakeUniqueName(base), RestartingWalk(model.GetShapes(), base))
+                << nPage << " " << base.toStdString();
 
         CFOCompList batch;
         for (unsigned i = 0, n = 1 + next(10); i < n; ++i)
