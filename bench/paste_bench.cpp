@@ -6,11 +6,16 @@
 // work no paste can skip: the paste should cost a small multiple of it, growing in step with N. Undoing the pastes
 // (each removes its batch) is timed after them.
 //
+// Each size is pasted twice over: the plain record, and the same record with one group of two shapes at its end (a
+// group on the page makes every name look into its members as well). The group's paste should cost about what the
+// plain one does (within 1.5 times), its ratio printed at the end.
+//
 //   paste_bench [--shapes N[,N...]] [--pastes K]
 #include "annotation/canvas/CFODrawView.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/shapes/CFOCompList.h"
 #include "annotation/shapes/CFOEllipseShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "viewer/CExtDataManager.h"
 #include "viewer/CExtDataModel.h"
@@ -25,6 +30,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,15 +43,25 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// N shapes, rectangles and ellipses alternating, spread over a 1280 x 1024 page.
-QByteArray MakeRecord(int nShapes) {
+CFODrawShape* MakeShape(int i) {
+    CFODrawShape* pShape = i % 2 ? static_cast<CFODrawShape*>(new CFOEllipseShape) : new CFORectShape;
+    const int x = (i * 37) % 1200;
+    const int y = (i * 53) % 960;
+    pShape->Create(Rect(x, y, x + 40, y + 30), QString());
+    return pShape;
+}
+
+// N shapes, rectangles and ellipses alternating, spread over a 1280 x 1024 page; with a group, one more shape at the
+// end: a group of a rectangle and an ellipse.
+QByteArray MakeRecord(int nShapes, bool bGroup) {
     CFOCompList list;
-    for (int i = 0; i < nShapes; ++i) {
-        CFODrawShape* pShape = i % 2 ? static_cast<CFODrawShape*>(new CFOEllipseShape) : new CFORectShape;
-        const int x = (i * 37) % 1200;
-        const int y = (i * 53) % 960;
-        pShape->Create(Rect(x, y, x + 40, y + 30), QString());
-        list.AddTail(pShape);
+    for (int i = 0; i < nShapes; ++i)
+        list.AddTail(MakeShape(i));
+    if (bGroup) {
+        auto* pGroup = new CFOGroupShape;
+        pGroup->AddMember(MakeShape(0));
+        pGroup->AddMember(MakeShape(1));
+        list.AddTail(pGroup);
     }
     return FOWriteShapeRecord(list);
 }
@@ -82,53 +99,69 @@ int main(int argc, char** argv) {
     RegisterViewerClasses();
 
     std::printf("paste of a private shape record into the viewer's page; milliseconds\n");
-    std::printf("%8s %6s %12s %16s %8s\n", "shapes", "paste", "paste", "peer: read only", "ratio");
+    std::printf("%8s %6s %6s %12s %16s %8s\n", "shapes", "record", "paste", "paste", "peer: read only", "ratio");
+    std::vector<std::tuple<int, int, double>> pastes[2]; // size, paste, time: plain, with a group
     for (const int nShapes : counts) {
-        const QByteArray record = MakeRecord(nShapes);
-        CExtDataManager manager;
-        auto* pPage = static_cast<CExtDataModel*>(manager.AddFirstModel());
-        pPage->SetFormRect(Rect(0, 0, 1280, 1024));
-        pPage->SetDesignMode(true);
-        PasteView view;
-        view.resize(1280, 1024);
-        view.SetCurrentModel(pPage);
-        view.OnInitialUpdate();
-        for (int k = 1; k <= nPastes; ++k) {
-            auto* pData = new QMimeData;
-            pData->setData(FOGetShapeClipFormat(), record);
-            QApplication::clipboard()->setMimeData(pData);
+        for (const bool bGroup : {false, true}) {
+            const char* kind = bGroup ? "group" : "plain";
+            const int nTop = nShapes + (bGroup ? 1 : 0);
+            const QByteArray record = MakeRecord(nShapes, bGroup);
+            CExtDataManager manager;
+            auto* pPage = static_cast<CExtDataModel*>(manager.AddFirstModel());
+            pPage->SetFormRect(Rect(0, 0, 1280, 1024));
+            pPage->SetDesignMode(true);
+            PasteView view;
+            view.resize(1280, 1024);
+            view.SetCurrentModel(pPage);
+            view.OnInitialUpdate();
+            for (int k = 1; k <= nPastes; ++k) {
+                auto* pData = new QMimeData;
+                pData->setData(FOGetShapeClipFormat(), record);
+                QApplication::clipboard()->setMimeData(pData);
 
-            const Clock::time_point peerStart = Clock::now();
-            CFOCompList read;
-            const bool bRead = FOReadShapeRecord(record, read);
-            const double peer = MillisecondsSince(peerStart);
-            read.RemoveAll();
+                const Clock::time_point peerStart = Clock::now();
+                CFOCompList read;
+                const bool bRead = FOReadShapeRecord(record, read);
+                const double peer = MillisecondsSince(peerStart);
+                read.RemoveAll();
 
-            const int before = pPage->GetShapeCount();
-            const Clock::time_point start = Clock::now();
-            view.OnEditPaste();
-            const double ours = MillisecondsSince(start);
-            if (!bRead || pPage->GetShapeCount() != before + nShapes) {
-                std::fprintf(stderr, "paste %d of %d shapes did not add them all\n", k, nShapes);
-                return 1;
+                const int before = pPage->GetShapeCount();
+                const Clock::time_point start = Clock::now();
+                view.OnEditPaste();
+                const double ours = MillisecondsSince(start);
+                if (!bRead || pPage->GetShapeCount() != before + nTop) {
+                    std::fprintf(stderr, "paste %d of %d shapes (%s) did not add them all\n", k, nShapes, kind);
+                    return 1;
+                }
+                pastes[bGroup].emplace_back(nShapes, k, ours);
+                std::printf("%8d %6s %6d %12.1f %16.1f %8.1f\n", nShapes, kind, k, ours, peer,
+                            peer > 0 ? ours / peer : 0.0);
             }
-            std::printf("%8d %6d %12.1f %16.1f %8.1f\n", nShapes, k, ours, peer, peer > 0 ? ours / peer : 0.0);
+            // Undoing the pastes, the last first: each removes its batch, the tab numbers closing up.
+            for (int k = nPastes; k >= 1; --k) {
+                const Clock::time_point start = Clock::now();
+                const bool bUndone = pPage->Undo() != nullptr;
+                const double undo = MillisecondsSince(start);
+                std::printf("%8d %6s %6d %12s   undo of the paste: %.1f%s\n", nShapes, kind, k, "", undo,
+                            bUndone ? "" : " (nothing)");
+            }
+            // And redoing them, the first first: each brings its batch back under the same names and numbers.
+            for (int k = 1; k <= nPastes; ++k) {
+                const Clock::time_point start = Clock::now();
+                const bool bRedone = pPage->Redo() != nullptr;
+                const double redo = MillisecondsSince(start);
+                std::printf("%8d %6s %6d %12s   redo of the paste: %.1f%s\n", nShapes, kind, k, "", redo,
+                            bRedone ? "" : " (nothing)");
+            }
+            view.SetCurrentModel(nullptr);
         }
-        // Undoing the pastes, the last first: each removes its batch, the tab numbers closing up.
-        for (int k = nPastes; k >= 1; --k) {
-            const Clock::time_point start = Clock::now();
-            const bool bUndone = pPage->Undo() != nullptr;
-            const double undo = MillisecondsSince(start);
-            std::printf("%8d %6d %12s   undo of the paste: %.1f%s\n", nShapes, k, "", undo, bUndone ? "" : " (nothing)");
-        }
-        // And redoing them, the first first: each brings its batch back under the same names and numbers.
-        for (int k = 1; k <= nPastes; ++k) {
-            const Clock::time_point start = Clock::now();
-            const bool bRedone = pPage->Redo() != nullptr;
-            const double redo = MillisecondsSince(start);
-            std::printf("%8d %6d %12s   redo of the paste: %.1f%s\n", nShapes, k, "", redo, bRedone ? "" : " (nothing)");
-        }
-        view.SetCurrentModel(nullptr);
+    }
+    std::printf("paste with a group beside the plain one (goal: at most 1.5 times)\n");
+    std::printf("%8s %6s %12s %12s %8s\n", "shapes", "paste", "plain", "group", "ratio");
+    for (size_t i = 0; i < pastes[0].size(); ++i) {
+        const auto [nShapes, k, plain] = pastes[0][i];
+        const double group = std::get<2>(pastes[1][i]);
+        std::printf("%8d %6d %12.1f %12.1f %8.2f\n", nShapes, k, plain, group, plain > 0 ? group / plain : 0.0);
     }
     return 0;
 }

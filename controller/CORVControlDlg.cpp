@@ -725,6 +725,8 @@ void CORVControlDlg::ShowPreferences(int nPage) {
     // Whatever the sheet returns, it saves the options and the viewer reloads them.
     CCoreAssist& core = CCoreAssist::GetInstance();
     CPreferenceSheet::Run(core.GetOptions(), core.GetDataFolder(), LinkTest() ? &m_link : nullptr, this);
+    // The viewer keeps the pointer settings last sent over a reload: what the Cursor page set reaches it this way.
+    SendPointerSettings();
     RegisterHotKeys();
     UpdateCommandStates();
 }

@@ -14,11 +14,11 @@
 #include "viewer/OTextShape.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringView>
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -55,36 +55,75 @@ QString ObjectNameOf(const CFODrawShape* pShape) {
 
 } // namespace
 
-// The names taken in the model, for unique names in time linear in the shapes: the shapes' object names are read once
-// into a set, and per base the counter value last handed out is kept, since within one batch names are only ever
-// added and a counter below it stays taken.
+// The names taken in the model, for unique names in time linear in the shapes. MakeUniqueName's walk goes over the
+// shapes in order with a candidate (first the base, then base1, base2 ...): a shape whose object name is the candidate
+// (without regard to case) moves the counter on; a group, unless its own name is the candidate, looks into its members
+// with the candidate of the moment as their base, and a different answer from them becomes the candidate. Any change
+// starts the walk again from the first shape. So what a candidate meets depends only on the first shape in order
+// whose name, or whose members' names at any depth, include it: the index keeps that per name, once, and the walk
+// becomes a chain of look-ups. Per base it also keeps the counter below which every candidate has led to a name taken
+// on this level: within one batch names are only ever added and the members never change, so such a counter stays
+// settled.
 class CExtDataModel::NameIndex {
 public:
     explicit NameIndex(const CFOCompList& shapes) {
         m_taken.reserve(shapes.GetCount());
         CFOCompList::POSITION pos = shapes.GetHeadPosition();
         while (pos)
-            m_taken.insert(FoldedKey(ObjectNameOf(static_cast<CFODrawShape*>(shapes.GetNext(pos)))));
+            Take(static_cast<CFODrawShape*>(shapes.GetNext(pos)));
     }
+    NameIndex(const NameIndex&) = delete;
+    NameIndex& operator=(const NameIndex&) = delete;
 
-    // MakeUniqueName's answer for the names read and taken so far.
+    // MakeUniqueName's answer for the shapes read and taken so far.
     QString Find(const QString& strBase) {
-        const QString baseKey = FoldedKey(strBase);
-        if (!m_taken.contains(baseKey))
-            return strBase;
-        unsigned& nCounter = m_lastCounter[baseKey];
-        QString strCandidate;
-        do
-            strCandidate = strBase + QString::number(++nCounter);
-        while (m_taken.contains(FoldedKey(strCandidate)));
-        --nCounter; // found, not yet taken: the next search starts at it again
-        return strCandidate;
+        unsigned& nSettled = m_settled[FoldedKey(strBase)];
+        for (unsigned nCounter = nSettled;; nSettled = ++nCounter) {
+            QString strCandidate = nCounter == 0 ? strBase : strBase + QString::number(nCounter);
+            for (;;) {
+                const auto it = m_taken.constFind(FoldedKey(strCandidate));
+                if (it == m_taken.cend())
+                    return strCandidate;
+                if (!it.value())
+                    break; // a shape here has the name: the next counter
+                strCandidate = MembersOf(it.value()).Find(strCandidate);
+            }
+        }
     }
 
-    // The name is taken from now on.
-    void Take(const QString& strName) { m_taken.insert(FoldedKey(strName)); }
+    // The shape, appended after those read, is taken from now on: its name, and its members' at any depth when it is
+    // a group.
+    void Take(const CFODrawShape* pShape) {
+        Insert(FoldedKey(ObjectNameOf(pShape)), nullptr);
+        if (const auto* pGroup = dynamic_cast<const CFOGroupShape*>(pShape))
+            TakeMembers(pGroup->GetMembers(), pGroup);
+    }
 
 private:
+    // A name already met keeps its first holder.
+    void Insert(const QString& key, const CFOGroupShape* pHolder) {
+        if (!m_taken.contains(key))
+            m_taken.insert(key, pHolder);
+    }
+
+    // The members' names at any depth, as held by the group.
+    void TakeMembers(const CFOCompList& members, const CFOGroupShape* pHolder) {
+        for (CFOCompList::POSITION pos = members.GetHeadPosition(); pos;) {
+            const auto* pMember = static_cast<const CFODrawShape*>(members.GetNext(pos));
+            Insert(FoldedKey(ObjectNameOf(pMember)), pHolder);
+            if (const auto* pGroup = dynamic_cast<const CFOGroupShape*>(pMember))
+                TakeMembers(pGroup->GetMembers(), pHolder);
+        }
+    }
+
+    // The index of the group's members, made at the first look into them.
+    NameIndex& MembersOf(const CFOGroupShape* pGroup) {
+        std::unique_ptr<NameIndex>& pMembers = m_members[pGroup];
+        if (!pMembers)
+            pMembers = std::make_unique<NameIndex>(pGroup->GetMembers());
+        return *pMembers;
+    }
+
     // The key under which two names are the same without regard to case: unit by unit as the case-insensitive
     // comparison folds them (a low surrogate after a high one stands for the folded pair's low half; every other
     // unit, a high surrogate included, is folded as it is).
@@ -104,40 +143,13 @@ private:
         return key;
     }
 
-    QSet<QString> m_taken;
-    QHash<QString, unsigned> m_lastCounter;
+    // Per name, the group whose members hold it first, or null when a shape on this level has it first.
+    QHash<QString, const CFOGroupShape*> m_taken;
+    QHash<QString, unsigned> m_settled;
+    std::unordered_map<const CFOGroupShape*, std::unique_ptr<NameIndex>> m_members;
 };
 
 namespace {
-
-bool HoldsGroup(const CFOCompList& shapes) {
-    for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;) {
-        if (dynamic_cast<const CFOGroupShape*>(static_cast<CFODrawShape*>(shapes.GetNext(pos))))
-            return true;
-    }
-    return false;
-}
-
-// MakeUniqueName's walk over the shapes, a group's members looked into with the candidate of the moment as their base;
-// any change of the candidate starts the walk again from the first shape.
-QString UniqueAmong(const CFOCompList& shapes, const QString& strBase) {
-    unsigned nCounter = 0;
-    QString strCandidate = strBase;
-    for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;) {
-        auto* pShape = static_cast<CFODrawShape*>(shapes.GetNext(pos));
-        if (ObjectNameOf(pShape).compare(strCandidate, Qt::CaseInsensitive) == 0) {
-            strCandidate = strBase + QString::number(++nCounter);
-            pos = shapes.GetHeadPosition();
-        } else if (auto* pGroup = dynamic_cast<CFOGroupShape*>(pShape)) {
-            QString strInner = UniqueAmong(pGroup->GetMembers(), strCandidate);
-            if (strInner != strCandidate) {
-                strCandidate = std::move(strInner);
-                pos = shapes.GetHeadPosition();
-            }
-        }
-    }
-    return strCandidate;
-}
 
 // A new shape of one of the viewer's own types; a marker takes the next label of the core's counters. The shape
 // holds the caller's reference from the start, so that no failure can leave an unreferenced shape behind.
@@ -245,8 +257,6 @@ int CExtDataModel::AddShapes(const CFOCompList& list) {
         // One pass over the model for the whole batch: the names taken and the largest tab number are read once
         // and kept up to date as the shapes go in (each shape gets the largest number so far plus one).
         NameIndex names(m_shapes);
-        // With groups in play the names of their members count too: each name is then found by the walk itself.
-        const bool bGroups = HoldsGroup(m_shapes) || HoldsGroup(list);
         int nMaxTab = GetMaxTabOrder();
         CFOCompList::POSITION pos = list.GetHeadPosition();
         while (pos) {
@@ -257,9 +267,8 @@ int CExtDataModel::AddShapes(const CFOCompList& list) {
             SetTabOrderOf(pShape, ++nMaxTab);
             if (!m_shapes.Find(pShape)) {
                 const QString strPrefix = GetTypeNamePrefix(ShapeIntProperty(pShape, FOProp::ShapeType));
-                const QString strName = bGroups ? MakeUniqueName(strPrefix) : names.Find(strPrefix);
-                pShape->SetPropValue(FOProp::ObjectName, FOStringValue(strName));
-                names.Take(strName);
+                pShape->SetPropValue(FOProp::ObjectName, FOStringValue(names.Find(strPrefix)));
+                names.Take(pShape);
                 m_shapes.AddTail(pShape);
                 ++nAdded;
             }
@@ -323,9 +332,7 @@ QString CExtDataModel::GetUniqueCaption(int nType) {
 }
 
 QString CExtDataModel::MakeUniqueName(const QString& strBase) const {
-    // Without groups the walk finds the first of base, base1, base2 ... that no shape has: the index answers that in
-    // one pass.
-    return HoldsGroup(m_shapes) ? UniqueAmong(m_shapes, strBase) : NameIndex(m_shapes).Find(strBase);
+    return NameIndex(m_shapes).Find(strBase);
 }
 
 void CExtDataModel::Draw(platform::DeviceContext* pDC, const Rect& rcClip) {

@@ -8,6 +8,34 @@
 
 using namespace ViewerChannel;
 
+namespace {
+
+// The presenter's drawing settings, which the viewer changes in memory only.
+void KeepDrawingSettings(const COptions& kept, COptions& options) {
+    options.m_crDrawing = kept.m_crDrawing;
+    options.m_nLineWidth = kept.m_nLineWidth;
+    options.m_nDashStyle = kept.m_nDashStyle;
+    options.m_nArrowType = kept.m_nArrowType;
+    options.m_nBrushKind = kept.m_nBrushKind;
+    options.m_nMarkerStyle = kept.m_nMarkerStyle;
+    options.m_nTextSize = kept.m_nTextSize;
+    options.m_strFontName = kept.m_strFontName;
+}
+
+// The settings a SetPointer brings.
+void KeepPointerSettings(const COptions& kept, COptions& options) {
+    options.m_nPointerSize = kept.m_nPointerSize;
+    options.m_nPointerOpacity = kept.m_nPointerOpacity;
+    options.m_strPointerFile = kept.m_strPointerFile;
+    options.m_nHighlightType = kept.m_nHighlightType;
+    options.m_nHighlightSize = kept.m_nHighlightSize;
+    options.m_nHighlightHeight = kept.m_nHighlightHeight;
+    options.m_nHighlightOpacity = kept.m_nHighlightOpacity;
+    options.m_crHighlight = kept.m_crHighlight;
+}
+
+} // namespace
+
 CViewerCommands::CViewerCommands(IViewerCommandTarget& target, CCaptureTarget& captureTarget, COptions& options,
                                  QString strDataFolder)
     : m_target(target), m_captureTarget(captureTarget), m_options(options), m_strDataFolder(std::move(strDataFolder)) {}
@@ -124,6 +152,7 @@ int32_t CViewerCommands::CmdSetPointer(int16_t sPointerType, int32_t nPointerSiz
     m_options.m_nHighlightHeight = nHighlightSize;
     m_options.m_nHighlightOpacity = nHighlightOpacity;
     m_options.m_crHighlight = crHighlight;
+    m_bPointerSent = true;
     m_captureTarget.SetPointerType(CCaptureTarget::PointerType(sPointerType));
     if (sPointerType == CCaptureTarget::PointerPicture && m_target.HasView())
         m_target.RebuildPicturePointer();
@@ -131,7 +160,12 @@ int32_t CViewerCommands::CmdSetPointer(int16_t sPointerType, int32_t nPointerSiz
 }
 
 int32_t CViewerCommands::CmdReloadOptions() {
+    COptions kept;
+    kept = m_options;
     m_options.Load(m_strDataFolder);
+    KeepDrawingSettings(kept, m_options);
+    if (m_bPointerSent)
+        KeepPointerSettings(kept, m_options);
     if (m_target.HasView())
         m_target.ApplyReloadedOptions();
     return ResultOk;

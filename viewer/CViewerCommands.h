@@ -13,8 +13,13 @@
 //   edge, so it lands on the audience monitor wherever that monitor sits.
 // - A command whose block is missing, refused or damaged does nothing and returns 1.
 //
-// The object holds no state but the first-annotation flag and the handler of a taken Start; it uses the target,
-// capture target and options it was given, which outlive it. UI thread only.
+// ReloadOptions reads the options file over what the preference sheet edits (frame rate, view background, drawing
+// switches) and leaves what lives in the viewer's memory alone: the presenter's drawing settings (pen colour, width,
+// line type and ends, brush and marker kinds, text face and size), which the viewer never writes, and the pointer
+// settings of the last SetPointer (the file's until one came).
+//
+// The object holds no state but the first-annotation flag, whether a SetPointer came, and the handler of a taken
+// Start; it uses the target, capture target and options it was given, which outlive it. UI thread only.
 #pragma once
 
 #include "platform/Geometry.h"
@@ -73,5 +78,6 @@ private:
     COptions& m_options;
     QString m_strDataFolder;
     bool m_bFirstAnnotation = true;
+    bool m_bPointerSent = false;
     std::function<void()> m_onStartTaken;
 };

@@ -608,16 +608,26 @@ void CZephraView::DrawHighlightPointer(QImage& image, int x, int y) {
 }
 
 const QImage& CZephraView::PictureImage() {
-    // A picture that could not be loaded is tried again at every draw: a file put in place later shows at once.
-    if (m_picture.isNull())
+    // A picture that could not be loaded is tried again at a draw once its path or its file (size, time) changed: a
+    // file put in place later shows at once, and a damaged one is not decoded again at every draw.
+    if (m_picture.isNull() && m_services.pOptions &&
+        (!m_failedPicture || *m_failedPicture != StampOf(m_services.pOptions->m_strPointerFile)))
         RebuildPicturePointer();
     return m_picture;
 }
 
+CZephraView::PictureFileStamp CZephraView::StampOf(const QString& path) {
+    const QFileInfo info(path);
+    return {path, info.exists() ? info.size() : -1, info.lastModified()};
+}
+
 void CZephraView::RebuildPicturePointer() {
     m_picture = QImage();
+    m_failedPicture.reset();
     if (!m_services.pOptions)
         return;
+    // Taken before the try, so that a file changed during it counts as changed.
+    m_failedPicture = StampOf(m_services.pOptions->m_strPointerFile);
     GuardedCall("CZephraView", "bCreateBitmapCursor", [&] {
         const int n = std::clamp<int32_t>(m_services.pOptions->m_nPointerSize, 32, 128);
         const QString path = m_services.pOptions->m_strPointerFile;
@@ -629,6 +639,8 @@ void CZephraView::RebuildPicturePointer() {
             m_picture = loaded.scaled(n, n, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     });
+    if (!m_picture.isNull())
+        m_failedPicture.reset();
 }
 
 void CZephraView::ApplyReloadedOptions() {

@@ -38,6 +38,7 @@
 #include "platform/ScreenSource.h"
 #include "viewer/IViewerCommandTarget.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QSocketNotifier>
 
@@ -390,6 +391,15 @@ private:
     int32_t m_highlightKey[4] = {-1, -1, -1, -1};
     QImage m_picture;
     int m_nPictureHotspot = 0;
+    // The picture file as it was at a try that failed (its path, its size or -1 when there was none, its time).
+    struct PictureFileStamp {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const PictureFileStamp&) const = default;
+    };
+    static PictureFileStamp StampOf(const QString& path);
+    std::optional<PictureFileStamp> m_failedPicture;
 
     // Drawing tools (CZephraViewTools.cpp).
     FODrawStyle BuildToolStyle();

@@ -34,7 +34,10 @@ def near_count(img, rgb, tolerance=40):
     return sum(1 for p in img.getdata() if all(abs(a - b) <= tolerance for a, b in zip(p, rgb)))
 
 
-class DrawingPane(unittest.TestCase):
+class PaneDriver:
+    """The controller presenting a plain window over the presenting monitor, and the viewer's Drawing Tools pane
+    driven with the pointer; the tests that annotate on the audience monitor build on it."""
+
     @classmethod
     def setUpClass(cls):
         cls.mons = orvui.monitors()
@@ -156,20 +159,51 @@ class DrawingPane(unittest.TestCase):
         x, y, w, h = rect
         orvui.drag((x + 20, y + 20), (x + w - 20, y + h - 20), steps=25)
 
-    # --- the walk ---------------------------------------------------------------------------------------------------
-
-    def test_annotate_and_draw_every_tool_from_the_pane(self):
-        # Presenting (the hot key), then Annotate: the pane shows on the audience monitor.
+    def start_annotating(self):
+        """Presenting (the hot key), then Presentation -> Annotate: answers the pane's title on the audience monitor."""
         orvui.key("ctrl+shift+9")
         self.viewer = orvui.app("ORVViewer", timeout=30)
-        ax, ay, aw, ah = self.mons["DUMMY1"]
         orvui.wait_until(lambda: orvui.colour_share(orvui.grab(self.cell(0)), BACKGROUND) > 0.9, 20,
                          "the presented window on the audience monitor")
         self.menu_command("Presentation", "Annotate")
         title = orvui.find(self.viewer, "Drawing Tools", "label")
         px, py, pw, ph = orvui.check_on_screen(title)
+        ax, ay, aw, ah = self.mons["DUMMY1"]
         self.assertTrue(ax <= px < ax + aw, "the pane is on the audience monitor")
         self.park()
+
+    def pick_green_and_width_10(self):
+        """Green from the Pen Color drop-down and width 10 from the Line Width picker."""
+        menu = self.open_drop_down("Pen Color")
+        self.shot("drawing-pane-colours.png", self.popup_rect(menu))
+        # The colour grid: 18-pixel swatches, 2 apart, 4 from its edge; green is the fourth of the first row.
+        gx, gy, gw, gh = orvui.extents(orvui.find(menu, "", "menu item"))
+        orvui.click_at(gx + 4 + 3 * 20 + 9, gy + 4 + 9)
+        orvui.wait_until(lambda: self.open_popup() is None, 10, "the colour drop-down closed by the pick")
+        self.park()
+        px, py = self.open_picker("Line Width")
+        self.shot("drawing-pane-widths.png", (px - 4, py - 4, 160, 235))
+        orvui.click_at(px + 75, py + 2 + 7 * 22 + 11)  # the row of width 10: rows of 22 pixels
+        self.park()
+
+    def pane_rect(self):
+        return orvui.extents(orvui.window_of(orvui.find(self.viewer, "Drawing Tools", "label")))
+
+    def popup_rect(self, menu):
+        """The pop-up with a small margin, kept on the screen."""
+        x, y, w, h = orvui.extents(menu)
+        screen = orvui._x().screen()
+        x0, y0 = max(0, x - 4), max(0, y - 4)
+        x1, y1 = min(screen.width_in_pixels, x + w + 4), min(screen.height_in_pixels, y + h + 4)
+        return (x0, y0, x1 - x0, y1 - y0)
+
+
+class DrawingPane(PaneDriver, unittest.TestCase):
+    # --- the walk ---------------------------------------------------------------------------------------------------
+
+    def test_annotate_and_draw_every_tool_from_the_pane(self):
+        # Presenting (the hot key), then Annotate: the pane shows on the audience monitor.
+        self.start_annotating()
 
         # A drag right after Annotate draws a pen stroke in the drawing colour.
         self.draw_in(0, self.diagonal, "pen stroke right after Annotate", lambda img: near_count(img, RED) > 40)
@@ -243,17 +277,7 @@ class DrawingPane(unittest.TestCase):
         index += 1
 
         # Colour, width and dash from their pickers reach the next shape.
-        menu = self.open_drop_down("Pen Color")
-        self.shot("drawing-pane-colours.png", self.popup_rect(menu))
-        # The colour grid: 18-pixel swatches, 2 apart, 4 from its edge; green is the fourth of the first row.
-        gx, gy, gw, gh = orvui.extents(orvui.find(menu, "", "menu item"))
-        orvui.click_at(gx + 4 + 3 * 20 + 9, gy + 4 + 9)
-        orvui.wait_until(lambda: self.open_popup() is None, 10, "the colour drop-down closed by the pick")
-        self.park()
-        px, py = self.open_picker("Line Width")
-        self.shot("drawing-pane-widths.png", (px - 4, py - 4, 160, 235))
-        orvui.click_at(px + 75, py + 2 + 7 * 22 + 11)  # the row of width 10: rows of 22 pixels
-        self.park()
+        self.pick_green_and_width_10()
         self.press("Line")
         # 10 pixels wide, in green.
         self.draw_in(index, self.diagonal, "wide green line", lambda img: near_count(img, GREEN) > 800)
@@ -320,16 +344,6 @@ class DrawingPane(unittest.TestCase):
         self.menu_command("Presentation", "Annotate")
         self.button("Pen")
 
-    def pane_rect(self):
-        return orvui.extents(orvui.window_of(orvui.find(self.viewer, "Drawing Tools", "label")))
-
-    def popup_rect(self, menu):
-        """The pop-up with a small margin, kept on the screen."""
-        x, y, w, h = orvui.extents(menu)
-        screen = orvui._x().screen()
-        x0, y0 = max(0, x - 4), max(0, y - 4)
-        x1, y1 = min(screen.width_in_pixels, x + w + 4), min(screen.height_in_pixels, y + h + 4)
-        return (x0, y0, x1 - x0, y1 - y0)
 
 
 if __name__ == "__main__":

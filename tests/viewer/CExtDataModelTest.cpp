@@ -283,6 +283,121 @@ TEST_F(ViewerModel, UniqueNamesLookIntoGroupsWithTheCandidateOfTheMoment) {
     EXPECT_EQ(StringOf(pNew.get(), FOProp::ObjectName), Model().GetTypeNamePrefix(FOShapeType::Rect) + "1");
 }
 
+// The names with groups in play, against the walk as the rule states it: over the shapes in order, a shape with the
+// candidate's name (without regard to case) moves the counter on, a group not so named answers the walk over its
+// members with the candidate as their base, and every change starts again from the first shape.
+QString RestartingWalk(const CFOCompList& shapes, const QString& strBase) {
+    unsigned nCounter = 0;
+    QString strCandidate = strBase;
+    for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;) {
+        auto* pShape = static_cast<CFODrawShape*>(shapes.GetNext(pos));
+        if (StringOf(pShape, FOProp::ObjectName).compare(strCandidate, Qt::CaseInsensitive) == 0) {
+            strCandidate = strBase + QString::number(++nCounter);
+            pos = shapes.GetHeadPosition();
+        } else if (auto* pGroup = dynamic_cast<CFOGroupShape*>(pShape)) {
+            const QString strInner = RestartingWalk(pGroup->GetMembers(), strCandidate);
+            if (strInner != strCandidate) {
+                strCandidate = strInner;
+                pos = shapes.GetHeadPosition();
+            }
+        }
+    }
+    return strCandidate;
+}
+
+// Pages of top shapes and groups (nested up to three deep) whose names crowd the rectangle's base in every spelling
+// the walk can reach: a single name and a pasted batch, groups in it too, are named as the restarting walk names them.
+TEST_F(ViewerModel, UniqueNamesWithGroupsAreThoseOfTheRestartingWalk) {
+    const QString rect = Model().GetTypeNamePrefix(FOShapeType::Rect);
+    const QString pool[] = {rect,        rect.toUpper(), rect + "1",  rect + "11", rect.toLower() + "2",
+                            rect + "12", rect + "111",   rect + "21", rect + "3",  rect + "13",
+                            rect + "4",  rect + "112",   "other",     QString()};
+    unsigned seed = 1;
+    const auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const auto shapeOf = [&](const auto& self, int nDepth) -> CFODrawShape* {
+        CFODrawShape* pShape = nullptr;
+        if (nDepth < 3 && next(3) == 0) {
+            auto* pGroup = new CFOGroupShape;
+            for (unsigned i = 0, n = 1 + next(4); i < n; ++i)
+                pGroup->AddMember(self(self, nDepth + 1));
+            pShape = pGroup;
+        } else {
+            pShape = new CFORectShape;
+            pShape->Create(Rect(0, 0, 20, 20), QString());
+        }
+        pShape->SetPropValue(FOProp::ObjectName, FOStringValue(pool[next(std::size(pool))]));
+        return pShape;
+    };
+    for (int nPage = 0; nPage < 40; ++nPage) {
+        CExtDataManager pages;
+        auto& model = *static_cast<CExtDataModel*>(pages.AddFirstModel());
+        for (unsigned i = 0, n = next(12); i < n; ++i)
+            ASSERT_TRUE(model.AddShape(shapeOf(shapeOf, 0)));
+        for (const QString& base : {rect, rect + "1", rect.toUpper() + "1", rect + "2"})
+            EXPECT_EQ(model.MakeUniqueName(base), RestartingWalk(model.GetShapes(), base))
+                << nPage << " " << base.toStdString();
+
+        CFOCompList batch;
+        for (unsigned i = 0, n = 1 + next(10); i < n; ++i)
+            batch.AddTail(shapeOf(shapeOf, 0));
+        const int nBefore = model.GetShapeCount();
+        ASSERT_EQ(model.AddShapes(batch), batch.GetCount());
+        // Each pasted shape is named against the page as it was before it came.
+        CFOCompList before;
+        CFOCompList::POSITION pos = model.GetShapes().GetHeadPosition();
+        for (int i = 0; pos; ++i) {
+            auto* pShape = static_cast<CFODrawShape*>(model.GetShapes().GetNext(pos));
+            if (i >= nBefore) {
+                const QString strPrefix = model.GetTypeNamePrefix(IntOf(pShape, FOProp::ShapeType));
+                EXPECT_EQ(StringOf(pShape, FOProp::ObjectName), RestartingWalk(before, strPrefix)) << nPage << " " << i;
+            }
+            before.AddTail(pShape);
+        }
+    }
+}
+
+// A rectangle that counts the reads of its object name.
+class NameCountingRect : public CFORectShape {
+public:
+    bool GetPropValue(FO_VALUE& value, int nPropId) const override {
+        if (nPropId == FOProp::ObjectName)
+            ++s_nReads;
+        return CFORectShape::GetPropValue(value, nPropId);
+    }
+    static inline long s_nReads = 0;
+};
+
+// With a group on the page, a paste reads each name a few times, not once for every earlier match: the page holds
+// the group and 300 shapes of the base's names (base, base1, ...), 300 more are pasted.
+TEST_F(ViewerModel, PasteBesideAGroupReadsTheNamesInStepWithTheShapes) {
+    const QString rect = Model().GetTypeNamePrefix(FOShapeType::Rect);
+    auto* pMember = new NameCountingRect;
+    pMember->Create(Rect(0, 0, 20, 20), QString());
+    pMember->SetPropValue(FOProp::ObjectName, FOStringValue("member"));
+    auto* pGroup = new CFOGroupShape;
+    pGroup->AddMember(pMember);
+    ASSERT_TRUE(Model().AddShape(pGroup));
+    constexpr int Shapes = 300;
+    CFOCompList batch;
+    for (int i = 0; i < 2 * Shapes; ++i) {
+        auto* pShape = new NameCountingRect;
+        pShape->Create(Rect(0, 0, 20, 20), QString());
+        batch.AddTail(pShape);
+        if (i == Shapes - 1) {
+            ASSERT_EQ(Model().AddShapes(batch), Shapes);
+            batch.RemoveAll();
+        }
+    }
+    ASSERT_EQ(StringOf(Model().GetShapes().GetTail(), FOProp::ObjectName), rect + QString::number(Shapes - 1));
+    NameCountingRect::s_nReads = 0;
+    ASSERT_EQ(Model().AddShapes(batch), Shapes);
+    EXPECT_EQ(StringOf(Model().GetShapes().GetTail(), FOProp::ObjectName), rect + QString::number(2 * Shapes - 1));
+    EXPECT_LE(NameCountingRect::s_nReads, 10 * 2 * Shapes);
+}
+
 TEST_F(ViewerModel, RemoveShapesLeavesLockedShapes) {
     CFODrawShape* pA = Add(FOShapeType::Rect, Rect(0, 0, 10, 10));
     CFODrawShape* pLocked = Add(FOShapeType::Rect, Rect(0, 0, 20, 20));

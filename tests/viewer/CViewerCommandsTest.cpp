@@ -383,6 +383,64 @@ TEST_F(ViewerCommandsTest, ReloadOptionsReadsTheFileAgainAndHandsItToTheView) {
     EXPECT_EQ(target.calls, QStringList({"ApplyReloadedOptions"}));
 }
 
+// The file brings what the preference sheet edits; the presenter's drawing settings, changed in the viewer's memory
+// only, stay, and so do the pointer settings once a SetPointer brought them (before that the file's count).
+TEST_F(ViewerCommandsTest, ReloadOptionsKeepsThePresentersPenAndThePointerLastSent) {
+    COptions file;
+    file.m_nFramesPerSecond = 7;
+    file.m_crViewBackground = 0x00405060;
+    file.m_bDrawOverShapes = 0;
+    file.m_bSmallToolCursor = 1;
+    file.m_bDigitalInk = 0;
+    file.m_strPointerFile = "/pictures/from-the-file.png";
+    file.m_nPointerSize = 48;
+    file.m_crHighlight = 0x000000FF;
+    ASSERT_TRUE(file.Save(dataFolder.path()));
+
+    options.m_crDrawing = 0x00FF0000; // blue
+    options.m_nLineWidth = 10;
+    options.m_nDashStyle = 1;
+    options.m_nArrowType = 2;
+    options.m_nBrushKind = 3;
+    options.m_nMarkerStyle = 2;
+    options.m_nTextSize = 40;
+    options.m_strFontName = "Serif";
+    options.m_strPointerFile = "/pictures/unsent.png";
+    EXPECT_EQ(commands.CmdReloadOptions(), 0);
+    const auto expectPen = [&] {
+        EXPECT_EQ(options.m_crDrawing, 0x00FF0000u);
+        EXPECT_EQ(options.m_nLineWidth, 10);
+        EXPECT_EQ(options.m_nDashStyle, 1);
+        EXPECT_EQ(options.m_nArrowType, 2);
+        EXPECT_EQ(options.m_nBrushKind, 3);
+        EXPECT_EQ(options.m_nMarkerStyle, 2);
+        EXPECT_EQ(options.m_nTextSize, 40);
+        EXPECT_EQ(options.m_strFontName, "Serif");
+        EXPECT_EQ(options.m_nFramesPerSecond, 7);
+        EXPECT_EQ(options.m_crViewBackground, 0x00405060u);
+        EXPECT_EQ(options.m_bDrawOverShapes, 0);
+        EXPECT_EQ(options.m_bSmallToolCursor, 1);
+        EXPECT_EQ(options.m_bDigitalInk, 0);
+    };
+    expectPen();
+    EXPECT_EQ(options.m_strPointerFile, "/pictures/from-the-file.png");
+    EXPECT_EQ(options.m_nPointerSize, 48);
+
+    ASSERT_EQ(commands.CmdSetPointer(3, 40, 60, "/pictures/hand-0.png", 1, 90, 50, 0x00112233), 0);
+    for (int i = 0; i < 2; ++i) { // as often as the sheet closes
+        EXPECT_EQ(commands.CmdReloadOptions(), 0);
+        expectPen();
+        EXPECT_EQ(options.m_strPointerFile, "/pictures/hand-0.png");
+        EXPECT_EQ(options.m_nPointerSize, 40);
+        EXPECT_EQ(options.m_nPointerOpacity, 60);
+        EXPECT_EQ(options.m_nHighlightType, 1);
+        EXPECT_EQ(options.m_nHighlightSize, 90);
+        EXPECT_EQ(options.m_nHighlightHeight, 90);
+        EXPECT_EQ(options.m_nHighlightOpacity, 50);
+        EXPECT_EQ(options.m_crHighlight, 0x00112233u);
+    }
+}
+
 // The ways a command's block can be unusable; each makes the command do nothing.
 enum class Fault { Missing, WrongSize, OpenToOthers, ForeignOwner, Damaged };
 

@@ -20,7 +20,9 @@
 #include "viewer/CZephraDoc.h"
 #include "viewer/ViewerClasses.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -775,6 +777,71 @@ TEST_F(ZephraViewTest, PicturePointerThatCouldNotBeLoadedIsTriedAgainAtTheNextDr
     EXPECT_EQ(frame.pixel(131, 81), blue) << "stretched to the pointer size";
     EXPECT_EQ(frame.pixel(132, 82), white);
     EXPECT_EQ(PagePixel(110, 60), blue) << "and shown";
+}
+
+// A picture that failed to load is not decoded again at the draws that follow: only a change of its path or of its
+// file (size, time) tries it again. The damaged file is swapped for a sound one of the same size and time, which the
+// draws would show if they loaded it.
+TEST_F(ZephraViewTest, PicturePointerThatFailedIsTriedAgainOnlyWhenItsPathOrFileChanged) {
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb blue = qRgb(0, 0, 255);
+    QByteArray png;
+    {
+        QImage dot(8, 8, QImage::Format_RGB32);
+        dot.fill(blue);
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(dot.save(&buffer, "PNG"));
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    const auto setTime = [](const QString& path, const QDateTime& time) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const QString path = dir.filePath(QStringLiteral("dot-0.png")); // its top-left corner at the pointer
+    write(path, QByteArray(png.size(), 'x'));
+    const QDateTime time = QDateTime::currentDateTime().addSecs(-60);
+    setTime(path, time);
+    options.m_strPointerFile = path;
+    options.m_nPointerSize = 32;
+    capture.tracking = true;
+    capture.colour = white;
+    target.SetPointerType(CCaptureTarget::PointerPicture);
+    cursor.position = Point(200, 100); // the frame's (100, 50)
+    view->StartPresenting();
+    EXPECT_EQ(view->GetCaptureBuffer().pixel(110, 60), white) << "a damaged picture draws nothing";
+
+    write(path, png);
+    setTime(path, time);
+    for (int x = 210; x <= 240; x += 10) { // the pointer moves: every tick draws it
+        cursor.position = Point(x, 100);
+        view->OnTimer(CZephraView::CaptureTimerId);
+        EXPECT_EQ(view->GetCaptureBuffer().pixel(x - 100 + 10, 60), white) << x << ": not loaded again";
+    }
+
+    setTime(path, time.addSecs(1));
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(view->GetCaptureBuffer().pixel(150, 60), blue) << "the file's time changed: loaded";
+
+    // Another path is tried at the next draw too.
+    const QString other = dir.filePath(QStringLiteral("other-0.png"));
+    write(other, "no picture");
+    options.m_strPointerFile = other;
+    view->RebuildPicturePointer();
+    cursor.position = Point(200, 100);
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(view->GetCaptureBuffer().pixel(110, 60), white);
+    options.m_strPointerFile = path;
+    cursor.position = Point(210, 100);
+    view->OnTimer(CZephraView::CaptureTimerId);
+    EXPECT_EQ(view->GetCaptureBuffer().pixel(120, 60), blue) << "the path changed: loaded";
 }
 
 TEST_F(ZephraViewTest, FailingDrawIsLoggedByTheCatchConventionAndPaintingGoesOn) {
