@@ -795,9 +795,8 @@ void CORVControlDlg::OnTipOfTheDay() {
     dialog->open();
 }
 
-void CORVControlDlg::GetAllowedEdges(bool& bAllowRight, bool& bAllowLeft) {
-    ControlDlg::AllowedSides(platform::ScreenSource::Current().Monitors(), AllowedEdgesPlace(), bAllowRight,
-                             bAllowLeft);
+void CORVControlDlg::GetAllowedEdges(Edges& allowed) {
+    allowed = ControlDlg::AllowedEdges(platform::ScreenSource::Current().Monitors(), AllowedEdgesPlace());
 }
 
 void CORVControlDlg::OnAutoShown() {
