@@ -73,7 +73,10 @@ class Monitors(unittest.TestCase):
         orvui.check_on_screen(change)
         self.assertFalse(orvui.find_all(self.app, ONE_MONITOR, "label"), "the warning with two monitors")
 
-        self.addCleanup(lambda: xrandr("--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0"))
+        def second_monitor_back():
+            xrandr("--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0")
+            orvui.wait_until(lambda: orvui.monitors().get("DUMMY1") == self.audience, what="the second monitor back")
+        self.addCleanup(second_monitor_back)
         xrandr("--output", "DUMMY1", "--off")
         orvui.wait_until(lambda: "DUMMY1" not in orvui.monitors(), what="the second monitor off")
         bring_back(self.window, self.presenting)
@@ -82,8 +85,7 @@ class Monitors(unittest.TestCase):
         orvui.wait_until(lambda: not orvui.is_showing(change), what="Change Monitors hidden")
         orvui.screenshot(os.path.join(OUT, "monitors-one-left.png"), rect=orvui.window_rect(self.window))
 
-        xrandr("--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0")
-        orvui.wait_until(lambda: orvui.monitors().get("DUMMY1") == self.audience, what="the second monitor back")
+        second_monitor_back()
         bring_back(self.window, self.presenting)
         orvui.wait_until(lambda: orvui.is_showing(change), what="Change Monitors back")
         orvui.check_on_screen(change)
