@@ -440,6 +440,22 @@ platform::MonitorHandle CDeskBarDlg::MonitorForEdge(platform::MonitorHandle from
     return handle;
 }
 
+void CDeskBarDlg::MoveToMonitorForEdge(int nEdge) {
+    platform::ScreenSource& screens = platform::ScreenSource::Current();
+    Rect rect = WindowRect();
+    const auto here = screens.NearestToRect(rect);
+    if (!here)
+        return;
+    const auto there = screens.Find(MonitorForEdge(here->handle, nEdge));
+    if (!there || there->handle == here->handle)
+        return;
+    const Rect& to = there->rect;
+    rect.OffsetRect(to.left - here->rect.left, to.top - here->rect.top);
+    rect.OffsetRect(std::max(to.left, std::min(rect.left, to.right - rect.Width())) - rect.left,
+                    std::max(to.top, std::min(rect.top, to.bottom - rect.Height())) - rect.top);
+    PlaceWindow(rect);
+}
+
 bool CDeskBarDlg::GetRect(int nEdge, Rect& rect) {
     bool result = false;
     GuardedCall(kClass, "GetRect", [&] {
@@ -809,6 +825,7 @@ void CDeskBarDlg::OnActivate(bool bActive) {
         if (m_bRestorePending) {
             m_nProposedEdge = m_nLastDockedEdge;
             m_bRestorePending = false;
+            MoveToMonitorForEdge(m_nLastDockedEdge);
         }
         // Another window that takes the activation while the pointer is on the bar (one the window manager maps or
         // raises, the viewer's on Pause) does not slide the bar away from under it: the hide timer does once the

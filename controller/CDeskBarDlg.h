@@ -208,6 +208,10 @@ private:
     // The monitor on which the bar docks at the edge, from the one it is on: an edge the owner does not allow there
     // (one between two monitors) is taken at the screen's outer edge in that direction.
     platform::MonitorHandle MonitorForEdge(platform::MonitorHandle from, int nEdge);
+    // The floating bar about to hide toward the edge remembered from the last run: when that edge of its monitor lies
+    // between two monitors, the bar moves to the monitor whose edge it is outward (MonitorForEdge), at the same place
+    // on it as far as it fits.
+    void MoveToMonitorForEdge(int nEdge);
     bool ClaimAutoHide(int nEdge);
     void ReleaseAutoHide();
     platform::WindowId Id();
