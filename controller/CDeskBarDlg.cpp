@@ -127,8 +127,23 @@ Rect CDeskBarDlg::DockWorkArea() const {
 
 // --- The rules apart from the window ---------------------------------------------------------------------------
 
-int CDeskBarDlg::EdgeFromPoint(const Rect& screen, unsigned flags, const Point& point, bool allowLeft,
-                               bool allowRight, int cxScroll, int cyScroll) {
+bool CDeskBarDlg::Edges::Allows(int nEdge) const {
+    switch (nEdge) {
+    case EdgeLeft:
+        return left;
+    case EdgeTop:
+        return top;
+    case EdgeRight:
+        return right;
+    case EdgeBottom:
+        return bottom;
+    default:
+        return false;
+    }
+}
+
+int CDeskBarDlg::EdgeFromPoint(const Rect& screen, unsigned flags, const Point& point, const Edges& allowed,
+                               int cxScroll, int cyScroll) {
     if (flags & AllowFloat) {
         Rect inner = screen;
         inner.InflateRect(-cxScroll, -cyScroll);
@@ -147,9 +162,7 @@ int CDeskBarDlg::EdgeFromPoint(const Rect& screen, unsigned flags, const Point& 
         edge = dx < 0 ? EdgeLeft : EdgeRight;
     else
         edge = topOrBottom();
-    if ((edge == EdgeRight && !allowRight) || (edge == EdgeLeft && !allowLeft))
-        return EdgeFloat;
-    return edge;
+    return allowed.Allows(edge) ? edge : EdgeFloat;
 }
 
 Rect CDeskBarDlg::DockedRect(int nEdge, const Rect& proposed, const Rect& area) {
@@ -402,19 +415,18 @@ void CDeskBarDlg::SetState(int nEdge) {
 }
 
 platform::MonitorHandle CDeskBarDlg::MonitorForEdge(platform::MonitorHandle from, int nEdge) {
-    if (nEdge != EdgeLeft && nEdge != EdgeRight)
+    if (nEdge < EdgeLeft || nEdge > EdgeBottom)
         return from;
     const std::vector<platform::MonitorInfo> monitors = platform::ScreenSource::Current().Monitors();
     const auto start =
         std::find_if(monitors.begin(), monitors.end(), [from](const auto& m) { return m.handle == from; });
     if (start == monitors.end())
         return from;
-    bool allowRight = true;
-    bool allowLeft = true;
+    Edges allowed;
     m_allowedEdgesPlace = start->rect;
-    GetAllowedEdges(allowRight, allowLeft);
+    GetAllowedEdges(allowed);
     m_allowedEdgesPlace.reset();
-    if (nEdge == EdgeLeft ? allowLeft : allowRight)
+    if (allowed.Allows(nEdge))
         return from;
     Rect monitor = start->rect;
     platform::MonitorHandle handle = from;
@@ -426,6 +438,22 @@ platform::MonitorHandle CDeskBarDlg::MonitorForEdge(platform::MonitorHandle from
         handle = monitors[size_t(next)].handle;
     }
     return handle;
+}
+
+void CDeskBarDlg::MoveToMonitorForEdge(int nEdge) {
+    platform::ScreenSource& screens = platform::ScreenSource::Current();
+    Rect rect = WindowRect();
+    const auto here = screens.NearestToRect(rect);
+    if (!here)
+        return;
+    const auto there = screens.Find(MonitorForEdge(here->handle, nEdge));
+    if (!there || there->handle == here->handle)
+        return;
+    const Rect& to = there->rect;
+    rect.OffsetRect(to.left - here->rect.left, to.top - here->rect.top);
+    rect.OffsetRect(std::max(to.left, std::min(rect.left, to.right - rect.Width())) - rect.left,
+                    std::max(to.top, std::min(rect.top, to.bottom - rect.Height())) - rect.top);
+    PlaceWindow(rect);
 }
 
 bool CDeskBarDlg::GetRect(int nEdge, Rect& rect) {
@@ -602,14 +630,13 @@ void CDeskBarDlg::OnExitSizeMove() {
 int CDeskBarDlg::GetEdgeFromPoint(unsigned flags, int x, int y) {
     int result = EdgeFloat;
     GuardedCall(kClass, "GetEdgeFromPoint", [&] {
-        bool allowRight = true;
-        bool allowLeft = true;
-        GetAllowedEdges(allowRight, allowLeft);
+        Edges allowed;
+        GetAllowedEdges(allowed);
         const Point point(x, y);
         const auto monitor = platform::ScreenSource::Current().NearestToRect(Rect(x, y, x + 1, y + 1));
         const Rect screen = monitor ? monitor->rect : DockScreenRect();
         const int scroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        result = EdgeFromPoint(screen, flags, point, allowLeft, allowRight, scroll, scroll);
+        result = EdgeFromPoint(screen, flags, point, allowed, scroll, scroll);
     });
     return result;
 }
@@ -663,9 +690,8 @@ int CDeskBarDlg::GetScreenHeight() {
     return DockScreenRect().Height();
 }
 
-void CDeskBarDlg::GetAllowedEdges(bool& bAllowRight, bool& bAllowLeft) {
-    bAllowRight = true;
-    bAllowLeft = true;
+void CDeskBarDlg::GetAllowedEdges(Edges& allowed) {
+    allowed = Edges();
 }
 
 void CDeskBarDlg::OnBarDestroy() {
@@ -799,6 +825,7 @@ void CDeskBarDlg::OnActivate(bool bActive) {
         if (m_bRestorePending) {
             m_nProposedEdge = m_nLastDockedEdge;
             m_bRestorePending = false;
+            MoveToMonitorForEdge(m_nLastDockedEdge);
         }
         // Another window that takes the activation while the pointer is on the bar (one the window manager maps or
         // raises, the viewer's on Pause) does not slide the bar away from under it: the hide timer does once the

@@ -38,6 +38,15 @@ public:
     enum : unsigned { AllowSides = 1, AllowTopBottom = 2, AllowFloat = 4, FollowAutoHide = 0x10, FollowOnTop = 0x20 };
     // Shell state bits.
     enum : unsigned { StateAutoHide = 1, StateAlwaysOnTop = 2 };
+    // The edges of its monitor at which the bar may dock (the owner's GetAllowedEdges).
+    struct Edges {
+        bool left = true;
+        bool top = true;
+        bool right = true;
+        bool bottom = true;
+        // False for -1 and -2 too: only the four edges are judged.
+        bool Allows(int nEdge) const;
+    };
     static constexpr int kHideTimerId = 100;
     static constexpr int kHideTimerMs = 500;
 
@@ -128,7 +137,7 @@ public:
 
     // The rules of the bar on a given screen rectangle, apart from the window (tables in the tests).
     static int EdgeFromPoint(const platform::Rect& screen, unsigned flags, const platform::Point& point,
-                             bool allowLeft, bool allowRight, int cxScroll, int cyScroll);
+                             const Edges& allowed, int cxScroll, int cyScroll);
     // The docked rectangle at the edge of the area for a window of size w x h, the other coordinates kept but held
     // inside the area where they fit.
     static platform::Rect DockedRect(int nEdge, const platform::Rect& proposed, const platform::Rect& area);
@@ -161,8 +170,8 @@ protected:
     virtual void OnAutoHidden(int /*nEdge*/) {}
     // The bar hidden at its edge has come back into view.
     virtual void OnAutoShown() {}
-    // The sides of the screen at which the bar may dock, for the monitor nearest to AllowedEdgesPlace().
-    virtual void GetAllowedEdges(bool& bAllowRight, bool& bAllowLeft);
+    // The edges at which the bar may dock, for the monitor nearest to AllowedEdgesPlace(); all four here.
+    virtual void GetAllowedEdges(Edges& allowed);
     virtual void OnBarDestroy();
     // The place whose monitor GetAllowedEdges judges: the dragged rectangle while a move is being judged, the monitor
     // a dock is being decided on, else the window's rectangle.
@@ -196,9 +205,13 @@ private:
     void ReserveStrip(int nEdge, const platform::Rect& rect);
     void ReleaseStrip();
     std::optional<platform::MonitorInfo> DockMonitor() const;
-    // The monitor on which the bar docks at the edge, from the one it is on: a side the owner does not allow there
-    // (an edge between two monitors) is taken at the screen's outer edge on that side.
+    // The monitor on which the bar docks at the edge, from the one it is on: an edge the owner does not allow there
+    // (one between two monitors) is taken at the screen's outer edge in that direction.
     platform::MonitorHandle MonitorForEdge(platform::MonitorHandle from, int nEdge);
+    // The floating bar about to hide toward the edge remembered from the last run: when that edge of its monitor lies
+    // between two monitors, the bar moves to the monitor whose edge it is outward (MonitorForEdge), at the same place
+    // on it as far as it fits.
+    void MoveToMonitorForEdge(int nEdge);
     bool ClaimAutoHide(int nEdge);
     void ReleaseAutoHide();
     platform::WindowId Id();

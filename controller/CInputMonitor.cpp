@@ -11,7 +11,10 @@ constexpr uint32_t kXKeyCodeOffset = 8;
 
 } // namespace
 
-CInputMonitor::CInputMonitor() = default;
+CInputMonitor::CInputMonitor() {
+    m_pointerPoll.setInterval(kPointerPollMs);
+    connect(&m_pointerPoll, &QTimer::timeout, this, &CInputMonitor::PollPointer);
+}
 
 CInputMonitor::~CInputMonitor() {
     Stop();
@@ -54,10 +57,25 @@ bool CInputMonitor::SetListening(bool bOn) {
         return true;
     m_bListening = bOn;
     const bool ok = m_source->Listen(bOn ? m_devices : 0);
+    if (bOn && (m_devices & DeviceMouse)) {
+        // The listeners see the pointer from its first move on, not where it rests when listening starts.
+        m_lastMove = m_source->CursorPos();
+        m_pointerPoll.start();
+    } else {
+        m_pointerPoll.stop();
+    }
     return ok;
 }
 
+void CInputMonitor::PollPointer() {
+    if (!m_source || !m_bListening)
+        return;
+    if (m_source->CursorPos() != m_lastMove)
+        Dispatch(platform::RawInputEvent{platform::RawInputEvent::Motion});
+}
+
 void CInputMonitor::Stop() {
+    m_pointerPoll.stop();
     // Joins the source's thread; records it queued are dropped with this object.
     m_source.reset();
     m_bListening = false;
@@ -72,6 +90,8 @@ void CInputMonitor::Dispatch(const platform::RawInputEvent& event) {
     if (mouse) {
         const platform::Point pos = m_source ? m_source->CursorPos() : platform::Point();
         const unsigned keys = m_source ? m_source->Modifiers() : 0;
+        if (event.kind == RawInputEvent::Motion)
+            m_lastMove = pos;
         const bool down = event.kind == RawInputEvent::ButtonPress;
         // A copy: a listener may change the list (Stop at exit).
         const std::vector<CFunImplementBase*> listeners = m_listeners;

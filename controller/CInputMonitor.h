@@ -7,6 +7,10 @@
 // move waits for the UI thread, further moves are dropped (the listener reads the cursor position when it runs).
 // The monitor listens to the devices only while SetListening(true) (while picking), not all the time.
 //
+// The display reports no raw motion for a pointer moved to an absolute place (a tablet, a touch screen, a remote
+// desktop, a warp): while listening to the mouse the monitor also looks at the pointer's position every
+// kPointerPollMs and hands a move to the listeners when it changed since the last one they saw.
+//
 // Mouse flags: 1 left button, 2 right button, 0x10 middle button, 4 Shift held, 8 Ctrl held. Key codes are the
 // keyboard's scan codes (1 is Esc).
 #pragma once
@@ -14,6 +18,7 @@
 #include "platform/RawInput.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdint>
@@ -45,6 +50,7 @@ class CInputMonitor : public QObject {
 public:
     enum : unsigned { DeviceMouse = 1, DeviceKeyboard = 2 };
     static constexpr uint32_t KeyEscape = 1;
+    static constexpr int kPointerPollMs = 40;
 
     CInputMonitor();
     ~CInputMonitor() override;
@@ -65,9 +71,14 @@ public:
     void Dispatch(const platform::RawInputEvent& event);
 
 private:
+    // A move the raw input did not report: the pointer is elsewhere than at the last move handed out.
+    void PollPointer();
+
     std::unique_ptr<platform::RawInputSource> m_source;
     unsigned m_devices = 0;
     bool m_bListening = false;
     std::vector<CFunImplementBase*> m_listeners;
     std::shared_ptr<std::atomic<bool>> m_movePending = std::make_shared<std::atomic<bool>>(false);
+    QTimer m_pointerPoll;
+    platform::Point m_lastMove;
 };

@@ -210,8 +210,11 @@ void CORVControlDlg::SendMonitors() {
     if (m_link.HasLink())
         m_link.SwitchtoMonitor(target.GetSourceMonitor().GetHandle(), target.GetViewerMonitor().GetHandle());
     FillMonitorCombo();
-    if (m_pPanel && m_bInitialized)
+    if (m_pPanel && m_bInitialized) {
         m_pPanel->OnMonitorsChanged();
+        // The one-monitor warning and the Change Monitors button follow the monitors there are now.
+        m_pPanel->Refresh();
+    }
     UpdateStatusText();
 }
 
@@ -437,8 +440,13 @@ void CORVControlDlg::ApplyMonitors(platform::MonitorHandle source, platform::Mon
             CCoreAssist::GetInstance().GetOptions().m_rcCaptureArea = target.GetArea();
     }
     UpdateStatusText();
-    if (source != oldSource && m_nState != Stopped)
-        OnStop();
+    if (source != oldSource) {
+        if (m_nState != Stopped)
+            OnStop();
+        // The area selector and a chosen window belong to the presenting monitor.
+        if (m_pPanel)
+            m_pPanel->OnMonitorsChanged();
+    }
     if (LinkTest())
         m_link.SwitchtoMonitor(source, viewer);
 }
@@ -743,8 +751,6 @@ void CORVControlDlg::OnChangeMonitors() {
     CDlgSelMonitor dialog(CCaptureTarget::Instance(), this);
     if (dialog.exec() == QDialog::Accepted)
         ApplyMonitors(dialog.GetSourceMonitor().GetHandle(), dialog.GetViewerMonitor().GetHandle());
-    if (m_pPanel)
-        m_pPanel->OnMonitorsChanged();
 }
 
 void CORVControlDlg::OnAbout() {
@@ -795,9 +801,8 @@ void CORVControlDlg::OnTipOfTheDay() {
     dialog->open();
 }
 
-void CORVControlDlg::GetAllowedEdges(bool& bAllowRight, bool& bAllowLeft) {
-    ControlDlg::AllowedSides(platform::ScreenSource::Current().Monitors(), AllowedEdgesPlace(), bAllowRight,
-                             bAllowLeft);
+void CORVControlDlg::GetAllowedEdges(Edges& allowed) {
+    allowed = ControlDlg::AllowedEdges(platform::ScreenSource::Current().Monitors(), AllowedEdgesPlace());
 }
 
 void CORVControlDlg::OnAutoShown() {

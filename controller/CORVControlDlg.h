@@ -143,8 +143,8 @@ signals:
     void MessageShown(unsigned nTextId, const QString& strText, int nIcon);
 
 protected:
-    // The bar docks only at the outer sides of the screen (not at an edge between two monitors).
-    void GetAllowedEdges(bool& bAllowRight, bool& bAllowLeft) override;
+    // The bar docks only at the outer edges of the screen (not at an edge between two monitors).
+    void GetAllowedEdges(Edges& allowed) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -1,6 +1,5 @@
 #include "controller/ControlDlgRules.h"
 
-#include "controller/CDeskBarDlg.h"
 #include "shared/COptions.h"
 #include "text/StringTable.h"
 
@@ -34,16 +33,18 @@ platform::Point PlaceDialog(const platform::Rect& floating, const platform::Rect
     return platform::Point(left, top);
 }
 
-void AllowedSides(const std::vector<platform::MonitorInfo>& monitors, const platform::Rect& place, bool& bAllowRight,
-                  bool& bAllowLeft) {
-    bAllowRight = true;
-    bAllowLeft = true;
+CDeskBarDlg::Edges AllowedEdges(const std::vector<platform::MonitorInfo>& monitors, const platform::Rect& place) {
+    CDeskBarDlg::Edges allowed;
     const int nearest = platform::ScreenSource::NearestIndex(monitors, place);
     if (nearest < 0)
-        return;
+        return allowed;
     const platform::Rect& monitor = monitors[size_t(nearest)].rect;
-    bAllowLeft = CDeskBarDlg::NeighbourIndex(monitors, monitor, CDeskBarDlg::EdgeLeft) < 0;
-    bAllowRight = CDeskBarDlg::NeighbourIndex(monitors, monitor, CDeskBarDlg::EdgeRight) < 0;
+    const auto outer = [&](int nEdge) { return CDeskBarDlg::NeighbourIndex(monitors, monitor, nEdge) < 0; };
+    allowed.left = outer(CDeskBarDlg::EdgeLeft);
+    allowed.top = outer(CDeskBarDlg::EdgeTop);
+    allowed.right = outer(CDeskBarDlg::EdgeRight);
+    allowed.bottom = outer(CDeskBarDlg::EdgeBottom);
+    return allowed;
 }
 
 bool AdvanceSharePrompt(COptions& options) {

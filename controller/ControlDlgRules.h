@@ -2,6 +2,7 @@
 // comes, the status text, the share links and the entries of the audience-monitor chooser.
 #pragma once
 
+#include "controller/CDeskBarDlg.h"
 #include "platform/Geometry.h"
 #include "platform/ScreenSource.h"
 
@@ -22,11 +23,10 @@ namespace ControlDlg {
 platform::Point PlaceDialog(const platform::Rect& floating, const platform::Rect& monitor,
                             const platform::Size& dialogSize);
 
-// The sides of the screen at which the main dialog may dock, on the monitor nearest to the place: a side beyond which
-// another monitor lies is an edge between two monitors (a bar docked or hidden there would lie on both), so only the
-// outer sides are allowed; with one monitor both are.
-void AllowedSides(const std::vector<platform::MonitorInfo>& monitors, const platform::Rect& place, bool& bAllowRight,
-                  bool& bAllowLeft);
+// The edges at which the main dialog may dock, on the monitor nearest to the place: an edge beyond which another
+// monitor lies, beside it or above or below it, is an edge between two monitors (a bar docked or hidden there would
+// lie on both), so only the outer edges are allowed; with one monitor all four are.
+CDeskBarDlg::Edges AllowedEdges(const std::vector<platform::MonitorInfo>& monitors, const platform::Rect& place);
 
 // The share prompt's counters at one exit: true when the prompt is to be shown now (the counters are already
 // advanced for it). Never after a share, never more than ten times; the n-th prompt comes after (n + 1) * 5 exits

@@ -14,28 +14,36 @@ const Rect kScreen(1280, 0, 2304, 768);
 constexpr unsigned kAll = CDeskBarDlg::AllowSides | CDeskBarDlg::AllowTopBottom | CDeskBarDlg::AllowFloat;
 
 TEST(DeskBarRules, EdgeFromPoint) {
+    const CDeskBarDlg::Edges all;
+    const CDeskBarDlg::Edges noRight{true, true, false, true};
+    const CDeskBarDlg::Edges noLeft{false, true, true, true};
+    const CDeskBarDlg::Edges noTop{true, false, true, true};
+    const CDeskBarDlg::Edges noBottom{true, true, true, false};
     struct Case {
         unsigned flags;
         Point point;
-        bool allowLeft, allowRight;
+        CDeskBarDlg::Edges allowed;
         int edge;
     };
     const Case cases[] = {
-        {kAll, {1792, 384}, true, true, CDeskBarDlg::EdgeFloat},    // centre
-        {kAll, {1296, 384}, true, true, CDeskBarDlg::EdgeFloat},    // 16 px inside: floats
-        {kAll, {1290, 384}, true, true, CDeskBarDlg::EdgeLeft},     // within a scroll-bar width
-        {kAll, {2300, 384}, true, true, CDeskBarDlg::EdgeRight},
-        {kAll, {1800, 3}, true, true, CDeskBarDlg::EdgeTop},
-        {kAll, {1800, 766}, true, true, CDeskBarDlg::EdgeBottom},
-        {kAll, {2300, 384}, true, false, CDeskBarDlg::EdgeFloat},   // right not allowed
-        {kAll, {1285, 384}, false, true, CDeskBarDlg::EdgeFloat},   // left not allowed
-        {CDeskBarDlg::AllowSides, {1700, 10}, true, true, CDeskBarDlg::EdgeLeft},  // no floating, sides only
-        {CDeskBarDlg::AllowTopBottom, {1300, 384}, true, true, CDeskBarDlg::EdgeBottom},
-        {CDeskBarDlg::AllowFloat, {1285, 384}, true, true, CDeskBarDlg::EdgeFloat},
+        {kAll, {1792, 384}, all, CDeskBarDlg::EdgeFloat}, // centre
+        {kAll, {1296, 384}, all, CDeskBarDlg::EdgeFloat}, // 16 px inside: floats
+        {kAll, {1290, 384}, all, CDeskBarDlg::EdgeLeft},  // within a scroll-bar width
+        {kAll, {2300, 384}, all, CDeskBarDlg::EdgeRight},
+        {kAll, {1800, 3}, all, CDeskBarDlg::EdgeTop},
+        {kAll, {1800, 766}, all, CDeskBarDlg::EdgeBottom},
+        {kAll, {2300, 384}, noRight, CDeskBarDlg::EdgeFloat},
+        {kAll, {1285, 384}, noLeft, CDeskBarDlg::EdgeFloat},
+        {kAll, {1800, 3}, noTop, CDeskBarDlg::EdgeFloat}, // a monitor above: no docking between the two
+        {kAll, {1800, 766}, noBottom, CDeskBarDlg::EdgeFloat},
+        {kAll, {1800, 766}, noTop, CDeskBarDlg::EdgeBottom},               // the other edges stay as they were
+        {CDeskBarDlg::AllowSides, {1700, 10}, all, CDeskBarDlg::EdgeLeft}, // no floating, sides only
+        {CDeskBarDlg::AllowTopBottom, {1300, 384}, all, CDeskBarDlg::EdgeBottom},
+        {CDeskBarDlg::AllowFloat, {1285, 384}, all, CDeskBarDlg::EdgeFloat},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y << " flags " << c.flags);
-        EXPECT_EQ(CDeskBarDlg::EdgeFromPoint(kScreen, c.flags, c.point, c.allowLeft, c.allowRight, 12, 12), c.edge);
+        EXPECT_EQ(CDeskBarDlg::EdgeFromPoint(kScreen, c.flags, c.point, c.allowed, 12, 12), c.edge);
     }
 }
 

@@ -1,9 +1,12 @@
 // The main dialog without a viewer: the checked and enabled states of its commands, Start refused with its message
 // (from the menu and from hot key 1) while hot key 2 does nothing when stopped, skins, the language menu's items
 // after "&Default", Escape or Enter leave the dialog open, and the monitors: a new audience monitor keeps the area,
-// a new presenting monitor centres it.
+// a new presenting monitor centres it and takes the area selector along, and a display change that leaves one monitor
+// shows the panel's warning.
+#include "controller/CAreaSelector.h"
 #include "controller/CCoreAssist.h"
 #include "controller/CORVControlDlg.h"
+#include "controller/CSelectforStart.h"
 #include "controller/CSharePopupBar.h"
 #include "controller/CViewerLink.h"
 #include "shared/Language.h"
@@ -21,6 +24,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -227,6 +231,54 @@ TEST_F(ControlDlgMonitorsTest, AnotherAudienceMonitorKeepsTheAreaAnotherSourceCe
     EXPECT_EQ(target.GetSourceMonitor().GetHandle(), 1u);
     dialog.ApplyMonitors(2, 3);
     ASSERT_EQ(combo->findData(2u), -1) << "the source is not listed";
+}
+
+TEST_F(ControlDlgMonitorsTest, AnotherSourceMonitorTakesTheAreaSelectorAlong) {
+    ASSERT_TRUE(dialog.OnCommand(32004));
+    ASSERT_NE(dialog.Panel()->AreaSelector(), nullptr);
+    EXPECT_EQ(dialog.Panel()->AreaSelector()->GetArea(), platform::Rect(100, 100, 500, 400));
+
+    // Any change of the presenting monitor, not only Change Monitors: the brackets go with the area.
+    dialog.ApplyMonitors(2, 3);
+    const CAreaSelector* selector = dialog.Panel()->AreaSelector();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->GetArea(), platform::Rect(1592, 234, 1992, 534));
+    EXPECT_EQ(selector->geometry(), QRect(1280, 0, 1024, 768)) << "the selector lies over the new presenting monitor";
+    EXPECT_FALSE(selector->isHidden());
+
+    // Only a new audience monitor: the selector stays as it is.
+    dialog.ApplyMonitors(2, 1);
+    EXPECT_EQ(dialog.Panel()->AreaSelector(), selector);
+    ASSERT_TRUE(dialog.OnCommand(32004)); // back to full screen
+}
+
+TEST_F(ControlDlgMonitorsTest, ADisplayChangeShowsTheOneMonitorWarningAndHidesChangeMonitors) {
+    dialog.OnInitDialog(false);
+    const auto oneMonitorText = [&] {
+        for (QWidget* w : dialog.Panel()->findChildren<QWidget*>())
+            if (w->property("ctrlId").toInt() == CSelectforStart::IdOneMonitorText)
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    }();
+    ASSERT_NE(oneMonitorText, nullptr);
+    QWidget* changeMonitors = dialog.Panel()->Button(CSelectforStart::IdChangeMonitors);
+    ASSERT_NE(changeMonitors, nullptr);
+    EXPECT_TRUE(oneMonitorText->isHidden());
+    EXPECT_FALSE(changeMonitors->isHidden());
+
+    // The audience monitor goes away and only one is left.
+    const auto all = installed->Monitors();
+    installed->SetMonitors({all[0]});
+    dialog.OnDisplayChange();
+    EXPECT_FALSE(oneMonitorText->isHidden());
+    EXPECT_TRUE(changeMonitors->isHidden());
+
+    // It comes back.
+    installed->SetMonitors(all);
+    dialog.OnDisplayChange();
+    EXPECT_TRUE(oneMonitorText->isHidden());
+    EXPECT_FALSE(changeMonitors->isHidden());
+    dialog.OnClose();
 }
 
 } // namespace

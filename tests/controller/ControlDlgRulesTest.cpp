@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"LargerThanTheMonitor", Rect(1300, 50, 3400, 900), kSecond, Point(1280, 0)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The sides the main dialog docks at: only those beyond which no monitor lies, on the monitor nearest to the dialog.
-TEST(AllowedSides, OnlyTheOuterSidesOfTheScreen) {
+// The edges the main dialog docks at: only those beyond which no monitor lies, on the monitor nearest to the dialog.
+TEST(AllowedEdges, OnlyTheOuterEdgesOfTheScreen) {
     const auto monitor = [](const Rect& rect, bool primary = false) {
         platform::MonitorInfo info;
         info.handle = platform::MonitorHandle(rect.left * 7 + rect.top + 1);
@@ -65,30 +65,31 @@ TEST(AllowedSides, OnlyTheOuterSidesOfTheScreen) {
         const char* name;
         const std::vector<platform::MonitorInfo>* monitors;
         Rect dialog;
-        bool right, left;
+        bool left, top, right, bottom;
     };
     const Case cases[] = {
-        {"one monitor", &one, Rect(100, 100, 500, 300), true, true},
-        {"left of two", &two, Rect(100, 100, 500, 300), false, true},
-        {"left of two, at its inner edge", &two, Rect(1000, 100, 1279, 300), false, true},
-        {"right of two", &two, Rect(1500, 100, 1900, 300), true, false},
-        {"right of two, mostly on it", &two, Rect(1200, 100, 1600, 300), true, false},
-        {"right of two, below its bottom", &two, Rect(1500, 900, 1900, 1000), true, false},
-        {"first of three", &three, Rect(-900, 200, -500, 400), false, true},
-        {"middle of three", &three, Rect(100, 100, 500, 300), false, false},
-        {"last of three", &three, Rect(1500, 100, 1900, 300), true, false},
-        {"upper of two stacked", &stacked, Rect(100, 100, 500, 300), true, true},
-        {"lower of two stacked", &stacked, Rect(100, 1200, 500, 1400), true, true},
-        {"no monitors", nullptr, Rect(100, 100, 500, 300), true, true},
+        {"one monitor", &one, Rect(100, 100, 500, 300), true, true, true, true},
+        {"left of two", &two, Rect(100, 100, 500, 300), true, true, false, true},
+        {"left of two, at its inner edge", &two, Rect(1000, 100, 1279, 300), true, true, false, true},
+        {"right of two", &two, Rect(1500, 100, 1900, 300), false, true, true, true},
+        {"right of two, mostly on it", &two, Rect(1200, 100, 1600, 300), false, true, true, true},
+        {"right of two, below its bottom", &two, Rect(1500, 900, 1900, 1000), false, true, true, true},
+        {"first of three", &three, Rect(-900, 200, -500, 400), true, true, false, true},
+        {"middle of three", &three, Rect(100, 100, 500, 300), false, true, false, true},
+        {"last of three", &three, Rect(1500, 100, 1900, 300), false, true, true, true},
+        {"upper of two stacked", &stacked, Rect(100, 100, 500, 300), true, true, true, false},
+        {"upper of two stacked, at its inner edge", &stacked, Rect(100, 900, 500, 1023), true, true, true, false},
+        {"lower of two stacked", &stacked, Rect(100, 1200, 500, 1400), true, false, true, true},
+        {"no monitors", nullptr, Rect(100, 100, 500, 300), true, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bool right = false;
-        bool left = false;
-        ControlDlg::AllowedSides(c.monitors ? *c.monitors : std::vector<platform::MonitorInfo>(), c.dialog, right,
-                                 left);
-        EXPECT_EQ(right, c.right);
-        EXPECT_EQ(left, c.left);
+        const CDeskBarDlg::Edges allowed =
+            ControlDlg::AllowedEdges(c.monitors ? *c.monitors : std::vector<platform::MonitorInfo>(), c.dialog);
+        EXPECT_EQ(allowed.left, c.left);
+        EXPECT_EQ(allowed.top, c.top);
+        EXPECT_EQ(allowed.right, c.right);
+        EXPECT_EQ(allowed.bottom, c.bottom);
     }
 }
 

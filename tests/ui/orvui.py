@@ -455,8 +455,9 @@ def grab_monitor(name):
 def screenshot(path, rect=None):
     """Saves the screen (or rect of it) as a PNG; a relative path goes into ORV_OUT."""
     if rect is None:
-        geo = _x().screen()
-        rect = (0, 0, geo.width_in_pixels, geo.height_in_pixels)
+        # The root window's size now: a test may have rearranged the monitors since the connection was opened.
+        geo = _x().screen().root.get_geometry()
+        rect = (0, 0, geo.width, geo.height)
     if not os.path.isabs(path):
         os.makedirs(OUT, exist_ok=True)
         path = os.path.join(OUT, path)

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """The main window as a desk bar, on screen and by the pointer: dragged by its status text it floats where it is
-dropped, docks at each outer edge of the screen and floats again, but never docks at the edge between the two monitors;
+dropped, docks at each outer edge of the screen and floats again, but never docks at the edge between the two monitors,
+side by side or stacked (there Hide on Bottom and Hide on Top take it to the outer edges, and so does the start-up's
+remembered edge);
 Pause pressed on the docked bar leaves the bar in view under the pointer (and so does resuming), at the top and the
 bottom edge; the tray's "Main Control Pane" brings back a bar minimised to the tray slid into view; and a bar docked
 at an edge comes back at that edge after an exit and a new start. Screenshots go to ORV_OUT."""
 
 import os
 import re
+import subprocess
 import time
 import unittest
 
@@ -85,6 +88,9 @@ class DeskBar(unittest.TestCase):
         orvui.click(orvui.find(self.app, "View", "menu item"))
         orvui.click(orvui.find(self.app, item, "menu item"))
 
+    def floating_at(self, x, y):
+        return lambda: orvui.window_rect(self.window)[:2] == (x, y)
+
     def drag_bar(self, to_left, to_top):
         """Drags the bar by its status text so that its top-left corner would come to (to_left, to_top)."""
         label = self.grip()
@@ -98,13 +104,10 @@ class DeskBar(unittest.TestCase):
         left_mon, right_mon = self.presenting, self.audience
         _, _, w, h = orvui.window_rect(self.window)
 
-        def floating_at(x, y):
-            return lambda: orvui.window_rect(self.window)[:2] == (x, y)
-
         # From the place it starts at into the middle of the presenting monitor: it floats where it is dropped.
         target = (left_mon[0] + 300, left_mon[1] + 300)
         self.drag_bar(*target)
-        orvui.wait_until(floating_at(*target), what="the bar floating where it was dropped")
+        orvui.wait_until(self.floating_at(*target), what="the bar floating where it was dropped")
 
         # Each outer edge docks it: the edge of the presenting monitor (left, top, bottom) or of the audience
         # monitor (right); then it floats again where dropped. At the edge between the monitors it floats instead.
@@ -125,21 +128,100 @@ class DeskBar(unittest.TestCase):
             if edge == "top":
                 orvui.screenshot(os.path.join(OUT, "desk-bar-docked-top.png"))
             self.drag_bar(*target)
-            orvui.wait_until(floating_at(*target), what="floating again after the %s edge" % edge)
+            orvui.wait_until(self.floating_at(*target), what="floating again after the %s edge" % edge)
 
         # The edge between the monitors: the right edge of the left one, the left edge of the right one.
         inner = [(left_mon[0] + left_mon[2] - w - 4, centre_of(left_mon)[1]),
                  (right_mon[0] + 4, centre_of(right_mon)[1])]
         for place in inner:
             self.drag_bar(*place)
-            orvui.wait_until(floating_at(*place), what="floating at the inner edge %s" % (place,))
-            stays(floating_at(*place), 1.0, "the bar left its place at the inner edge %s" % (place,))
+            orvui.wait_until(self.floating_at(*place), what="floating at the inner edge %s" % (place,))
+            stays(self.floating_at(*place), 1.0, "the bar left its place at the inner edge %s" % (place,))
 
         # Dropped floating, it stays there when the presenter works elsewhere.
         self.drag_bar(*target)
-        orvui.wait_until(floating_at(*target), what="floating in the middle again")
+        orvui.wait_until(self.floating_at(*target), what="floating in the middle again")
         orvui.click_at(left_mon[0] + left_mon[2] - 100, left_mon[1] + left_mon[3] - 100)
-        stays(floating_at(*target), 1.5, "the floating bar moved away when left")
+        stays(self.floating_at(*target), 1.5, "the floating bar moved away when left")
+
+    def stack_monitors(self):
+        """The audience monitor below the presenting one (put back beside it when the test ends): the upper and the
+        lower monitor's rectangles."""
+        self.addCleanup(lambda: (subprocess.run(["xrandr", "--output", "DUMMY1", "--right-of", "DUMMY0"], check=True),
+                                 orvui.wait_until(lambda: orvui.monitors()["DUMMY1"] == self.audience,
+                                                  what="the monitors side by side again")))
+        subprocess.run(["xrandr", "--output", "DUMMY1", "--below", "DUMMY0"], check=True)
+        upper = self.presenting
+        lower = orvui.wait_until(lambda: orvui.monitors()["DUMMY1"][1] == upper[3] and orvui.monitors()["DUMMY1"],
+                                 what="the audience monitor below the presenting one")
+        return upper, lower
+
+    def test_with_the_monitors_stacked_it_docks_only_at_the_outer_edges(self):
+        # The edge between the monitors, the upper one's bottom and the lower one's top, is no place to dock, by drag
+        # or by Hide on.
+        upper, lower = self.stack_monitors()
+        self.start_controller()
+        _, _, w, h = orvui.window_rect(self.window)
+
+        target = (upper[0] + 300, upper[1] + 300)
+        self.drag_bar(*target)
+        orvui.wait_until(self.floating_at(*target), what="the bar floating where it was dropped")
+
+        # At the edge between the monitors, from either side, it floats where it is dropped.
+        inner = [(upper[0] + 200, upper[1] + upper[3] - h - 4), (lower[0] + 200, lower[1] + 4)]
+        for place in inner:
+            self.drag_bar(*place)
+            orvui.wait_until(self.floating_at(*place), what="floating at the inner edge %s" % (place,))
+            stays(self.floating_at(*place), 1.0, "the bar left its place at the inner edge %s" % (place,))
+        orvui.screenshot(os.path.join(OUT, "desk-bar-stacked-inner-edge.png"))
+
+        # The outer top and bottom edges dock it: the top of the upper monitor, the bottom of the lower one.
+        for edge, mon, place in (("top", upper, (upper[0] + 200, upper[1] + 4)),
+                                 ("bottom", lower, (lower[0] + 200, lower[1] + lower[3] - h - 4))):
+            self.drag_bar(*place)
+            orvui.wait_until(lambda: docked_at(orvui.window_rect(self.window), mon, edge), timeout=5,
+                             what="the bar docked at the %s edge: %s" % (edge, orvui.window_rect(self.window)))
+            bring_back(self.window, mon)
+            self.drag_bar(*target)
+            orvui.wait_until(self.floating_at(*target), what="floating again after the %s edge" % edge)
+
+        # Hide on Bottom from the upper monitor docks at the bottom of the lower one; slid away, the bar lies off
+        # both monitors but for its strip at the bottom of the lower one.
+        self.hide_on(upper, "Hide on Bottom")
+        orvui.wait_until(lambda: docked_at(orvui.window_rect(self.window), lower, "bottom"),
+                         what="Hide on Bottom: at the lower monitor's bottom: %s" % (orvui.window_rect(self.window),))
+        orvui.click_at(upper[0] + upper[2] // 2, upper[1] + upper[3] // 2)
+        orvui.wait_until(lambda: hidden_at(orvui.window_rect(self.window), lower, "bottom"),
+                         what="slid away at the lower monitor's bottom")
+        self.assertIsNone(on_monitor(orvui.window_rect(self.window), upper))
+        # Hide on Top from there docks at the top of the upper one.
+        self.hide_on(lower, "Hide on Top")
+        orvui.wait_until(lambda: docked_at(orvui.window_rect(self.window), upper, "top"),
+                         what="Hide on Top: at the upper monitor's top: %s" % (orvui.window_rect(self.window),))
+        orvui.click_at(upper[0] + upper[2] // 2, upper[1] + upper[3] // 2)
+        orvui.wait_until(lambda: hidden_at(orvui.window_rect(self.window), upper, "top"),
+                         what="slid away at the upper monitor's top")
+        self.assertIsNone(on_monitor(orvui.window_rect(self.window), lower))
+
+    def test_floating_on_the_lower_of_stacked_monitors_at_exit_it_hides_at_an_outer_edge_after_a_new_start(self):
+        # A bar that floated at the exit slides away toward the top edge the first time it is left after the next
+        # start; the lower monitor's top lies between the two, so it goes to the upper one's.
+        upper, lower = self.stack_monitors()
+        self.start_controller()
+        place = (lower[0] + 200, lower[1] + 200)
+        self.drag_bar(*place)
+        orvui.wait_until(self.floating_at(*place), what="the bar floating on the lower monitor")
+        orvui.click(orvui.find(self.app, "File", "menu item"))
+        orvui.click(orvui.find(self.app, "Exit", "menu item"))
+        self.proc.wait(15)
+        self.start_controller()
+        orvui.wait_until(self.floating_at(*place), what="the bar floating there after the new start")
+        orvui.click_at(lower[0] + lower[2] - 60, lower[1] + lower[3] - 60)
+        orvui.wait_until(lambda: hidden_at(orvui.window_rect(self.window), upper, "top"),
+                         what="slid away at the upper monitor's top: %s" % (orvui.window_rect(self.window),))
+        self.assertIsNone(on_monitor(orvui.window_rect(self.window), lower))
+        bring_back(self.window, upper)
+        self.assertTrue(docked_at(orvui.window_rect(self.window), upper, "top"))
 
     def present_full_screen(self):
         """The controller started with the probe window on the presenting monitor's lower half, presenting the full
