@@ -157,35 +157,51 @@ Rect CFODrawView::GetFormRect() const {
 
 void CFODrawView::OnModelChanged(CFODataModel*) {}
 
+bool CFODrawView::IsOnPage(const CFODrawShape* pShape, PageMembers& members) const {
+    if (!pShape || !m_currentModel)
+        return false;
+    const CFODataModel::ShapeList& shapes = m_currentModel->GetShapes();
+    if (shapes.Find(pShape))
+        return true;
+    if (!members) {
+        members.emplace();
+        m_currentModel->CollectGroupMembers(*members);
+    }
+    return members->contains(pShape);
+}
+
 bool CFODrawView::IsOnPage(const CFODrawShape* pShape) const {
-    return pShape && m_currentModel && m_currentModel->GetShapes().Find(pShape) != nullptr;
+    PageMembers members;
+    return IsOnPage(pShape, members);
 }
 
 void CFODrawView::DropShapesOffPage() {
     if (!m_currentModel)
         return;
-    const auto anyOffPage = [this](const CFOCompList& list) {
+    PageMembers members; // walked once for all the questions below
+    const auto onPage = [this, &members](const CFODrawShape* shape) { return IsOnPage(shape, members); };
+    const auto anyOffPage = [&onPage](const CFOCompList& list) {
         for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;)
-            if (!IsOnPage(static_cast<CFODrawShape*>(list.GetNext(pos))))
+            if (!onPage(static_cast<CFODrawShape*>(list.GetNext(pos))))
                 return true;
         return false;
     };
     if (IsShapeGesture()) {
         const bool moveNotStarted = m_dragState == FOToolState::MovePressed;
-        if ((m_hitShape && !IsOnPage(m_hitShape)) || anyOffPage(m_trackList) ||
+        if ((m_hitShape && !onPage(m_hitShape)) || anyOffPage(m_trackList) ||
             (moveNotStarted && anyOffPage(m_selection)))
             CancelGesture();
-    } else if (m_hitShape && !IsOnPage(m_hitShape)) {
+    } else if (m_hitShape && !onPage(m_hitShape)) {
         m_hitShape = nullptr;
     }
-    if (m_editShape && !IsOnPage(m_editShape))
+    if (m_editShape && !onPage(m_editShape))
         EndTextEdit(0, 0, 0); // stores nothing: the shape is no longer on the page
     // Nothing stays selected that the page does not hold (its handles go with it).
     CFOCompList gone(10);
     for (CFOCompList::POSITION pos = m_selection.GetHeadPosition(); pos;) {
         const CFOCompList::POSITION at = pos;
         CFODrawShape* shape = m_selection.GetNext(pos);
-        if (!IsOnPage(shape)) {
+        if (!onPage(shape)) {
             gone.AddTail(shape);
             m_selection.RemoveAt(at);
         }

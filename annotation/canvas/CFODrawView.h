@@ -52,6 +52,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_set>
 
 class CFOAddSpotAction;
 class CFOBaseEndObject;
@@ -577,7 +578,12 @@ protected:
     platform::Rect NewestBandPiece(const platform::Point& previous, const platform::Point& point) const;
     // A prepared mapping-only context (no device) for conversions.
     void PrepareMapping(platform::DeviceContext& dc) const;
-    // Whether the shape is one of the current model's shapes (false without a model).
+    // Whether the shape is on the current page: one of the model's shapes, or a member of one of its groups at any
+    // depth (false without a model). The model's own are found through its index; a shape that is not one of them is
+    // looked up among the groups' members, which are collected at the first such question into the set the caller
+    // keeps for its further questions (one walk of the groups however many shapes it asks about).
+    using PageMembers = std::optional<std::unordered_set<const CFODrawShape*>>;
+    bool IsOnPage(const CFODrawShape* pShape, PageMembers& members) const;
     bool IsOnPage(const CFODrawShape* pShape) const;
     // The hit shape while it is on the page, else null: the edits of a drag record nothing for a shape removed under
     // it.
