@@ -162,7 +162,14 @@ public:
     bool HasCapture() const;
     bool IsShapeToolReady() const;
     platform::Rect GetHandleRect(const platform::Point& point, bool bDouble) const;
+    // Links, straight lines and polylines, dimension lines and Bezier lines: shapes whose handles are their own points.
+    // Polygons and closed curves are not: they take point handles only while points are edited (HasPointHandles).
     virtual bool IsLineLikeShape(const CFODrawShape* pShape) const;
+    // Whether the shape's handles are its own points (else the eight of its bounds): a line-like shape always; while
+    // points are edited, a polygon, a closed curve or a shape that allows point editing (the pen and brush strokes).
+    bool HasPointHandles(const CFODrawShape* pShape) const;
+    // Polygons and closed curves: shapes of points whose outline runs from the last point back to the first.
+    static bool IsClosedPointShape(const CFODrawShape* pShape);
     // A flag or number of a shape's style record; the default when the shape has no such property.
     static int GetShapeStyle(const CFODrawShape* pShape, int nPropId, int nDefault = 0);
     // The number of selected shapes that are not link shapes.
