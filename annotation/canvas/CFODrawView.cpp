@@ -3,10 +3,12 @@
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOFormProperties.h"
+#include "annotation/shapes/CFOBezierLineShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOLinkShape.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
+#include "annotation/shapes/CFOPolygonShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FOGlobalData.h"
 #include "annotation/shapes/FOPropertyIds.h"
@@ -75,6 +77,12 @@ int StyleInt(const CFODrawShape* pShape, int nPropId, int nDefault = 0) {
 
 bool IsPointStroke(const CFODrawShape* pShape) {
     return dynamic_cast<const CFOFreeLineShape*>(pShape) != nullptr; // pen and brush strokes
+}
+
+// Straight lines and polylines, links and dimension lines: the line family without the Bezier and closed kinds.
+bool IsStraightLineKind(const CFODrawShape* pShape) {
+    return dynamic_cast<const CFOLineShape*>(pShape) && !dynamic_cast<const CFOBezierLineShape*>(pShape) &&
+           !dynamic_cast<const CFOPolygonShape*>(pShape);
 }
 
 } // namespace
@@ -157,35 +165,51 @@ Rect CFODrawView::GetFormRect() const {
 
 void CFODrawView::OnModelChanged(CFODataModel*) {}
 
+bool CFODrawView::IsOnPage(const CFODrawShape* pShape, PageMembers& members) const {
+    if (!pShape || !m_currentModel)
+        return false;
+    const CFODataModel::ShapeList& shapes = m_currentModel->GetShapes();
+    if (shapes.Find(pShape))
+        return true;
+    if (!members) {
+        members.emplace();
+        m_currentModel->CollectGroupMembers(*members);
+    }
+    return members->contains(pShape);
+}
+
 bool CFODrawView::IsOnPage(const CFODrawShape* pShape) const {
-    return pShape && m_currentModel && m_currentModel->GetShapes().Find(pShape) != nullptr;
+    PageMembers members;
+    return IsOnPage(pShape, members);
 }
 
 void CFODrawView::DropShapesOffPage() {
     if (!m_currentModel)
         return;
-    const auto anyOffPage = [this](const CFOCompList& list) {
+    PageMembers members; // walked once for all the questions below
+    const auto onPage = [this, &members](const CFODrawShape* shape) { return IsOnPage(shape, members); };
+    const auto anyOffPage = [&onPage](const CFOCompList& list) {
         for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;)
-            if (!IsOnPage(static_cast<CFODrawShape*>(list.GetNext(pos))))
+            if (!onPage(static_cast<CFODrawShape*>(list.GetNext(pos))))
                 return true;
         return false;
     };
     if (IsShapeGesture()) {
         const bool moveNotStarted = m_dragState == FOToolState::MovePressed;
-        if ((m_hitShape && !IsOnPage(m_hitShape)) || anyOffPage(m_trackList) ||
+        if ((m_hitShape && !onPage(m_hitShape)) || anyOffPage(m_trackList) ||
             (moveNotStarted && anyOffPage(m_selection)))
             CancelGesture();
-    } else if (m_hitShape && !IsOnPage(m_hitShape)) {
+    } else if (m_hitShape && !onPage(m_hitShape)) {
         m_hitShape = nullptr;
     }
-    if (m_editShape && !IsOnPage(m_editShape))
+    if (m_editShape && !onPage(m_editShape))
         EndTextEdit(0, 0, 0); // stores nothing: the shape is no longer on the page
     // Nothing stays selected that the page does not hold (its handles go with it).
     CFOCompList gone(10);
     for (CFOCompList::POSITION pos = m_selection.GetHeadPosition(); pos;) {
         const CFOCompList::POSITION at = pos;
         CFODrawShape* shape = m_selection.GetNext(pos);
-        if (!IsOnPage(shape)) {
+        if (!onPage(shape)) {
             gone.AddTail(shape);
             m_selection.RemoveAt(at);
         }
@@ -396,9 +420,16 @@ bool CFODrawView::SetHandleHoverCursor(uint32_t nFlags, int x, int y) {
     m_hitShape = shape;
     if (StyleInt(shape, FOProp::Locked) || StyleInt(shape, FOProp::ProtectResize))
         return true;
-    const bool line = dynamic_cast<CFOLineShape*>(shape) || dynamic_cast<CFOPaintLineShape*>(shape);
-    const bool editedStroke = m_editPoints && IsPointStroke(shape);
-    if (line || editedStroke) {
+    // A Bezier line's handle, and a closed curve's while points are edited, show the point cursor alone.
+    if (dynamic_cast<CFOBezierLineShape*>(shape) && (m_editPoints || !IsClosedPointShape(shape))) {
+        SetCursorFromResource(FOCursorId::LinePoint);
+        return true;
+    }
+    // Point handles with the removal cursor under Ctrl: lines, links, dimension lines and brush strokes; while points
+    // are edited, polygons and pen strokes too.
+    const bool line = IsStraightLineKind(shape) || dynamic_cast<CFOPaintLineShape*>(shape);
+    const bool edited = m_editPoints && (IsPointStroke(shape) || dynamic_cast<CFOPolygonShape*>(shape));
+    if (line || edited) {
         const bool remove = (nFlags & FOMouseFlag::Control) && shape->GetPointCount() > 2;
         SetCursorFromResource(remove ? FOCursorId::RemovePoint : FOCursorId::LinePoint);
         return true;
@@ -423,9 +454,9 @@ bool CFODrawView::SetLineHoverCursor(uint32_t nFlags, int x, int y) {
     m_hitShape = found;
     if (!(nFlags & FOMouseFlag::Control))
         return false;
-    const bool line = dynamic_cast<CFOLineShape*>(found) != nullptr;
-    const bool editedStroke = m_editPoints && IsPointStroke(found);
-    if (!line && !editedStroke)
+    const bool line = IsStraightLineKind(found);
+    const bool edited = m_editPoints && (IsPointStroke(found) || dynamic_cast<CFOPolygonShape*>(found));
+    if (!line && !edited)
         return false;
     const CFOArea& area = found->GetArea(0);
     for (int i = 0; i < area.GetPieceCount(); ++i) {
@@ -495,7 +526,7 @@ CFODrawShape* CFODrawView::HitTestHandles(int x, int y, int& nIndex) {
     return HitTestPoints(
         *this, m_selection, x, y, m_handleHalfSize,
         [this](CFODrawShape* shape, std::vector<Point>& points) {
-            if (dynamic_cast<CFOLineShape*>(shape) || (m_editPoints && shape->GetCanEditPoints()))
+            if (HasPointHandles(shape))
                 shape->GetTransformedPoints(points);
             else
                 shape->GetBoundPoints(points);
@@ -654,8 +685,17 @@ Rect CFODrawView::GetHandleRect(const Point& point, bool bDouble) const {
 }
 
 bool CFODrawView::IsLineLikeShape(const CFODrawShape* pShape) const {
-    // Of the line-like kinds only straight lines and polylines exist in this system.
-    return dynamic_cast<const CFOLineShape*>(pShape) != nullptr;
+    // The line class's family holds the links, dimension lines and Bezier lines, and the closed kinds.
+    return dynamic_cast<const CFOLineShape*>(pShape) && !IsClosedPointShape(pShape);
+}
+
+bool CFODrawView::HasPointHandles(const CFODrawShape* pShape) const {
+    return IsLineLikeShape(pShape) ||
+           (m_editPoints && pShape && (pShape->GetCanEditPoints() || IsClosedPointShape(pShape)));
+}
+
+bool CFODrawView::IsClosedPointShape(const CFODrawShape* pShape) {
+    return dynamic_cast<const CFOPolygonShape*>(pShape) || dynamic_cast<const CFOCloseBezierShape*>(pShape);
 }
 
 int CFODrawView::GetShapeStyle(const CFODrawShape* pShape, int nPropId, int nDefault) {

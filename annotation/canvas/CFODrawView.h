@@ -52,6 +52,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_set>
 
 class CFOAddSpotAction;
 class CFOBaseEndObject;
@@ -161,7 +162,14 @@ public:
     bool HasCapture() const;
     bool IsShapeToolReady() const;
     platform::Rect GetHandleRect(const platform::Point& point, bool bDouble) const;
+    // Links, straight lines and polylines, dimension lines and Bezier lines: shapes whose handles are their own points.
+    // Polygons and closed curves are not: they take point handles only while points are edited (HasPointHandles).
     virtual bool IsLineLikeShape(const CFODrawShape* pShape) const;
+    // Whether the shape's handles are its own points (else the eight of its bounds): a line-like shape always; while
+    // points are edited, a polygon, a closed curve or a shape that allows point editing (the pen and brush strokes).
+    bool HasPointHandles(const CFODrawShape* pShape) const;
+    // Polygons and closed curves: shapes of points whose outline runs from the last point back to the first.
+    static bool IsClosedPointShape(const CFODrawShape* pShape);
     // A flag or number of a shape's style record; the default when the shape has no such property.
     static int GetShapeStyle(const CFODrawShape* pShape, int nPropId, int nDefault = 0);
     // The number of selected shapes that are not link shapes.
@@ -577,7 +585,12 @@ protected:
     platform::Rect NewestBandPiece(const platform::Point& previous, const platform::Point& point) const;
     // A prepared mapping-only context (no device) for conversions.
     void PrepareMapping(platform::DeviceContext& dc) const;
-    // Whether the shape is one of the current model's shapes (false without a model).
+    // Whether the shape is on the current page: one of the model's shapes, or a member of one of its groups at any
+    // depth (false without a model). The model's own are found through its index; a shape that is not one of them is
+    // looked up among the groups' members, which are collected at the first such question into the set the caller
+    // keeps for its further questions (one walk of the groups however many shapes it asks about).
+    using PageMembers = std::optional<std::unordered_set<const CFODrawShape*>>;
+    bool IsOnPage(const CFODrawShape* pShape, PageMembers& members) const;
     bool IsOnPage(const CFODrawShape* pShape) const;
     // The hit shape while it is on the page, else null: the edits of a drag record nothing for a shape removed under
     // it.

@@ -38,6 +38,9 @@
 #include <QMimeData>
 #include <QObject>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 using platform::Point;
@@ -306,10 +309,16 @@ void CFODrawView::OnEditPaste() {
 
     // Scroll so that the group lies in the middle of the client area.
     const Size client = GetClientSize();
+    // Truncated and held in the int range: a fitted scale has no upper limit, and a far group at a large one lies
+    // beyond it.
+    const auto toInt = [](double v) {
+        return static_cast<int>(std::clamp(std::trunc(v), double(std::numeric_limits<int>::min()),
+                                           double(std::numeric_limits<int>::max())));
+    };
     const double s = m_zoomScale;
-    const int cx = int((client.cx / s - (group.right - group.left)) * 0.5);
-    const int cy = int((client.cy / s - (group.bottom - group.top)) * 0.5);
-    Point position(int((group.left - cx) * s), int((group.top - cy) * s));
+    const int cx = toInt((client.cx / s - (double(group.right) - group.left)) * 0.5);
+    const int cy = toInt((client.cy / s - (double(group.bottom) - group.top)) * 0.5);
+    Point position(toInt((double(group.left) - cx) * s), toInt((double(group.top) - cy) * s));
     AdjustScrollPosition(position);
     ScrollToDevicePosition(position, false);
 

@@ -279,12 +279,14 @@ void CFODrawView::ZoomToFitPage() {
     Size device = client;
     const double d = double(std::max(1, m_totalLog.cx)) / std::max(1, m_totalLog.cy);
     const double c = double(client.cx) / client.cy;
+    // The fit is not held within the zoom steps' limits. A page that fits into less than a pixel keeps one: a scale
+    // of 0 has no mapping, and the zoom steps and the paste's centring divide by the scale.
     if (c < d)
-        device.cy = TruncToInt(client.cx / d);
+        device.cy = std::max(1, TruncToInt(client.cx / d));
     else if (c > d)
-        device.cx = TruncToInt(client.cy * d);
+        device.cx = std::max(1, TruncToInt(client.cy * d));
     m_totalDev = device;
-    m_zoomScale = ClampScale(double(device.cx) / std::max(1, m_baseSize.cx));
+    m_zoomScale = double(device.cx) / std::max(1, m_baseSize.cx);
     ApplyScale();
     OnZoomChanged(1);
     InvalidateAll(false, false);

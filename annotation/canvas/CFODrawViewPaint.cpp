@@ -436,7 +436,7 @@ void CFODrawView::DrawTrackHandles(DeviceContext* pDC, const Rect& clip) {
 
         // Handle points: a line's own points (any shape's while its points are edited), else the eight of the bounds.
         std::vector<Point> points;
-        if (IsLineLikeShape(shape) || (m_editPoints && shape->GetCanEditPoints()))
+        if (HasPointHandles(shape))
             shape->GetTransformedPoints(points);
         else
             shape->GetBoundPoints(points);

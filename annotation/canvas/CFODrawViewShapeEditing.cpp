@@ -2,16 +2,15 @@
 // Alt) does to the shapes already there, and the move, resize, point and anchor drags it arms. The edits themselves are
 // the view's undoable operations (CFODrawViewEdits.cpp); the outlines are the tracking actors'.
 //
-// Locked shapes take no point removal or insertion either (the lock means no move, resize, point or anchor edit), a
-// segment without length is never a place to insert a point, and the shape a point goes into is the hit shape of the
-// drag that follows. The resize reads the handle that was pressed, not the last one hovered.
+// A locked shape takes a point removed or inserted with Ctrl; only the point drag that would follow is withheld (the
+// lock means no move, resize, point or anchor drag). A segment without length is never a place to insert a point,
+// and the shape a point goes into is the hit shape of the drag that follows. The resize reads the handle that was
+// pressed, not the last one hovered.
 #include "annotation/canvas/CFODrawView.h"
 
 #include "annotation/canvas/CFOWndDC.h"
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
-#include "annotation/shapes/CFOBezierLineShape.h"
-#include "annotation/shapes/CFOPolygonShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 
 #include <cmath>
@@ -33,11 +32,6 @@ bool IsLocked(const CFODrawShape* pShape) {
 
 bool IsResizeProtected(const CFODrawShape* pShape) {
     return CFODrawView::GetShapeStyle(pShape, FOProp::ProtectResize) != 0;
-}
-
-// The shapes taking points whose outline closes from the last point back to the first.
-bool IsClosedPointShape(const CFODrawShape* pShape) {
-    return dynamic_cast<const CFOPolygonShape*>(pShape) || dynamic_cast<const CFOCloseBezierShape*>(pShape);
 }
 
 // Squared distance of the point from the segment a-b (which has a length).
@@ -82,12 +76,10 @@ bool CFODrawView::PressOnHandle(uint32_t nFlags, int x, int y, int nCode) {
         return false;
     m_hitShape = shape;
     m_hitHandle = index;
-    if (IsLineLikeShape(shape) || (m_editPoints && shape->GetCanEditPoints())) {
-        if (IsLocked(shape))
-            return true;
+    if (HasPointHandles(shape)) {
         if ((nFlags & FOMouseFlag::Control) && shape->GetPointCount() > 2)
             RemoveSpot(shape, index);
-        else
+        else if (!IsLocked(shape))
             m_dragState = FOToolState::PointPressed;
         return true;
     }
@@ -107,9 +99,7 @@ bool CFODrawView::InsertPointOnSegment(uint32_t nFlags, int x, int y, int) {
         if (candidate && candidate->GetArea(0).HitTest(x, y, kSegmentTolerance))
             shape = candidate;
     }
-    if (!shape || IsLocked(shape))
-        return false;
-    if (!IsLineLikeShape(shape) && !(m_editPoints && shape->GetCanEditPoints()))
+    if (!shape || !HasPointHandles(shape))
         return false;
     std::vector<Point> points;
     shape->GetTransformedPoints(points);
@@ -131,7 +121,8 @@ bool CFODrawView::InsertPointOnSegment(uint32_t nFlags, int x, int y, int) {
         if (!AddSpot(shape, index, foot.x, foot.y))
             return false;
         m_hitHandle = index;
-        m_dragState = FOToolState::PointPressed;
+        if (!IsLocked(shape))
+            m_dragState = FOToolState::PointPressed;
         return true;
     }
     return false;

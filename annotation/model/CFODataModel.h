@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class CFOBackShape;
@@ -154,6 +155,11 @@ public:
     int GetSelectableShapeCount() const;
     ShapeList& GetShapes() { return m_shapes; }
     const ShapeList& GetShapes() const { return m_shapes; }
+    // Whether the shape is on this page: one of its shapes, or a member of one of their groups at any depth. A member
+    // is edited where it is (its points, anchors and place), like the shapes of the list.
+    bool HoldsShape(const CFODrawShape* pShape) const;
+    // Adds the members of the page's groups, at any depth, to the set (one walk of the groups).
+    void CollectGroupMembers(std::unordered_set<const CFODrawShape*>& members) const;
     int GetShapeCount() const { return m_shapes.GetCount(); }
     // The form outline shape: four points that follow the canvas corners; never in the shape list.
     CFODrawShape* GetFormShape() const { return m_pFormShape; }
@@ -349,7 +355,8 @@ public:
 
     // ---- Edit primitives, names and captions, default font, ports and links (CFODataModelEdit.cpp) ----
     // The steps the move, resize and point-edit actions run. Each marks the model modified when it did its work. Those
-    // that say "in the model" do nothing and return false for a shape that is not in the shape list. A text shape
+    // that say "in the model" do nothing and return false for a shape that is not on the page (HoldsShape: in the shape
+    // list, or a member of one of its groups at any depth). A text shape
     // re-places what is attached to it after a geometric change. A failure inside a step (an exception) ends the
     // operation with false (0), the steps already done left in place.
     // Offset, area rebuilt, reference rectangle := bounds, tracking copies reset. In the model.

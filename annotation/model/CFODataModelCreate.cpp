@@ -8,11 +8,10 @@
 //   they draw nothing of their own.
 // - The metafile types need a file and load it as a metafile, which this platform cannot read: they fail as a file
 //   that cannot be read does and make nothing.
-// - Name stems come from the English type texts, whatever the language, so that object names stay the same when the
-//   language changes; caption stems are looked up through the language texts, so that a language file translates
-//   what the presenter sees.
-// - Only a trailing "%u" is cut off a text: a translated text without the placeholder keeps all its characters, and
-//   no text is ever used as a format.
+// - Name and caption stems both come from the program's own type texts, whatever the language chosen, so that a
+//   stored name or caption does not depend on the language file.
+// - Only a trailing "%u" is cut off a text: a text without the placeholder keeps all its characters, and no text is
+//   ever used as a format.
 #include "annotation/model/CFODataModel.h"
 
 #include "annotation/model/FOPageTexts.h"

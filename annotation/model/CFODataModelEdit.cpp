@@ -60,7 +60,7 @@ QString ShapeString(const CFODrawShape* pShape, int nPropId) {
 // ---- Edit primitives ----
 
 bool CFODataModel::OffsetShape(CFODrawShape* pShape, int dx, int dy) {
-    if (!pShape || !m_shapes.Find(pShape))
+    if (!pShape || !HoldsShape(pShape))
         return false;
     return Guarded([&] {
         pShape->Offset(dx, dy);
@@ -100,7 +100,7 @@ int CFODataModel::OffsetShapes(const CFOCompList& list, int dx, int dy) {
 }
 
 bool CFODataModel::MoveShapePoint(CFODrawShape* pShape, int nIndex, int dx, int dy) {
-    if (!pShape || !m_shapes.Find(pShape))
+    if (!pShape || !HoldsShape(pShape))
         return false;
     return Guarded([&] {
         if (!pShape->MovePoint(nIndex, dx, dy))
@@ -114,7 +114,7 @@ bool CFODataModel::MoveShapePoint(CFODrawShape* pShape, int nIndex, int dx, int 
 namespace {
 // One control-handle move of a listed shape: the shape's handle k, then its tracking copies.
 template <class Model> bool OffsetHandleOf(Model& model, CFODrawShape* pShape, int k, int dx, int dy) {
-    if (!pShape || !model.GetShapes().Find(pShape))
+    if (!pShape || !model.HoldsShape(pShape))
         return false;
     return Guarded([&] {
         bool bDone = false;
@@ -256,7 +256,7 @@ bool CFODataModel::RotateShape(CFODrawShape* pShape, double x, double y, int nAn
 }
 
 bool CFODataModel::SetShapeRefRect(CFODrawShape* pShape, const Rect& rect, double a, double b) {
-    if (!pShape || !m_shapes.Find(pShape))
+    if (!pShape || !HoldsShape(pShape))
         return false;
     return Guarded([&] {
         pShape->SetRectAndUpdate(rect, a, b);

@@ -2,6 +2,7 @@
 #include "annotation/model/CFOAddCompAction.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/FOGeometry.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FOPropertyTable.h"
@@ -105,6 +106,37 @@ bool CFODataModel::AddShapeWithUndo(CFODrawShape* pShape) {
     pAction.release(); // the undo core's now
     SetModifiedFlag(true);
     return true;
+}
+
+bool CFODataModel::HoldsShape(const CFODrawShape* pShape) const {
+    if (!pShape)
+        return false;
+    if (m_shapes.Find(pShape))
+        return true;
+    for (CFOCompList::POSITION pos = m_shapes.GetHeadPosition(); pos;) {
+        const auto* pGroup = dynamic_cast<const CFOGroupShape*>(m_shapes.GetNext(pos));
+        if (pGroup && pGroup->Holds(pShape))
+            return true;
+    }
+    return false;
+}
+
+void CFODataModel::CollectGroupMembers(std::unordered_set<const CFODrawShape*>& members) const {
+    std::vector<const CFOGroupShape*> groups;
+    for (CFOCompList::POSITION pos = m_shapes.GetHeadPosition(); pos;)
+        if (const auto* pGroup = dynamic_cast<const CFOGroupShape*>(m_shapes.GetNext(pos)))
+            groups.push_back(pGroup);
+    while (!groups.empty()) {
+        const CFOCompList& list = groups.back()->GetMembers();
+        groups.pop_back();
+        for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;) {
+            const auto* pMember = static_cast<const CFODrawShape*>(list.GetNext(pos));
+            if (!members.insert(pMember).second)
+                continue;
+            if (const auto* pGroup = dynamic_cast<const CFOGroupShape*>(pMember))
+                groups.push_back(pGroup);
+        }
+    }
 }
 
 bool CFODataModel::RemoveShape(CFODrawShape* pShape) {

@@ -71,7 +71,10 @@ CFOMultiPageModel* CFOMultiPageModel::Clone() const {
 }
 
 void CFOMultiPageModel::CopyFrom(const CFOMultiPageModel& other) {
+    // The keep-inside option is taken by the base model's copy alone: a page keeps its own.
+    const bool bKeepInside = IsKeepInside();
     CFODataModel::CopyFrom(other);
+    SetKeepInside(bKeepInside);
     m_strPageName = other.m_strPageName;
     m_nPageValue = other.m_nPageValue;
     m_pManager = other.m_pManager;

@@ -41,7 +41,8 @@ public:
     void Serialize(platform::Archive& ar) override;
     // A new page model with this one's contents (CopyFrom); owned by the caller.
     CFOMultiPageModel* Clone() const override;
-    // The data model's copy, then page name, page value and manager pointer.
+    // The data model's copy but for the keep-inside option (the page keeps its own), then page name, page value and
+    // manager pointer.
     void CopyFrom(const CFOMultiPageModel& other);
 
     // The page properties (5030); never null.

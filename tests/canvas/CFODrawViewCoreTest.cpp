@@ -1,9 +1,13 @@
 // The drawing view's core: model and manager links, constraints, scale factors, cursors and hover cursors, activation.
+#include "PointerGesture.h"
 #include "ViewTestSupport.h"
 
 #include "annotation/canvas/CFOMultiPageView.h"
+#include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFOMultiPageModelManager.h"
 #include "annotation/model/FOShapeTypes.h"
+#include "annotation/shapes/CFOBezierLineShape.h"
+#include "annotation/shapes/CFOPolygonShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FO_VALUE.h"
@@ -119,6 +123,78 @@ TEST(HoverCursor, HandleLineAndShapeInThatOrder) {
     EXPECT_TRUE(v.UpdateHoverCursor(0, topRight));
     EXPECT_EQ(v.GetCursorId(), FOCursorId::Arrow);
     v.ClearSelection();
+}
+
+// The hover cursors of shapes of points: lines take point handles always, polygons and closed curves only while
+// points are edited (else the bound handles' resize cursors); a Bezier line's and a closed curve's point handle shows
+// the point cursor even with Ctrl; a segment shows the insertion cursor under Ctrl for lines always, for polygons only
+// while points are edited.
+TEST(HoverCursor, ShapesOfPointsByKindAndPointEditing) {
+    enum Kind { Polyline, Polygon, Bezier, ClosedCurve };
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool editPoints;
+        int handle, ctrlHandle; // at the first point, or at the bounds' top-left corner for bound handles
+        int ctrlSegment;        // under Ctrl by the first segment's middle; 0 for no insertion cursor
+    };
+    constexpr int LinePt = FOCursorId::LinePoint, Remove = FOCursorId::RemovePoint, Resize = FOCursorId::SizeNWSE;
+    const Case cases[] = {
+        {"polyline", Polyline, false, LinePt, Remove, LinePt},
+        {"polyline, points edited", Polyline, true, LinePt, Remove, LinePt},
+        {"polygon", Polygon, false, Resize, Resize, 0},
+        {"polygon, points edited", Polygon, true, LinePt, Remove, LinePt},
+        {"Bezier line", Bezier, false, LinePt, LinePt, 0},
+        {"Bezier line, points edited", Bezier, true, LinePt, LinePt, 0},
+        {"closed curve", ClosedCurve, false, Resize, Resize, 0},
+        {"closed curve, points edited", ClosedCurve, true, LinePt, LinePt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewFixture f(400, 300);
+        TestView& v = *f.view;
+        CFODrawShape* shape = nullptr;
+        switch (c.kind) {
+        case Polyline:
+            shape = AddLine(*f.model, {{40, 40}, {200, 80}, {120, 160}});
+            break;
+        case Polygon:
+            shape = AddLine<CFOPolygonShape>(*f.model, {{40, 40}, {200, 80}, {120, 160}});
+            break;
+        case Bezier:
+            shape = AddLine<CFOBezierLineShape>(*f.model, {{40, 40}, {200, 40}, {200, 160}, {40, 160}});
+            break;
+        case ClosedCurve:
+            shape = AddLine<CFOCloseBezierShape>(*f.model, {{40, 40}, {200, 40}, {200, 160}, {40, 160}});
+            break;
+        }
+        ASSERT_TRUE(v.AddToSelection(shape));
+        v.m_editPoints = c.editPoints;
+        Rect bounds = shape->GetBoundRect();
+        bounds.NormalizeRect();
+        const Point handle = c.handle == Resize ? bounds.TopLeft() : Point(40, 40);
+        for (const bool ctrl : {false, true}) {
+            v.SetSystemCursor(FOCursorId::Arrow);
+            EXPECT_TRUE(v.UpdateHoverCursor(ctrl ? FOMouseFlag::Control : 0, v.LogicalToDevice(handle))) << ctrl;
+            EXPECT_EQ(v.GetCursorId(), ctrl ? c.ctrlHandle : c.handle) << ctrl;
+        }
+        if (c.kind == Polyline || c.kind == Polygon) {
+            v.SetSystemCursor(FOCursorId::Arrow);
+            // 4 units below the first segment, inside the polygon.
+            v.UpdateHoverCursor(FOMouseFlag::Control, v.LogicalToDevice(Point(120, 64)));
+            if (c.ctrlSegment)
+                EXPECT_EQ(v.GetCursorId(), c.ctrlSegment);
+            else
+                EXPECT_NE(v.GetCursorId(), FOCursorId::LinePoint);
+        }
+        // A press on the handle arms what the cursor showed: a point drag or a resize.
+        PointerGesture g(v);
+        const Point at = v.LogicalToDevice(handle);
+        g.Press(QPoint(at.x, at.y));
+        EXPECT_EQ(v.m_dragState, c.handle == Resize ? FOToolState::ResizePressed : FOToolState::PointPressed);
+        g.Release(QPoint(at.x, at.y));
+        v.ClearSelection();
+    }
 }
 
 TEST(Activation, RepaintsTheCornerSquareWithoutASelection) {

@@ -123,7 +123,7 @@ TEST(Zoom, FitsThePageKeepingItsAspect) {
     EXPECT_EQ(tall.view->GetTotalDeviceSize(), Size(200, 500));
 }
 
-TEST(Zoom, FitWithoutAClientAreaOrOfATinyCanvasStaysInRange) {
+TEST(Zoom, FitIsNotHeldWithinTheZoomLimitsButNeverReachesZero) {
     ViewFixture f(400, 300);
     f.view->resize(400, 0); // the frame minimised
     ViewFixture::Settle();
@@ -132,15 +132,26 @@ TEST(Zoom, FitWithoutAClientAreaOrOfATinyCanvasStaysInRange) {
     EXPECT_EQ(f.view->GetZoomScale(), 1.0);
     EXPECT_TRUE(f.view->zoomHooks.empty());
 
-    // A 1 x 1 canvas would need a scale of 400: the fit stops at the upper limit, and the mapping stays usable.
+    // A 1 x 1 canvas fits at a scale of 300, beyond the zoom steps' 15; the mapping stays usable.
     ViewFixture tiny(400, 300, 1, 1);
     tiny.view->SetScrollSizes(0, Size(1, 1), Size(0, 0), Size(0, 0));
     tiny.view->ZoomToFitPage();
-    EXPECT_EQ(tiny.view->GetZoomScale(), 15.0);
+    EXPECT_EQ(tiny.view->GetZoomScale(), 300.0);
     platform::DeviceContext dc(static_cast<QImage*>(nullptr));
     tiny.view->OnPrepareDC(&dc);
     EXPECT_GE(dc.GetWindowExt().cx, 1);
     EXPECT_GE(dc.GetWindowExt().cy, 1);
+    // A huge canvas fits below the zoom steps' 0.1.
+    ViewFixture huge(400, 300, 40000, 30000);
+    huge.view->ZoomToFitPage();
+    EXPECT_EQ(huge.view->GetZoomScale(), 0.01);
+    // A canvas that would fit into less than a pixel keeps one: no scale of 0, and a zoom step from there works.
+    ViewFixture thin(400, 300, 4000, 16000000);
+    thin.view->ZoomToFitPage();
+    EXPECT_EQ(thin.view->GetTotalDeviceSize().cx, 1);
+    EXPECT_GT(thin.view->GetZoomScale(), 0.0);
+    thin.view->ZoomIn();
+    EXPECT_EQ(thin.view->GetZoomScale(), 0.10000000149011612);
     // A 3 x 3 canvas at 15: W / s = 0.2 would round to an extent of 0.
     ViewFixture small(400, 300, 3, 3);
     small.view->ZoomTo(1500, false);

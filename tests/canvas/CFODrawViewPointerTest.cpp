@@ -227,6 +227,7 @@ TEST(PointerEditing, ResizeTakesThePressedHandleAsOneStep) {
     EXPECT_EQ(r, Rect(-10, 40, 190, 100));
 }
 
+// A locked shape takes a point removed or inserted with Ctrl; only the point drag is withheld.
 TEST(PointerEditing, PointDragsInsertionAndRemovalHonourTheLock) {
     struct Case {
         const char* name;
@@ -234,17 +235,25 @@ TEST(PointerEditing, PointDragsInsertionAndRemovalHonourTheLock) {
         std::initializer_list<QPoint> path;
         Qt::KeyboardModifiers mods;
         std::vector<Point> after;
+        int steps;
     };
     const Case cases[] = {
-        {"drag a point", false, {{100, 100}, {110, 120}}, Qt::NoModifier, {{20, 20}, {110, 120}, {200, 20}}},
-        {"ctrl removes a point", false, {{100, 100}}, Qt::ControlModifier, {{20, 20}, {200, 20}}},
+        {"drag a point", false, {{100, 100}, {110, 120}}, Qt::NoModifier, {{20, 20}, {110, 120}, {200, 20}}, 1},
+        {"ctrl removes a point", false, {{100, 100}}, Qt::ControlModifier, {{20, 20}, {200, 20}}, 1},
         {"ctrl inserts the foot (62, 62) and drags it",
          false,
          {{60, 63}, {60, 70}},
          Qt::ControlModifier,
-         {{20, 20}, {60, 70}, {100, 100}, {200, 20}}},
-        {"locked: no removal", true, {{100, 100}}, Qt::ControlModifier, {{20, 20}, {100, 100}, {200, 20}}},
-        {"locked: no insertion", true, {{60, 63}, {60, 70}}, Qt::ControlModifier, {{20, 20}, {100, 100}, {200, 20}}},
+         {{20, 20}, {60, 70}, {100, 100}, {200, 20}},
+         2},
+        {"locked: no point drag", true, {{100, 100}, {110, 120}}, Qt::NoModifier, {{20, 20}, {100, 100}, {200, 20}}, 0},
+        {"locked: ctrl removes a point", true, {{100, 100}}, Qt::ControlModifier, {{20, 20}, {200, 20}}, 1},
+        {"locked: ctrl inserts the foot, no drag follows",
+         true,
+         {{60, 63}, {60, 70}},
+         Qt::ControlModifier,
+         {{20, 20}, {62, 62}, {100, 100}, {200, 20}},
+         1},
     };
     for (const Case& c : cases) {
         ViewFixture f;
@@ -257,11 +266,7 @@ TEST(PointerEditing, PointDragsInsertionAndRemovalHonourTheLock) {
         PointerGesture(v).Drag(c.path, c.mods);
         EXPECT_EQ(PointsOf(line), c.after) << c.name;
         EXPECT_EQ(v.m_dragState, FODragState::Select) << c.name;
-        if (c.locked) {
-            EXPECT_EQ(f.model->GetUndoCount(), 0) << c.name;
-            continue;
-        }
-        // An insertion and its drag are two steps; everything else one.
+        EXPECT_EQ(f.model->GetUndoCount(), c.steps) << c.name;
         while (f.model->GetUndoCount() > 0)
             ASSERT_TRUE(f.model->Undo());
         EXPECT_EQ(RecordBytes(*f.model), before) << c.name;
@@ -335,6 +340,13 @@ TEST(PointerEditing, CtrlClickOnTheClosingSegmentOfAClosedShapeInsertsAfterTheLa
                 ? static_cast<CFODrawShape*>(AddLine<CFOPolygonShape>(*f.model, {corners[0], corners[1], corners[2]}))
                 : AddLine(*f.model, {corners[0], corners[1], corners[2]});
         ASSERT_TRUE(v.AddToSelection(shape));
+        // A polygon takes points only while points are edited; a polyline always.
+        if (closed) {
+            PointerGesture(v).Drag({closing}, Qt::ControlModifier);
+            EXPECT_EQ(PointsOf(shape), corners);
+            EXPECT_EQ(f.model->GetUndoCount(), 0);
+            v.m_editPoints = true;
+        }
         PointerGesture(v).Drag({closing, closing + QPoint(0, 6)}, Qt::ControlModifier);
         if (!closed) {
             EXPECT_EQ(PointsOf(shape), corners);

@@ -1,8 +1,8 @@
 // The in-place text editor over a text shape, on Qt's offscreen platform: it opens over the shape in the view's
 // window, takes typed text, commits on Enter and on Esc alike through the view, breaks lines where it should, copies
-// the whole text and cuts the selection (and leaves the clipboard alone with no text), refuses to paste over the
-// private format,
-// keeps to its text limit, and survives the edit being ended from inside its own key handler.
+// and cuts the selection (Cut removes what it copied; with nothing selected the clipboard and the text stay alone),
+// refuses to paste over the private format, keeps to its text limit, and survives the edit being ended from inside
+// its own key handler.
 #include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOStaticShape.h"

@@ -169,6 +169,24 @@ TEST_F(PageModel, CloneCopiesPageFieldsAndProperties) {
     EXPECT_FALSE(copy->IsModified());
 }
 
+// The keep-inside option is taken by the base model's copy, not by the page model's (a page keeps its own).
+TEST_F(PageModel, CopyLeavesTheKeepInsideOption) {
+    CFOMultiPageModel page;
+    page.SetKeepInside(true);
+    std::unique_ptr<CFOMultiPageModel> copy(page.Clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsKeepInside());
+    CFOMultiPageModel target;
+    target.SetKeepInside(true);
+    target.CopyFrom(CFOMultiPageModel());
+    EXPECT_TRUE(target.IsKeepInside());
+
+    CFODataModel model;
+    model.SetKeepInside(true);
+    std::unique_ptr<CFODataModel> modelCopy(model.Clone());
+    EXPECT_TRUE(modelCopy->IsKeepInside());
+}
+
 TEST_F(PageModel, ItemDrawsThumbnailFrameAndLabelByMarkedFlag) {
     constexpr QRgb kBackground = 0xFF00FF00;
     const platform::Rect item(10, 10, 130, 150);

@@ -1,0 +1,222 @@
+// A shape held by a group is on the page: a group reaches the page in a record (here a paste), and its members,
+// which the pointer and the double-click reach, stay selected through the model's notices, take their edits as
+// undoable steps and keep the text typed into them.
+#include "PointerGesture.h"
+
+#include "annotation/canvas/CFOTextEdit.h"
+#include "annotation/canvas/FOShapeClipboard.h"
+#include "annotation/canvas/FOToolStates.h"
+#include "annotation/shapes/CFOGroupShape.h"
+#include "annotation/shapes/CFOLineShape.h"
+#include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/CFOStaticShape.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+void Key(QWidget* w, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+void DoubleClick(CFODrawView& view, const QPoint& at) {
+    QWidget* w = view.viewport();
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// The private clipboard record of one group holding a text box, a rectangle, a group with one more rectangle and a
+// line, as another program may offer it.
+QByteArray GroupRecord() {
+    auto* text = new CFOStaticShape;
+    text->Create(Rect(100, 100, 300, 140), QStringLiteral("before"));
+    auto* rect = new CFORectShape;
+    rect->Create(Rect(100, 200, 200, 260), QString());
+    auto* deep = new CFORectShape;
+    deep->Create(Rect(250, 200, 350, 260), QString());
+    auto* inner = new CFOGroupShape;
+    inner->AddMember(deep);
+    auto* line = new CFOLineShape;
+    const Point ends[2] = {Point(400, 100), Point(500, 180)};
+    line->Create(Rect(ends[0], ends[1]), QString());
+    line->SetPointsPtr(ends, 2);
+    line->UpdateArea();
+    auto* group = new CFOGroupShape;
+    group->AddMember(text);
+    group->AddMember(rect);
+    group->AddMember(inner);
+    group->AddMember(line);
+    CFOCompList list;
+    list.AddTail(group); // the list's reference is the group's only one
+    return FOWriteShapeRecord(list);
+}
+
+class GroupOnPage : public ::testing::Test {
+protected:
+    GroupOnPage() : f(800, 600) {
+        auto* data = new QMimeData;
+        data->setData(FOGetShapeClipFormat(), GroupRecord());
+        QGuiApplication::clipboard()->setMimeData(data);
+        f.view->OnEditPaste();
+        QGuiApplication::clipboard()->clear();
+        f.model->ClearUndoRedo();
+        f.view->ClearSelection();
+        ViewFixture::Settle();
+        EXPECT_EQ(f.model->GetShapes().GetCount(), 1);
+        group = dynamic_cast<CFOGroupShape*>(f.model->GetShapes().GetHead());
+        EXPECT_NE(group, nullptr);
+        if (!group || group->GetMemberCount() != 4)
+            return;
+        const CFOCompList& members = group->GetMembers();
+        CFOCompList::POSITION pos = members.GetHeadPosition();
+        text = dynamic_cast<CFOStaticShape*>(static_cast<CFODrawShape*>(members.GetNext(pos)));
+        rect = static_cast<CFODrawShape*>(members.GetNext(pos));
+        auto* inner = dynamic_cast<CFOGroupShape*>(static_cast<CFODrawShape*>(members.GetNext(pos)));
+        deep = inner ? static_cast<CFODrawShape*>(inner->GetMembers().GetHead()) : nullptr;
+        line = dynamic_cast<CFOLineShape*>(static_cast<CFODrawShape*>(members.GetNext(pos)));
+    }
+
+    // Any report of the model.
+    void ModelNotice() {
+        f.model->NotifyObservers(FOHint::RepaintAll, nullptr);
+        ViewFixture::Settle();
+    }
+
+    // The client point over the middle of the shape.
+    QPoint Over(const CFODrawShape* shape) const {
+        const Rect r = shape->GetBoundRect();
+        const Point at = f.view->LogicalToDevice(Point((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        return QPoint(at.x, at.y);
+    }
+
+    ViewFixture f;
+    CFOGroupShape* group = nullptr;
+    CFOStaticShape* text = nullptr;
+    CFODrawShape* rect = nullptr;
+    CFODrawShape* deep = nullptr;
+    CFOLineShape* line = nullptr;
+};
+
+TEST_F(GroupOnPage, TextTypedIntoAMemberIsStoredAsOneStepAndSavedAgain) {
+    ASSERT_NE(text, nullptr);
+    DoubleClick(*f.view, Over(text));
+    ViewFixture::Settle();
+    ASSERT_EQ(f.view->GetEditShape(), text);
+    QPointer<CFOTextEdit> editor = dynamic_cast<CFOTextEdit*>(text->GetEditor());
+    ASSERT_TRUE(editor);
+    editor->SetWindowText(QStringLiteral("after"));
+    ModelNotice(); // the editor stays open, its text kept
+    ASSERT_EQ(f.view->GetEditShape(), text);
+    ASSERT_TRUE(editor);
+    Key(editor, Qt::Key_Return);
+    ViewFixture::Settle();
+
+    EXPECT_EQ(f.view->GetEditShape(), nullptr);
+    EXPECT_EQ(text->GetCaption(), QStringLiteral("after"));
+    EXPECT_EQ(f.model->GetUndoCount(), 1);
+    // The record saved again holds the member's new text.
+    CFODataModel reread;
+    platform::Archive in(RecordBytes(*f.model));
+    reread.Serialize(in);
+    ASSERT_EQ(reread.GetShapes().GetCount(), 1);
+    auto* readGroup = dynamic_cast<CFOGroupShape*>(reread.GetShapes().GetHead());
+    ASSERT_NE(readGroup, nullptr);
+    auto* readText = dynamic_cast<CFOStaticShape*>(static_cast<CFODrawShape*>(readGroup->GetMembers().GetHead()));
+    ASSERT_NE(readText, nullptr);
+    EXPECT_EQ(readText->GetCaption(), QStringLiteral("after"));
+
+    ASSERT_TRUE(f.model->Undo());
+    EXPECT_EQ(text->GetCaption(), QStringLiteral("before"));
+}
+
+TEST_F(GroupOnPage, EscKeepsTheTextTypedIntoAMember) {
+    ASSERT_NE(text, nullptr);
+    const Rect r = text->GetBoundRect();
+    ASSERT_TRUE(f.view->StartTextEdit(text, Point(r.left + 10, r.top + 10)));
+    QPointer<CFOTextEdit> editor = dynamic_cast<CFOTextEdit*>(text->GetEditor());
+    ASSERT_TRUE(editor);
+    editor->SetWindowText(QStringLiteral("typed"));
+    Key(editor, Qt::Key_Escape);
+    ViewFixture::Settle();
+    EXPECT_EQ(text->GetCaption(), QStringLiteral("typed"));
+    EXPECT_EQ(f.model->GetUndoCount(), 1);
+}
+
+TEST_F(GroupOnPage, AMemberStaysSelectedAndADragOfItIsOneUndoStep) {
+    ASSERT_NE(rect, nullptr);
+    ASSERT_NE(deep, nullptr);
+    // At any depth: a member of the group's own member group too.
+    for (CFODrawShape* member : {rect, deep}) {
+        f.view->ClearSelection();
+        ASSERT_TRUE(f.view->AddToSelection(member));
+        ModelNotice();
+        EXPECT_TRUE(f.view->GetSelection().Find(member)) << "a selected member stays selected";
+    }
+
+    // A click selects the member (its primary mark is part of the record), a drag then moves it.
+    f.view->ClearSelection();
+    const QPoint from = Over(rect);
+    PointerGesture(*f.view).Drag({from});
+    ASSERT_EQ(f.view->GetSelection().GetCount(), 1);
+    EXPECT_EQ(f.view->GetSelection().GetHead(), rect);
+    const QByteArray before = RecordBytes(*f.model);
+    const Rect was = rect->GetBoundRect();
+    PointerGesture(*f.view).Drag({from, from + QPoint(10, 5), from + QPoint(30, 20)});
+    EXPECT_EQ(f.view->m_dragState, FODragState::Select);
+    EXPECT_EQ(rect->GetBoundRect().left, was.left + 30);
+    EXPECT_EQ(rect->GetBoundRect().top, was.top + 20);
+    EXPECT_EQ(f.model->GetUndoCount(), 1);
+    ASSERT_TRUE(f.model->Undo());
+    EXPECT_EQ(rect->GetBoundRect(), was);
+    EXPECT_EQ(RecordBytes(*f.model), before);
+}
+
+TEST_F(GroupOnPage, APointDragOnAMemberIsOneUndoStep) {
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(f.view->AddToSelection(line));
+    f.view->ResetPrimarySelection();
+    std::vector<Point> points;
+    line->GetPointsArray(points);
+    ASSERT_EQ(points.size(), 2u);
+    const QByteArray before = RecordBytes(*f.model);
+    const Point end = f.view->LogicalToDevice(points[1]);
+    const QPoint at(end.x, end.y);
+    PointerGesture(*f.view).Drag({at, at + QPoint(10, 5), at + QPoint(20, 10)});
+    std::vector<Point> moved;
+    line->GetPointsArray(moved);
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[0], points[0]);
+    EXPECT_EQ(moved[1], points[1] + Point(20, 10));
+    EXPECT_EQ(f.model->GetUndoCount(), 1);
+    ASSERT_TRUE(f.model->Undo());
+    EXPECT_EQ(RecordBytes(*f.model), before);
+}
+
+// Deleting a shape inside a group removes nothing: the removal takes only the page's own shapes, so nothing is
+// recorded, and the member stays in its group and selected.
+TEST_F(GroupOnPage, DeleteOfAMemberRemovesNothing) {
+    ASSERT_NE(rect, nullptr);
+    ASSERT_TRUE(f.view->AddToSelection(rect));
+    const QByteArray before = RecordBytes(*f.model);
+    CFOCompList list(10);
+    list.AddTail(rect);
+    f.view->DeleteShapes(list);
+    ViewFixture::Settle();
+    EXPECT_EQ(f.model->GetUndoCount(), 0);
+    EXPECT_EQ(RecordBytes(*f.model), before);
+    EXPECT_TRUE(group->Holds(rect));
+    EXPECT_TRUE(f.view->GetSelection().Find(rect));
+}
+
+} // namespace
