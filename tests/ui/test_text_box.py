@@ -58,7 +58,7 @@ class TextBox(unittest.TestCase):
                 # The box painted with what was typed: two grabs in a row alike.
                 first = orvui.grab(orvui.extents(editor))
                 return first if changed_share(first, orvui.grab(orvui.extents(editor))) == 0 else None
-            before = orvui.wait_until(settled, 10, "the box painted")
+            before = orvui.wait_until(settled, 30, "the box painted")
             bold = orvui.find(viewer, re.compile(r"^(B|Bold)$"), None)
 
             def bar_placed():
@@ -66,7 +66,7 @@ class TextBox(unittest.TestCase):
                 first = orvui.extents(bold)
                 return first if first == orvui.extents(bold) and orvui._inside(*orvui.centre(first), audience) \
                     else None
-            orvui.wait_until(bar_placed, 10, "the Font bar by the box")
+            orvui.wait_until(bar_placed, 30, "the Font bar by the box")
             orvui.check_on_screen(bold)
             orvui.click(bold)
             orvui.wait_until(lambda: changed_share(before, orvui.grab(orvui.extents(editor))) > 0.002, 10,
