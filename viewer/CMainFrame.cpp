@@ -119,6 +119,9 @@ bool CMainFrame::PlaceOnViewerMonitor() {
     const bool bPlaced = m_target.MoveToViewerMonitor(this);
     if (bPlaced && m_pToolBar && !m_pToolBar->AreBarsMade())
         m_pToolBar->CreateBars();
+    // An open pane goes along to another audience monitor (presenting goes on there).
+    if (bPlaced && m_pPane && m_pPane->IsOpen())
+        KeepPaneOnMonitor();
     return bPlaced;
 }
 

@@ -2,7 +2,8 @@
 """The presenting and audience monitors on screen and by the pointer: in area mode, another presenting monitor chosen
 with Change Monitors takes the red brackets along onto it (none stay on the monitor that now shows the audience
 view); with one monitor left the panel shows its warning in place of the Change Monitors button, and both come back
-with the second monitor. Screenshots go to ORV_OUT."""
+with the second monitor; another audience monitor chosen with "View On:" while annotating takes the "Drawing Tools"
+pane along to its top right. Screenshots go to ORV_OUT."""
 
 import os
 import re
@@ -10,7 +11,7 @@ import subprocess
 import unittest
 
 import orvui
-from controller_presenter_road import bring_back, button, red_box
+from controller_presenter_road import bring_back, button, fully_on, red_box
 
 OUT = os.environ.get("ORV_OUT", ".")
 ONE_MONITOR = re.compile(r"^It is for use with multiple monitors")
@@ -67,6 +68,40 @@ class Monitors(unittest.TestCase):
         self.choose_source("Primary Monitor")
         orvui.wait_until(lambda: red_box(self.presenting), what="the brackets back on the primary monitor")
         orvui.wait_until(lambda: red_box(self.audience) is None, what="none left on the external one")
+
+    def test_another_audience_monitor_takes_the_drawing_pane_along(self):
+        # A third monitor to the right of the audience monitor, so that "View On:" has another one to offer.
+        def third_monitor_off():
+            xrandr("--output", "DUMMY2", "--off")
+            orvui.wait_until(lambda: "DUMMY2" not in orvui.monitors(), what="the third monitor off")
+        subprocess.run(["xrandr", "--addmode", "DUMMY2", "1024x768"], stderr=subprocess.DEVNULL)
+        self.addCleanup(third_monitor_off)
+        xrandr("--output", "DUMMY2", "--mode", "1024x768", "--right-of", "DUMMY1")
+        third = orvui.wait_until(lambda: orvui.monitors().get("DUMMY2"), what="the third monitor on")
+
+        orvui.click(self.start_button)
+        annotate = button(self.app, "Annotate")
+        bring_back(self.window, self.presenting)
+        orvui.click(annotate)
+        viewer = orvui.app("ORVViewer")
+        title = orvui.find(viewer, "Drawing Tools", "label", timeout=20)
+        orvui.wait_until(lambda: fully_on(orvui.window_rect(orvui.window_of(title)), self.audience),
+                         what="the pane on the audience monitor")
+
+        bring_back(self.window, self.presenting)
+        view_on = orvui.find(self.window, "External Monitor 1", "combo box")
+        orvui.click(view_on)
+        # The list opens in a pop-up below the status bar, outside the main window.
+        item = orvui.settled(orvui.find(self.app, "External Monitor 2", "list item"))
+        orvui.click_at(*orvui.centre(item))
+        orvui.wait_until(lambda: view_on.name == "External Monitor 2", what="External Monitor 2 chosen")
+
+        def pane_at_top_right():
+            x, y, w, h = orvui.window_rect(orvui.window_of(title))
+            return fully_on((x, y, w, h), third) and x + w > third[0] + third[2] // 2 and y < third[1] + third[3] // 2
+        orvui.wait_until(pane_at_top_right, what="the pane at the top right of the new audience monitor")
+        orvui.check_on_screen(orvui.find(viewer, "Pen", "push button"))
+        orvui.screenshot(os.path.join(OUT, "monitors-pane-moved.png"))
 
     def test_one_monitor_left_shows_the_warning_in_place_of_change_monitors(self):
         change = button(self.app, "Change Monitors")
