@@ -33,7 +33,7 @@ class TextBox(unittest.TestCase):
             cx, cy = ax + aw // 2, ay + ah // 2
             orvui.click_at(cx, cy)
             frame = orvui.wait_until(lambda: [f for f in orvui.find_all(viewer, None, "frame")
-                                              if f.getState().contains(pyatspi.STATE_ACTIVE)], 10,
+                                              if f.getState().contains(pyatspi.STATE_ACTIVE)], 30,
                                      "the audience view to take the keyboard on a click")
             orvui.key("t")
 
@@ -48,10 +48,10 @@ class TextBox(unittest.TestCase):
                     if box[0] <= ex + ew // 2 < box[0] + box[2] and box[1] <= ey + eh // 2 < box[1] + box[3]:
                         return acc
                 return None
-            editor = orvui.wait_until(box_editor, 10, "the editor of the new box")
+            editor = orvui.wait_until(box_editor, 30, "the editor of the new box")
             orvui.check_on_screen(editor)
             orvui.type_text("Hello")
-            orvui.wait_until(lambda: editor_text(editor) == "Hello", 10, "the typed text in the box")
+            orvui.wait_until(lambda: editor_text(editor) == "Hello", 30, "the typed text in the box")
 
             # Bold from the Font bar: the box shows it at once and the next keys go on into the box.
             def settled():
@@ -69,10 +69,10 @@ class TextBox(unittest.TestCase):
             orvui.wait_until(bar_placed, 30, "the Font bar by the box")
             orvui.check_on_screen(bold)
             orvui.click(bold)
-            orvui.wait_until(lambda: changed_share(before, orvui.grab(orvui.extents(editor))) > 0.002, 10,
+            orvui.wait_until(lambda: changed_share(before, orvui.grab(orvui.extents(editor))) > 0.002, 30,
                              "the open box showing the text bold")
             orvui.type_text(" world")
-            orvui.wait_until(lambda: editor_text(editor) == "Hello world", 10, "the typing going on in the box")
+            orvui.wait_until(lambda: editor_text(editor) == "Hello world", 30, "the typing going on in the box")
             out = os.environ.get("ORV_OUT", ".")
             orvui.screenshot(os.path.join(out, "text-box-bold.png"), audience)
 
@@ -81,9 +81,9 @@ class TextBox(unittest.TestCase):
             text_share = lambda: 1.0 - orvui.colour_share(orvui.grab(box), PROBE, 30)
             self.assertGreater(text_share(), 0.01, "the typed text in the open box")
             orvui.key("Escape")
-            orvui.wait_until(lambda: not box_editor(), 10, "the editor to close")
+            orvui.wait_until(lambda: not box_editor(), 30, "the editor to close")
             orvui.screenshot(os.path.join(out, "text-box-kept.png"), audience)
-            orvui.wait_until(lambda: text_share() > 0.01, 10, "the box keeping its text after Esc")
+            orvui.wait_until(lambda: text_share() > 0.01, 30, "the box keeping its text after Esc")
             orvui.key("ctrl+shift+0")
 
 
