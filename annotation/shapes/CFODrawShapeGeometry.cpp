@@ -424,8 +424,11 @@ bool CFODrawShape::MovePoint(int nIndex, int dx, int dy) {
     const int64_t m = platform::MaxCoordinate;
     dx = int(std::clamp<int64_t>(int64_t(m_points[nIndex].x) + dx, -m, m) - m_points[nIndex].x);
     dy = int(std::clamp<int64_t>(int64_t(m_points[nIndex].y) + dy, -m, m) - m_points[nIndex].y);
-    if (!OffsetOriginal(m_pMatrix.get(), m_originalPoints[nIndex], dx, dy))
+    // The stored point too: through a transform that shrinks, the bound of the current point is not enough.
+    Point original = m_originalPoints[nIndex];
+    if (!OffsetOriginal(m_pMatrix.get(), original, dx, dy) || !platform::IsPointInRange(original))
         return false;
+    m_originalPoints[nIndex] = original;
     ApplyMatrix();
     UpdateArea();
     return true;
