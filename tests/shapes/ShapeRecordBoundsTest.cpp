@@ -393,3 +393,25 @@ TEST(ForeignRecordBounds, LinePointMovesStopAtTheBound) {
             c.name);
     }
 }
+
+// A paste moves the shapes read by its offset, which stops at the coordinate bound. Through a transform that leaves a
+// point at a half, rounded away from zero, the move to the bound would land that point one unit past it.
+TEST(ForeignRecordBounds, PasteOffsetThroughATransformStopsAtTheBound) {
+    RegisterShapeClasses();
+    for (const auto& [dx, dy] : {std::pair{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX, INT_MIN}}) {
+        CFOLineShape line;
+        line.Create(Rect(0, 0, 100, 100), QString());
+        const Point points[] = {{1, 1}, {3, 3}};
+        line.SetPointsPtr(points, 2);
+        line.Scale(1.5, 1.5, 0, 0); // the first point at (1.5, 1.5)
+        const std::string what = "offset " + std::to_string(dx) + ", " + std::to_string(dy);
+        ExpectRefusedOrReadsBack(
+            Stored(line), false,
+            [&](CFODrawShape& read) {
+                read.Offset(dx, dy);
+                for (int i = 0; i < read.GetPointCount(); ++i)
+                    EXPECT_TRUE(platform::IsPointInRange(read.GetPoints()[i])) << what << ", point " << i;
+            },
+            what);
+    }
+}
