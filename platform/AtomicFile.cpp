@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace platform {
 
 BoundedFile ReadFileBounded(const QString& path, qint64 maxBytes) {
@@ -24,10 +26,23 @@ BoundedFile ReadFileBounded(const QString& path, qint64 maxBytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return result;
-    // One byte more than the cap tells a file that grew after the size check.
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return result;
+    // What the file holds and one byte more, which tells a file that grew after the size check; such a file is read
+    // on in steps that double, up to one byte past the cap. Never a buffer of the cap's size for a small file: the
+    // caps are far above what the files usually hold.
+    const qint64 limit = maxBytes + 1;
+    QByteArray bytes;
+    qint64 want = std::min(info.size() + 1, limit);
+    for (;;) {
+        const qsizetype have = bytes.size();
+        bytes.resize(qsizetype(want));
+        const qint64 got = file.read(bytes.data() + have, want - have);
+        if (got < 0 || file.error() != QFileDevice::NoError)
+            return result;
+        bytes.resize(have + qsizetype(got));
+        if (bytes.size() < want || want == limit)
+            break;
+        want = std::min(want * 2, limit);
+    }
     if (bytes.size() > maxBytes) {
         result.status = BoundedFile::TooLarge;
         return result;

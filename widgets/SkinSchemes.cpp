@@ -1,10 +1,10 @@
 #include "widgets/SkinSchemes.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "text/IniFile.h"
 
 #include <QColor>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <optional>
@@ -22,13 +22,10 @@ QString StyleSheet(const QString& name) {
     // Only a file name inside the styles folder.
     if (templateName.isEmpty() || templateName.contains(u'/') || templateName.startsWith(u'.'))
         return QString();
-    QFile file(folder + templateName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxStyleSheetSize)
+    const platform::BoundedFile file = platform::ReadFileBounded(folder + templateName, MaxStyleSheetSize);
+    if (!file.ok())
         return QString();
-    const QByteArray bytes = file.read(MaxStyleSheetSize + 1);
-    if (bytes.size() > MaxStyleSheetSize)
-        return QString();
-    return Fill(QString::fromUtf8(bytes), *scheme);
+    return Fill(QString::fromUtf8(file.bytes), *scheme);
 }
 
 QString Fill(const QString& styleTemplate, const IniFile& scheme) {

@@ -79,11 +79,15 @@ void CFOBaseEndObject::Serialize(platform::Archive& ar) {
     ar >> count;
     if (count < 0 || qsizetype(count) > ar.Remaining() / 8)
         throw platform::ArchiveException(platform::ArchiveException::BadLength);
-    if (ClampSize(length) != length || ClampSize(width) != width)
+    if (ClampSize(length) != length || ClampSize(width) != width || !platform::IsPointInRange(Point(ex, ey)) ||
+        !platform::IsPointInRange(Point(px, py)))
         throw platform::ArchiveException(platform::ArchiveException::Generic);
     std::vector<Point> points(static_cast<size_t>(count));
-    for (Point& pt : points)
+    for (Point& pt : points) {
         ar >> pt.x >> pt.y;
+        if (ClampOutlinePoint(pt) != pt)
+            throw platform::ArchiveException(platform::ArchiveException::Generic);
+    }
 
     m_nLength = length;
     m_nWidth = width;
@@ -108,8 +112,12 @@ void CFOBaseEndObject::Serialize(platform::Archive& ar) {
 // ---- position and outline ------------------------------------------------------------------------------------------
 
 void CFOBaseEndObject::SetEndPoints(const Point& ptEnd, const Point& ptPrev) {
-    m_ptEnd = ptEnd;
-    m_ptPrev = ptPrev;
+    const auto held = [](const Point& p) {
+        const int m = platform::MaxCoordinate;
+        return Point(std::clamp(p.x, -m, m), std::clamp(p.y, -m, m));
+    };
+    m_ptEnd = held(ptEnd);
+    m_ptPrev = held(ptPrev);
     ComputeOutline();
 }
 
@@ -168,7 +176,7 @@ void CFOBaseEndObject::SetPointsArray(const std::vector<Point>& points) {
 void CFOBaseEndObject::SetPointsPtr(const Point* points, int count) {
     AllocPoints(count);
     if (points && count > 0)
-        std::copy(points, points + count, m_points.begin());
+        std::transform(points, points + count, m_points.begin(), ClampOutlinePoint);
 }
 
 void CFOBaseEndObject::ComputeOutline() {}

@@ -13,8 +13,9 @@
 // the outline is recomputed on each call. The outline depends only on L, W, E and P, never on an earlier outline.
 //
 // Records are outside input: the point count is bounded by what is left in the archive, a length or width beyond
-// MaxSize fails the read, a read that fails leaves the object as it was, and a read pen style outside 0..4 keeps the
-// current style as SetLineStyle does.
+// MaxSize, an end or previous point beyond the coordinate bound and an outline point beyond MaxOutline fail the
+// read, a read that fails leaves the object as it was, and a read pen style outside 0..4 keeps the current style as
+// SetLineStyle does. The setters hold the same values within the same bounds.
 #pragma once
 
 #include "annotation/shapes/FOIUnknown.h"
@@ -46,6 +47,15 @@ public:
     // a larger size is refused.
     static constexpr int MaxSize = platform::MaxCoordinate / 4;
     static constexpr int ClampSize(int v) { return v < -MaxSize ? -MaxSize : (v > MaxSize ? MaxSize : v); }
+    // The largest coordinate of an outline point (either sign): the position bound of the shape records, twice the
+    // coordinate bound. The outline joins the owning line's hit area and so its position rectangle; every kind
+    // computes one within it from an end point within the coordinate bound (see MaxSize), and the base keeps the
+    // outline it is given (read or set), which is held to it.
+    static constexpr int MaxOutline = 2 * platform::MaxCoordinate;
+    static constexpr platform::Point ClampOutlinePoint(const platform::Point& p) {
+        const auto clamp = [](int v) { return v < -MaxOutline ? -MaxOutline : (v > MaxOutline ? MaxOutline : v); };
+        return platform::Point(clamp(p.x), clamp(p.y));
+    }
 
     // Length 16, width 8, black solid pen one unit wide, solid brush, no outline, both points (0, 0).
     CFOBaseEndObject();
@@ -63,7 +73,7 @@ public:
     // colour, no-pen flag, pen style, brush type, hatch style, hatch colour, point count, points (all int32).
     void Serialize(platform::Archive& ar) override;
 
-    // Stores both points, then ComputeOutline.
+    // Stores both points, each held within the coordinate bound, then ComputeOutline.
     virtual void SetEndPoints(const platform::Point& ptEnd, const platform::Point& ptPrev);
     virtual void SetEndPoints(int x, int y, int xPrev, int yPrev);
     virtual void GetEndPoints(platform::Point& ptEnd, platform::Point& ptPrev) const;
@@ -87,9 +97,10 @@ public:
     virtual void GetPointsArray(std::vector<platform::Point>& points) const;
     // The outline itself (null when there are no points); valid until the outline changes.
     virtual const platform::Point* GetPointsPtr() const;
-    // AllocPoints with the array's size, then a copy of the points.
+    // AllocPoints with the array's size, then a copy of the points (each held within MaxOutline).
     virtual void SetPointsArray(const std::vector<platform::Point>& points);
-    // AllocPoints with the count, then a copy of the points; a null pointer leaves the points at (0, 0).
+    // AllocPoints with the count, then a copy of the points (each held within MaxOutline); a null pointer leaves the
+    // points at (0, 0).
     virtual void SetPointsPtr(const platform::Point* points, int count);
     int GetPointCount() const { return static_cast<int>(m_points.size()); }
 

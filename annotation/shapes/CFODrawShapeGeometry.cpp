@@ -350,6 +350,30 @@ void CFODrawShape::LimitOffset(int& dx, int& dy) const {
     };
     dx = limit(dx, minX, maxX);
     dy = limit(dy, minY, maxY);
+
+    // The points are the stored ones through the transform, rounded half away from zero: a point at a half that the
+    // move takes across zero lands one unit further than the step, so a move to the bound could pass it. The step is
+    // shortened by what it would pass.
+    if (!m_pMatrix)
+        return;
+    const int64_t m = platform::MaxCoordinate;
+    for (int tries = 0; tries < 3 && (dx != 0 || dy != 0); ++tries) {
+        CFOMatrix moved = *m_pMatrix;
+        moved.TranslateBy(Point(dx, dy));
+        int64_t overX = 0, overY = 0;
+        for (int i = 0; i < m_nPointCount; ++i) {
+            const Point p = Mapped(moved, m_originalPoints[i]);
+            overX = std::max<int64_t>(overX, dx > 0 ? p.x - m : (dx < 0 ? -m - p.x : 0));
+            overY = std::max<int64_t>(overY, dy > 0 ? p.y - m : (dy < 0 ? -m - p.y : 0));
+        }
+        if (overX == 0 && overY == 0)
+            return;
+        const auto shorten = [](int d, int64_t over) {
+            return int(d > 0 ? std::max<int64_t>(0, d - over) : std::min<int64_t>(0, d + over));
+        };
+        dx = shorten(dx, overX);
+        dy = shorten(dy, overY);
+    }
 }
 
 void CFODrawShape::Offset(int dx, int dy) {
@@ -424,8 +448,11 @@ bool CFODrawShape::MovePoint(int nIndex, int dx, int dy) {
     const int64_t m = platform::MaxCoordinate;
     dx = int(std::clamp<int64_t>(int64_t(m_points[nIndex].x) + dx, -m, m) - m_points[nIndex].x);
     dy = int(std::clamp<int64_t>(int64_t(m_points[nIndex].y) + dy, -m, m) - m_points[nIndex].y);
-    if (!OffsetOriginal(m_pMatrix.get(), m_originalPoints[nIndex], dx, dy))
+    // The stored point too: through a transform that shrinks, the bound of the current point is not enough.
+    Point original = m_originalPoints[nIndex];
+    if (!OffsetOriginal(m_pMatrix.get(), original, dx, dy) || !platform::IsPointInRange(original))
         return false;
+    m_originalPoints[nIndex] = original;
     ApplyMatrix();
     UpdateArea();
     return true;

@@ -39,6 +39,19 @@ CFODrawShape::PointArray RoundOutline(const Rect& rect, int rx, int ry) {
     return CFODrawShape::PointArray(path.GetPoints(), path.GetPoints() + path.GetCount());
 }
 
+// Whether every point and its place through the transform lie within the coordinate bound, as the shape reader asks
+// of the original points.
+bool Fits(const CFOMatrix& m, const CFODrawShape::PointArray& points) {
+    for (Point p : points) {
+        if (!platform::IsPointInRange(p))
+            return false;
+        m.TransformPoint(p);
+        if (!platform::IsPointInRange(p))
+            return false;
+    }
+    return true;
+}
+
 int Half(int a, int b) {
     return int((int64_t(a) + b) / 2);
 }
@@ -82,7 +95,7 @@ void CFORoundRectShape::Serialize(Archive& ar) {
             Point h;
             Rect c;
             a >> h.x >> h.y >> c.left >> c.top >> c.right >> c.bottom;
-            if (c.left > c.right || c.top > c.bottom)
+            if (c.left > c.right || c.top > c.bottom || !platform::IsRectInRange(c))
                 throw ArchiveException(ArchiveException::Generic);
             m_handles[0].original = h;
             m_rcCorner = c;
@@ -178,8 +191,12 @@ bool CFORoundRectShape::OffsetHandle1(int dx, int dy) {
     Point p;
     if (!DraggedHandle(*GetOrCreateMatrix(), dx, dy, p))
         return false;
-    m_handles[0].original = p;
     const PointArray outline = OutlineFor(p);
+    // The corner rectangle of a record and the transform are read apart: an outline that would take the shape past
+    // the coordinate bound is not made, so that the shape's record still reads.
+    if (!Fits(*GetOrCreateMatrix(), outline))
+        return false;
+    m_handles[0].original = p;
     if (static_cast<int>(outline.size()) != m_nPointCount)
         SetPointCount(static_cast<int>(outline.size()));
     std::copy(outline.begin(), outline.end(), m_originalPoints.begin());

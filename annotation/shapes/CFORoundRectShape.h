@@ -5,7 +5,8 @@
 // rectangle marker derives from this class.
 //
 // Record: the ports-shape record, the original corner handle (two int32), the corner rectangle (four int32). A corner
-// rectangle that is not normalised (left above right or top above bottom) fails the read: no shape writes one.
+// rectangle that is not normalised (left above right or top above bottom) or reaches past the coordinate bound fails
+// the read: no shape writes one.
 #pragma once
 
 #include "annotation/shapes/CFODrawPortsShape.h"
@@ -42,7 +43,8 @@ public:
     // The array is emptied and receives the current corner handle.
     void GetSpecialPoints(PointArray& points) const override;
     // Drags the corner handle (clamped between the top-left corner and the centre of the corner rectangle) and
-    // rebuilds the outline; true.
+    // rebuilds the outline; true. False, and nothing changes, when the transform has no inverse or the outline would
+    // take a point past the coordinate bound.
     bool OffsetHandle1(int dx, int dy) override;
     // The same on the tracking points and the tracking corner handle; the shape does not change. True.
     bool TrackHandle1(int dx, int dy) override;

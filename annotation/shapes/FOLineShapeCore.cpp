@@ -446,13 +446,35 @@ bool FOLineShapeCore::MovePoint(int nIndex, int dx, int dy) {
     if (nIndex < 0 || nIndex >= m_nPointCount)
         return false;
     const CFOMatrix& m = *GetOrCreateMatrix();
-    PointArray pts;
-    GetTransformedPoints(pts);
+    PointArray before;
+    GetTransformedPoints(before);
+    // The points stay within the coordinate bound of the records, as a moved shape's do. The rules move each point
+    // they touch by the whole step or not at all on each axis, whatever its length: the step is shortened so that
+    // none of them passes the bound, and the rules are applied again with it.
+    PointArray pts = before;
+    const unsigned touched = MovePointIn(pts, nIndex, dx, dy);
+    const auto limit = [](int d, int64_t from) {
+        const int64_t b = platform::MaxCoordinate;
+        if (d > 0)
+            return int(std::min<int64_t>(d, std::max<int64_t>(0, b - from)));
+        return int(std::max<int64_t>(d, std::min<int64_t>(0, -b - from)));
+    };
+    for (const int j : {nIndex - 1, nIndex, nIndex + 1}) {
+        const bool isTouched =
+            j == nIndex || (j == nIndex - 1 && (touched & MovedPrev)) || (j == nIndex + 1 && (touched & MovedNext));
+        if (!isTouched)
+            continue;
+        if (dx != 0 && pts[j].x != before[j].x)
+            dx = limit(dx, before[j].x);
+        if (dy != 0 && pts[j].y != before[j].y)
+            dy = limit(dy, before[j].y);
+    }
+    pts = before;
     const unsigned moved = MovePointIn(pts, nIndex, dx, dy);
     PointArray originals = m_originalPoints;
     const auto takeBack = [&](int j) {
         Point q = pts[j];
-        if (!m.InverseTransformPoint(q))
+        if (!m.InverseTransformPoint(q) || !platform::IsPointInRange(q))
             return false;
         originals[j] = q;
         return true;

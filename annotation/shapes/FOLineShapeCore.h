@@ -40,7 +40,9 @@ public:
     void SetEndArrowKind(int nKind) override;
 
     // The right-angle rules when the flag is set (a neighbour keeps the axis it shares with the first or last point).
-    // False for an index outside the points, or when the transform cannot be inverted; nothing changes then.
+    // The step is shortened so that no point it moves passes the coordinate bound. False for an index outside the
+    // points, or when the transform cannot be inverted or would take a stored point past the bound; nothing changes
+    // then.
     bool MovePoint(int nIndex, int dx, int dy) override;
     // The same on the tracking points (through a copy of the transform); the shape itself does not change.
     bool TrackMovePoint(int nIndex, int dx, int dy) override;

@@ -2,6 +2,7 @@
 
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/ModelClasses.h"
+#include "annotation/shapes/CFODrawPortsShape.h"
 #include "annotation/shapes/FOEndObjectKinds.h"
 #include "annotation/shapes/ShapeClasses.h"
 #include "platform/DeviceContext.h"
@@ -77,6 +78,14 @@ void DrawPage(CFODataModel& model) {
     const platform::Rect whole(0, 0, SurfaceSize, SurfaceSize);
     model.DrawBackground(&dc, whole);
     model.Draw(&dc, whole);
+}
+
+void PasteShape(CFODrawShape& shape, int dx, int dy) {
+    shape.UpdateArea();
+    if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(&shape))
+        pPorts->UpdatePorts();
+    shape.Offset(dx, dy);
+    shape.UpdateArea();
 }
 
 QString TempFolder() {

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class CFODataModel;
+class CFODrawShape;
 
 namespace fuzz {
 
@@ -33,6 +34,10 @@ QImage Surface();
 // Draws the page once as the canvas shows it: its background (canvas, margins, grid, form frame), then its shapes,
 // both over the whole surface.
 void DrawPage(CFODataModel& model);
+
+// What a paste does to each shape it read from the clipboard, with the paste offset (dx, dy): the area rebuilt, the
+// ports placed, the shape moved by the offset and its area rebuilt again.
+void PasteShape(CFODrawShape& shape, int dx, int dy);
 
 // The private temporary folder made by Start().
 QString TempFolder();

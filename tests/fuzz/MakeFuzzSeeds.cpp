@@ -226,6 +226,8 @@ void WriteClipboardSeeds() {
 constexpr int64_t kBound = platform::MaxCoordinate;
 constexpr int64_t kFar = 2000000000; // beyond the bound, within int
 
+QByteArray ReplaceInts(QByteArray bytes, const std::vector<int32_t>& from, const std::vector<int32_t>& to);
+
 // Each record: beyond the bound it is refused; at the bound it loads and draws in bounded work.
 void WriteShapeRegressions() {
     // An ellipse flattened into one hit-area piece per point, twice a load.
@@ -257,6 +259,30 @@ void WriteShapeRegressions() {
     Save("regressions", "shape", "gradient-at-bound", ObjectRecord(&gradient));
     PlaceAt(&gradient, Box(-kFar, -kFar, kFar, kFar));
     Save("regressions", "shape", "gradient-far", ObjectRecord(&gradient));
+
+    // A line whose end is the base class, which keeps the outline it was given: the outline joined the line's area,
+    // and the position rectangle a paste rebuilt from it was refused once saved.
+    CFOLineShape line;
+    line.Create(Rect(8, 8, 72, 56), QString());
+    auto* end = new CFOBaseEndObject;
+    const std::vector<int32_t> outline{1234561, 1234562, 1234563, 1234564};
+    const Point outlinePoints[] = {{outline[0], outline[1]}, {outline[2], outline[3]}};
+    end->SetPointsPtr(outlinePoints, 2);
+    line.SetEndEndObject(end);
+    const int32_t outlineBound = CFOBaseEndObject::MaxOutline;
+    Save("regressions", "shape", "line-base-end-outline-far",
+         ReplaceInts(ObjectRecord(&line), outline, {int32_t(kFar), int32_t(-kFar), outlineBound + 1, 0}));
+    Save("regressions", "shape", "line-base-end-outline-at-bound",
+         ReplaceInts(ObjectRecord(&line), outline, {outlineBound, -outlineBound, -outlineBound, outlineBound}));
+
+    // A rounded rectangle whose corner rectangle, from which a corner drag rebuilds the outline, is far beyond the
+    // bound.
+    CFORoundRectShape round;
+    round.Create(Rect(8, 8, 408, 408), QString());
+    const Rect& c = round.GetCornerRect();
+    Save("regressions", "shape", "roundrect-corner-far",
+         ReplaceInts(ObjectRecord(&round), {c.left, c.top, c.right, c.bottom},
+                     {int32_t(-kFar), int32_t(-kFar), int32_t(kFar), int32_t(kFar)}));
 }
 
 // The bytes with every run of the four little-endian int32 values from replaced by those of to.

@@ -1,7 +1,8 @@
 // Shape records (files of one shape, the clipboard, a model's shape list): any registered shape class read by its
 // class tag, then its hit area built and hit, and the shape drawn. A record that loads must store again into bytes
-// that load and store to the same bytes. Built a second time with ORV_FUZZ_VIEWER_SHAPES for the viewer's own shapes
-// (text box and numbered markers), which a clipboard may bring as well.
+// that load and store to the same bytes; so must the shape once pasted (its area rebuilt, moved by a paste offset,
+// also by one far past the coordinate bound, which the move stops at). Built a second time with ORV_FUZZ_VIEWER_SHAPES
+// for the viewer's own shapes (text box and numbered markers), which a clipboard may bring as well.
 #include "FuzzSupport.h"
 
 #include "annotation/shapes/CFOArea.h"
@@ -12,6 +13,7 @@
 #include "viewer/ViewerClasses.h"
 #endif
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
 
@@ -56,9 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         shape->OnDraw(&dc);
     }
 
-    const QByteArray stored = Store(shape.get());
-    ShapePtr again = Read(stored);
-    if (!again || Store(again.get()) != stored)
-        std::abort();
+    const auto expectReadsBack = [](CFODrawShape* pShape) {
+        const QByteArray stored = Store(pShape);
+        ShapePtr again = Read(stored);
+        if (!again || Store(again.get()) != stored)
+            std::abort();
+    };
+    expectReadsBack(shape.get());
+    fuzz::PasteShape(*shape, 12, 12);
+    expectReadsBack(shape.get());
+    fuzz::PasteShape(*shape, INT_MAX, INT_MIN);
+    expectReadsBack(shape.get());
     return 0;
 }

@@ -54,7 +54,8 @@ void FillDistinct(CFOBaseEndObject& end) {
     end.SetBrushType(2);
     end.SetHatchStyle(HS_CROSS);
     end.SetHatchColor(0x00FF00);
-    const Point points[] = {{1, -2}, {INT_MAX, INT_MIN}, {0, 65536}};
+    // The outline at its bound, either sign.
+    const Point points[] = {{1, -2}, {CFOBaseEndObject::MaxOutline, -CFOBaseEndObject::MaxOutline}, {0, 65536}};
     end.SetPointsPtr(points, 3);
     Point e(100, -100), p(-5, 7);
     // Stored without recomputing: the base computes nothing.
@@ -220,8 +221,9 @@ TEST_F(CFOBaseEndObjectTest, RecordHasTheFieldsInOrderAndRoundTripsByteForByte) 
     FillDistinct(end);
 
     QByteArray expected;
-    for (int32_t v : {21,         -7, 100,      -100,     -5, 7, 0x123456, 1,       3,       0xABCDEF, 1,
-                      PS_DASHDOT, 2,  HS_CROSS, 0x00FF00, 3,  1, -2,       INT_MAX, INT_MIN, 0,        65536})
+    const int32_t far = CFOBaseEndObject::MaxOutline;
+    for (int32_t v : {21,         -7, 100,      -100,     -5, 7, 0x123456, 1,   3,    0xABCDEF, 1,
+                      PS_DASHDOT, 2,  HS_CROSS, 0x00FF00, 3,  1, -2,       far, -far, 0,        65536})
         PutInt(expected, v);
     const QByteArray bytes = RecordOf(end);
     EXPECT_EQ(expected, bytes);

@@ -209,3 +209,209 @@ TEST(DimLineRecord, ExtensionLengthPastTheBoundIsRefused) {
     target.Serialize(in);
     EXPECT_EQ(target.GetExtensionLength(), platform::MaxCoordinate);
 }
+
+// Records made elsewhere can hold what no setter makes. Each one here is made at the bound and past it by patching a
+// marker value in a record the shapes wrote: a record that reads, once its area is rebuilt (as a paste does) and the
+// edit it invites is made, stores a record that reads again; a record past the bound is refused.
+namespace {
+
+// The record with every little-endian int32 equal to the marker replaced by the value.
+QByteArray Patched(QByteArray bytes, int32_t marker, int32_t value) {
+    int found = 0;
+    for (qsizetype i = 0; i + 4 <= bytes.size(); ++i) {
+        if (qFromLittleEndian<int32_t>(bytes.constData() + i) == marker) {
+            qToLittleEndian(value, bytes.data() + i);
+            ++found;
+        }
+    }
+    EXPECT_GT(found, 0) << "marker not in the record";
+    return bytes;
+}
+
+// Reads the record: refused when past the bound, else read back after the edit through ExpectReadsBack.
+void ExpectRefusedOrReadsBack(const QByteArray& record, bool bPast, const std::function<void(CFODrawShape&)>& edit,
+                              const std::string& what) {
+    Owned read;
+    try {
+        read = Read(record);
+    } catch (const ArchiveException&) {
+        EXPECT_TRUE(bPast) << what << ": a record at the bound is refused";
+        return;
+    }
+    EXPECT_FALSE(bPast) << what << ": a record past the bound reads";
+    read->UpdateArea();
+    edit(*read);
+    ExpectReadsBack(*read, what);
+}
+
+constexpr int32_t Marker = 0x00ABCDEF; // inside every bound, and in no record by chance
+
+} // namespace
+
+// A line end read as the base class keeps the outline it was given: the outline joins the line's area, and so its
+// position rectangle, when the area is rebuilt.
+TEST(ForeignRecordBounds, BaseLineEndOutlineAtAndPastTheBound) {
+    RegisterShapeClasses();
+    RegisterEndObjectClasses();
+    const int32_t bound = CFOBaseEndObject::MaxOutline;
+    ASSERT_LT(Marker, bound);
+    CFOLineShape line;
+    line.Create(Rect(0, 0, 100, 100), QString());
+    auto* pEnd = new CFOBaseEndObject;
+    const Point outline[] = {{Marker, 0}, {0, Marker}, {-Marker, -Marker}};
+    pEnd->SetPointsPtr(outline, 3);
+    line.SetEndEndObject(pEnd);
+    const QByteArray record = Stored(line);
+    for (const auto& [value, bPast] : {std::pair{bound, false},
+                                       {-bound, false},
+                                       {platform::MaxCoordinate, false},
+                                       {bound + 1, true},
+                                       {-bound - 1, true},
+                                       {INT_MAX, true},
+                                       {INT_MIN, true}}) {
+        ExpectRefusedOrReadsBack(
+            Patched(record, Marker, value), bPast, [](CFODrawShape&) {}, "outline at " + std::to_string(value));
+    }
+
+    // The setters hold the outline, and the end and previous points, within the same bounds.
+    const Point far[] = {{INT_MAX, INT_MIN}, {bound + 1, -bound - 1}};
+    pEnd->SetPointsPtr(far, 2);
+    EXPECT_EQ(pEnd->GetPointsPtr()[0], Point(bound, -bound));
+    EXPECT_EQ(pEnd->GetPointsPtr()[1], Point(bound, -bound));
+    pEnd->SetEndPoints(Point(INT_MAX, 0), Point(0, INT_MIN));
+    Point ptEnd, ptPrev;
+    pEnd->GetEndPoints(ptEnd, ptPrev);
+    EXPECT_EQ(ptEnd, Point(platform::MaxCoordinate, 0));
+    EXPECT_EQ(ptPrev, Point(0, -platform::MaxCoordinate));
+    ExpectReadsBack(line, "outline set past the bound");
+}
+
+// A line end's own record (a file of one end): an end point past the coordinate bound is refused, so that no kind
+// computes an outline past the outline bound from it.
+TEST(ForeignRecordBounds, LineEndPointsAtAndPastTheBound) {
+    RegisterEndObjectClasses();
+    for (int nKind = 1; nKind <= FOEndObjectKindCount; ++nKind) {
+        std::unique_ptr<CFOBaseEndObject> end(FOCreateEndObject(nKind));
+        end->SetLength(CFOBaseEndObject::MaxSize);
+        end->SetWidth(CFOBaseEndObject::MaxSize);
+        end->SetEndPoints(Point(Marker, Marker), Point(-Marker, Marker));
+        end->AllocPoints(0); // the outline is computed below from the points read
+        Archive out;
+        out.WriteObject(end.get());
+        for (const auto& [value, bPast] : {std::pair{platform::MaxCoordinate, false},
+                                           {-platform::MaxCoordinate, false},
+                                           {platform::MaxCoordinate + 1, true},
+                                           {INT_MIN, true}}) {
+            const std::string what = "kind " + std::to_string(nKind) + ", end point at " + std::to_string(value);
+            std::unique_ptr<CFOBaseEndObject> read;
+            try {
+                Archive in(Patched(out.Bytes(), Marker, value));
+                read.reset(in.ReadObjectAs<CFOBaseEndObject>());
+            } catch (const ArchiveException&) {
+                EXPECT_TRUE(bPast) << what << ": refused";
+                continue;
+            }
+            EXPECT_FALSE(bPast) << what << ": read";
+            read->ComputeOutline();
+            Archive again;
+            again.WriteObject(read.get());
+            try {
+                Archive in(again.Bytes());
+                std::unique_ptr<CFOBaseEndObject> back(in.ReadObjectAs<CFOBaseEndObject>());
+            } catch (const ArchiveException& e) {
+                ADD_FAILURE() << what << ": its outline's record is refused (cause " << e.cause() << ")";
+            }
+        }
+    }
+}
+
+// The rounded rectangle rebuilds its outline from the corner rectangle when its corner handle is dragged. The drag
+// is also tried through a transform that enlarges four times, under which a corner rectangle within the bound gives
+// an outline past it: that drag is not made.
+TEST(ForeignRecordBounds, RoundRectCornerRectangleAtAndPastTheBound) {
+    RegisterShapeClasses();
+    const int32_t m = platform::MaxCoordinate;
+    for (const bool bEnlarged : {false, true}) {
+        CFORoundRectShape shape;
+        shape.Create(Rect(-1000, -1000, 1000, 1000), QString());
+        if (bEnlarged)
+            shape.Scale(4, 4, 0, 0);
+        // The corner rectangle ends the record: made (-marker, -marker, marker, marker).
+        QByteArray record = Stored(shape);
+        for (int i = 0; i < 4; ++i)
+            qToLittleEndian(i < 2 ? -Marker : Marker, record.data() + record.size() - 16 + 4 * i);
+        for (const auto& [value, bPast] :
+             {std::pair{m, false}, {m - 1, false}, {m + 1, true}, {INT_MAX, true}, {INT_MIN, true}}) {
+            QByteArray patched = Patched(record, Marker, value);
+            patched = Patched(patched, -Marker, value == INT_MIN ? INT_MIN : -value);
+            const std::string what =
+                std::string(bEnlarged ? "enlarged, " : "") + "corner rectangle to " + std::to_string(value);
+            ExpectRefusedOrReadsBack(
+                patched, bPast,
+                [&](CFODrawShape& read) {
+                    const bool bMade = read.OffsetHandle1(INT_MAX / 2, INT_MAX / 2);
+                    EXPECT_EQ(bMade, !bEnlarged) << what;
+                },
+                what);
+        }
+    }
+}
+
+// A point moved on a line (a point drag of the view) stops at the coordinate bound, and so do the neighbours that
+// the right-angle rules move with it; through a transform that shrinks, a move that would take a stored point past
+// the bound is not made.
+TEST(ForeignRecordBounds, LinePointMovesStopAtTheBound) {
+    RegisterShapeClasses();
+    const int32_t m = platform::MaxCoordinate;
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        bool bRightAngle;
+        bool bShrunk;
+        int index, dx, dy;
+    };
+    const Case cases[] = {
+        {"end point outward", {{0, 0}, {m, m}}, false, false, 1, INT_MAX, INT_MAX},
+        {"end point outward, the other way", {{0, 0}, {-m, -m}}, false, false, 1, INT_MIN, INT_MIN},
+        {"neighbour nearer the bound", {{0, 0}, {m - 5, 0}, {m - 50, 100}, {0, 100}}, true, false, 2, 1000, 0},
+        {"shrunk", {{0, 0}, {100, 100}}, false, true, 1, m, m},
+    };
+    for (const Case& c : cases) {
+        CFOLineShape line;
+        line.Create(Rect(0, 0, 100, 100), QString());
+        line.SetPointsPtr(c.points.data(), int(c.points.size()));
+        line.SetRightAngle(c.bRightAngle);
+        if (c.bShrunk)
+            line.Scale(0.5, 0.5, 0, 0);
+        ExpectRefusedOrReadsBack(
+            Stored(line), false,
+            [&](CFODrawShape& read) {
+                read.MovePoint(c.index, c.dx, c.dy);
+                for (int i = 0; i < read.GetPointCount(); ++i)
+                    EXPECT_TRUE(platform::IsPointInRange(read.GetPoints()[i])) << c.name << ", point " << i;
+            },
+            c.name);
+    }
+}
+
+// A paste moves the shapes read by its offset, which stops at the coordinate bound. Through a transform that leaves a
+// point at a half, rounded away from zero, the move to the bound would land that point one unit past it.
+TEST(ForeignRecordBounds, PasteOffsetThroughATransformStopsAtTheBound) {
+    RegisterShapeClasses();
+    for (const auto& [dx, dy] : {std::pair{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX, INT_MIN}}) {
+        CFOLineShape line;
+        line.Create(Rect(0, 0, 100, 100), QString());
+        const Point points[] = {{1, 1}, {3, 3}};
+        line.SetPointsPtr(points, 2);
+        line.Scale(1.5, 1.5, 0, 0); // the first point at (1.5, 1.5)
+        const std::string what = "offset " + std::to_string(dx) + ", " + std::to_string(dy);
+        ExpectRefusedOrReadsBack(
+            Stored(line), false,
+            [&](CFODrawShape& read) {
+                read.Offset(dx, dy);
+                for (int i = 0; i < read.GetPointCount(); ++i)
+                    EXPECT_TRUE(platform::IsPointInRange(read.GetPoints()[i])) << what << ", point " << i;
+            },
+            what);
+    }
+}
