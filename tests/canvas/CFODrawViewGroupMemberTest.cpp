@@ -219,6 +219,25 @@ TEST_F(GroupOnPage, APointDragOnAMemberIsOneUndoStep) {
     EXPECT_EQ(RecordBytes(*f.model), before);
 }
 
+// A text member that grows with its text (auto-size) beyond the group's frame: the stored text's step fits the group
+// to it, and so does its undo.
+TEST_F(GroupOnPage, ATextMemberGrownByItsTextIsInsideItsGroupAgain) {
+    ASSERT_NE(text, nullptr);
+    const Rect frame = group->GetPointsBoundRect();
+    const Rect r = text->GetBoundRect();
+    ASSERT_TRUE(f.view->StartTextEdit(text, Point(r.left + 10, r.top + 10)));
+    QPointer<CFOTextEdit> editor = dynamic_cast<CFOTextEdit*>(text->GetEditor());
+    ASSERT_TRUE(editor);
+    editor->SetWindowText(QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn"));
+    Key(editor, Qt::Key_Escape);
+    ViewFixture::Settle();
+    ASSERT_EQ(f.model->GetUndoCount(), 1);
+    ASSERT_GT(text->GetBoundRect().bottom, frame.bottom) << "the text box grew out of the group's frame";
+    EXPECT_EQ(group->GetPointsBoundRect(), MembersBounds(*group));
+    ASSERT_TRUE(f.model->Undo());
+    EXPECT_EQ(group->GetPointsBoundRect(), MembersBounds(*group));
+}
+
 // A member moved out beyond its group's frame (dragged, or a member of a member group moved by the model's move step,
 // as a press there takes the member group): every group holding it fits its members again, so a click at the member's
 // new place finds it; undo and redo leave the frames fitting as well.
