@@ -181,7 +181,8 @@ bool CFOGroupShape::FrameIs(const PointArray& corners) const {
 }
 
 bool CFOGroupShape::MapFrameTo(const PointArray& corners) {
-    if (GetPointCount() != 4)
+    // A frame of no width or height would take a transform that cannot be undone: it takes the points themselves.
+    if (GetPointCount() != 4 || corners[1].x <= corners[0].x || corners[3].y <= corners[0].y)
         return false;
     const Point* o = GetOriginalPoints();
     if (o[0].y != o[1].y || o[1].x != o[2].x || o[2].y != o[3].y || o[3].x != o[0].x || o[1].x <= o[0].x ||
