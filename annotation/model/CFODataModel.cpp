@@ -1,16 +1,20 @@
 #include "annotation/model/CFODataModel.h"
 
+#include "annotation/model/CFOAction.h"
+#include "annotation/model/CFOActionMacro.h"
 #include "annotation/model/CFODirectActionMacro.h"
 #include "annotation/model/CFOFormProperties.h"
 #include "annotation/model/CFOLinkActions.h"
 #include "annotation/model/CFORemoveCompsAction.h"
 #include "annotation/shapes/CFOLinkShape.h"
 #include "annotation/shapes/CFOObserver.h"
+#include "annotation/shapes/FOGeometry.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FO_VALUE.h"
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 ORV_IMPLEMENT_SERIAL(CFODataModel, nullptr, CFODataModel::Schema)
 
@@ -102,6 +106,13 @@ bool CFODataModel::UpdateDocumentTitle(QString& strDocumentTitle) {
 }
 
 void CFODataModel::ActionDone(CFOBaseAction* pAction) {
+    // The groups its steps fitted again are repainted with the action's own area, where they were and where they are.
+    if (const platform::Rect rcFitted = std::exchange(m_rcGroupsFitted, platform::Rect()); !rcFitted.IsRectEmpty()) {
+        if (auto* pSingle = dynamic_cast<CFOAction*>(pAction))
+            pSingle->SetInvalidRect(FOUnionRect(pSingle->GetInvalidRect(), rcFitted));
+        else if (auto* pMacro = dynamic_cast<CFOActionMacro*>(pAction))
+            pMacro->SetInvalidRect(FOUnionRect(pMacro->GetMacroInvalidRect(), rcFitted));
+    }
     NotifyObservers(FOHint::ActionDone, pAction);
 }
 

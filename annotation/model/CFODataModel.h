@@ -158,6 +158,10 @@ public:
     // Whether the shape is on this page: one of its shapes, or a member of one of their groups at any depth. A member
     // is edited where it is (its points, anchors and place), like the shapes of the list.
     bool HoldsShape(const CFODrawShape* pShape) const;
+    // After the shape changed its geometry: every group holding it, at any depth, fits its frame to its members again,
+    // innermost first (the edit steps below run it for the shapes they change, also when undone or redone). The old
+    // and new frames of those groups join the repaint area of the action that is reported next (ActionDone).
+    void FitGroupsAround(const CFODrawShape* pShape);
     // Adds the members of the page's groups, at any depth, to the set (one walk of the groups).
     void CollectGroupMembers(std::unordered_set<const CFODrawShape*>& members) const;
     int GetShapeCount() const { return m_shapes.GetCount(); }
@@ -600,6 +604,8 @@ protected:
     int32_t m_bFormFrame = 1;
     std::vector<std::unique_ptr<CFOBaseProperties>> m_properties;
     ShapeList m_shapes; // indexed: "is this shape in the model" needs no walk
+    // The old and new frames of the groups FitGroupsAround fitted again since the last reported action.
+    platform::Rect m_rcGroupsFitted;
     // The largest tab number of the listed shapes, as last walked or kept by AppendNumbered. It holds while neither
     // the list (its change count) nor any tab number (the style records' epoch) changed since.
     struct KnownMaxTabOrder {

@@ -68,6 +68,7 @@ bool CFODataModel::OffsetShape(CFODrawShape* pShape, int dx, int dy) {
         UpdateAttachedText(pShape);
         pShape->SetRefRect(pShape->GetBoundRect());
         pShape->BeginTracking();
+        FitGroupsAround(pShape);
         SetModifiedFlag(true);
         return true;
     });
@@ -89,6 +90,7 @@ int CFODataModel::OffsetShapes(const CFOCompList& list, int dx, int dy) {
             UpdateAttachedText(pShape);
             pShape->SetRefRect(rect);
             pShape->BeginTracking();
+            FitGroupsAround(pShape);
             ++nCount;
         }
     } catch (const std::exception&) {
@@ -106,6 +108,7 @@ bool CFODataModel::MoveShapePoint(CFODrawShape* pShape, int nIndex, int dx, int 
         if (!pShape->MovePoint(nIndex, dx, dy))
             return false;
         pShape->BeginTracking();
+        FitGroupsAround(pShape);
         SetModifiedFlag(true);
         return true;
     });
@@ -137,6 +140,7 @@ template <class Model> bool OffsetHandleOf(Model& model, CFODrawShape* pShape, i
         }
         (void)bDone; // the shape's own answer does not decide: the handle step ran
         pShape->BeginTracking();
+        model.FitGroupsAround(pShape);
         model.SetModifiedFlag(true);
         return true;
     });
@@ -202,8 +206,10 @@ bool CFODataModel::ScaleShapes(const CFOCompList& list, double sx, double sy, un
     return Guarded([&] {
         CFOCompList::POSITION pos = list.GetHeadPosition();
         while (pos) {
-            if (auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos)))
+            if (auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos))) {
                 ScaleOne(pShape, sx, sy, nAnchor);
+                FitGroupsAround(pShape);
+            }
         }
         SetModifiedFlag(true);
         return true;
@@ -215,6 +221,7 @@ bool CFODataModel::ScaleShape(CFODrawShape* pShape, double sx, double sy, unsign
         return false;
     return Guarded([&] {
         ScaleOne(pShape, sx, sy, nAnchor);
+        FitGroupsAround(pShape);
         SetModifiedFlag(true);
         return true;
     });
@@ -233,6 +240,7 @@ bool CFODataModel::RotateShapes(const CFOCompList& list, int nAngle) {
             pShape->Rotate(nAngle, c.x, c.y);
             const Point c2 = pShape->GetArea(0).GetBoundRect().CenterPoint();
             pShape->Offset(c.x - c2.x, c.y - c2.y);
+            FitGroupsAround(pShape);
         }
         SetModifiedFlag(true);
         return true;
@@ -250,6 +258,7 @@ bool CFODataModel::RotateShape(CFODrawShape* pShape, double x, double y, int nAn
             const Point c2 = pShape->GetCenterPoint();
             pShape->Offset(c.x - c2.x, c.y - c2.y);
         }
+        FitGroupsAround(pShape);
         SetModifiedFlag(true);
         return true;
     });
@@ -262,6 +271,7 @@ bool CFODataModel::SetShapeRefRect(CFODrawShape* pShape, const Rect& rect, doubl
         pShape->SetRectAndUpdate(rect, a, b);
         pShape->SetRefRect(rect);
         pShape->BeginTracking();
+        FitGroupsAround(pShape);
         SetModifiedFlag(true);
         return true;
     });
@@ -401,6 +411,8 @@ void CFODataModel::SetShapeValueDirect(CFODrawShape* pShape, int nPropId, const 
         return;
     pShape->SetPropValue(nPropId, value);
     pShape->UpdateCursorAndEnds();
+    // A value may change the shape's bounds (a text box's caption, a line width).
+    FitGroupsAround(pShape);
 }
 
 FO_VALUE CFODataModel::GetShapeValue(CFODrawShape* pShape, int nPropId) {

@@ -1,6 +1,7 @@
 // The shape collection of the model: adding and removing with tab numbers, drawing order, and the queries over it.
 #include "annotation/model/CFOAddCompAction.h"
 #include "annotation/model/CFODataModel.h"
+#include "annotation/model/CFOMoveCompAction.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/FOGeometry.h"
@@ -119,6 +120,21 @@ bool CFODataModel::HoldsShape(const CFODrawShape* pShape) const {
             return true;
     }
     return false;
+}
+
+void CFODataModel::FitGroupsAround(const CFODrawShape* pShape) {
+    if (!pShape || m_shapes.Find(pShape))
+        return;
+    for (CFOCompList::POSITION pos = m_shapes.GetHeadPosition(); pos;) {
+        auto* pGroup = dynamic_cast<CFOGroupShape*>(m_shapes.GetNext(pos));
+        if (!pGroup)
+            continue;
+        const platform::Rect before = FOGetShapeInvalidRect(*pGroup);
+        if (pGroup->FitFrameAround(pShape)) {
+            m_rcGroupsFitted = FOUnionRect(m_rcGroupsFitted, FOUnionRect(before, FOGetShapeInvalidRect(*pGroup)));
+            return;
+        }
+    }
 }
 
 void CFODataModel::CollectGroupMembers(std::unordered_set<const CFODrawShape*>& members) const {

@@ -6,6 +6,9 @@
 #include "annotation/shapes/FOPropertyTable.h"
 #include "platform/Archive.h"
 
+#include <algorithm>
+#include <cstdint>
+
 using platform::Point;
 using platform::Rect;
 
@@ -73,6 +76,18 @@ bool CFOGroupShape::RemoveMember(CFODrawShape* pShape) {
     m_members.RemoveAt(pos);
     FitFrame();
     return true;
+}
+
+bool CFOGroupShape::FitFrameAround(const CFODrawShape* pShape) {
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
+        CFODrawShape* pMember = MemberAt(m_members, pos);
+        if (pMember == pShape || (pMember->IsKindOf(&CFOGroupShape::classInfo) &&
+                                  static_cast<CFOGroupShape*>(pMember)->FitFrameAround(pShape))) {
+            FitFrame();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CFOGroupShape::LoadMembers(const QByteArray& record) {
@@ -153,9 +168,38 @@ void CFOGroupShape::FitFrame() {
         bounds = bFirst ? r : FOUnionRect(bounds, r);
         bFirst = false;
     }
-    SetPointsArray(
-        {bounds.TopLeft(), Point(bounds.right, bounds.top), bounds.BottomRight(), Point(bounds.left, bounds.bottom)});
+    const PointArray corners = {bounds.TopLeft(), Point(bounds.right, bounds.top), bounds.BottomRight(),
+                                Point(bounds.left, bounds.bottom)};
+    if (!FrameIs(corners) && !MapFrameTo(corners))
+        SetPointsArray(corners);
     PlacePortsOnFrame();
+}
+
+bool CFOGroupShape::FrameIs(const PointArray& corners) const {
+    return GetPointCount() == static_cast<int>(corners.size()) &&
+           std::equal(corners.begin(), corners.end(), GetPoints());
+}
+
+bool CFOGroupShape::MapFrameTo(const PointArray& corners) {
+    // A frame of no width or height would take a transform that cannot be undone: it takes the points themselves.
+    if (GetPointCount() != 4 || corners[1].x <= corners[0].x || corners[3].y <= corners[0].y)
+        return false;
+    const Point* o = GetOriginalPoints();
+    if (o[0].y != o[1].y || o[1].x != o[2].x || o[2].y != o[3].y || o[3].x != o[0].x || o[1].x <= o[0].x ||
+        o[3].y <= o[0].y)
+        return false;
+    const double sx = double(int64_t(corners[1].x) - corners[0].x) / (int64_t(o[1].x) - o[0].x);
+    const double sy = double(int64_t(corners[3].y) - corners[0].y) / (int64_t(o[3].y) - o[0].y);
+    const CFOMatrix m(sx, 0, 0, sy, corners[0].x - o[0].x * sx, corners[0].y - o[0].y * sy);
+    for (int i = 0; i < 4; ++i) {
+        Point p = o[i];
+        m.TransformPoint(p);
+        if (p != corners[size_t(i)])
+            return false;
+    }
+    *GetOrCreateMatrix() = m;
+    ApplyMatrix();
+    return true;
 }
 
 CFOCompositeShape::CFOCompositeShape() : CFOGroupShape(KitType) {}

@@ -6,10 +6,12 @@
 #include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/canvas/FOToolStates.h"
+#include "annotation/model/CFOMoveCompsAction.h"
 #include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
+#include "annotation/shapes/FOGeometry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +20,8 @@
 #include <QMimeData>
 #include <QPointer>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using platform::Point;
 using platform::Rect;
@@ -62,6 +66,17 @@ QByteArray GroupRecord() {
     return FOWriteShapeRecord(list);
 }
 
+// The union of the members' bounds: the frame a group fits.
+Rect MembersBounds(const CFOGroupShape& group) {
+    Rect bounds;
+    const CFOCompList& members = group.GetMembers();
+    for (CFOCompList::POSITION pos = members.GetHeadPosition(); pos;) {
+        const Rect r = static_cast<CFODrawShape*>(members.GetNext(pos))->GetBoundRect();
+        bounds = bounds.IsRectEmpty() ? r : FOUnionRect(bounds, r);
+    }
+    return bounds;
+}
+
 class GroupOnPage : public ::testing::Test {
 protected:
     GroupOnPage() : f(800, 600) {
@@ -82,7 +97,7 @@ protected:
         CFOCompList::POSITION pos = members.GetHeadPosition();
         text = dynamic_cast<CFOStaticShape*>(static_cast<CFODrawShape*>(members.GetNext(pos)));
         rect = static_cast<CFODrawShape*>(members.GetNext(pos));
-        auto* inner = dynamic_cast<CFOGroupShape*>(static_cast<CFODrawShape*>(members.GetNext(pos)));
+        inner = dynamic_cast<CFOGroupShape*>(static_cast<CFODrawShape*>(members.GetNext(pos)));
         deep = inner ? static_cast<CFODrawShape*>(inner->GetMembers().GetHead()) : nullptr;
         line = dynamic_cast<CFOLineShape*>(static_cast<CFODrawShape*>(members.GetNext(pos)));
     }
@@ -104,6 +119,7 @@ protected:
     CFOGroupShape* group = nullptr;
     CFOStaticShape* text = nullptr;
     CFODrawShape* rect = nullptr;
+    CFOGroupShape* inner = nullptr;
     CFODrawShape* deep = nullptr;
     CFOLineShape* line = nullptr;
 };
@@ -201,6 +217,90 @@ TEST_F(GroupOnPage, APointDragOnAMemberIsOneUndoStep) {
     EXPECT_EQ(f.model->GetUndoCount(), 1);
     ASSERT_TRUE(f.model->Undo());
     EXPECT_EQ(RecordBytes(*f.model), before);
+}
+
+// A text member that grows with its text (auto-size) beyond the group's frame: the stored text's step fits the group
+// to it, and so does its undo.
+TEST_F(GroupOnPage, ATextMemberGrownByItsTextIsInsideItsGroupAgain) {
+    ASSERT_NE(text, nullptr);
+    const Rect frame = group->GetPointsBoundRect();
+    const Rect r = text->GetBoundRect();
+    ASSERT_TRUE(f.view->StartTextEdit(text, Point(r.left + 10, r.top + 10)));
+    QPointer<CFOTextEdit> editor = dynamic_cast<CFOTextEdit*>(text->GetEditor());
+    ASSERT_TRUE(editor);
+    editor->SetWindowText(QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn"));
+    Key(editor, Qt::Key_Escape);
+    ViewFixture::Settle();
+    ASSERT_EQ(f.model->GetUndoCount(), 1);
+    ASSERT_GT(text->GetBoundRect().bottom, frame.bottom) << "the text box grew out of the group's frame";
+    EXPECT_EQ(group->GetPointsBoundRect(), MembersBounds(*group));
+    ASSERT_TRUE(f.model->Undo());
+    EXPECT_EQ(group->GetPointsBoundRect(), MembersBounds(*group));
+}
+
+// A member moved out beyond its group's frame (dragged, or a member of a member group moved by the model's move step,
+// as a press there takes the member group): every group holding it fits its members again, so a click at the member's
+// new place finds it; undo and redo leave the frames fitting as well.
+TEST_F(GroupOnPage, AMemberMovedOutOfItsGroupIsHitThereAndTheGroupsFitAgain) {
+    ASSERT_NE(rect, nullptr);
+    ASSERT_NE(deep, nullptr);
+    ASSERT_NE(inner, nullptr);
+    struct Case {
+        CFODrawShape* member;
+        std::vector<CFOGroupShape*> holders; // innermost first
+        CFODrawShape* hit;                   // what a click there finds: the page group's member at the point
+    };
+    for (const Case& c : {Case{rect, {group}, rect}, Case{deep, {inner, group}, inner}}) {
+        SCOPED_TRACE(c.member == rect ? "a member" : "a member of a member group");
+        std::vector<Rect> frames;
+        for (CFOGroupShape* holder : c.holders) {
+            ASSERT_EQ(holder->GetPointsBoundRect(), MembersBounds(*holder));
+            frames.push_back(holder->GetPointsBoundRect());
+        }
+        const Rect was = c.member->GetBoundRect();
+        const Rect outer = group->GetBoundRect();
+
+        f.view->ClearSelection();
+        ASSERT_TRUE(f.view->AddToSelection(c.member));
+        f.view->ResetPrimarySelection();
+        const QByteArray before = RecordBytes(*f.model); // the member's primary mark is part of it
+        if (c.member == rect) {
+            const QPoint from = Over(c.member);
+            PointerGesture(*f.view).Drag({from, from + QPoint(20, 100), from + QPoint(40, 250)});
+        } else {
+            CFOCompList moving;
+            moving.AddTail(c.member);
+            auto* action = new CFOMoveCompsAction(f.model.get(), moving, 40, 250);
+            if (!f.model->Execute(action))
+                delete action;
+        }
+        ViewFixture::Settle();
+        ASSERT_EQ(f.model->GetUndoCount(), 1);
+        const Rect moved = c.member->GetBoundRect();
+        ASSERT_NE(moved, was);
+        ASSERT_GT(moved.top, outer.bottom) << "the member left the group's old frame";
+
+        for (CFOGroupShape* holder : c.holders) {
+            EXPECT_EQ(holder->GetPointsBoundRect(), MembersBounds(*holder));
+            EXPECT_TRUE(holder->GetPointsBoundRect().PtInRect(moved.CenterPoint()));
+        }
+        const Point centre = moved.CenterPoint();
+        EXPECT_EQ(f.model->FindShapeAt(centre.x, centre.y, 0), c.hit) << "a click at the new place finds the member";
+
+        ASSERT_TRUE(f.model->Undo());
+        EXPECT_EQ(c.member->GetBoundRect(), was);
+        for (size_t i = 0; i < c.holders.size(); ++i)
+            EXPECT_EQ(c.holders[i]->GetPointsBoundRect(), frames[i]) << "undone: the frame fits the old places";
+        EXPECT_EQ(RecordBytes(*f.model), before);
+        EXPECT_EQ(f.model->FindShapeAt(centre.x, centre.y, 0), nullptr);
+
+        ASSERT_TRUE(f.model->Redo());
+        EXPECT_EQ(c.member->GetBoundRect(), moved);
+        for (CFOGroupShape* holder : c.holders)
+            EXPECT_EQ(holder->GetPointsBoundRect(), MembersBounds(*holder));
+        ASSERT_TRUE(f.model->Undo());
+        f.model->ClearUndoRedo();
+    }
 }
 
 // Deleting a shape inside a group removes nothing: the removal takes only the page's own shapes, so nothing is
