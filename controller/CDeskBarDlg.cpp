@@ -597,7 +597,7 @@ void CDeskBarDlg::OnMoving(Rect& rect) {
         if ((QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) && (m_nAllowed & AllowFloat)) {
             edge = EdgeFloat;
         } else {
-            // The sides allowed are those of the monitor the bar is dragged on, not of the one it left.
+            // The edges are judged on the monitor the bar is dragged on, not on the one it left.
             m_allowedEdgesPlace = rect;
             edge = GetEdgeFromPoint(m_nAllowed, test.x, test.y);
             m_allowedEdgesPlace.reset();
@@ -633,7 +633,10 @@ int CDeskBarDlg::GetEdgeFromPoint(unsigned flags, int x, int y) {
         Edges allowed;
         GetAllowedEdges(allowed);
         const Point point(x, y);
-        const auto monitor = platform::ScreenSource::Current().NearestToRect(Rect(x, y, x + 1, y + 1));
+        // The point is judged on the monitor whose edges are allowed, not on the one it lies on: a bar dropped across
+        // the edge between two monitors has its test point just over on the other one, at that monitor's edge toward
+        // the bar, and would dock at the far outer edge of its own monitor.
+        const auto monitor = platform::ScreenSource::Current().NearestToRect(AllowedEdgesPlace());
         const Rect screen = monitor ? monitor->rect : DockScreenRect();
         const int scroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         result = EdgeFromPoint(screen, flags, point, allowed, scroll, scroll);

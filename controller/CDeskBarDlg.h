@@ -69,6 +69,8 @@ public:
     void SetDockingEnabled(bool bDocking) { m_bDocking = bDocking; }
     void AppBarDocking(bool bDock);
     void SetState(int nEdge);
+    // The edge for the point, or -2, judged on the monitor nearest to AllowedEdgesPlace(): the one whose edges
+    // GetAllowedEdges allows, wherever the point lies.
     int GetEdgeFromPoint(unsigned flags, int x, int y);
     // Proposes the docked rectangle of the edge (nothing for -2 and -1); false when nothing was proposed.
     bool GetRect(int nEdge, platform::Rect& rect);

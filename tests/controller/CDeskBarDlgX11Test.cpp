@@ -1,8 +1,10 @@
 // The desk bar on the test display (two monitors: 1280x1024 at 0,0 and 1024x768 right of it, openbox): it docks at
 // each outer edge of the screen as a dock window whose strut shrinks the monitor's work area (also when it was
 // registered while already shown), docks without a strut at the edge between the monitors, and undocks to floating,
-// giving the strip back.
+// giving the strip back. Dragged as the controller's dialog is (docking only at the outer edges of the screen), a bar
+// dropped across the edge between the monitors floats there.
 #include "controller/CDeskBarDlg.h"
+#include "controller/ControlDlgRules.h"
 
 #include "platform/WindowTracker.h"
 #include "support/WaitUntil.h"
@@ -21,9 +23,17 @@ class TestBar : public CDeskBarDlg {
 public:
     TestBar() { setWindowTitle(QStringLiteral("desk bar under test")); }
     int autoHidden = 0;
+    // Docks only at the outer edges of the screen, as the controller's dialog does.
+    bool outerEdgesOnly = false;
 
 protected:
     void OnAutoHidden(int) override { ++autoHidden; }
+    void GetAllowedEdges(Edges& allowed) override {
+        if (outerEdgesOnly)
+            allowed = ControlDlg::AllowedEdges(platform::ScreenSource::Current().Monitors(), AllowedEdgesPlace());
+        else
+            CDeskBarDlg::GetAllowedEdges(allowed);
+    }
 };
 
 std::string Xprop(const QStringList& args) {
@@ -187,6 +197,43 @@ TEST_F(DeskBarX11, AtTheEdgeBetweenTheMonitorsDocksWithoutAStrut) {
     EXPECT_TRUE(test::WaitUntil([&] { return bar.WindowRect().right == left.rect.right; }));
     EXPECT_EQ(WorkAreaOf(left.handle), left.rect);
     EXPECT_EQ(WorkAreaOf(monitors[1].handle), monitors[1].rect);
+}
+
+// The edge of a drag is judged on the monitor the dragged bar lies on, the edges allowed there as well as the test
+// point's place: a bar mostly on one monitor whose side lies just over the other one is at no outer edge and floats,
+// where judging the point on the other monitor would dock it at the far outer edge of the first.
+TEST_F(DeskBarX11, DraggedAcrossTheEdgeBetweenTheMonitorsItFloats) {
+    const Rect& left = monitors[0].rect;
+    const Rect& right = monitors[1].rect;
+    ASSERT_EQ(left.right, right.left);
+    bar.outerEdgesOnly = true;
+    const int w = bar.WindowRect().Width();
+    const int h = bar.WindowRect().Height();
+    const int y = right.top + 300;
+    struct Case {
+        const char* name;
+        int x;
+        int edge;
+    };
+    const Case cases[] = {
+        {"mostly on the right monitor, its left side 6 px over the left one", right.left - 6, CDeskBarDlg::EdgeFloat},
+        {"mostly on the left monitor, its right side 6 px over the right one", left.right - w + 6,
+         CDeskBarDlg::EdgeFloat},
+        {"at the right monitor's outer right edge", right.right - w + 4, CDeskBarDlg::EdgeRight},
+        {"at the left monitor's outer left edge", left.left - 4, CDeskBarDlg::EdgeLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect dropped(c.x, y, c.x + w, y + h);
+        Rect rect = dropped;
+        bar.OnEnterSizeMove();
+        bar.OnMoving(rect);
+        EXPECT_EQ(bar.GetProposedEdge(), c.edge);
+        if (c.edge == CDeskBarDlg::EdgeFloat) {
+            EXPECT_EQ(rect, dropped); // the outline stays where the pointer takes it
+        }
+        bar.SetProposedEdge(CDeskBarDlg::EdgeNone);
+    }
 }
 
 TEST_F(DeskBarX11, AutoHiddenBarSlidesAwayLeavingItsFrameAndBackOnRequest) {

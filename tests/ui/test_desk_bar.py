@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The main window as a desk bar, on screen and by the pointer: dragged by its status text it floats where it is
 dropped, docks at each outer edge of the screen and floats again, but never docks at the edge between the two monitors,
-side by side or stacked (there Hide on Bottom and Hide on Top take it to the outer edges, and so does the start-up's
-remembered edge);
+side by side or stacked, nor when dropped across it (there Hide on Bottom and Hide on Top take it to the outer edges,
+and so does the start-up's remembered edge);
 Pause pressed on the docked bar leaves the bar in view under the pointer (and so does resuming), at the top and the
 bottom edge; the tray's "Main Control Pane" brings back a bar minimised to the tray slid into view; and a bar docked
 at an edge comes back at that edge after an exit and a new start. Screenshots go to ORV_OUT."""
@@ -130,13 +130,19 @@ class DeskBar(unittest.TestCase):
             self.drag_bar(*target)
             orvui.wait_until(self.floating_at(*target), what="floating again after the %s edge" % edge)
 
-        # The edge between the monitors: the right edge of the left one, the left edge of the right one.
-        inner = [(left_mon[0] + left_mon[2] - w - 4, centre_of(left_mon)[1]),
-                 (right_mon[0] + 4, centre_of(right_mon)[1])]
+        # The edge between the monitors: the right edge of the left one, the left edge of the right one; and across
+        # it, mostly on the right one with the left side just over the left one, and the other way round.
+        between = left_mon[0] + left_mon[2]
+        inner = [(between - w - 4, centre_of(left_mon)[1]),
+                 (right_mon[0] + 4, centre_of(right_mon)[1]),
+                 (between - 6, centre_of(right_mon)[1]),
+                 (between - w + 6, centre_of(right_mon)[1])]
         for place in inner:
             self.drag_bar(*place)
             orvui.wait_until(self.floating_at(*place), what="floating at the inner edge %s" % (place,))
             stays(self.floating_at(*place), 1.0, "the bar left its place at the inner edge %s" % (place,))
+            if place == inner[2]:
+                orvui.screenshot(os.path.join(OUT, "desk-bar-across-inner-edge.png"))
 
         # Dropped floating, it stays there when the presenter works elsewhere.
         self.drag_bar(*target)
@@ -167,8 +173,9 @@ class DeskBar(unittest.TestCase):
         self.drag_bar(*target)
         orvui.wait_until(self.floating_at(*target), what="the bar floating where it was dropped")
 
-        # At the edge between the monitors, from either side, it floats where it is dropped.
-        inner = [(upper[0] + 200, upper[1] + upper[3] - h - 4), (lower[0] + 200, lower[1] + 4)]
+        # At the edge between the monitors, from either side, and across it, it floats where it is dropped.
+        inner = [(upper[0] + 200, upper[1] + upper[3] - h - 4), (lower[0] + 200, lower[1] + 4),
+                 (lower[0] + 200, lower[1] - 6), (lower[0] + 200, lower[1] - h + 6)]
         for place in inner:
             self.drag_bar(*place)
             orvui.wait_until(self.floating_at(*place), what="floating at the inner edge %s" % (place,))
