@@ -7,7 +7,6 @@
 
 #include "annotation/canvas/CFOWndDC.h"
 #include "annotation/model/CFODataModel.h"
-#include "annotation/shapes/FOGeometry.h"
 
 #include <QCursor>
 #include <QScrollBar>
