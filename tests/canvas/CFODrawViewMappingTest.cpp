@@ -55,17 +55,31 @@ INSTANTIATE_TEST_SUITE_P(Zooms, RoundTripTest,
                                             ::testing::Values(Point(0, 0), Point(37, 11), Point(1000, 600),
                                                               Point(123456, 99999))));
 
+// A canvas in a client area, zoomed to fit (percent 0) or to a percentage.
+struct ZoomCase {
+    Size canvas;
+    Size client;
+    double percent;
+
+    std::string Name() const {
+        return std::to_string(canvas.cx) + " x " + std::to_string(canvas.cy) + " in " + std::to_string(client.cx) +
+               " x " + std::to_string(client.cy) + " at " +
+               (percent == 0 ? std::string("fit") : std::to_string(percent) + " %");
+    }
+    void Apply(TestView& view) const {
+        if (percent == 0)
+            view.ZoomToFitPage();
+        else
+            view.ZoomTo(percent, false);
+    }
+};
+
 // The canvas is painted at the size the scroll ranges and the centring are computed from, fitted or zoomed by a
 // percentage, small or large: its far corner converts to the total device size (within a pixel) and that device
 // point back to the far corner. Fitted, the whole canvas shows, centred, with nothing to scroll; scrolled to the end
 // of a range, the far corner lies on the client's far edge.
 TEST(Mapping, TheCanvasSpansTheTotalDeviceSize) {
-    struct Case {
-        Size canvas;
-        Size client;
-        double percent; // 0: zoom to fit
-    };
-    const Case cases[] = {
+    const ZoomCase cases[] = {
         {{40, 40}, {1920, 1080}, 0},    {{100, 75}, {1024, 768}, 0},
         {{200, 150}, {1024, 768}, 0},   {{333, 217}, {1920, 1080}, 0},
         {{1600, 900}, {400, 300}, 0},   {{40000, 30000}, {400, 300}, 0},
@@ -76,17 +90,11 @@ TEST(Mapping, TheCanvasSpansTheTotalDeviceSize) {
         {{7, 5}, {400, 300}, 12.5},     {{40000, 30000}, {1024, 768}, 270},
         {{1280, 1024}, {1024, 768}, 0}, {{1280, 1024}, {1024, 768}, 156.25},
     };
-    for (const Case& c : cases) {
+    for (const ZoomCase& c : cases) {
         ViewFixture f(c.client.cx, c.client.cy, c.canvas.cx, c.canvas.cy);
-        if (c.percent == 0)
-            f.view->ZoomToFitPage();
-        else
-            f.view->ZoomTo(c.percent, false);
+        c.Apply(*f.view);
         const Size total = f.view->GetTotalDeviceSize();
-        const std::string where = std::to_string(c.canvas.cx) + " x " + std::to_string(c.canvas.cy) + " in " +
-                                  std::to_string(c.client.cx) + " x " + std::to_string(c.client.cy) + " at " +
-                                  (c.percent == 0 ? std::string("fit") : std::to_string(c.percent) + " %");
-        SCOPED_TRACE(where + ", total device size " + std::to_string(total.cx) + " x " + std::to_string(total.cy));
+        SCOPED_TRACE(c.Name() + ", total device size " + std::to_string(total.cx) + " x " + std::to_string(total.cy));
 
         f.view->ScrollToDevicePosition(Point(0, 0), false);
         const Point origin = f.view->LogicalToDevice(Point(0, 0));
@@ -127,22 +135,20 @@ TEST(Mapping, TheCanvasSpansTheTotalDeviceSize) {
 // Painted, the page covers exactly the total device size: a small page fitted (centred) and a small page zoomed in
 // (scrolled to the end) both fill the pixels the scroll ranges and the centring give them, no more and no fewer.
 TEST(Mapping, ThePagePaintsAtTheTotalDeviceSize) {
-    struct Case {
-        Size canvas;
-        Size client;
-        double percent; // 0: zoom to fit
+    const ZoomCase cases[] = {
+        {{100, 75}, {1024, 768}, 0},
+        {{40, 40}, {640, 360}, 0},
+        {{100, 75}, {400, 300}, 1500},
+        {{333, 217}, {640, 360}, 0},
     };
-    for (const Case c : {Case{{100, 75}, {1024, 768}, 0}, Case{{40, 40}, {640, 360}, 0},
-                         Case{{100, 75}, {400, 300}, 1500}, Case{{333, 217}, {640, 360}, 0}}) {
+    for (const ZoomCase& c : cases) {
+        SCOPED_TRACE(c.Name());
         ViewFixture f(c.client.cx, c.client.cy, c.canvas.cx, c.canvas.cy);
         CFOFormProperties* props = f.model->GetFormProperties();
         ASSERT_NE(props, nullptr);
         props->SetAroundColor(0x00FF00);
         props->SetBackColor(0x0000FF);
-        if (c.percent == 0)
-            f.view->ZoomToFitPage();
-        else
-            f.view->ZoomTo(c.percent, false);
+        c.Apply(*f.view);
         // Zoomed in, scrolled to the end of the ranges, where the page's far edges must meet the client's.
         const int end = c.percent == 0 ? 0 : std::numeric_limits<int>::max();
         f.view->ScrollToDevicePosition(Point(end, end), false);
@@ -157,10 +163,10 @@ TEST(Mapping, ThePagePaintsAtTheTotalDeviceSize) {
         const Size total = f.view->GetTotalDeviceSize();
         const Point origin = f.view->LogicalToDevice(Point(0, 0));
         const QRect expected = QRect(origin.x, origin.y, total.cx, total.cy) & QRect(0, 0, c.client.cx, c.client.cy);
-        EXPECT_NEAR(page.left(), expected.left(), 1) << c.canvas.cx << " x " << c.canvas.cy << " at " << c.percent;
-        EXPECT_NEAR(page.top(), expected.top(), 1) << c.canvas.cx << " x " << c.canvas.cy << " at " << c.percent;
-        EXPECT_NEAR(page.right(), expected.right(), 1) << c.canvas.cx << " x " << c.canvas.cy << " at " << c.percent;
-        EXPECT_NEAR(page.bottom(), expected.bottom(), 1) << c.canvas.cx << " x " << c.canvas.cy << " at " << c.percent;
+        EXPECT_NEAR(page.left(), expected.left(), 1);
+        EXPECT_NEAR(page.top(), expected.top(), 1);
+        EXPECT_NEAR(page.right(), expected.right(), 1);
+        EXPECT_NEAR(page.bottom(), expected.bottom(), 1);
     }
 }
 
