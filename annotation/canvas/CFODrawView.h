@@ -14,9 +14,9 @@
 //   shown at the next paint; the view keeps its own invalid region, and a paint first copies the paint buffer into
 //   the front image for that region only, then shows the front image. So an outline drawn with NOTXOR "on the screen"
 //   stays until the next paint of its area, exactly as on a window that is painted over.
-// - Mapping is the anisotropic mapping of platform::DeviceContext (window extent FORound(W / scale), viewport extent
-//   W), with its integer rounding: every conversion goes through a DeviceContext prepared by OnPrepareDC, so
-//   conversions are the exact inverses of painting.
+// - Mapping is the anisotropic mapping of platform::DeviceContext (window extent the canvas size W, viewport extent
+//   the total device size trunc(W x scale) that the scroll ranges use), with its integer rounding: every conversion
+//   goes through a DeviceContext prepared by OnPrepareDC, so conversions are the exact inverses of painting.
 // - The timers of the view (auto-pan 3092, and any the viewer adds) run through a timer map; OnTimer receives each.
 // - Commands reach the view through its command router (GetCommandRouter); the zoom commands are registered there.
 //

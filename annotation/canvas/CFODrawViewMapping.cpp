@@ -7,7 +7,6 @@
 
 #include "annotation/canvas/CFOWndDC.h"
 #include "annotation/model/CFODataModel.h"
-#include "annotation/shapes/FOGeometry.h"
 
 #include <QCursor>
 #include <QScrollBar>
@@ -31,14 +30,10 @@ int TruncToInt(double v) {
         std::clamp(std::trunc(v), double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
-// A window extent: FORound(total / scale), never 0 (the context refuses a zero extent) and inside the int range.
-int WindowExtent(int total, double scale) {
-    const double v = double(total) / scale;
-    if (!(v >= 1.0))
-        return 1;
-    if (v >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return std::max(1, FORound(v));
+// An extent of the mapping: never 0 (the context refuses a zero extent). A canvas zoomed below a pixel still maps
+// to one.
+int Extent(int size) {
+    return std::max(1, size);
 }
 
 // Whether the view may scroll on that axis: a bar that is allowed and has a range.
@@ -131,9 +126,11 @@ void CFODrawView::OnPrepareDC(DeviceContext* pDC) const {
         origin.y = (client.cy - m_totalDev.cy) / 2;
     pDC->SetViewportOrg(origin.x, origin.y);
     pDC->SetWindowOrg(0, 0);
-    const Size total(std::max(1, m_totalLog.cx), std::max(1, m_totalLog.cy));
-    pDC->SetWindowExt(WindowExtent(total.cx, m_zoomScale), WindowExtent(total.cy, m_zoomScale));
-    Size viewportExt = total;
+    // The canvas maps onto the total device size, the size the scroll ranges and the centring above are computed
+    // from: the far corner of the canvas is the far end of the scroll range. An extent of the canvas divided by the
+    // scale and rounded would paint it at another size than that (a 40 x 40 canvas fitted to 1,080 rows at 1,600).
+    pDC->SetWindowExt(Extent(m_totalLog.cx), Extent(m_totalLog.cy));
+    Size viewportExt(Extent(m_totalDev.cx), Extent(m_totalDev.cy));
     MatchDeviceResolution(pDC, viewportExt);
     pDC->SetViewportExt(viewportExt.cx, viewportExt.cy);
 }

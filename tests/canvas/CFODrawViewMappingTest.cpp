@@ -2,11 +2,14 @@
 #include "ViewTestSupport.h"
 
 #include "annotation/canvas/CFOWndDC.h"
+#include "annotation/model/CFOFormProperties.h"
 
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
 
+#include <limits>
+#include <string>
 #include <tuple>
 
 using platform::Point;
@@ -51,6 +54,121 @@ INSTANTIATE_TEST_SUITE_P(Zooms, RoundTripTest,
                          ::testing::Combine(::testing::Values(0.1, 0.125, 0.3, 0.625, 1.0, 1.25, 2.0, 3.3, 7.5, 15.0),
                                             ::testing::Values(Point(0, 0), Point(37, 11), Point(1000, 600),
                                                               Point(123456, 99999))));
+
+// A canvas in a client area, zoomed to fit (percent 0) or to a percentage.
+struct ZoomCase {
+    Size canvas;
+    Size client;
+    double percent;
+
+    std::string Name() const {
+        return std::to_string(canvas.cx) + " x " + std::to_string(canvas.cy) + " in " + std::to_string(client.cx) +
+               " x " + std::to_string(client.cy) + " at " +
+               (percent == 0 ? std::string("fit") : std::to_string(percent) + " %");
+    }
+    void Apply(TestView& view) const {
+        if (percent == 0)
+            view.ZoomToFitPage();
+        else
+            view.ZoomTo(percent, false);
+    }
+};
+
+// The canvas is painted at the size the scroll ranges and the centring are computed from, fitted or zoomed by a
+// percentage, small or large: its far corner converts to the total device size (within a pixel) and that device
+// point back to the far corner. Fitted, the whole canvas shows, centred, with nothing to scroll; scrolled to the end
+// of a range, the far corner lies on the client's far edge.
+TEST(Mapping, TheCanvasSpansTheTotalDeviceSize) {
+    const ZoomCase cases[] = {
+        {{40, 40}, {1920, 1080}, 0},    {{100, 75}, {1024, 768}, 0},
+        {{200, 150}, {1024, 768}, 0},   {{333, 217}, {1920, 1080}, 0},
+        {{1600, 900}, {400, 300}, 0},   {{40000, 30000}, {400, 300}, 0},
+        {{1, 1}, {400, 300}, 0},        {{7, 1000}, {1024, 768}, 0},
+        {{100, 75}, {400, 300}, 1500},  {{3, 3}, {400, 300}, 1500},
+        {{1600, 900}, {400, 300}, 10},  {{1600, 900}, {400, 300}, 33},
+        {{333, 217}, {400, 300}, 125},  {{1600, 900}, {400, 300}, 100},
+        {{7, 5}, {400, 300}, 12.5},     {{40000, 30000}, {1024, 768}, 270},
+        {{1280, 1024}, {1024, 768}, 0}, {{1280, 1024}, {1024, 768}, 156.25},
+    };
+    for (const ZoomCase& c : cases) {
+        ViewFixture f(c.client.cx, c.client.cy, c.canvas.cx, c.canvas.cy);
+        c.Apply(*f.view);
+        const Size total = f.view->GetTotalDeviceSize();
+        SCOPED_TRACE(c.Name() + ", total device size " + std::to_string(total.cx) + " x " + std::to_string(total.cy));
+
+        f.view->ScrollToDevicePosition(Point(0, 0), false);
+        const Point origin = f.view->LogicalToDevice(Point(0, 0));
+        const Point far = f.view->LogicalToDevice(Point(c.canvas.cx, c.canvas.cy));
+        EXPECT_NEAR(far.x - origin.x, total.cx, 1);
+        EXPECT_NEAR(far.y - origin.y, total.cy, 1);
+        // One pixel holds this many canvas units at most.
+        const Size unit((c.canvas.cx + std::max(1, total.cx) - 1) / std::max(1, total.cx),
+                        (c.canvas.cy + std::max(1, total.cy) - 1) / std::max(1, total.cy));
+        const Point back = f.view->DeviceToLogical(Point(origin.x + total.cx, origin.y + total.cy));
+        EXPECT_NEAR(back.x, c.canvas.cx, unit.cx);
+        EXPECT_NEAR(back.y, c.canvas.cy, unit.cy);
+
+        if (c.percent == 0) {
+            EXPECT_LE(total.cx, c.client.cx);
+            EXPECT_LE(total.cy, c.client.cy);
+            EXPECT_EQ(f.view->horizontalScrollBar()->maximum(), 0);
+            EXPECT_EQ(f.view->verticalScrollBar()->maximum(), 0);
+            EXPECT_EQ(origin, Point((c.client.cx - total.cx) / 2, (c.client.cy - total.cy) / 2));
+            EXPECT_GE(far.x, 0);
+            EXPECT_GE(far.y, 0);
+            EXPECT_LE(far.x, c.client.cx);
+            EXPECT_LE(far.y, c.client.cy);
+        }
+
+        // At the end of the scroll ranges the far corner lies on the client's far edge.
+        f.view->ScrollToDevicePosition(Point(std::numeric_limits<int>::max(), std::numeric_limits<int>::max()), false);
+        const Point end = f.view->LogicalToDevice(Point(c.canvas.cx, c.canvas.cy));
+        if (total.cx > c.client.cx) {
+            EXPECT_NEAR(end.x, c.client.cx, 1);
+        }
+        if (total.cy > c.client.cy) {
+            EXPECT_NEAR(end.y, c.client.cy, 1);
+        }
+    }
+}
+
+// Painted, the page covers exactly the total device size: a small page fitted (centred) and a small page zoomed in
+// (scrolled to the end) both fill the pixels the scroll ranges and the centring give them, no more and no fewer.
+TEST(Mapping, ThePagePaintsAtTheTotalDeviceSize) {
+    const ZoomCase cases[] = {
+        {{100, 75}, {1024, 768}, 0},
+        {{40, 40}, {640, 360}, 0},
+        {{100, 75}, {400, 300}, 1500},
+        {{333, 217}, {640, 360}, 0},
+    };
+    for (const ZoomCase& c : cases) {
+        SCOPED_TRACE(c.Name());
+        ViewFixture f(c.client.cx, c.client.cy, c.canvas.cx, c.canvas.cy);
+        CFOFormProperties* props = f.model->GetFormProperties();
+        ASSERT_NE(props, nullptr);
+        props->SetAroundColor(0x00FF00);
+        props->SetBackColor(0x0000FF);
+        c.Apply(*f.view);
+        // Zoomed in, scrolled to the end of the ranges, where the page's far edges must meet the client's.
+        const int end = c.percent == 0 ? 0 : std::numeric_limits<int>::max();
+        f.view->ScrollToDevicePosition(Point(end, end), false);
+        f.view->InvalidateAll(false, false);
+        f.view->PaintNow();
+        const QImage& buffer = f.view->GetPaintBuffer();
+        QRect page;
+        for (int y = 0; y < c.client.cy; ++y)
+            for (int x = 0; x < c.client.cx; ++x)
+                if (buffer.pixel(x, y) == qRgb(255, 0, 0))
+                    page |= QRect(x, y, 1, 1);
+        const Size total = f.view->GetTotalDeviceSize();
+        const Point origin = f.view->LogicalToDevice(Point(0, 0));
+        const QRect expected = QRect(origin.x, origin.y, total.cx, total.cy) & QRect(0, 0, c.client.cx, c.client.cy);
+        EXPECT_NEAR(page.left(), expected.left(), 1);
+        EXPECT_NEAR(page.top(), expected.top(), 1);
+        EXPECT_NEAR(page.right(), expected.right(), 1);
+        EXPECT_NEAR(page.bottom(), expected.bottom(), 1);
+    }
+}
 
 TEST(Zoom, StepsAndLimits) {
     ViewFixture f;
@@ -152,12 +270,19 @@ TEST(Zoom, FitIsNotHeldWithinTheZoomLimitsButNeverReachesZero) {
     EXPECT_GT(thin.view->GetZoomScale(), 0.0);
     thin.view->ZoomIn();
     EXPECT_EQ(thin.view->GetZoomScale(), 0.10000000149011612);
-    // A 3 x 3 canvas at 15: W / s = 0.2 would round to an extent of 0.
+    // A 3 x 3 canvas at 15 maps its 3 units onto the 45 pixels the scroll ranges and the centring use.
     ViewFixture small(400, 300, 3, 3);
     small.view->ZoomTo(1500, false);
     small.view->OnPrepareDC(&dc);
-    EXPECT_EQ(dc.GetWindowExt(), Size(1, 1));
+    EXPECT_EQ(dc.GetWindowExt(), Size(3, 3));
+    EXPECT_EQ(dc.GetViewportExt(), Size(45, 45));
     EXPECT_EQ(small.view->LogicalToDevice(Point(0, 0)).x, (400 - 45) / 2);
+    EXPECT_EQ(small.view->LogicalToDevice(Point(3, 3)).x, (400 - 45) / 2 + 45);
+    // At 10 % it is narrower than a pixel and still maps to one.
+    small.view->ZoomTo(10, false);
+    EXPECT_EQ(small.view->GetTotalDeviceSize(), Size(0, 0));
+    small.view->OnPrepareDC(&dc);
+    EXPECT_EQ(dc.GetViewportExt(), Size(1, 1));
 }
 
 TEST(Scroll, CentringForcesThePositionWithinTwoPixels) {
