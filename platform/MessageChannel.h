@@ -10,7 +10,8 @@
 //   acknowledgement, which carries the handler's result. The receiver acknowledges only after its handler has
 //   returned, so whatever the sender keeps alive until Send returns (a shared-memory block with the arguments) lives
 //   across the receiver's whole handling. A send that is not acknowledged within the timeout returns nothing; its
-//   late acknowledgement is recognised by its sequence number and dropped.
+//   late acknowledgement is recognised by its sequence number, never taken for another send's, and only tells the
+//   late-answer handler that the receiver answers again.
 //
 // Wire format (ClientMessage, format 32, five 32-bit fields):
 //   message:         type = message id; [0] wparam, [1] lparam, [2] sequence (0 for a post), [3] reply window (0 for

@@ -267,6 +267,8 @@ TEST_F(MessageChannel, WhileASendWaitsTheCallerTurnsItsLoopAndALateAnswerIsRepor
     ASSERT_TRUE(WaitUntil([&] { return !received.empty() && !lateAnswers.empty(); }));
     EXPECT_EQ(received[0].wparam, 11u);
     EXPECT_EQ(lateAnswers, std::vector<WindowId>{window}) << "the late answer of the first send, once";
+    m_sender.SetLateAnswerHandler({});
+    m_sender.SetHandler(m_other, {});
 }
 
 TEST_F(MessageChannel, FindsTheEndpointThatOwnsTheClassSelection) {
