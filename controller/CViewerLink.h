@@ -79,7 +79,6 @@ public:
     // event loop (not when the context is gone by then), and gives true. False, and nothing held, when no command
     // waits. For work that reaches the owner from a queued call or a signal while a command waits.
     bool HoldDuringCommand(QObject* pContext, std::function<void()> function);
-    bool CommandInFlight() const { return m_nInFlight > 0; }
 
     // The commands: over the bus while an object is linked, else the channel's operation of the same name.
     int32_t Start(int16_t nKind, uint32_t window, int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom) {
