@@ -265,6 +265,9 @@ uint32_t CORVControlDlg::PanelWindow() const {
 }
 
 void CORVControlDlg::OnStart() {
+    // Reached from a queued call (a window picked) while a command waits: it starts once that one has ended.
+    if (m_link.HoldDuringCommand(this, [this] { OnStart(); }))
+        return;
     // Also while presenting the same target: the pointer settings, Start and the zoom go to the viewer again.
     const int nKind = PanelCaptureKind();
     const uint32_t window = PanelWindow();
@@ -304,6 +307,8 @@ void CORVControlDlg::OnStart() {
 }
 
 void CORVControlDlg::OnPause() {
+    if (m_link.HoldDuringCommand(this, [this] { OnPause(); }))
+        return;
     // A hot key pressed again while the pause waits does not pause twice.
     if (m_nState != Presenting || m_bPausing || !LinkTest())
         return;
@@ -324,7 +329,7 @@ void CORVControlDlg::OnPause() {
 }
 
 void CORVControlDlg::OnStop() {
-    if (m_nState == Stopped)
+    if (m_nState == Stopped || m_link.HoldDuringCommand(this, [this] { OnStop(); }))
         return;
     // A viewer that is gone has stopped too: the controller returns to the stopped state either way then.
     if (m_link.Stop() == 0 || !m_link.HasLink())

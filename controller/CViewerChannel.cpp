@@ -1,25 +1,57 @@
 #include "controller/CViewerChannel.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 using namespace ViewerChannel;
 
 CViewerChannel::CViewerChannel(platform::MessageEndpoint* pEndpoint)
-    : m_pEndpoint(pEndpoint), m_commandMessage(platform::RegisterMessage(CommandMessage)) {}
+    : m_pEndpoint(pEndpoint), m_commandMessage(platform::RegisterMessage(CommandMessage)) {
+    if (m_pEndpoint)
+        m_pEndpoint->SetLateAnswerHandler([this](platform::WindowId window) { Forget(window); });
+}
+
+CViewerChannel::~CViewerChannel() {
+    if (!m_pEndpoint)
+        return;
+    m_pEndpoint->SetLateAnswerHandler({});
+    for (const platform::WindowId window : m_goneWindows)
+        m_pEndpoint->UnwatchWindow(window);
+}
 
 platform::WindowId CViewerChannel::FindViewerWindow() {
-    // The kept window is checked against the selection's owner: a viewer that ended gave the selection up with its
-    // window, and a new one owns it with a window of its own.
-    m_viewerWindow = platform::FindWindowByClass(ViewerWindowClass);
+    // The selection's owner: a viewer that ended gave the selection up with its window, and a new one owns it with a
+    // window of its own.
+    const platform::WindowId owner = platform::FindWindowByClass(ViewerWindowClass);
+    m_viewerWindow = m_goneWindows.count(owner) != 0 ? 0 : owner;
     return m_viewerWindow;
 }
 
-int32_t CViewerChannel::SendCommand(uint32_t nCode, uint32_t nParam) {
-    if (!m_pEndpoint || !m_pEndpoint->IsValid() || !m_viewerWindow)
-        return ResultFalse;
-    const auto result = m_pEndpoint->Send(m_viewerWindow, m_commandMessage, nCode, nParam, kSendTimeout);
-    if (!result) {
+void CViewerChannel::MarkGone(platform::WindowId window) {
+    if (!window || m_goneWindows.count(window) != 0)
+        return;
+    if (m_viewerWindow == window)
         m_viewerWindow = 0;
+    // Watched, so that its number is forgotten with it: X gives a number again once its window is destroyed.
+    if (m_pEndpoint && m_pEndpoint->WatchWindow(window, [this, window] { m_goneWindows.erase(window); }))
+        m_goneWindows.insert(window);
+}
+
+void CViewerChannel::Forget(platform::WindowId window) {
+    if (m_goneWindows.erase(window) != 0 && m_pEndpoint)
+        m_pEndpoint->UnwatchWindow(window);
+}
+
+int32_t CViewerChannel::SendCommand(uint32_t nCode, uint32_t nParam) {
+    // A command from inside another's wait is refused: it would take the other's answer.
+    if (!m_pEndpoint || !m_pEndpoint->IsValid() || !m_viewerWindow || m_pEndpoint->IsSending())
+        return ResultFalse;
+    const platform::WindowId window = m_viewerWindow;
+    const auto result = m_pEndpoint->Send(window, m_commandMessage, nCode, nParam, m_sendTimeout,
+                                          [] { QCoreApplication::processEvents(CommandWaitEvents); });
+    if (!result) {
+        MarkGone(window);
         return ResultFalse;
     }
     return *result == ResultOk ? ResultOk : ResultFalse;

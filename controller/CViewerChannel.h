@@ -7,23 +7,42 @@
 // viewer did it, and 1 when there is no viewer window, the block could not be had (nothing is sent then), the viewer
 // refused the command or did not answer in time. Exit is sent when the window exists and gives 0 in every case.
 //
-// The viewer's window is kept and looked up again before every command when none is kept or the kept one is gone,
-// so a viewer that ended and started again is found by the next command. UI thread only.
+// While a sent command waits, the event loop turns with CommandWaitEvents: the window keeps painting and answering
+// the window manager; input, hot keys, timers and our endpoint's messages wait until the command has ended.
+//
+// A viewer window that does not answer a command in time counts as gone (no viewer window), so the commands after it
+// do not wait for it again; it counts again once it answers late (its acknowledgement comes after all), and a window
+// that is destroyed is forgotten. The owner marks a window gone too when it knows its viewer is ending.
+//
+// The viewer's window is looked up again before every command, so a viewer that ended and started again is found by
+// the next command. UI thread only.
 #pragma once
 
 #include "platform/MessageChannel.h"
 #include "shared/ViewerCommandBlocks.h"
 
+#include <QEventLoop>
+
 #include <chrono>
 #include <cstdint>
+#include <set>
+
+// What the event loop handles while a command to the viewer waits for its answer, over either path.
+inline constexpr QEventLoop::ProcessEventsFlags CommandWaitEvents =
+    QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
 
 class CViewerChannel {
 public:
     // The endpoint to send from (the controller's own); it outlives the channel.
     explicit CViewerChannel(platform::MessageEndpoint* pEndpoint);
+    ~CViewerChannel();
+    CViewerChannel(const CViewerChannel&) = delete;
+    CViewerChannel& operator=(const CViewerChannel&) = delete;
 
-    // The viewer's window, or 0 when there is none.
+    // The viewer's window, or 0 when there is none (or it counts as gone).
     platform::WindowId FindViewerWindow();
+    // The window counts as gone from now on (see above); nothing for 0.
+    void MarkGone(platform::WindowId window);
 
     int32_t Start(int16_t nKind, uint32_t window, int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom);
     int32_t Stop();
@@ -40,14 +59,18 @@ public:
     int32_t ClearAnnotation();
     int32_t ZoomToBetterView(int32_t nZoomType);
 
-    // How long a sent command waits for the viewer's acknowledgement.
-    static constexpr std::chrono::milliseconds kSendTimeout{10000};
+    // How long a sent command waits for the viewer's acknowledgement before the window counts as gone.
+    static constexpr std::chrono::milliseconds kSendTimeout{5000};
+    void SetSendTimeout(std::chrono::milliseconds timeout) { m_sendTimeout = timeout; }
 
 private:
     int32_t SendCommand(uint32_t nCode, uint32_t nParam = 0);
     int32_t PostCommand(uint32_t nCode, uint32_t nParam);
+    void Forget(platform::WindowId window);
 
     platform::MessageEndpoint* m_pEndpoint;
     platform::MessageId m_commandMessage = 0;
     platform::WindowId m_viewerWindow = 0;
+    std::set<platform::WindowId> m_goneWindows; // watched on the endpoint until they are destroyed
+    std::chrono::milliseconds m_sendTimeout = kSendTimeout;
 };

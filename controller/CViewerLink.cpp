@@ -11,8 +11,11 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QThread>
+
+#include <utility>
 
 using namespace ViewerChannel;
 
@@ -55,16 +58,54 @@ QString CViewerLink::ServiceOwner() const {
     return owner.isValid() ? owner.value() : QString();
 }
 
+CViewerLink::InFlight::~InFlight() {
+    if (--m_link.m_nInFlight == 0 && !m_link.m_held.empty() && !m_link.m_bHeldRunQueued) {
+        m_link.m_bHeldRunQueued = true;
+        // After the command's caller has taken its result: a Stopped held during Start finds the presenting state.
+        QMetaObject::invokeMethod(&m_link, &CViewerLink::RunHeld, Qt::QueuedConnection);
+    }
+}
+
+void CViewerLink::RunHeld() {
+    m_bHeldRunQueued = false;
+    if (m_nInFlight > 0)
+        return; // the command that ends next queues the run again
+    // What the held work holds in its own commands runs after it, in a later run.
+    std::deque<std::function<void()>> held = std::exchange(m_held, {});
+    const QPointer<CViewerLink> alive(this);
+    for (const std::function<void()>& function : held) {
+        function();
+        if (!alive)
+            return;
+    }
+}
+
+void CViewerLink::Report(std::function<void()> report) {
+    if (m_nInFlight > 0)
+        m_held.push_back(std::move(report));
+    else
+        report();
+}
+
+bool CViewerLink::HoldDuringCommand(QObject* pContext, std::function<void()> function) {
+    if (m_nInFlight == 0)
+        return false;
+    m_held.push_back([context = QPointer<QObject>(pContext), function = std::move(function)] {
+        if (context)
+            function();
+    });
+    return true;
+}
+
 QDBusMessage CViewerLink::Await(const QDBusMessage& call, int nTimeoutMs) {
+    const InFlight inFlight(*this);
     QDBusPendingCall pending = m_bus.asyncCall(call, nTimeoutMs);
     if (!pending.isFinished()) {
-        // The window keeps painting and answering meanwhile; input, hot keys and messages wait for the answer, so
-        // no other command starts inside this one.
         QEventLoop loop;
         QDBusPendingCallWatcher watcher(pending);
         connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
         if (!pending.isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+            loop.exec(CommandWaitEvents);
     }
     return pending.reply();
 }
@@ -80,11 +121,12 @@ bool CViewerLink::ConnectViewer() {
         return false;
     const QDBusMessage reply = Await(
         QDBusMessage::createMethodCall(m_strService, kFactoryPath, kFactoryInterface, QStringLiteral("CreateInstance")),
-        owner.isEmpty() ? kActivateTimeoutMs : static_cast<int>(kCallTimeout.count()));
+        owner.isEmpty() ? kActivateTimeoutMs : static_cast<int>(m_callTimeout.count()));
     if (IsNoReply(reply)) {
-        // The peer that held the name (or the program the bus started for it) and still holds it is silent.
+        // The peer that held the name (or the program the bus started for it) and still holds it is silent, unless it
+        // made us an object before: then it is only busy.
         const QString now = ServiceOwner();
-        if (owner.isEmpty() || now == owner)
+        if ((owner.isEmpty() || now == owner) && now != m_strAnsweredOwner)
             m_strSilentOwner = now;
         return false;
     }
@@ -93,6 +135,8 @@ bool CViewerLink::ConnectViewer() {
         return false;
     m_strObjectPath = created.value().path();
     m_strObjectOwner = owner.isEmpty() ? ServiceOwner() : owner;
+    m_strLinkedOwner = m_strObjectOwner;
+    m_strAnsweredOwner = m_strObjectOwner;
     // Events are lost when the signals cannot be subscribed; the commands still go over the bus.
     m_bus.connect(m_strService, m_strObjectPath, kInterface, QStringLiteral("Stopped"), this, SLOT(OnBusStopped()));
     m_bus.connect(m_strService, m_strObjectPath, kInterface, QStringLiteral("ZoomChanged"), this,
@@ -133,22 +177,19 @@ void CViewerLink::DropRemoteObject() {
     m_strObjectOwner.clear();
 }
 
-std::optional<int32_t> CViewerLink::CallRemote(const QString& strMethod, const QList<QVariant>& arguments) {
+int32_t CViewerLink::CallRemote(const QString& strMethod, const QList<QVariant>& arguments) {
     QDBusMessage call = QDBusMessage::createMethodCall(m_strService, m_strObjectPath, kInterface, strMethod);
     call.setArguments(arguments);
     // Never start a viewer behind our back: an object of a viewer that ended is gone with it.
     call.setAutoStartService(false);
     const QString owner = m_strObjectOwner;
-    const QDBusMessage reply = Await(call, static_cast<int>(kCallTimeout.count()));
+    const QDBusMessage reply = Await(call, static_cast<int>(m_callTimeout.count()));
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
         return reply.arguments().first().toInt() == ResultOk ? ResultOk : ResultFalse;
-    // A peer that does not answer and still holds the name is never linked again: its commands take the channel
-    // from now on. A viewer that left without answering is gone.
-    if (IsNoReply(reply) && !owner.isEmpty() && ServiceOwner() == owner) {
-        m_strSilentOwner = owner;
-        DropRemoteObject();
-        return std::nullopt;
-    }
+    // The viewer that made the object and still holds the name is busy: the command may run yet, so it is not sent
+    // again, and the object stays linked for the commands and signals after it.
+    if (IsNoReply(reply) && !owner.isEmpty() && ServiceOwner() == owner)
+        return ResultFalse;
     // Refused arguments leave the object usable; any other error means the object or the viewer is gone.
     if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.InvalidArgs"))
         DropRemoteObject();
@@ -156,54 +197,62 @@ std::optional<int32_t> CViewerLink::CallRemote(const QString& strMethod, const Q
 }
 
 int32_t CViewerLink::Exit() {
+    const InFlight inFlight(*this);
     if (HasRemoteObject()) {
-        const bool bAnswered = CallRemote(QStringLiteral("Exit"), {}).has_value();
+        // Its end is no news: the viewer was told to go.
+        m_strLinkedOwner.clear();
+        CallRemote(QStringLiteral("Exit"), {});
         DropRemoteObject();
-        if (bAnswered)
-            return ResultOk;
+        return ResultOk;
     }
     return m_channel.Exit();
 }
 
 int32_t CViewerLink::SetPointer(const SetPointerParams& params) {
+    const InFlight inFlight(*this);
     if (HasRemoteObject()) {
         if (!CheckSetPointerParams(params))
             return ResultFalse;
-        const std::optional<int32_t> result =
-            CallRemote(QStringLiteral("SetPointer"),
-                       {QVariant::fromValue<short>(params.pointerType), params.pointerSize, params.pointerOpacity,
-                        params.path, QVariant::fromValue<short>(params.highlightType), params.highlightSize,
-                        params.highlightOpacity, static_cast<int>(params.highlightColour)});
-        if (result)
-            return *result;
+        return CallRemote(QStringLiteral("SetPointer"),
+                          {QVariant::fromValue<short>(params.pointerType), params.pointerSize, params.pointerOpacity,
+                           params.path, QVariant::fromValue<short>(params.highlightType), params.highlightSize,
+                           params.highlightOpacity, static_cast<int>(params.highlightColour)});
     }
     return m_channel.SetPointer(params);
 }
 
 void CViewerLink::OnBusStopped() {
-    emit ViewerStopped();
+    Report([this] { emit ViewerStopped(); });
 }
 
 void CViewerLink::OnBusZoomChanged(int nState, int nPercent) {
     Q_UNUSED(nPercent);
-    m_nZoomState = nState;
-    emit ZoomStateChanged(nState);
+    Report([this, nState] {
+        m_nZoomState = nState;
+        emit ZoomStateChanged(nState);
+    });
 }
 
 void CViewerLink::OnServiceUnregistered() {
-    if (!HasRemoteObject())
+    if (m_strLinkedOwner.isEmpty())
         return;
+    m_strLinkedOwner.clear();
     DropRemoteObject();
-    // The viewer ended (or was killed): it presents no more.
-    emit ViewerStopped();
+    // The viewer ended (or was killed), its window goes with it: nothing is sent to it any more, and it presents no
+    // more.
+    m_channel.MarkGone(platform::FindWindowByClass(ViewerWindowClass));
+    Report([this] { emit ViewerStopped(); });
 }
 
 int64_t CViewerLink::HandleEventMessage(const platform::Message& message) {
     if (message.wparam == EventStopped) {
-        emit ViewerStopped();
+        Report([this] { emit ViewerStopped(); });
     } else if (message.wparam == EventZoomChanged) {
-        m_nZoomState = static_cast<int32_t>(message.lparam & 0xFFFFu);
-        emit ZoomStateChanged(m_nZoomState);
+        const auto nState = static_cast<int32_t>(message.lparam & 0xFFFFu);
+        Report([this, nState] {
+            m_nZoomState = nState;
+            emit ZoomStateChanged(nState);
+        });
     }
     return 0;
 }

@@ -10,15 +10,23 @@
 // A command goes over the bus while an object is linked, else over the channel. When the viewer's bus name loses its
 // owner (the viewer ended), or a call fails because the object or the name is gone, the object is dropped at once and
 // never called again; the next ConnectViewer links a new one. So a viewer that ended and was started again is
-// reached again, over either path.
+// reached again, over either path. A viewer whose bus name went is ending: its window counts as gone for the
+// channel, so nothing (a Stop after its Stopped) is sent to it any more.
 //
-// A bus call never freezes the window: while it waits for the answer the event loop turns (painting, timers, the
-// window manager's pings; input, hot keys and messages are held until the answer). A peer that owns the viewer's
-// name and does not answer within kCallTimeout counts as refusing the bus: its name is never called again (until
-// another program owns it), and the command goes over the channel instead, as when no object is linked.
+// A command never freezes the window: while it waits for the answer, over either path, the event loop turns
+// (painting, the window manager's pings; input, hot keys, timers and messages are held until the answer). What the
+// link would report meanwhile (Stopped, ZoomChanged, the event message, the viewer's end) is held too and reported
+// after the command has ended, once each, from the event loop; so is what the owner gives HoldDuringCommand. So no
+// command starts inside another.
 //
-// Results: 0 done; 1 refused by the viewer, no viewer, or the call failed. A refused Start over the channel is
-// reported too: the acknowledgement carries the command's result.
+// A peer that owns the viewer's name and has never answered (CreateInstance without answer within the call
+// timeout) counts as refusing the bus: its name is never called again (until another program owns it), and the
+// commands go over the channel instead, as when no object is linked. A peer that has answered before and does not
+// answer a command in time is busy: the command may still run, so it is never sent again over the channel; it gives
+// 1, and the object stays linked, its signals still reaching the link.
+//
+// Results: 0 done; 1 refused by the viewer, no viewer, or the call failed or got no answer in time. A refused Start
+// over the channel is reported too: the acknowledgement carries the command's result.
 //
 // UI thread only.
 #pragma once
@@ -34,7 +42,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
+#include <deque>
+#include <functional>
 #include <type_traits>
 
 class QDBusServiceWatcher;
@@ -66,6 +75,11 @@ public:
 
     CViewerChannel& Channel() { return m_channel; }
 
+    // While a command waits for the viewer: holds the function and runs it after the command has ended, from the
+    // event loop (not when the context is gone by then), and gives true. False, and nothing held, when no command
+    // waits. For work that reaches the owner from a queued call or a signal while a command waits.
+    bool HoldDuringCommand(QObject* pContext, std::function<void()> function);
+
     // The commands: over the bus while an object is linked, else the channel's operation of the same name.
     int32_t Start(int16_t nKind, uint32_t window, int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom) {
         return Send("Start", &CViewerChannel::Start, nKind, window, nLeft, nTop, nRight, nBottom);
@@ -93,8 +107,9 @@ public:
     }
 
     // How long a viewer that runs may take to answer a call (CreateInstance, a command) before it counts as
-    // refusing; only an activation, which starts the viewer, may take longer.
+    // refusing or busy; only an activation, which starts the viewer, may take longer.
     static constexpr std::chrono::milliseconds kCallTimeout{5000};
+    void SetCallTimeout(std::chrono::milliseconds timeout) { m_callTimeout = timeout; }
 
 signals:
     // The viewer stopped presenting on its own (event 14, or the object's Stopped signal), or the viewer of the
@@ -109,9 +124,21 @@ private slots:
     void OnServiceUnregistered();
 
 private:
+    // Counts a command in flight for its lifetime; the last one to end has the held work run.
+    class InFlight {
+    public:
+        explicit InFlight(CViewerLink& link) : m_link(link) { ++m_link.m_nInFlight; }
+        ~InFlight();
+        InFlight(const InFlight&) = delete;
+        InFlight& operator=(const InFlight&) = delete;
+
+    private:
+        CViewerLink& m_link;
+    };
+
     // The method's result over the bus. A failed call drops the object and gives 1; a call without answer in time
-    // drops it too, marks its peer silent and gives nothing (the command goes over the channel then).
-    std::optional<int32_t> CallRemote(const QString& strMethod, const QList<QVariant>& arguments);
+    // gives 1 and keeps the object (the viewer is busy).
+    int32_t CallRemote(const QString& strMethod, const QList<QVariant>& arguments);
     // The reply to the call, or the error once the timeout has passed; the event loop turns meanwhile.
     QDBusMessage Await(const QDBusMessage& call, int nTimeoutMs);
     // The unique bus name that owns the viewer's name now; empty for none.
@@ -121,10 +148,9 @@ private:
     template <typename... Params>
     int32_t Send(const char* szMethod, int32_t (CViewerChannel::*channelOperation)(Params...),
                  std::type_identity_t<Params>... args) {
-        if (HasRemoteObject()) {
-            if (const std::optional<int32_t> result = CallRemote(QLatin1String(szMethod), {BusArgument(args)...}))
-                return *result;
-        }
+        const InFlight inFlight(*this);
+        if (HasRemoteObject())
+            return CallRemote(QLatin1String(szMethod), {BusArgument(args)...});
         return (m_channel.*channelOperation)(args...);
     }
     // The interface's types: 16-bit values as short, handles as int.
@@ -132,6 +158,9 @@ private:
     static QVariant BusArgument(uint32_t nValue) { return static_cast<int>(nValue); }
     static QVariant BusArgument(int32_t nValue) { return nValue; }
     static QVariant BusArgument(bool bValue) { return bValue; }
+    // Reports now, or after the command in flight.
+    void Report(std::function<void()> report);
+    void RunHeld();
     void DropRemoteObject();
     int64_t HandleEventMessage(const platform::Message& message);
 
@@ -140,9 +169,15 @@ private:
     QString m_strService;
     QString m_strObjectPath; // empty: no object linked
     QString m_strObjectOwner; // the unique bus name of the linked object's viewer
-    QString m_strSilentOwner; // the unique bus name of a peer that did not answer in time: never linked again
+    QString m_strLinkedOwner; // the same, kept after a failed call dropped the object, until the name goes
+    QString m_strAnsweredOwner; // the unique bus name of the last peer that made us an object
+    QString m_strSilentOwner;   // the unique bus name of a peer that never answered in time: never linked again
     QDBusServiceWatcher* m_pWatcher = nullptr;
     CViewerChannel m_channel;
     platform::MessageId m_eventMessage = 0;
     int32_t m_nZoomState = 0;
+    std::chrono::milliseconds m_callTimeout = kCallTimeout;
+    int m_nInFlight = 0;
+    std::deque<std::function<void()>> m_held; // reports and owner's work held while a command is in flight
+    bool m_bHeldRunQueued = false;
 };

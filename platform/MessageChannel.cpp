@@ -220,8 +220,9 @@ bool MessageEndpoint::Post(WindowId window, MessageId id, std::uint32_t wparam, 
 }
 
 std::optional<std::int64_t> MessageEndpoint::Send(WindowId window, MessageId id, std::uint32_t wparam,
-                                                  std::uint32_t lparam, std::chrono::milliseconds timeout) {
-    if (!IsValid() || !window || !id)
+                                                  std::uint32_t lparam, std::chrono::milliseconds timeout,
+                                                  const std::function<void()>& whileWaiting) {
+    if (!IsValid() || !window || !id || m_bSending)
         return std::nullopt;
     if (window == m_window) {
         // To itself: call the handler directly, as the receiving side would.
@@ -238,6 +239,10 @@ std::optional<std::int64_t> MessageEndpoint::Send(WindowId window, MessageId id,
         xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     xcb_flush(m_connection);
 
+    // Until the answer only this wait reads the connection: a drain run by whileWaiting would take the answer.
+    m_bSending = true;
+    m_notifier->setEnabled(false);
+    const QPointer<MessageEndpoint> alive(this);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::optional<std::int64_t> result;
     bool done = false;
@@ -253,15 +258,14 @@ std::optional<std::int64_t> MessageEndpoint::Send(WindowId window, MessageId id,
             }
             if (type == XCB_CLIENT_MESSAGE) {
                 const auto* ack = reinterpret_cast<const xcb_client_message_event_t*>(raw);
-                if (ack->type == m_ackAtom) {
-                    const std::uint32_t* d = ack->data.data32;
-                    if (ack->format == 32 && ack->window == m_window && d[0] == sequence && d[1] == id &&
-                        d[2] == window) {
-                        result = static_cast<std::int64_t>((static_cast<std::uint64_t>(d[4]) << 32) | d[3]);
-                        done = true;
-                    }
-                    continue; // a stale acknowledgement of an earlier send
+                const std::uint32_t* d = ack->data.data32;
+                if (ack->type == m_ackAtom && ack->format == 32 && ack->window == m_window && d[0] == sequence &&
+                    d[1] == id && d[2] == window) {
+                    result = static_cast<std::int64_t>((static_cast<std::uint64_t>(d[4]) << 32) | d[3]);
+                    done = true;
+                    continue;
                 }
+                // Anything else, a late acknowledgement of an earlier send too, is handled after the wait.
             }
             m_pending.push_back(std::move(received));
         }
@@ -270,13 +274,21 @@ std::optional<std::int64_t> MessageEndpoint::Send(WindowId window, MessageId id,
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
+        if (whileWaiting) {
+            whileWaiting();
+            if (!alive)
+                return std::nullopt;
+        }
         pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
-        const int ready = ::poll(&fd, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 60000)));
+        const std::int64_t slice = whileWaiting ? 10 : 60000;
+        const int ready = ::poll(&fd, 1, static_cast<int>(std::min<std::int64_t>(left.count(), slice)));
         if (ready < 0 && errno != EINTR)
             break;
     }
-    if (!m_pending.empty())
-        ScheduleDrain();
+    m_bSending = false;
+    m_notifier->setEnabled(xcb_connection_has_error(m_connection) == 0);
+    // What came meanwhile, and a drain that whileWaiting asked for, run from the event loop.
+    ScheduleDrain();
     return result;
 }
 
@@ -289,8 +301,8 @@ void MessageEndpoint::ScheduleDrain() {
 
 void MessageEndpoint::Drain() {
     m_drainScheduled = false;
-    if (!m_connection)
-        return;
+    if (!m_connection || m_bSending)
+        return; // a waiting Send reads the connection and schedules the drain when it ends
     // Events that Send read while it waited come first: they are older than anything still in xcb's queue.
     for (;;) {
         EventPtr event;
@@ -315,8 +327,17 @@ bool MessageEndpoint::Handle(EventPtr event) {
     switch (EventType(event.get())) {
     case XCB_CLIENT_MESSAGE: {
         const auto* cm = static_cast<const xcb_client_message_event_t*>(event.get());
-        if (cm->format != 32 || cm->window != m_window || cm->type == m_ackAtom)
-            return true; // not for us, or a late acknowledgement
+        if (cm->format != 32 || cm->window != m_window)
+            return true; // not for us
+        if (cm->type == m_ackAtom) {
+            // The answer to a send that gave up waiting: its receiver answers again.
+            if (!m_onLateAnswer)
+                return true;
+            const std::function<void(WindowId)> onLateAnswer = m_onLateAnswer;
+            QPointer<MessageEndpoint> alive(this);
+            onLateAnswer(cm->data.data32[2]);
+            return static_cast<bool>(alive);
+        }
         const auto it = m_handlers.find(cm->type);
         if (it == m_handlers.end())
             return true;

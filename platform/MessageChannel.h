@@ -10,7 +10,8 @@
 //   acknowledgement, which carries the handler's result. The receiver acknowledges only after its handler has
 //   returned, so whatever the sender keeps alive until Send returns (a shared-memory block with the arguments) lives
 //   across the receiver's whole handling. A send that is not acknowledged within the timeout returns nothing; its
-//   late acknowledgement is recognised by its sequence number and dropped.
+//   late acknowledgement is recognised by its sequence number, never taken for another send's, and only tells the
+//   late-answer handler that the receiver answers again.
 //
 // Wire format (ClientMessage, format 32, five 32-bit fields):
 //   message:         type = message id; [0] wparam, [1] lparam, [2] sequence (0 for a post), [3] reply window (0 for
@@ -30,7 +31,9 @@
 //
 // While Send waits it dispatches nothing: messages that reach the endpoint meanwhile are queued and delivered, in
 // order, from the event loop after Send has returned. So two endpoints that send to each other at the same moment
-// both time out; our protocol avoids that (commands are sent one way, events are only posted back).
+// both time out; our protocol avoids that (commands are sent one way, events are only posted back). A sender whose
+// window must keep answering gives Send a function to call while it waits (turning its event loop); the endpoint
+// reads nothing else meanwhile, and a Send from inside that function is refused.
 #pragma once
 
 #include <QObject>
@@ -84,6 +87,8 @@ public:
 
     bool IsValid() const;
     WindowId Window() const { return m_window; }
+    // Whether a Send waits now (the caller is inside its whileWaiting).
+    bool IsSending() const { return m_bSending; }
 
     // Takes the class's selection for this endpoint's window (a previous owner loses it); true when the endpoint
     // owns it afterwards. OwnsClass turns false when another client takes the selection away.
@@ -107,9 +112,15 @@ public:
     bool Post(WindowId window, MessageId id, std::uint32_t wparam, std::uint32_t lparam);
 
     // Sends the message and waits up to the timeout for the receiver's result. Nothing when the endpoint is not
-    // valid, the window does not exist, or no acknowledgement came in time.
+    // valid, the window does not exist, no acknowledgement came in time, or another Send of this endpoint is waiting.
+    // whileWaiting, when given, is called about every 10 ms until the answer comes; it may destroy the endpoint (the
+    // send gives nothing then).
     std::optional<std::int64_t> Send(WindowId window, MessageId id, std::uint32_t wparam, std::uint32_t lparam,
-                                     std::chrono::milliseconds timeout);
+                                     std::chrono::milliseconds timeout, const std::function<void()>& whileWaiting = {});
+
+    // Called, from the event loop, with the window a send went to when its acknowledgement comes after the send gave
+    // up waiting: that receiver answers again. An empty function stops that.
+    void SetLateAnswerHandler(std::function<void(WindowId)> handler) { m_onLateAnswer = std::move(handler); }
 
 private:
     struct FreeEvent {
@@ -133,7 +144,9 @@ private:
     std::map<QString, std::uint32_t> m_classSelections; // class -> selection atom
     std::map<WindowId, std::function<void()>> m_watched; // other clients' windows whose destruction is awaited
     std::deque<EventPtr> m_pending;                     // read while Send waited, not yet handled
+    std::function<void(WindowId)> m_onLateAnswer;
     bool m_drainScheduled = false;
+    bool m_bSending = false; // a Send waits: only it reads the connection
 };
 
 } // namespace platform

@@ -36,8 +36,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -254,40 +257,92 @@ TEST_F(ViewerLinkTest, AStartWhilePresentingTheSameTargetSendsThePointerStartAnd
     EXPECT_EQ(received(), sentByStart(2));
 }
 
-// A program that owns the viewer's bus name and never answers: no call at all, or every call but the class factory's
-// CreateInstance. It has a bus connection and a thread of its own, as another program would.
-class SilentPeer {
+// A program that owns the viewer's bus name, with a bus connection and a thread of its own, as another program would.
+// It answers the class factory's CreateInstance or not; it answers the object's methods at once, never, or one of them
+// late, and may send the object's Stopped signal a while after that one arrived; it can give its name up. It keeps the
+// methods that reached it and notes one that came while another was still unanswered.
+class FakeBusViewer {
 public:
-    explicit SilentPeer(bool bAnswerCreate)
+    struct Behaviour {
+        bool bAnswerCreate = true;
+        bool bAnswerMethods = true;
+        QString lateMethod{}; // answered after lateBy, the other methods at once
+        std::chrono::milliseconds lateBy{0};
+        std::chrono::milliseconds stoppedAfter{-1}; // the late method sends Stopped after this, when not negative
+    };
+
+    explicit FakeBusViewer(const Behaviour& behaviour)
         : m_connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnectionName)) {
-        m_object.bAnswerCreate = bAnswerCreate;
+        m_object.behaviour = behaviour;
+        m_object.pConnection = &m_connection;
         m_object.moveToThread(&m_thread);
         m_thread.start();
         m_connection.registerVirtualObject(QLatin1String(ViewerBus::ObjectPath), &m_object, QDBusConnection::SubPath);
         m_bOwns = m_connection.registerService(kService);
     }
-    ~SilentPeer() {
+    ~FakeBusViewer() {
         m_connection.unregisterService(kService);
         m_connection.unregisterObject(QLatin1String(ViewerBus::ObjectPath), QDBusConnection::UnregisterTree);
-        QDBusConnection::disconnectFromBus(kConnectionName);
         m_thread.quit();
         m_thread.wait();
+        QDBusConnection::disconnectFromBus(kConnectionName);
     }
     bool Owns() const { return m_bOwns; }
-    int Calls() const { return m_object.calls; }
+    int Calls() const { return m_object.nCalls; }
+    std::vector<std::string> Methods() {
+        const std::lock_guard lock(m_object.mutex);
+        return m_object.methods;
+    }
+    bool Overlapped() const { return m_object.bOverlapped; }
+    void GiveUpName() { m_connection.unregisterService(kService); }
+    void SendStopped() { m_object.SendStopped(); }
 
 private:
-    static constexpr char kConnectionName[] = "orv-silent-peer";
+    static constexpr char kConnectionName[] = "orv-fake-bus-viewer";
+    static inline const QString kObject = QLatin1String(ViewerBus::ObjectPath) + QLatin1String("/1");
     struct Object : QDBusVirtualObject {
-        std::atomic<bool> bAnswerCreate{false};
-        std::atomic<int> calls{0};
+        Behaviour behaviour;
+        QDBusConnection* pConnection = nullptr;
+        std::atomic<int> nCalls{0};
+        std::atomic<int> nUnanswered{0};
+        std::atomic<bool> bOverlapped{false};
+        std::mutex mutex;
+        std::vector<std::string> methods;
+
+        void SendStopped() {
+            pConnection->send(QDBusMessage::createSignal(kObject, QLatin1String(ViewerBus::InterfaceName),
+                                                         QStringLiteral("Stopped")));
+        }
         QString introspect(const QString&) const override { return QString(); }
-        bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-            ++calls;
-            if (bAnswerCreate && message.member() == QLatin1String("CreateInstance"))
-                connection.send(message.createReply(
-                    QVariant::fromValue(QDBusObjectPath(QLatin1String(ViewerBus::ObjectPath) + QLatin1String("/1")))));
-            return true; // held, never answered
+        bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+            ++nCalls;
+            // On the fake's thread, whose event loop runs while a late answer waits.
+            if (message.member() == QLatin1String("CreateInstance")) {
+                if (behaviour.bAnswerCreate)
+                    pConnection->send(message.createReply(QVariant::fromValue(QDBusObjectPath(kObject))));
+                return true;
+            }
+            if (nUnanswered > 0)
+                bOverlapped = true;
+            {
+                const std::lock_guard lock(mutex);
+                methods.push_back(message.member().toStdString());
+            }
+            if (!behaviour.bAnswerMethods)
+                return true; // held, never answered
+            const QDBusMessage reply = message.createReply(QVariant(int(ResultOk)));
+            if (message.member() != behaviour.lateMethod) {
+                pConnection->send(reply);
+                return true;
+            }
+            ++nUnanswered;
+            if (behaviour.stoppedAfter.count() >= 0)
+                QTimer::singleShot(behaviour.stoppedAfter, [this] { SendStopped(); });
+            QTimer::singleShot(behaviour.lateBy, [this, reply] {
+                --nUnanswered;
+                pConnection->send(reply);
+            });
+            return true;
         }
     };
     QThread m_thread;
@@ -296,13 +351,23 @@ private:
     bool m_bOwns = false;
 };
 
-// The longest time the event loop of this thread did not turn, measured by a timer of 20 ms.
+// The longest time the event loop of this thread did not turn: a thread of its own posts it a call every 20 ms. (A
+// timer would not do: a command to the viewer holds the timers until it has ended.)
 class LoopGaps {
 public:
     LoopGaps() {
         m_clock.start();
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
-        m_timer.start(20);
+        m_poster = std::thread([this] {
+            while (!m_bStop) {
+                QMetaObject::invokeMethod(
+                    &m_receiver, [this] { Tick(); }, Qt::QueuedConnection);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~LoopGaps() {
+        m_bStop = true;
+        m_poster.join();
     }
     qint64 LongestMs() {
         Tick();
@@ -315,47 +380,215 @@ private:
         m_nLongest = std::max(m_nLongest, now - m_nLast);
         m_nLast = now;
     }
-    QTimer m_timer;
+    QObject m_receiver;
     QElapsedTimer m_clock;
     qint64 m_nLast = 0;
     qint64 m_nLongest = 0;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_poster;
 };
 
-TEST_F(ViewerLinkTest, APeerThatNeverAnswersCountsAsRefusingTheBusAndTheWindowKeepsAnswering) {
-    ASSERT_TRUE(endpoint.OwnClass(ControllerWindowClass));
-    const auto monitors = platform::ScreenSource::Current().Monitors();
-    ASSERT_GE(monitors.size(), 2u);
-    ASSERT_TRUE(CCaptureTarget::Instance().SetMonitors(monitors[0].handle, monitors[1].handle));
-    // The viewer by message: its bus name is held by the silent peer.
+// A viewer window that takes the command messages and answers none until it is let go: its thread stands in the
+// first command's handling meanwhile. It keeps the codes that reached it.
+class StuckViewerWindow {
+public:
+    StuckViewerWindow() {
+        QObject::connect(&m_thread, &QThread::started, [this] {
+            auto* window = new platform::MessageEndpoint;
+            QObject::connect(&m_thread, &QThread::finished, window, [window] { delete window; });
+            window->SetHandler(platform::RegisterMessage(CommandMessage), [this](const platform::Message& m) {
+                std::unique_lock lock(m_mutex);
+                m_codes.push_back(m.wparam);
+                m_letGoChanged.wait(lock, [this] { return m_bLetGo; });
+                return int64_t{ResultOk};
+            });
+            m_bOwns = window->OwnClass(ViewerWindowClass);
+        });
+        m_thread.start();
+    }
+    ~StuckViewerWindow() {
+        LetGo();
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool Owns() const { return m_bOwns; }
+    void LetGo() {
+        const std::lock_guard lock(m_mutex);
+        m_bLetGo = true;
+        m_letGoChanged.notify_all();
+    }
+    std::vector<uint32_t> Codes() {
+        const std::lock_guard lock(m_mutex);
+        return m_codes;
+    }
+
+private:
+    QThread m_thread;
+    std::atomic<bool> m_bOwns{false};
+    std::mutex m_mutex;
+    std::condition_variable m_letGoChanged;
+    bool m_bLetGo = false;
+    std::vector<uint32_t> m_codes;
+};
+
+class ViewerWaitTest : public ViewerLinkTest {
+protected:
+    void SetUp() override {
+        ViewerLinkTest::SetUp();
+        ASSERT_TRUE(endpoint.OwnClass(ControllerWindowClass));
+        const auto monitors = platform::ScreenSource::Current().Monitors();
+        ASSERT_GE(monitors.size(), 2u);
+        ASSERT_TRUE(CCaptureTarget::Instance().SetMonitors(monitors[0].handle, monitors[1].handle));
+    }
+};
+
+TEST_F(ViewerWaitTest, APeerThatNeverAnswersCountsAsRefusingTheBusAndTheWindowKeepsAnswering) {
+    // The viewer by message: its bus name is held by a peer that answers nothing, not even CreateInstance.
     RecordingViewer viewer;
     ASSERT_TRUE(WaitUntil([&] { return viewer.Owns(); }));
-    for (const bool bAnswerCreate : {false, true}) {
-        SCOPED_TRACE(bAnswerCreate ? "CreateInstance answered, the methods silent" : "nothing answered");
-        SilentPeer peer(bAnswerCreate);
-        ASSERT_TRUE(peer.Owns());
-        CViewerLink link(&endpoint, QDBusConnection::sessionBus());
-        CORVControlDlg dialog(link, QString());
-        viewer.Take();
+    FakeBusViewer peer({.bAnswerCreate = false, .bAnswerMethods = false});
+    ASSERT_TRUE(peer.Owns());
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus());
+    link.SetCallTimeout(std::chrono::milliseconds(3000));
+    CORVControlDlg dialog(link, QString());
+    viewer.Take();
 
-        LoopGaps gaps;
-        // The start-up's link, then Start (the hot key's command): the silent peer is given up and the channel
-        // reaches the viewer. The loop turns all the while (a silent call lasts CViewerLink::kCallTimeout).
-        EXPECT_TRUE(link.ConnectOrStartViewer(QString()));
-        dialog.OnStart();
-        EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting);
-        EXPECT_FALSE(link.HasRemoteObject());
-        const auto received = viewer.Take();
-        EXPECT_TRUE(std::count(received.begin(), received.end(), std::pair<uint32_t, uint32_t>{CodeStart, 0}) == 1)
-            << "Start reached the viewer over the channel";
-        EXPECT_LT(gaps.LongestMs(), 2000) << "the event loop stood still";
+    LoopGaps gaps;
+    // The start-up's link, then Start (the hot key's command): the silent peer is given up and the channel reaches the
+    // viewer. The loop turns all the while.
+    EXPECT_TRUE(link.ConnectOrStartViewer(QString()));
+    dialog.OnStart();
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting);
+    EXPECT_FALSE(link.HasRemoteObject());
+    const auto received = viewer.Take();
+    EXPECT_TRUE(std::count(received.begin(), received.end(), std::pair<uint32_t, uint32_t>{CodeStart, 0}) == 1)
+        << "Start reached the viewer over the channel";
+    EXPECT_LT(gaps.LongestMs(), 2000) << "the event loop stood still";
 
-        // The peer is not asked again while it holds the name: the next command takes the channel at once.
-        const int calls = peer.Calls();
-        EXPECT_FALSE(link.ConnectViewer());
-        EXPECT_EQ(link.Pause(), ResultOk);
-        EXPECT_EQ(peer.Calls(), calls);
-        dialog.OnStop();
-    }
+    // The peer is not asked again while it holds the name: the next command takes the channel at once.
+    const int calls = peer.Calls();
+    EXPECT_FALSE(link.ConnectViewer());
+    EXPECT_EQ(link.Pause(), ResultOk);
+    EXPECT_EQ(peer.Calls(), calls);
+    dialog.OnStop();
+}
+
+TEST_F(ViewerWaitTest, AViewerBusyPastTheTimeoutIsAskedOnceAndStillHeard) {
+    // The viewer by message waits beside it: a command must not reach it a second time.
+    RecordingViewer viewer;
+    ASSERT_TRUE(WaitUntil([&] { return viewer.Owns(); }));
+    FakeBusViewer peer({.lateMethod = QStringLiteral("Zoomin"), .lateBy = std::chrono::milliseconds(4000)});
+    ASSERT_TRUE(peer.Owns());
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus());
+    link.SetCallTimeout(std::chrono::milliseconds(2500));
+    ASSERT_TRUE(link.ConnectViewer());
+    int stopped = 0;
+    QObject::connect(&link, &CViewerLink::ViewerStopped, [&] { ++stopped; });
+    viewer.Take();
+
+    LoopGaps gaps;
+    EXPECT_EQ(link.Zoomin(), ResultFalse) << "no answer in time";
+    EXPECT_LT(gaps.LongestMs(), 2000) << "the event loop stood still";
+    EXPECT_TRUE(link.HasRemoteObject()) << "a busy viewer stays linked";
+    EXPECT_TRUE(viewer.Take().empty()) << "the command was sent again over the channel";
+    // The next command goes over the bus, and the busy viewer's own stop is heard.
+    EXPECT_EQ(link.Pause(), ResultOk);
+    EXPECT_EQ(peer.Methods(), (std::vector<std::string>{"Zoomin", "Pause"}));
+    EXPECT_TRUE(viewer.Take().empty());
+    // A Stopped signal of the same object: the busy viewer's own.
+    peer.SendStopped();
+    EXPECT_TRUE(WaitUntil([&] { return stopped == 1; }));
+}
+
+TEST_F(ViewerWaitTest, TimersQueuedCallsAndSignalsDuringACommandRunAfterItOnceEach) {
+    // The viewer answers Zoomin after 1.5 s and sends Stopped 0.3 s into that wait.
+    FakeBusViewer peer({.lateMethod = QStringLiteral("Zoomin"),
+                        .lateBy = std::chrono::milliseconds(1500),
+                        .stoppedAfter = std::chrono::milliseconds(300)});
+    ASSERT_TRUE(peer.Owns());
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus());
+    CORVControlDlg dialog(link, QString());
+    ASSERT_TRUE(link.ConnectViewer());
+    int stopped = 0;
+    QObject::connect(&link, &CViewerLink::ViewerStopped, [&] { ++stopped; });
+
+    bool bInCommand = true;
+    int timerRuns = 0;
+    QTimer::singleShot(200, [&] {
+        ++timerRuns;
+        EXPECT_FALSE(bInCommand) << "a timer ran inside the command";
+    });
+    // The Start a window pick posts.
+    QTimer::singleShot(0, &dialog, [&] { dialog.OnStart(); });
+    EXPECT_EQ(link.Zoomin(), ResultOk);
+    bInCommand = false;
+    EXPECT_EQ(timerRuns, 0);
+    EXPECT_EQ(stopped, 0);
+    EXPECT_EQ(peer.Methods(), std::vector<std::string>{"Zoomin"});
+
+    // After it: the Start (pointer, Start, zoom), then the viewer's stop, which the dialog answers with Stop.
+    ASSERT_TRUE(WaitUntil([&] { return timerRuns == 1 && stopped == 1 && dialog.State() == CORVControlDlg::Stopped; }));
+    EXPECT_TRUE(WaitUntil([&] { return peer.Methods().size() >= 5; }));
+    EXPECT_EQ(peer.Methods(), (std::vector<std::string>{"Zoomin", "SetPointer", "Start", "ZoomToBetterView", "Stop"}));
+    EXPECT_FALSE(peer.Overlapped()) << "a call reached the viewer while another was unanswered";
+    // Once each.
+    QElapsedTimer settle;
+    settle.start();
+    WaitUntil([&] { return settle.elapsed() > 300; });
+    EXPECT_EQ(timerRuns, 1);
+    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(peer.Methods().size(), 5u);
+}
+
+TEST_F(ViewerWaitTest, AViewerWhoseBusNameWentIsSentNoStop) {
+    // Its window stays and never answers, as a viewer's that is ending.
+    StuckViewerWindow window;
+    ASSERT_TRUE(WaitUntil([&] { return window.Owns(); }));
+    FakeBusViewer peer({});
+    ASSERT_TRUE(peer.Owns());
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus());
+    CORVControlDlg dialog(link, QString());
+    ASSERT_TRUE(link.ConnectViewer());
+    dialog.OnStart();
+    ASSERT_EQ(dialog.State(), CORVControlDlg::Presenting);
+
+    LoopGaps gaps;
+    QElapsedTimer clock;
+    clock.start();
+    peer.GiveUpName();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.State() == CORVControlDlg::Stopped; }));
+    EXPECT_LT(clock.elapsed(), 2000) << "stopped at once";
+    EXPECT_LT(gaps.LongestMs(), 2000) << "the event loop stood still";
+    EXPECT_FALSE(link.HasLink()) << "the ending viewer's window counts as gone";
+    EXPECT_TRUE(window.Codes().empty()) << "a command was sent to the ending viewer's window";
+}
+
+TEST_F(ViewerWaitTest, AChannelPeerThatNeverAnswersCountsAsGoneUntilItAnswers) {
+    StuckViewerWindow window;
+    ASSERT_TRUE(WaitUntil([&] { return window.Owns(); }));
+    // No bus object (another name): every command takes the channel.
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus(), QStringLiteral("ORVViewer.Nobody"));
+    link.Channel().SetSendTimeout(std::chrono::milliseconds(2500));
+    CORVControlDlg dialog(link, QString());
+    std::vector<unsigned> messages;
+    QObject::connect(&dialog, &CORVControlDlg::MessageShown, [&](unsigned nId) { messages.push_back(nId); });
+
+    LoopGaps gaps;
+    QElapsedTimer clock;
+    clock.start();
+    dialog.OnStart();
+    EXPECT_LT(gaps.LongestMs(), 2000) << "the event loop stood still";
+    // The pointer settings found no answer; Start then found no viewer and did not wait again.
+    EXPECT_LT(clock.elapsed(), 5000) << "Start waited for the peer twice";
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped);
+    EXPECT_EQ(messages, std::vector<unsigned>{2011});
+    EXPECT_FALSE(link.HasLink());
+
+    // It answers late after all: it counts again, and only the first command had reached it.
+    window.LetGo();
+    ASSERT_TRUE(WaitUntil([&] { return link.HasLink(); }));
+    EXPECT_EQ(link.ReloadOptions(), ResultOk);
+    EXPECT_EQ(window.Codes(), (std::vector<uint32_t>{CodeSetPointer, CodeReloadOptions}));
 }
 
 // A window that owns the controller's class but answers the ping with another value is not taken for a controller.

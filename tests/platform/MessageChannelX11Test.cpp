@@ -232,6 +232,45 @@ TEST_F(MessageChannel, MessagesWaitingDuringASendAreDeliveredAfterIt) {
     EXPECT_EQ(received[0].lparam, 12u);
 }
 
+TEST_F(MessageChannel, WhileASendWaitsTheCallerTurnsItsLoopAndALateAnswerIsReported) {
+    PeerThread peer(m_command, 300ms);
+    const WindowId window = peer.Window();
+    ASSERT_NE(window, 0u);
+    std::vector<Message> received;
+    m_sender.SetHandler(m_other, [&](const Message& message) {
+        received.push_back(message);
+        return std::int64_t{0};
+    });
+    std::vector<WindowId> lateAnswers;
+    m_sender.SetLateAnswerHandler([&](WindowId from) { lateAnswers.push_back(from); });
+    MessageEndpoint poster;
+    ASSERT_TRUE(poster.Post(m_sender.Window(), m_other, 11, 12));
+
+    // The first answer comes after the send gave up; the function turns the whole event loop meanwhile, and no drain
+    // or notifier of the endpoint takes what the send waits for.
+    int turns = 0;
+    auto turn = [&] {
+        ++turns;
+        EXPECT_TRUE(m_sender.IsSending());
+        QCoreApplication::processEvents();
+    };
+    EXPECT_FALSE(m_sender.Send(window, m_command, 1, 2, 100ms, turn).has_value());
+    EXPECT_GT(turns, 1);
+    EXPECT_FALSE(m_sender.IsSending());
+    EXPECT_TRUE(received.empty()) << "the endpoint's messages wait for the send's end";
+    turns = 0;
+    const auto result = m_sender.Send(window, m_command, 3, 4, 5s, turn);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, PeerResult(3, 4));
+    EXPECT_GT(turns, 1);
+    EXPECT_TRUE(received.empty());
+    ASSERT_TRUE(WaitUntil([&] { return !received.empty() && !lateAnswers.empty(); }));
+    EXPECT_EQ(received[0].wparam, 11u);
+    EXPECT_EQ(lateAnswers, std::vector<WindowId>{window}) << "the late answer of the first send, once";
+    m_sender.SetLateAnswerHandler({});
+    m_sender.SetHandler(m_other, {});
+}
+
 TEST_F(MessageChannel, FindsTheEndpointThatOwnsTheClassSelection) {
     const QString cls = QStringLiteral("OrvantaTestClass");
     EXPECT_EQ(platform::FindWindowByClass(QStringLiteral("OrvantaNobodyOwnsThis")), 0u);
