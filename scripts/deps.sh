@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the tests need, when they are missing.
+# Installs the Debian packages the build, the programs and the tests need, when they are missing:
+#   scripts/deps.sh            the build and the programs
+#   scripts/deps.sh --tests    also what the tests need (the private X server, its window manager, the buses)
+#   scripts/deps.sh --fuzz     also clang and its libFuzzer for tests/fuzz/run-fuzz.sh
 set -euo pipefail
 PACKAGES=(
     cmake ninja-build g++ pkg-config ccache
@@ -11,6 +14,9 @@ PACKAGES=(
 if [[ "${1:-}" == "--tests" ]]; then
     PACKAGES+=(xserver-xorg-core xserver-xorg-video-dummy xfonts-base openbox dbus dbus-x11 xdotool x11-xserver-utils x11-utils trayer desktop-file-utils procps
         at-spi2-core python3-pyatspi python3-xlib python3-pil)
+fi
+if [[ "${1:-}" == "--fuzz" ]]; then
+    PACKAGES+=(clang libclang-rt-dev)
 fi
 missing=()
 for p in "${PACKAGES[@]}"; do

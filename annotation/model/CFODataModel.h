@@ -198,14 +198,15 @@ public:
     int GetPropertiesCount() const { return static_cast<int>(m_properties.size()); }
 
     // ---- Canvas size, page setup and printer (CFODataModelPage.cpp) ----
-    // The canvas is always anchored at (0, 0). Sizes are kept non-negative and the page rectangle never gets a
-    // width or height below 1, so that the page counts can divide by them.
+    // The canvas is always anchored at (0, 0). Its width and height are kept within 0..platform::MaxCoordinate (the
+    // record's reader refuses a canvas past that bound) and the page rectangle never gets a width or height below 1,
+    // so that the page counts can divide by them.
     virtual platform::Rect GetFormRect() const { return m_rcForm; }
     virtual platform::Size GetFormSize() const { return m_rcForm.GetSize(); }
-    // The canvas becomes (0, 0, |width|, |height|) of the rectangle.
+    // The canvas becomes (0, 0, |width|, |height|) of the rectangle, each held to the coordinate bound.
     virtual void SetFormRect(const platform::Rect& rect);
     virtual void ResizeCanvas(const platform::Rect& rect) { SetFormRect(rect); }
-    // Right := left + width, bottom := top + height (negative sizes count as 0).
+    // Right := left + width, bottom := top + height (negative sizes count as 0, larger ones as the coordinate bound).
     virtual void SetFormSize(int cx, int cy);
     // Sizes in millimetres converted with the screen's resolution (halves away from zero), then SetFormRect.
     virtual void SetFormSizeMillimetres(float fWidth, float fHeight);
@@ -224,7 +225,7 @@ public:
     // Pages across := canvas width / page width, pages down likewise; each returns the new count.
     virtual int UpdatePagesAcross();
     virtual int UpdatePagesDown();
-    // Counts below 1 are stored as 1.
+    // Counts are held to 1..platform::MaxCoordinate (a page is at least one unit wide, the canvas at most the bound).
     virtual void SetPagesAcross(int n);
     virtual void SetPagesDown(int n);
     int GetPagesAcross() const { return m_nPagesAcross; }

@@ -1,9 +1,11 @@
 // The model's canvas size, page setup and printer.
 //
-// Design note: the canvas is always anchored at (0, 0) and never gets a negative size; the page rectangle never gets
-// a width or height below 1 (ComputePageRect falls back to the default page, SetPageRect refuses an empty one), and
-// the page counts stay at 1 or more. Everything that divides by a page size or multiplies by a count can rely on it.
-// Products and conversions are done in 64 bits and saturate at the int range.
+// Design note: the canvas is always anchored at (0, 0), and its width and height stay within 0 to the coordinate bound
+// (platform::MaxCoordinate) whatever sets them, so a model always stores a canvas its record's reader takes back; the
+// page rectangle never gets a width or height below 1 (ComputePageRect falls back to the default page, SetPageRect
+// refuses an empty one), and the page counts stay within 1 to the coordinate bound. Everything that divides by a page
+// size or multiplies by a count can rely on it. Products and conversions are done in 64 bits and saturate at the int
+// range before the canvas setters hold them to the bound.
 #include "annotation/model/CFOBackShape.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOFormProperties.h"
@@ -32,6 +34,16 @@ constexpr int64_t kLimit = int64_t(1) << 40;
 
 int32_t Saturate(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// A canvas width or height: 0 to the coordinate bound, past which the record's reader refuses the canvas.
+int32_t FormSide(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, 0, platform::MaxCoordinate));
+}
+
+// A page count: 1 to the coordinate bound, as a page is at least one unit wide and the canvas no wider than the bound.
+int32_t PageCount(int n) {
+    return std::clamp(n, 1, platform::MaxCoordinate);
 }
 
 int32_t SaturateDouble(double v) {
@@ -68,12 +80,12 @@ platform::COLORREF StartupFaceColor() {
 void CFODataModel::SetFormRect(const Rect& rect) {
     const int64_t w = std::llabs(int64_t(rect.right) - rect.left);
     const int64_t h = std::llabs(int64_t(rect.bottom) - rect.top);
-    m_rcForm = Rect(0, 0, Saturate(w), Saturate(h));
+    m_rcForm = Rect(0, 0, FormSide(w), FormSide(h));
 }
 
 void CFODataModel::SetFormSize(int cx, int cy) {
-    m_rcForm.right = Saturate(int64_t(m_rcForm.left) + std::max(cx, 0));
-    m_rcForm.bottom = Saturate(int64_t(m_rcForm.top) + std::max(cy, 0));
+    m_rcForm.right = Saturate(int64_t(m_rcForm.left) + FormSide(cx));
+    m_rcForm.bottom = Saturate(int64_t(m_rcForm.top) + FormSide(cy));
 }
 
 void CFODataModel::SetFormSizeMillimetres(float fWidth, float fHeight) {
@@ -132,11 +144,11 @@ int CFODataModel::UpdatePagesDown() {
 }
 
 void CFODataModel::SetPagesAcross(int n) {
-    m_nPagesAcross = std::max(n, 1);
+    m_nPagesAcross = PageCount(n);
 }
 
 void CFODataModel::SetPagesDown(int n) {
-    m_nPagesDown = std::max(n, 1);
+    m_nPagesDown = PageCount(n);
 }
 
 void CFODataModel::SetPageCounts(int nAcross, int nDown) {

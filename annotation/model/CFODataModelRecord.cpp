@@ -154,6 +154,9 @@ void CFODataModel::ReadRecordIntoFresh(Archive& ar) {
     std::vector<std::unique_ptr<CFOBaseProperties>> defaults = std::move(m_properties);
     m_properties.clear();
 
+    // A canvas corner past the coordinate bound is refused. Corners within it may still lie up to twice the bound
+    // apart: SetFormRect holds the size to the bound, as the page-count setters hold the counts, so that the record
+    // this model stores again reads back.
     const Rect rcForm = ReadRect(ar);
     if (!platform::IsRectInRange(rcForm))
         Fail(ArchiveException::Generic);

@@ -382,6 +382,20 @@ void WriteModelSeeds() {
     Save("regressions", "model", "margins-far",
          ReplaceInts(ModelRecord(margins), marks,
                      {int32_t(kFar), int32_t(-kFar), int32_t(-kFar), int32_t(kFar)}));
+
+    // A canvas whose corners are at the bound on either side: it loaded twice the bound wide and high and was stored
+    // so, and that record was refused. Page counts far beyond any canvas, read as they came.
+    CFODataModel canvas;
+    const std::vector<int32_t> canvasRect{0, 0, 1234565, 1234566};
+    const std::vector<int32_t> counts{1234565, 1234566, 1234567, 1234568};
+    canvas.SetFormRect(Rect(canvasRect[0], canvasRect[1], canvasRect[2], canvasRect[3]));
+    canvas.SetPagesAcross(counts[2]);
+    canvas.SetPagesDown(counts[3]);
+    Save("regressions", "model", "canvas-corners-at-bound",
+         ReplaceInts(ModelRecord(canvas), canvasRect,
+                     {int32_t(-kBound), int32_t(-kBound), int32_t(kBound), int32_t(kBound)}));
+    Save("regressions", "model", "page-counts-far",
+         ReplaceInts(ModelRecord(canvas), counts, {counts[0], counts[1], INT32_MAX, INT32_MIN}));
 }
 
 void WriteManagerSeeds() {

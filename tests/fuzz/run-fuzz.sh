@@ -3,11 +3,11 @@
 #   tests/fuzz/run-fuzz.sh TARGET SECONDS [libFuzzer options...]
 # TARGET is a name from tests/fuzz/CMakeLists.txt (options, style, shape, viewershape, lineend, model, manager, ini,
 # points, language, blocks, clipboard).
-# Builds the target with clang, AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer in build-fuzz/ (or
-# $ORV_FUZZ_BUILD_DIR), then fuzzes it in one process, starting from its seed corpus and regression records. New
-# inputs go to build-fuzz/fuzz-work/TARGET (the committed corpus stays as it is), a failing input to
-# build-fuzz/fuzz-crashes/TARGET/. Once the fault is mended, put the input into tests/fuzz/regressions/TARGET/ so that
-# every test run replays it.
+# Installs clang and libFuzzer when they are missing (scripts/deps.sh --fuzz), builds the target with clang,
+# AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer in build-fuzz/ (or $ORV_FUZZ_BUILD_DIR), then fuzzes it in
+# one process, starting from its seed corpus and regression records. New inputs go to build-fuzz/fuzz-work/TARGET (the
+# committed corpus stays as it is), a failing input to build-fuzz/fuzz-crashes/TARGET/. Once the fault is mended, put
+# the input into tests/fuzz/regressions/TARGET/ so that every test run replays it.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 if [ $# -lt 2 ]; then
@@ -18,6 +18,8 @@ TARGET="$1"
 SECONDS_TO_RUN="$2"
 shift 2
 BUILD="${ORV_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+
+"$ROOT/scripts/deps.sh" --fuzz
 
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_SANITIZE=ON \
     -DORV_FUZZ=ON -DORV_BENCHMARKS=OFF >/dev/null

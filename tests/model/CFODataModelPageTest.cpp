@@ -145,15 +145,23 @@ TEST_F(PageSetup, CanvasIsAnchoredAtTheOriginWithNonNegativeSize) {
     EXPECT_EQ(model.GetFormRect(), Rect(0, 0, 100, 200));
     model.SetFormSize(-5, 40);
     EXPECT_EQ(model.GetFormRect(), Rect(0, 0, 0, 40));
+    // Sizes past the coordinate bound are held to it: a record with a larger canvas is refused.
+    constexpr int kBound = platform::MaxCoordinate;
     model.SetFormRect(Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX));
-    EXPECT_EQ(model.GetFormRect(), Rect(0, 0, INT_MAX, INT_MAX));
+    EXPECT_EQ(model.GetFormRect(), Rect(0, 0, kBound, kBound));
+    model.SetFormRect(Rect(-kBound, kBound, kBound, -kBound)); // corners at the bound, twice its size apart
+    EXPECT_EQ(model.GetFormRect(), Rect(0, 0, kBound, kBound));
+    model.SetFormRect(Rect(1, 0, kBound, kBound - 1));
+    EXPECT_EQ(model.GetFormRect(), Rect(0, 0, kBound - 1, kBound - 1));
+    model.SetFormSize(INT_MAX, kBound + 1);
+    EXPECT_EQ(model.GetFormRect(), Rect(0, 0, kBound, kBound));
 
     model.SetFormSizeMillimetres(25.4f, 50.8f);
     EXPECT_EQ(model.GetFormRect(), Rect(0, 0, 96, 192));
     model.SetFormSizeMillimetres(NAN, -3.0f);
     EXPECT_EQ(model.GetFormRect(), Rect(0, 0, 0, 0));
     model.SetFormSizeMillimetres(1e30f, 10.0f);
-    EXPECT_EQ(model.GetFormRect().right, INT_MAX);
+    EXPECT_EQ(model.GetFormRect().right, kBound);
 
     model.SetFormRectAndCaption(Rect(0, 0, 30, 40), QStringLiteral("Page"));
     EXPECT_EQ(model.GetFormProperties()->GetCaption(), QStringLiteral("Page"));
@@ -177,8 +185,21 @@ TEST_F(PageSetup, PageCountsSizeTheCanvasInWholePages) {
     EXPECT_EQ(model.GetPagesAcross(), 1);
     EXPECT_EQ(model.GetPagesDown(), 1);
     EXPECT_EQ(model.GetFormRect(), kDefaultPage);
-    model.SetPageCounts(INT_MAX, INT_MAX);
-    EXPECT_EQ(model.GetFormRect(), Rect(0, 0, INT_MAX, INT_MAX));
+
+    // No more pages than the canvas can have units, and the canvas no larger than the coordinate bound.
+    constexpr int kBound = platform::MaxCoordinate;
+    model.SetPageCounts(INT_MAX, kBound + 1);
+    EXPECT_EQ(model.GetPagesAcross(), kBound);
+    EXPECT_EQ(model.GetPagesDown(), kBound);
+    EXPECT_EQ(model.GetFormRect(), Rect(0, 0, kBound, kBound));
+    model.SetPagesAcross(INT_MIN);
+    EXPECT_EQ(model.GetPagesAcross(), 1);
+    model.SetPagesDown(kBound);
+    EXPECT_EQ(model.GetPagesDown(), kBound);
+    model.UpdatePageRect();
+    EXPECT_EQ(model.GetFormRect(), Rect(0, 0, 767, kBound));
+    model.InitModel();
+    EXPECT_EQ(model.GetFormRect(), Rect(0, 0, 767, kBound));
 }
 
 TEST_F(PageSetup, FormModeLayout) {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -61,15 +62,15 @@ template <class Shape> CFODrawShape* Make(const Rect& rect) {
 }
 
 // Fields 1-25 of a record, as a writer other than the model would put them.
-void WriteHeader(Archive& ar, int32_t formRight = 800) {
+void WriteHeader(Archive& ar, const Rect& form = Rect(0, 0, 800, 600), int32_t nAcross = 1, int32_t nDown = 1) {
     FOVERSION version;
     version.Serialize(ar);
     ar << int32_t(1) << int32_t(1);
     for (int i = 0; i < 6; ++i)
         ar << QStringLiteral("t%1").arg(i);
     ar << int32_t(0) << int32_t(1);
-    ar << int32_t(0) << int32_t(0) << formRight << int32_t(600);
-    ar << int32_t(1) << int32_t(1);
+    ar << int32_t(form.left) << int32_t(form.top) << int32_t(form.right) << int32_t(form.bottom);
+    ar << nAcross << nDown;
     ar << QStringLiteral("Arial") << int32_t(12) << uint32_t(0x123456) << int32_t(16) << int32_t(700) << int32_t(1)
        << int32_t(0) << int32_t(0);
     ar << int32_t(1) << int32_t(0) << int32_t(1);
@@ -323,7 +324,7 @@ TEST_F(ModelRecordTest, HostileRecordsLeaveTheModelAsItWas) {
          })},
         {"canvas beyond the coordinate bound", [] {
              Archive ar;
-             WriteHeader(ar, platform::MaxCoordinate + 1);
+             WriteHeader(ar, Rect(0, 0, platform::MaxCoordinate + 1, 600));
              ar << int32_t(0) << int32_t(0);
              WritePageSetup(ar);
              return ar.Bytes();
@@ -357,6 +358,86 @@ TEST_F(ModelRecordTest, HostileRecordsLeaveTheModelAsItWas) {
     EXPECT_EQ(Store(model), before);
     pRect->Release();
     pFar->Release();
+}
+
+// Whatever sets the canvas and the page counts, at the coordinate bound or past it, the model stores a record that
+// reads back and stores again to the same bytes; so does a model loaded from a record at the bound.
+TEST_F(ModelRecordTest, CanvasAndPageCountsAtAndPastTheBoundReadBack) {
+    constexpr int32_t kBound = platform::MaxCoordinate;
+    const auto readsBack = [](CFODataModel& model) {
+        EXPECT_TRUE(platform::IsRectInRange(model.GetFormRect()));
+        const QByteArray stored = Store(model);
+        CFODataModel loaded;
+        ASSERT_NO_THROW(Load(loaded, stored));
+        EXPECT_EQ(loaded.GetFormRect(), model.GetFormRect());
+        EXPECT_EQ(loaded.GetPagesAcross(), model.GetPagesAcross());
+        EXPECT_EQ(loaded.GetPagesDown(), model.GetPagesDown());
+        EXPECT_EQ(Store(loaded), stored);
+    };
+
+    const struct {
+        const char* name;
+        std::function<void(CFODataModel&)> set;
+    } setters[] = {
+        {"canvas at the bound", [](CFODataModel& m) { m.SetFormRect(Rect(0, 0, kBound, kBound)); }},
+        {"canvas corners at the bound on either side",
+         [](CFODataModel& m) { m.SetFormRect(Rect(-kBound, kBound, kBound, -kBound)); }},
+        {"canvas over the int range", [](CFODataModel& m) { m.SetFormRect(Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX)); }},
+        {"canvas size past the bound", [](CFODataModel& m) { m.SetFormSize(INT_MAX, kBound + 1); }},
+        {"canvas in millimetres past the bound", [](CFODataModel& m) { m.SetFormSizeMillimetres(1e9f, 1e9f); }},
+        {"page counts past the bound",
+         [](CFODataModel& m) {
+             ASSERT_TRUE(m.SetPageRect(Rect(0, 0, 700, 1000)));
+             m.SetPageCounts(INT_MAX, kBound + 1);
+         }},
+        {"page counts at the bound, the page recomputed",
+         [](CFODataModel& m) {
+             m.SetPageCounts(kBound, kBound);
+             m.UpdatePageRect();
+         }},
+        {"page counts past the bound, the canvas laid out anew",
+         [](CFODataModel& m) {
+             m.SetPagesAcross(INT_MAX);
+             m.SetPagesDown(kBound + 1);
+             m.InitModel();
+         }},
+    };
+    for (const auto& c : setters) {
+        SCOPED_TRACE(c.name);
+        CFODataModel model;
+        c.set(model);
+        readsBack(model);
+    }
+
+    const struct {
+        const char* name;
+        Rect form;
+        int32_t nAcross, nDown;
+        Rect loadedForm;
+        int32_t nLoadedAcross, nLoadedDown;
+    } records[] = {
+        {"canvas at the bound", Rect(0, 0, kBound, kBound), 1, 1, Rect(0, 0, kBound, kBound), 1, 1},
+        {"canvas corners at the bound on either side", Rect(-kBound, -kBound, kBound, kBound), 1, 1,
+         Rect(0, 0, kBound, kBound), 1, 1},
+        {"canvas inverted", Rect(kBound, 10, -kBound, 0), 1, 1, Rect(0, 0, kBound, 10), 1, 1},
+        {"page counts at the bound", Rect(0, 0, 800, 600), kBound, kBound, Rect(0, 0, 800, 600), kBound, kBound},
+        {"page counts past the bound", Rect(0, 0, 800, 600), INT32_MAX, kBound + 1, Rect(0, 0, 800, 600), kBound,
+         kBound},
+        {"page counts below one", Rect(0, 0, 800, 600), 0, INT32_MIN, Rect(0, 0, 800, 600), 1, 1},
+    };
+    for (const auto& c : records) {
+        SCOPED_TRACE(c.name);
+        Archive ar;
+        WriteHeader(ar, c.form, c.nAcross, c.nDown);
+        ar << int32_t(0) << int32_t(0);
+        WritePageSetup(ar);
+        CFODataModel model;
+        ASSERT_NO_THROW(Load(model, ar.Bytes()));
+        EXPECT_EQ(model.GetFormRect(), c.loadedForm);
+        EXPECT_EQ(model.GetPagesAcross(), c.nLoadedAcross);
+        EXPECT_EQ(model.GetPagesDown(), c.nLoadedDown);
+        readsBack(model);
+    }
 }
 
 TEST_F(ModelRecordTest, CopyHoldsNewShapesInOrderAndReversedPropertyObjects) {
