@@ -162,6 +162,9 @@ public:
     // innermost first (the edit steps below run it for the shapes they change, also when undone or redone). The old
     // and new frames of those groups join the repaint area of the action that is reported next (ActionDone).
     void FitGroupsAround(const CFODrawShape* pShape);
+    // The same for a change that no action records (a text box growing while its text is typed): the old and new
+    // frames are returned for the caller to repaint (empty when no group holds the shape).
+    platform::Rect RefitGroupsAround(const CFODrawShape* pShape);
     // Adds the members of the page's groups, at any depth, to the set (one walk of the groups).
     void CollectGroupMembers(std::unordered_set<const CFODrawShape*>& members) const;
     int GetShapeCount() const { return m_shapes.GetCount(); }
