@@ -370,6 +370,12 @@ public:
     virtual bool OffsetShape(CFODrawShape* pShape, int dx, int dy);
     // Every shape of the list (no membership test); 0 at once for (0, 0); the number of shapes moved.
     virtual int OffsetShapes(const CFOCompList& list, int dx, int dy);
+    // Shortens a move (never lengthens or turns it) to the step that the shape, or every shape of the list, takes
+    // whole at the coordinate bound, the members of a group at any depth included: each stops at the bound by itself,
+    // so a longer step would move them by different amounts and its negation could not put them back. The move
+    // actions record the step they apply this way.
+    static void LimitMoveOffset(const CFODrawShape& shape, int& dx, int& dy);
+    static void LimitMoveOffset(const CFOCompList& list, int& dx, int& dy);
     // The shape's point moved, tracking copies reset. In the model; false when the shape refused the point.
     virtual bool MoveShapePoint(CFODrawShape* pShape, int nIndex, int dx, int dy);
     // Control handle moves, in the model. Note the crossing: OffsetShapeHandle5 moves the shape's handle 5 and
