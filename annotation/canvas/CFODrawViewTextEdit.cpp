@@ -21,6 +21,14 @@
 using platform::Point;
 using platform::Rect;
 
+namespace {
+// The box's size and turn change while it is edited, in no action until its text is stored: the groups holding it fit
+// it at each change, so that their frames and hit areas stay its bounds. The old and new frames, to repaint.
+Rect RefitGroups(CFODataModel* pModel, const CFODrawShape* pBox) {
+    return pModel ? pModel->RefitGroupsAround(pBox) : Rect();
+}
+} // namespace
+
 QWidget* CFODrawView::GetViewWindow() const {
     return viewport();
 }
@@ -62,6 +70,8 @@ bool CFODrawView::StartTextEdit(CFOStaticShape* pShape, const Point& logical) {
         InstallInputFilter(m_editor.data());
     }
     RepaintShape(pShape);
+    // A turned box is edited upright: the groups holding it fit it as it is shown.
+    RepaintRect(RefitGroups(m_currentModel, pShape));
     return true;
 }
 
@@ -82,13 +92,15 @@ void CFODrawView::EndTextEdit(int, int, int) {
                 delete action;
         }
     }
+    Rect rcGroups;
     if (shape) {
         CFOWndDC dc(this, true);
         shape->AutoSize(&dc);
         shape->EndEdit();
+        rcGroups = RefitGroups(m_currentModel, shape);
     }
     CFODrawShape* ended = std::exchange(m_editShape, nullptr);
-    const Rect after = ended->GetBoundRect();
+    const Rect after = FOUnionRect(ended->GetBoundRect(), rcGroups);
     ended->Release();
     m_constrain = false;
     m_shapeType = 0;
@@ -111,4 +123,5 @@ void CFODrawView::OnEditorChange() {
         shape->AutoSize(&dc);
     }
     RepaintShape(shape);
+    RepaintRect(RefitGroups(m_currentModel, shape));
 }

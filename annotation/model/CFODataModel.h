@@ -162,6 +162,9 @@ public:
     // innermost first (the edit steps below run it for the shapes they change, also when undone or redone). The old
     // and new frames of those groups join the repaint area of the action that is reported next (ActionDone).
     void FitGroupsAround(const CFODrawShape* pShape);
+    // The same for a change that no action records (a text box growing while its text is typed): the old and new
+    // frames are returned for the caller to repaint (empty when no group holds the shape).
+    platform::Rect RefitGroupsAround(const CFODrawShape* pShape);
     // Adds the members of the page's groups, at any depth, to the set (one walk of the groups).
     void CollectGroupMembers(std::unordered_set<const CFODrawShape*>& members) const;
     int GetShapeCount() const { return m_shapes.GetCount(); }
@@ -368,6 +371,12 @@ public:
     virtual bool OffsetShape(CFODrawShape* pShape, int dx, int dy);
     // Every shape of the list (no membership test); 0 at once for (0, 0); the number of shapes moved.
     virtual int OffsetShapes(const CFOCompList& list, int dx, int dy);
+    // Shortens a move (never lengthens or turns it) to the step that the shape, or every shape of the list, takes
+    // whole at the coordinate bound, the members of a group at any depth included: each stops at the bound by itself,
+    // so a longer step would move them by different amounts and its negation could not put them back. The move
+    // actions record the step they apply this way.
+    static void LimitMoveOffset(const CFODrawShape& shape, int& dx, int& dy);
+    static void LimitMoveOffset(const CFOCompList& list, int& dx, int& dy);
     // The shape's point moved, tracking copies reset. In the model; false when the shape refused the point.
     virtual bool MoveShapePoint(CFODrawShape* pShape, int nIndex, int dx, int dy);
     // Control handle moves, in the model. Note the crossing: OffsetShapeHandle5 moves the shape's handle 5 and

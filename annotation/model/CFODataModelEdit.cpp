@@ -14,6 +14,7 @@
 #include "annotation/shapes/CFOArea.h"
 #include "annotation/shapes/CFOBezierLineShape.h"
 #include "annotation/shapes/CFODrawPortsShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FOFontUnits.h"
@@ -99,6 +100,30 @@ int CFODataModel::OffsetShapes(const CFOCompList& list, int dx, int dy) {
     if (nCount > 0)
         SetModifiedFlag(true);
     return nCount;
+}
+
+void CFODataModel::LimitMoveOffset(const CFODrawShape& shape, int& dx, int& dy) {
+    shape.LimitOffset(dx, dy);
+    // A group moves its members by its own step.
+    if (const auto* pGroup = dynamic_cast<const CFOGroupShape*>(&shape)) {
+        const CFOCompList& members = pGroup->GetMembers();
+        for (CFOCompList::POSITION pos = members.GetHeadPosition(); pos && (dx != 0 || dy != 0);)
+            LimitMoveOffset(*static_cast<const CFODrawShape*>(members.GetNext(pos)), dx, dy);
+    }
+}
+
+void CFODataModel::LimitMoveOffset(const CFOCompList& list, int& dx, int& dy) {
+    // A step shortened for one shape only gets shorter for the next; the shapes before are asked again until none
+    // shortens it (a shorter step in the same direction stays within every bound that the longer one kept).
+    for (int pass = 0; pass < 4 && (dx != 0 || dy != 0); ++pass) {
+        const int wasX = dx;
+        const int wasY = dy;
+        for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos && (dx != 0 || dy != 0);)
+            if (const auto* pShape = static_cast<const CFODrawShape*>(list.GetNext(pos)))
+                LimitMoveOffset(*pShape, dx, dy);
+        if (dx == wasX && dy == wasY)
+            return;
+    }
 }
 
 bool CFODataModel::MoveShapePoint(CFODrawShape* pShape, int nIndex, int dx, int dy) {

@@ -123,18 +123,24 @@ bool CFODataModel::HoldsShape(const CFODrawShape* pShape) const {
 }
 
 void CFODataModel::FitGroupsAround(const CFODrawShape* pShape) {
+    m_rcGroupsFitted = FOUnionRect(m_rcGroupsFitted, RefitGroupsAround(pShape));
+}
+
+platform::Rect CFODataModel::RefitGroupsAround(const CFODrawShape* pShape) {
+    platform::Rect rcFitted;
     if (!pShape || m_shapes.Find(pShape))
-        return;
+        return rcFitted;
+    // Every group of the page is asked, not only the first holder: a record may give one shape several.
+    CFOGroupShape::FitWalk walk;
     for (CFOCompList::POSITION pos = m_shapes.GetHeadPosition(); pos;) {
         auto* pGroup = dynamic_cast<CFOGroupShape*>(m_shapes.GetNext(pos));
         if (!pGroup)
             continue;
         const platform::Rect before = FOGetShapeInvalidRect(*pGroup);
-        if (pGroup->FitFrameAround(pShape)) {
-            m_rcGroupsFitted = FOUnionRect(m_rcGroupsFitted, FOUnionRect(before, FOGetShapeInvalidRect(*pGroup)));
-            return;
-        }
+        if (pGroup->FitFrameAround(pShape, walk))
+            rcFitted = FOUnionRect(rcFitted, FOUnionRect(before, FOGetShapeInvalidRect(*pGroup)));
     }
+    return rcFitted;
 }
 
 void CFODataModel::CollectGroupMembers(std::unordered_set<const CFODrawShape*>& members) const {

@@ -32,6 +32,8 @@ bool CFOMoveCompAction::Execute() {
     if (!m_pModel || !m_pShape)
         return false;
     SetInvalidRect(FOGetShapeInvalidRect(*m_pShape));
+    // Near the coordinate bound the shape takes a shorter step: that one is kept, for the inverse and the copy.
+    CFODataModel::LimitMoveOffset(*m_pShape, m_nOffsetX, m_nOffsetY);
     return m_pModel->OffsetShape(m_pShape, m_nOffsetX, m_nOffsetY);
 }
 

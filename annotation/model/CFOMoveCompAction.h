@@ -18,7 +18,7 @@ public:
 
     int GetType() const override { return FOActionType::MoveComp; }
     // The model's OffsetShape: false when the shape is not in the model. The invalid rectangle covers the shape
-    // where it was.
+    // where it was. An offset that would take the shape past the coordinate bound is shortened first and kept so.
     bool Execute() override;
     CFOBaseAction* GetUndoAction() const override;
     CFOBaseAction* GetRedoAction() const override;

@@ -16,6 +16,8 @@ bool CFOMoveCompsAction::Execute() {
     int dy = m_nOffsetY;
     // Its answer is not needed: it corrects what it can and the move goes ahead either way.
     m_pModel->AdjustPasteOffset(m_shapes, dx, dy);
+    // Near the coordinate bound the shapes take a shorter step, all of them the same one.
+    CFODataModel::LimitMoveOffset(m_shapes, dx, dy);
     // Kept before the move, so that the inverse and the copy use what was applied.
     m_nOffsetX = dx;
     m_nOffsetY = dy;

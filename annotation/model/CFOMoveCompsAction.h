@@ -1,6 +1,6 @@
 // Moves a list of shapes by one offset (type 6, "Move Shape"): the end of a move drag and the arrow keys. The model
-// may correct the offset to keep the shapes inside the canvas; the action keeps the offset actually applied, which
-// its inverse negates.
+// may correct the offset to keep the shapes inside the canvas, and shortens it where a shape would pass the coordinate
+// bound; the action keeps the offset actually applied, which its inverse negates.
 #pragma once
 
 #include "annotation/model/CFOShapeListAction.h"

@@ -13,7 +13,17 @@ bool CFOSizeSpotAction::Execute() {
         return false;
     SetInvalidRect(FOGetShapeInvalidRect(*m_pShape));
     m_nExecutedIndex = m_nIndex;
-    return m_pModel->MoveShapePoint(m_pShape, m_nIndex, m_nOffsetX, m_nOffsetY);
+    if (m_nIndex < 0 || m_nIndex >= m_pShape->GetPointCount())
+        return false;
+    const platform::Point before = m_pShape->GetPoint(m_nIndex);
+    if (!m_pModel->MoveShapePoint(m_pShape, m_nIndex, m_nOffsetX, m_nOffsetY))
+        return false;
+    // The shape shortens a step that would take a point past the coordinate bound: the step kept, for the inverse
+    // and the copy, is the one the point made, so that the inverse brings it back to where it was.
+    const platform::Point after = m_pShape->GetPoint(m_nIndex);
+    m_nOffsetX = after.x - before.x;
+    m_nOffsetY = after.y - before.y;
+    return true;
 }
 
 CFOBaseAction* CFOSizeSpotAction::GetUndoAction() const {

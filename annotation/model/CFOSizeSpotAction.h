@@ -11,7 +11,8 @@ public:
     CFOSizeSpotAction(CFODataModel* pModel, CFODrawShape* pShape, int nIndex, int dx, int dy);
 
     // The model's MoveShapePoint: false when the shape is not in the model or has no such point. The executed index
-    // becomes the point index.
+    // becomes the point index, and the offset the step the point made (shorter than the one asked for where the
+    // point stops at the coordinate bound).
     bool Execute() override;
     // The executed index moved by (-dx, -dy).
     CFOBaseAction* GetUndoAction() const override;

@@ -1,6 +1,7 @@
 #include "annotation/model/CFOSpotAction.h"
 
 #include "annotation/model/CFOAddSpotAction.h"
+#include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOMoveCompAction.h"
 #include "annotation/model/CFORemoveSpotAction.h"
 #include "annotation/model/FOActionTexts.h"
@@ -16,15 +17,21 @@ int CFOSpotAction::GetType() const {
 bool CFOSpotAction::Execute() {
     if (!m_pShape)
         return false;
+    bool bDone = false;
     if (m_bInsert) {
         SetInvalidRect(FOGetShapeInvalidRect(*m_pShape));
-        return m_pShape->InsertPoint(m_nIndex, m_point);
+        bDone = m_pShape->InsertPoint(m_nIndex, m_point);
+    } else {
+        if (m_nIndex < 0 || m_nIndex >= m_pShape->GetPointCount())
+            return false;
+        SetInvalidRect(FOGetShapeInvalidRect(*m_pShape));
+        m_point = m_pShape->GetPoint(m_nIndex);
+        bDone = m_pShape->RemovePoint(m_nIndex);
     }
-    if (m_nIndex < 0 || m_nIndex >= m_pShape->GetPointCount())
-        return false;
-    SetInvalidRect(FOGetShapeInvalidRect(*m_pShape));
-    m_point = m_pShape->GetPoint(m_nIndex);
-    return m_pShape->RemovePoint(m_nIndex);
+    // A group holding the shape takes its new bounds, as after every other geometric step.
+    if (bDone && m_pModel)
+        m_pModel->FitGroupsAround(m_pShape);
+    return bDone;
 }
 
 CFOSpotAction* CFOSpotAction::NewAction(bool bInsert) const {

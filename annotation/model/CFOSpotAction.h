@@ -13,6 +13,7 @@ public:
     // point that was not inserted must not be recorded, or its undo would remove a point the shape had.
     // A removal: keeps the point at the index, then the shape's RemovePoint; false when the shape has no such point
     // (nothing was removed, so nothing may be recorded).
+    // The groups holding the shape fit its new bounds (the model's FitGroupsAround), undo and redo alike.
     bool Execute() override;
     // The other action at the same index (an insertion of the kept point undoes a removal).
     CFOBaseAction* GetUndoAction() const override;

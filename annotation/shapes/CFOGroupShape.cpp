@@ -41,8 +41,16 @@ CFOGroupShape::~CFOGroupShape() = default;
 void CFOGroupShape::Serialize(platform::Archive& ar) {
     CFODrawPortsShape::Serialize(ar);
     m_members.Serialize(ar);
-    if (!ar.IsStoring())
+    if (!ar.IsStoring()) {
+        UpdateMemberAreas();
         UpdateArea();
+    }
+}
+
+void CFOGroupShape::UpdateMemberAreas() {
+    // A shape read from a record has no area until it is updated, and the group's area is made of its members'.
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
+        MemberAt(m_members, pos)->UpdateArea();
 }
 
 CFODrawShape* CFOGroupShape::Clone() const {
@@ -79,15 +87,27 @@ bool CFOGroupShape::RemoveMember(CFODrawShape* pShape) {
 }
 
 bool CFOGroupShape::FitFrameAround(const CFODrawShape* pShape) {
+    FitWalk walk;
+    return FitFrameAround(pShape, walk);
+}
+
+bool CFOGroupShape::FitFrameAround(const CFODrawShape* pShape, FitWalk& walk) {
+    if (const auto seen = walk.find(this); seen != walk.end())
+        return seen->second;
+    // Every member is looked at, also after a hit: a member group may hold the shape as well.
+    bool bHolds = false;
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
         CFODrawShape* pMember = MemberAt(m_members, pos);
-        if (pMember == pShape || (pMember->IsKindOf(&CFOGroupShape::classInfo) &&
-                                  static_cast<CFOGroupShape*>(pMember)->FitFrameAround(pShape))) {
-            FitFrame();
-            return true;
-        }
+        if (pMember == pShape)
+            bHolds = true;
+        else if (pMember->IsKindOf(&CFOGroupShape::classInfo) &&
+                 static_cast<CFOGroupShape*>(pMember)->FitFrameAround(pShape, walk))
+            bHolds = true;
     }
-    return false;
+    if (bHolds)
+        FitFrame();
+    walk.emplace(this, bHolds);
+    return bHolds;
 }
 
 bool CFOGroupShape::LoadMembers(const QByteArray& record) {
@@ -100,6 +120,7 @@ bool CFOGroupShape::LoadMembers(const QByteArray& record) {
     }
     m_members.RemoveAll();
     m_members.AddTailList(loaded);
+    UpdateMemberAreas();
     FitFrame();
     return true;
 }

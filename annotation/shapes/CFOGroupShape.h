@@ -18,6 +18,8 @@
 #include "annotation/shapes/CFOCompList.h"
 #include "annotation/shapes/CFODrawPortsShape.h"
 
+#include <unordered_map>
+
 class CFOGroupShape : public CFODrawPortsShape {
     ORV_DECLARE_SERIAL(CFOGroupShape)
 
@@ -42,10 +44,16 @@ public:
     bool Holds(const CFODrawShape* pShape) const;
     // Takes the shape out of the group (its reference released) and fits the frame; false when it is no member.
     bool RemoveMember(CFODrawShape* pShape);
-    // After the shape changed its geometry: when it is a member at any depth, every member group on the way to it
-    // fits its frame to its members again, innermost first, and then this group does (as after AddMember); false,
-    // nothing changed, when the group does not hold it.
+    // After the shape changed its geometry: when it is a member at any depth, every member group that holds it fits
+    // its frame to its members again, innermost first, and then this group does (as after AddMember); false, nothing
+    // changed, when the group does not hold it. A record may make one shape a member of several groups: each of them
+    // is fitted, and a group reached on several ways is looked into and fitted once.
     bool FitFrameAround(const CFODrawShape* pShape);
+    // The groups one such walk has looked into, each with whether it holds the shape. Several walks for the same shape
+    // and the same geometry (one per group of a page) share one, so that a group held by several of them is fitted
+    // once.
+    using FitWalk = std::unordered_map<const CFOGroupShape*, bool>;
+    bool FitFrameAround(const CFODrawShape* pShape, FitWalk& walk);
 
     // Replaces the members by those of a member-list record (the member list's record alone, as the group's record
     // ends with it); false, the members kept, when the record cannot be read.
@@ -68,6 +76,8 @@ protected:
     explicit CFOGroupShape(int nKitType);
 
 private:
+    // Every member's area built again (after a read).
+    void UpdateMemberAreas();
     // The four points become the corners of the union of the members' bounds; the ports follow. A frame already
     // there stays as it is, and a rectangular frame keeps its stored points and takes a transform that maps them
     // there, so that an edit undone leaves the group's record as it was.

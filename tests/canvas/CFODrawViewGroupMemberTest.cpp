@@ -219,6 +219,47 @@ TEST_F(GroupOnPage, APointDragOnAMemberIsOneUndoStep) {
     EXPECT_EQ(RecordBytes(*f.model), before);
 }
 
+// Ctrl on a selected member line's segment inserts a point there, Ctrl on its last point removes that point: each is
+// one step after which the group's frame and hit area are the members' again, so a click where the removed segment
+// was finds nothing; undo puts the point, the frame and the record back, redo takes them away again.
+TEST_F(GroupOnPage, APointInsertedOrRemovedWithCtrlInAMemberLineRefitsItsGroup) {
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(f.view->AddToSelection(line));
+    f.view->ResetPrimarySelection();
+    std::vector<Point> points;
+    line->GetPointsArray(points);
+    ASSERT_EQ(points.size(), 2u);
+    const auto ctrlClick = [&](const Point& logical) {
+        const Point at = f.view->LogicalToDevice(logical);
+        PointerGesture(*f.view).Drag({QPoint(at.x, at.y)}, Qt::ControlModifier);
+        ViewFixture::Settle();
+    };
+    const Point middle((points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2);
+    ctrlClick(middle);
+    ASSERT_EQ(line->GetPointCount(), 3);
+    ASSERT_EQ(f.model->GetUndoCount(), 1);
+    EXPECT_EQ(group->GetPointsBoundRect(), MembersBounds(*group));
+
+    const Rect frame = group->GetPointsBoundRect();
+    const QByteArray before = RecordBytes(*f.model);
+    ctrlClick(points[1]);
+    ASSERT_EQ(line->GetPointCount(), 2);
+    ASSERT_EQ(f.model->GetUndoCount(), 2);
+    EXPECT_EQ(group->GetPointsBoundRect(), MembersBounds(*group));
+    EXPECT_LT(group->GetPointsBoundRect().right, frame.right);
+    const Point gone((middle.x + points[1].x) / 2, (middle.y + points[1].y) / 2);
+    EXPECT_EQ(f.model->FindShapeAt(gone.x, gone.y, 0), nullptr) << "the removed segment is hit no more";
+
+    ASSERT_TRUE(f.model->Undo());
+    EXPECT_EQ(line->GetPointCount(), 3);
+    EXPECT_EQ(group->GetPointsBoundRect(), frame);
+    EXPECT_EQ(RecordBytes(*f.model), before);
+    EXPECT_EQ(f.model->FindShapeAt(gone.x, gone.y, 0), line);
+    ASSERT_TRUE(f.model->Redo());
+    EXPECT_EQ(group->GetPointsBoundRect(), MembersBounds(*group));
+    EXPECT_EQ(f.model->FindShapeAt(gone.x, gone.y, 0), nullptr);
+}
+
 // A text member that grows with its text (auto-size) beyond the group's frame: the stored text's step fits the group
 // to it, and so does its undo.
 TEST_F(GroupOnPage, ATextMemberGrownByItsTextIsInsideItsGroupAgain) {
@@ -229,6 +270,13 @@ TEST_F(GroupOnPage, ATextMemberGrownByItsTextIsInsideItsGroupAgain) {
     QPointer<CFOTextEdit> editor = dynamic_cast<CFOTextEdit*>(text->GetEditor());
     ASSERT_TRUE(editor);
     editor->SetWindowText(QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn"));
+    ViewFixture::Settle();
+    // While the text is typed: the box has grown and the group with it, so a click on the grown part (beside the
+    // other members) finds the box.
+    const Rect grown = text->GetBoundRect();
+    ASSERT_GT(grown.bottom, frame.bottom) << "the text box grew out of the group's frame";
+    EXPECT_EQ(group->GetPointsBoundRect(), MembersBounds(*group));
+    EXPECT_EQ(f.model->FindShapeAt(225, (frame.bottom + grown.bottom) / 2, 0), text);
     Key(editor, Qt::Key_Escape);
     ViewFixture::Settle();
     ASSERT_EQ(f.model->GetUndoCount(), 1);

@@ -3,6 +3,11 @@
 // or hidden; the line-end helpers of every shape.
 #include "ModelTestSupport.h"
 
+#include "annotation/model/CFOAddSpotAction.h"
+#include "annotation/model/CFOMoveCompsAction.h"
+#include "annotation/model/CFORemoveSpotAction.h"
+#include "annotation/model/CFOSizeSpotAction.h"
+
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/model/ModelClasses.h"
 #include "annotation/shapes/CFOEllipseShape.h"
@@ -10,6 +15,7 @@
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/FOGeometry.h"
 #include "annotation/shapes/FOPropertyTable.h"
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
@@ -19,6 +25,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -274,6 +281,131 @@ TEST_F(Groups, CompositesAreMadeForTheCallerWithMembersFromAFile) {
         EXPECT_EQ(Int(group.get(), FOProp::ShapeType), 34);
         EXPECT_EQ(group->GetMemberCount(), c.members);
         EXPECT_EQ(model->GetShapeCount(), 0);
+    }
+}
+
+// The union of the members' bounds: the frame a group fits.
+Rect MembersBounds(const CFOGroupShape& group) {
+    Rect bounds;
+    for (auto pos = group.GetMembers().GetHeadPosition(); pos;) {
+        const Rect r = static_cast<CFODrawShape*>(group.GetMembers().GetNext(pos))->GetBoundRect();
+        bounds = bounds.IsRectEmpty() ? r : FOUnionRect(bounds, r);
+    }
+    return bounds;
+}
+
+QByteArray RecordOf(CFODataModel& model) {
+    platform::Archive out;
+    model.Serialize(out);
+    return out.Bytes();
+}
+
+// A page record may make one shape a member of several groups (a member list names it again by reference): two
+// groups of the page that share it, or a group that holds it directly and through a member group. Every edit of the
+// member, its undo and its redo leave each of its holders fitting its members.
+TEST_F(Groups, EveryGroupHoldingAMemberFitsItAfterEachEditUndoAndRedo) {
+    struct Layout {
+        const char* name;
+        bool nested; // false: two groups of the page; true: a group holding it directly and through a member group
+    };
+    struct Edit {
+        const char* name;
+        std::function<CFOBaseAction*(CFODataModel*, CFODrawShape*)> make;
+    };
+    const Edit edits[] = {
+        {"a point inserted beyond the frame",
+         [](CFODataModel* m, CFODrawShape* s) {
+             auto* a = new CFOAddSpotAction(m, s);
+             a->SetIndex(3);
+             a->SetPoint(Point(300, 200));
+             return a;
+         }},
+        {"the last point removed",
+         [](CFODataModel* m, CFODrawShape* s) {
+             auto* a = new CFORemoveSpotAction(m, s);
+             a->SetIndex(2);
+             return a;
+         }},
+        {"a point moved", [](CFODataModel* m, CFODrawShape* s) { return new CFOSizeSpotAction(m, s, 0, -50, -30); }},
+        {"the shape moved",
+         [](CFODataModel* m, CFODrawShape* s) {
+             CFOCompList list;
+             list.AddTail(s);
+             return new CFOMoveCompsAction(m, list, 40, 250);
+         }},
+    };
+    for (const Layout layout :
+         {Layout{"two groups of the page", false}, Layout{"directly and through a group", true}}) {
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(layout.name) + ", " + edit.name);
+            // The page as a record: groups built in memory, written, and read into a new model.
+            QByteArray record;
+            {
+                CFODataModel source;
+                auto* pLine = new CFOLineShape;
+                const Point points[3] = {Point(0, 0), Point(100, 50), Point(200, 0)};
+                pLine->Create(Rect(0, 0, 200, 50), QString());
+                pLine->SetPoints(points, 3);
+                auto* pRect = new CFORectShape;
+                pRect->Create(Rect(0, 100, 50, 150), QString());
+                auto* pFirst = new CFOGroupShape;
+                auto* pSecond = new CFOGroupShape;
+                if (layout.nested) {
+                    pSecond->AddMember(pLine);
+                    pFirst->AddMember(pLine);
+                    pFirst->AddMember(pSecond);
+                    pFirst->AddMember(pRect);
+                    ASSERT_TRUE(source.AddShape(pFirst));
+                } else {
+                    pFirst->AddMember(pLine);
+                    pFirst->AddMember(pRect);
+                    pSecond->AddMember(pLine);
+                    ASSERT_TRUE(source.AddShape(pFirst));
+                    ASSERT_TRUE(source.AddShape(pSecond));
+                }
+                record = RecordOf(source);
+            }
+            model = std::make_unique<CFODataModel>();
+            platform::Archive in(record);
+            model->Serialize(in);
+            ASSERT_EQ(model->GetShapeCount(), layout.nested ? 1 : 2);
+            auto* pFirst = dynamic_cast<CFOGroupShape*>(model->GetShapes().GetHead());
+            ASSERT_NE(pFirst, nullptr);
+            auto* pLine = dynamic_cast<CFOLineShape*>(pFirst->GetMembers().GetHead());
+            ASSERT_NE(pLine, nullptr);
+            auto pos = pFirst->GetMembers().GetHeadPosition();
+            pFirst->GetMembers().GetNext(pos);
+            auto* pSecond = dynamic_cast<CFOGroupShape*>(layout.nested ? pFirst->GetMembers().GetNext(pos)
+                                                                       : model->GetShapes().GetTail());
+            ASSERT_NE(pSecond, nullptr);
+            ASSERT_EQ(pSecond->GetMembers().GetHead(), pLine) << "the record shares the line";
+            // Read from the record, the groups are hit where their members are.
+            EXPECT_NE(model->FindShapeAtTopLevel(50, 25), nullptr);
+
+            const std::vector<CFOGroupShape*> holders = {pSecond, pFirst};
+            std::vector<Rect> frames;
+            for (CFOGroupShape* holder : holders) {
+                ASSERT_EQ(holder->GetPointsBoundRect(), MembersBounds(*holder));
+                frames.push_back(holder->GetPointsBoundRect());
+            }
+            const QByteArray before = RecordOf(*model);
+            const Rect was = pLine->GetBoundRect();
+            CFOBaseAction* pAction = edit.make(model.get(), pLine);
+            if (!model->Execute(pAction)) {
+                delete pAction;
+                FAIL() << "the edit was refused";
+            }
+            ASSERT_NE(pLine->GetBoundRect(), was) << "the edit changed the line's bounds";
+            for (CFOGroupShape* holder : holders)
+                EXPECT_EQ(holder->GetPointsBoundRect(), MembersBounds(*holder));
+            ASSERT_TRUE(model->Undo());
+            for (size_t i = 0; i < holders.size(); ++i)
+                EXPECT_EQ(holders[i]->GetPointsBoundRect(), frames[i]);
+            EXPECT_EQ(RecordOf(*model), before);
+            ASSERT_TRUE(model->Redo());
+            for (CFOGroupShape* holder : holders)
+                EXPECT_EQ(holder->GetPointsBoundRect(), MembersBounds(*holder));
+        }
     }
 }
 

@@ -15,18 +15,29 @@
 #include "annotation/model/CFOScaleAction.h"
 #include "annotation/model/CFOScaleExtendAction.h"
 #include "annotation/model/CFOSizeSpotAction.h"
+#include "annotation/shapes/CFOGroupShape.h"
+#include "annotation/shapes/CFOLineShape.h"
+#include "platform/Geometry.h"
 
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace {
 
 using platform::Point;
 using platform::Rect;
 
-class GeometryActions : public ActionTest {};
+class GeometryActions : public ActionTest {
+protected:
+    static QByteArray RecordBytesOf(CFODataModel& m) {
+        platform::Archive out;
+        m.Serialize(out);
+        return out.Bytes();
+    }
+};
 
 TEST_F(GeometryActions, MovingThreeShapesUndoesAndRedoes) {
     TestShape* a = Add(Rect(0, 0, 10, 10));
@@ -186,6 +197,91 @@ TEST_F(GeometryActions, PointEditsOfAPointThatIsNotThereAreRefused) {
     ExpectRefused(new CFOSizeSpotAction(model.get(), a, 0, 1, 1));
     ExpectRefused(new CFOMoveAnchorAction(model.get(), a, 1, 1));
     a->Release();
+}
+
+// A move or point move that the coordinate bound shortens records the step it made: its undo puts the shapes back
+// where they were (the page's record as before), and its redo makes the same step again. Every shape of a list takes
+// the one step the nearest to the bound allows, a group's members included.
+TEST_F(GeometryActions, AMoveStoppedAtTheCoordinateBoundUndoesToTheSameRecord) {
+    const int M = platform::MaxCoordinate;
+    struct Case {
+        const char* name;
+        // Adds the shapes to the model and makes the action; the step expected of it.
+        std::function<CFOBaseAction*()> make;
+        Point step;
+    };
+    const auto moveList = [&](std::initializer_list<CFODrawShape*> shapes, int dx, int dy) {
+        CFOCompList list;
+        for (CFODrawShape* p : shapes)
+            list.AddTail(p);
+        return new CFOMoveCompsAction(model.get(), list, dx, dy);
+    };
+    const Case cases[] = {
+        {"a list, one shape 10 from the bound",
+         [&] {
+             return moveList({Add(Rect(M - 30, 0, M - 10, 20)), Add(Rect(0, 0, 10, 10))}, 100, 7);
+         },
+         Point(10, 7)},
+        {"a list to the lower bound",
+         [&] {
+             return moveList({Add(Rect(0, 0, 10, 10)), Add(Rect(-20, -M + 4, 0, -M + 30))}, -3, -100);
+         },
+         Point(-3, -4)},
+        {"a group whose member is near the bound, and a shape",
+         [&] {
+             auto* pGroup = new CFOGroupShape;
+             pGroup->AddMember(new TestShape(Rect(0, M - 50, 10, M - 6)));
+             pGroup->AddMember(new TestShape(Rect(20, 0, 30, 10)));
+             EXPECT_TRUE(model->AddShape(pGroup));
+             return moveList({Add(Rect(40, 40, 50, 50)), pGroup}, 0, 100);
+         },
+         Point(0, 6)},
+        {"one shape", [&] { return new CFOMoveCompAction(model.get(), Add(Rect(M - 30, 0, M - 10, 20)), 100, -5); },
+         Point(10, -5)},
+        {"a point of a shape",
+         [&] { return new CFOSizeSpotAction(model.get(), Add(Rect(M - 30, 0, M - 10, 20)), 1, 100, 3); }, Point(10, 3)},
+        {"a point of a line",
+         [&] {
+             auto* pLine = new CFOLineShape;
+             const Point points[2] = {Point(0, 0), Point(-M + 8, 40)};
+             pLine->Create(Rect(0, 0, 10, 10), QString());
+             pLine->SetPoints(points, 2);
+             EXPECT_TRUE(model->AddShape(pLine));
+             return new CFOSizeSpotAction(model.get(), pLine, 1, -100, 5);
+         },
+         Point(-8, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = std::make_unique<CFODataModel>();
+        CFOBaseAction* pAction = c.make();
+        const std::vector<ShapeState> was = State();
+        const QByteArray before = RecordBytesOf(*model);
+        ASSERT_TRUE(model->Execute(pAction));
+        // Every point of every shape moved by the step, or (a point move) the one point did.
+        const std::vector<ShapeState> moved = State();
+        ASSERT_EQ(moved.size(), was.size());
+        bool bAnyMoved = false;
+        for (size_t i = 0; i < was.size(); ++i) {
+            ASSERT_EQ(moved[i].points.size(), was[i].points.size());
+            for (size_t k = 0; k < was[i].points.size(); ++k) {
+                const Point d = moved[i].points[k] - was[i].points[k];
+                if (d != Point(0, 0)) {
+                    EXPECT_EQ(d, c.step) << "shape " << i << " point " << k;
+                    bAnyMoved = true;
+                }
+            }
+        }
+        EXPECT_TRUE(bAnyMoved);
+        const QByteArray after = RecordBytesOf(*model);
+
+        ASSERT_EQ(model->Undo(), pAction);
+        EXPECT_EQ(State(), was);
+        EXPECT_EQ(RecordBytesOf(*model), before);
+        ASSERT_EQ(model->Redo(), pAction);
+        EXPECT_EQ(State(), moved);
+        EXPECT_EQ(RecordBytesOf(*model), after);
+    }
 }
 
 // Each handle action moves its control handle (the fourth and fifth cross over) and undoes by the negated offset.
