@@ -181,7 +181,7 @@ void LocalizeControl(QWidget* w, const QString& section, bool isDialog) {
         bool ok = false;
         int control = property.isValid() ? property.toInt(&ok) : 0;
         // A top-level window has no control number: its caption is key 0, also when it carries its template number
-        // as "ctrlId" (the skinned dialogs do, for their styles). A dialog inside another window keeps its own.
+        // as "ctrlId" (the controller's dialogs do). A dialog inside another window is a control there: its own.
         if (w->isWindow() || (isDialog && !property.isValid())) {
             ok = true;
             control = 0;

@@ -102,8 +102,9 @@ TEST(TextShape, EditorShowsTheBoxsOwnFill) {
         }
         EXPECT_EQ(wrong, 0) << "fill type " << c.fillType;
         EXPECT_EQ(colours.size(), c.colours) << "fill type " << c.fillType;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_TRUE(colours.contains(c.fillType == 1 ? 0xFFFF0000u : 0xFF0000FFu)) << "fill type " << c.fillType;
+        }
         shape.EndEdit();
         EditorViewDouble::Settle();
     }
