@@ -734,10 +734,10 @@ void CORVControlDlg::OnHideOnEdge(int nEdge) {
 }
 
 void CORVControlDlg::ShowPreferences(int nPage) {
-    Q_UNUSED(nPage); // the sheet opens on its first page
     // Whatever the sheet returns, it saves the options and the viewer reloads them.
     CCoreAssist& core = CCoreAssist::GetInstance();
-    CPreferenceSheet::Run(core.GetOptions(), core.GetDataFolder(), LinkTest() ? &m_link : nullptr, this);
+    CPreferenceSheet::Run(core.GetOptions(), core.GetDataFolder(), LinkTest() ? &m_link : nullptr, this, nPage);
+    SetClickMode(!core.GetOptions().m_bBarHover);
     // The viewer keeps the pointer settings last sent over a reload: what the Cursor page set reaches it this way.
     SendPointerSettings();
     RegisterHotKeys();

@@ -119,7 +119,7 @@ public:
     static QString ViewerFailureText();
 
     // Secondary dialogs; each does what surrounds its dialog. The message boxes go through ShowMessage, which tests
-    // replace.
+    // replace. ShowPreferences: nPage is the page the sheet shows first (0 Presenting, 1 Drawing, 2 Cursor).
     void ShowPreferences(int nPage);
     void OnChangeMonitors() override;
     void OnAbout();

@@ -91,10 +91,13 @@ bool CPreferenceSheet::SaveAndReload(COptions& options, const QString& dataFolde
     return saved;
 }
 
-int CPreferenceSheet::Run(COptions& options, const QString& dataFolder, CViewerLink* link, QWidget* parent) {
+int CPreferenceSheet::Run(COptions& options, const QString& dataFolder, CViewerLink* link, QWidget* parent,
+                          int startPage) {
     int result = QDialog::Rejected;
     {
         CPreferenceSheet sheet(options, parent);
+        if (startPage >= 0 && startPage < sheet.m_pTabs->count())
+            sheet.m_pTabs->setCurrentIndex(startPage);
         result = sheet.exec();
     }
     SaveAndReload(options, dataFolder, link, parent);

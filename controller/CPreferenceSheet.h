@@ -32,7 +32,9 @@ public:
     // Shows the text of a failed save; the default shows a message box over the parent.
     using Reporter = std::function<void(const QString& text)>;
 
-    static int Run(COptions& options, const QString& dataFolder, CViewerLink* link, QWidget* parent = nullptr);
+    // startPage: the page shown first, 0 to 2 (Presenting, Drawing, Cursor); any other value shows the first.
+    static int Run(COptions& options, const QString& dataFolder, CViewerLink* link, QWidget* parent = nullptr,
+                   int startPage = 0);
     // The steps after the sheet closed: save (a failure reported), then ReloadOptions. True when saved.
     static bool SaveAndReload(COptions& options, const QString& dataFolder, CViewerLink* link, QWidget* parent,
                               const Reporter& report = Reporter());

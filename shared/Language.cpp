@@ -180,7 +180,9 @@ void LocalizeControl(QWidget* w, const QString& section, bool isDialog) {
         const QVariant property = w->property("ctrlId");
         bool ok = false;
         int control = property.isValid() ? property.toInt(&ok) : 0;
-        if (!property.isValid() && (isDialog || w->isWindow())) {
+        // A top-level window has no control number: its caption is key 0, also when it carries its template number
+        // as "ctrlId" (the controller's dialogs do). A dialog inside another window is a control there: its own.
+        if (w->isWindow() || (isDialog && !property.isValid())) {
             ok = true;
             control = 0;
         }

@@ -15,8 +15,8 @@
 //
 // Qt mapping: a menu is a QMenu (or QMenuBar) whose items are its actions(), separators included in the positions;
 // a command's number is in QAction::data() (int), an item with a sub-menu is a pop-up. A dialog's controls carry
-// their control number in the dynamic property "ctrlId" (int); the dialog itself is looked up under its own
-// "ctrlId", 0 when it has none.
+// their control number in the dynamic property "ctrlId" (int). A top-level dialog is looked up under 0, whatever
+// "ctrlId" it carries; a dialog inside another window under its own "ctrlId", 0 when it has none.
 #pragma once
 
 #include "text/StringTable.h"

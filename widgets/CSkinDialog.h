@@ -32,7 +32,8 @@ public:
     static constexpr int32_t SkinSilver = 34207;
     static constexpr qint64 MaxStyleSheetSize = 256 * 1024; // as SkinSchemes::MaxStyleSheetSize
 
-    // templateId: the dialog's number (its "ctrlId", under which its texts are localised).
+    // templateId: the dialog's number (its "ctrlId"), the section of its texts in a language file; as a window of
+    // its own it takes its caption from key 0 there.
     explicit CSkinDialog(unsigned templateId = 0, QWidget* parent = nullptr);
 
     unsigned GetTemplateId() const { return m_nTemplateId; }

@@ -3,11 +3,14 @@
 #include "annotation/shapes/CFODrawShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FO_VALUE.h"
+#include "platform/DeviceContext.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
@@ -47,6 +50,9 @@ bool IsCtrl(const QKeyEvent& e) {
     return e.modifiers() & Qt::ControlModifier;
 }
 
+// The side of a pattern or hatch brush's tile, in pixels.
+constexpr int kBrushTile = 8;
+
 // The largest editor font, in pixels: a hostile point size or zoom cannot ask the font engine for more.
 constexpr int kMaxEditorPixels = 2000;
 
@@ -75,7 +81,8 @@ CFOTextEdit::CFOTextEdit(CFODrawShape* pOwner, QWidget* pParent) : QTextEdit(pPa
     setTabChangesFocus(false);
     setUndoRedoEnabled(true);
     document()->setDocumentMargin(0);
-    // The background is the shape's fill (set by the shape); none by default, so the view shows through.
+    // The background is the shape's fill brush, painted under the text (paintEvent); none by default, so the view
+    // shows through. The palette's background is never painted.
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     QPalette pal = palette();
@@ -126,9 +133,34 @@ void CFOTextEdit::SetLook(const FOTextEditorLook& look) {
     setFont(ToQFont(look.font));
     QPalette pal = palette();
     pal.setColor(QPalette::Text, platform::ToQColor(look.crText));
-    pal.setColor(QPalette::Base, look.crFill ? platform::ToQColor(*look.crFill) : QColor(Qt::transparent));
     setPalette(pal);
-    viewport()->setAutoFillBackground(look.crFill.has_value());
+    m_background = look.background;
+    m_crBack = look.crBack;
+    m_crFore = look.crFore;
+    viewport()->update();
+}
+
+void CFOTextEdit::paintEvent(QPaintEvent* e) {
+    const QRect area = e->rect() & viewport()->rect();
+    if (!m_background.IsNull() && !area.isEmpty()) {
+        // The brush's tiles start at the origin of the picture it paints, the view's window for the box: the picture
+        // here starts where the tile the area's top-left pixel lies in starts in the window.
+        const QPoint inWindow = parentWidget() ? viewport()->mapTo(parentWidget(), area.topLeft()) : area.topLeft();
+        const QPoint phase(((inWindow.x() % kBrushTile) + kBrushTile) % kBrushTile,
+                           ((inWindow.y() % kBrushTile) + kBrushTile) % kBrushTile);
+        QImage picture(area.size() + QSize(kBrushTile, kBrushTile), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            platform::DeviceContext dc(&picture);
+            dc.SetBkMode(platform::OPAQUE);
+            dc.SetBkColor(m_crBack);
+            dc.SetTextColor(m_crFore);
+            dc.FillRect(platform::Rect(0, 0, picture.width(), picture.height()), m_background);
+        }
+        QPainter painter(viewport());
+        painter.drawImage(area.topLeft(), picture, QRect(phase, area.size()));
+    }
+    QTextEdit::paintEvent(e);
 }
 
 platform::Rect CFOTextEdit::GetEditorRect() const {

@@ -84,7 +84,7 @@ public:
     // Selection in characters of GetWindowText.
     void SetSel(int nStart, int nEnd) override;
     void GetSel(int& nStart, int& nEnd) const override;
-    // Font (at most 2000 pixels high), text colour and background.
+    // Font (at most 2000 pixels high), text colour and background (FOTextEditorLook).
     void SetLook(const FOTextEditorLook& look) override;
     platform::Rect GetEditorRect() const override;
     void MoveEditor(const platform::Rect& rect) override;
@@ -130,6 +130,8 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // Paints the background brush under the text.
+    void paintEvent(QPaintEvent* e) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
@@ -147,6 +149,10 @@ private:
     void NotifyEnd();
 
     CFODrawShape* m_pOwner;
+    // The background of the look; the null brush paints nothing.
+    platform::Brush m_background = platform::Brush::Null();
+    platform::COLORREF m_crBack = 0xFFFFFF;
+    platform::COLORREF m_crFore = 0;
     std::function<void()> m_textChanged;
     std::function<void()> m_endEdit;
     int m_bEditable = 1;

@@ -3,6 +3,7 @@
 #include "annotation/shapes/CFOStaticShape.h"
 
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/FOFillPainters.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "platform/DeviceContext.h"
 
@@ -240,11 +241,15 @@ FOTextEditorLook CFOStaticShape::MakeEditorLook(CFOViewServices* pView) {
     m_pEditorFont = std::make_unique<platform::Font>(MakeEditorFont(pView));
     FOTextEditorLook look;
     look.font = *m_pEditorFont;
-    // The editor shows the box's fill (none for a hollow box) and the text colour.
     look.crText = static_cast<platform::COLORREF>(GetStyleInt(FOProp::FontColor));
-    const int fillType = GetStyleInt(FOProp::FillType);
-    if (fillType > 0 && fillType < 92)
-        look.crFill = static_cast<platform::COLORREF>(GetStyleInt(FOProp::FillColor));
+    // The editor shows the box's fill with the style's own brush, in the colours the box paints it with. The
+    // types past the picture fills have a brush the box never paints with (it leaves them unfilled): none there.
+    if (GetStyleInt(FOProp::FillType) <= FO_FILL_LAST_TEXTURE) {
+        if (const platform::Brush* brush = GetCtlColorBrush(nullptr))
+            look.background = *brush;
+    }
+    look.crBack = static_cast<platform::COLORREF>(GetStyleInt(FOProp::FillColor));
+    look.crFore = static_cast<platform::COLORREF>(GetStyleInt(FOProp::PatternColor));
     return look;
 }
 

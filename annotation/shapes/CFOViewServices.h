@@ -16,7 +16,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 class CFODrawShape;
 class QCursor;
@@ -65,11 +64,16 @@ constexpr int Child = 0x40000000;
 } // namespace FOEditStyle
 
 // How the in-place text editor shows its text: the font (height in pixels of the view's window, negative for the
-// character height), the text colour and the background (none: the view shows through, as for a hollow box).
+// character height), the text colour and the background. The background is the box's own fill brush, painted as the
+// box paints it: a pattern's 1 bits and a hatch's gaps in crBack, a pattern's 0 bits in crFore; the null brush
+// paints nothing, so the view shows through (a hollow box, or a gradient or picture fill the box paints itself).
+// Patterns and hatches are laid as in the view's window, so that they meet the box's own fill around the editor.
 struct FOTextEditorLook {
     platform::Font font;
     platform::COLORREF crText = 0;
-    std::optional<platform::COLORREF> crFill;
+    platform::Brush background = platform::Brush::Null();
+    platform::COLORREF crBack = 0xFFFFFF;
+    platform::COLORREF crFore = 0;
 };
 
 // The in-place text editor as a text shape drives it: a multi-line plain-text control over the shape in the view's

@@ -7,16 +7,21 @@
 #include "controller/CDlgPointer.h"
 #include "controller/CORVControlDlg.h"
 #include "controller/CPgeOptHotKey.h"
+#include "controller/CPreferenceSheet.h"
 #include "controller/CTipOfTheDay.h"
 #include "controller/CViewerLink.h"
 #include "widgets/WebAddress.h"
 #include "platform/Folders.h"
+#include "shared/COptions.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -163,6 +168,47 @@ TEST_F(ControlDlgCommandsTest, TipOfTheDayShowsTheShippedTips) {
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->CurrentTip(), 0);
     delete shown;
+}
+
+// Program Preferences opens on the page asked for (0 to 2; any other number: the first), and once the sheet has
+// closed, however it closed, the desk bar follows the auto-show-on-hover setting of the options again: click mode
+// exactly when the setting is off.
+TEST_F(ControlDlgCommandsTest, PreferencesOpenOnThePageAskedForAndTheBarTakesTheHoverSettingAgain) {
+    COptions& options = CCoreAssist::GetInstance().GetOptions();
+    const int32_t hoverBefore = options.m_bBarHover;
+    struct Case {
+        int page, shown;
+        int32_t hover;
+        bool ok;
+    };
+    for (const Case& c : {Case{2, 2, 0, false}, Case{1, 1, 1, true}, Case{0, 0, 0, true}, Case{7, 0, 1, false},
+                          Case{-1, 0, 0, false}}) {
+        // Every modal window of the command is answered: the sheet as the case says, then anything else (the report
+        // of a failed save, where the test's program core has no data folder) closed.
+        int shown = -1;
+        QPointer<QWidget> answered;
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == answered.data())
+                return;
+            answered = modal;
+            auto* sheet = qobject_cast<CPreferenceSheet*>(modal);
+            if (!sheet) {
+                modal->close();
+                return;
+            }
+            shown = sheet->Tabs()->currentIndex();
+            options.m_bBarHover = c.hover;
+            c.ok ? sheet->accept() : sheet->reject();
+        });
+        answering.start(10);
+        dialog.ShowPreferences(c.page);
+        answering.stop();
+        EXPECT_EQ(shown, c.shown) << "page " << c.page;
+        EXPECT_EQ(dialog.IsClickMode(), c.hover == 0) << "page " << c.page;
+    }
+    options.m_bBarHover = hoverBefore;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The controller's small dialogs: choosing the two monitors (never the same one, OK refused for an invalid pair),
 // exit-or-hide (the answer kept in the options file across a restart, Escape storing nothing), the about dialog's
-// version text and the share dialog's networks; and where a dialog goes when the docked bar would cover it.
+// version text and the share dialog's networks; their captions from a language file; and where a dialog goes when the
+// docked bar would cover it.
 #include "controller/CAboutDialog.h"
 #include "controller/CAskShare.h"
 #include "controller/CDlgCloseAsk.h"
@@ -10,9 +11,11 @@
 #include "platform/FixedScreenSource.h"
 #include "shared/CCaptureTarget.h"
 #include "shared/COptions.h"
+#include "text/StringTable.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -23,6 +26,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -155,6 +161,41 @@ TEST(AboutDialogTest, VersionTextTakesTheFirstThreeParts) {
     EXPECT_TRUE(dialog.NameVersionLabel()->text().startsWith("Orvanta V"));
     EXPECT_TRUE(dialog.NameVersionLabel()->font().bold());
     EXPECT_TRUE(dialog.WebLink()->text().contains(QLatin1String(CAboutDialog::ProductWebPage)));
+}
+
+// The dialogs that carry their template number take their caption from key 0 of their section in the language file.
+TEST(DialogCaptionTest, ALanguageFilesCaptionsAreUsed) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("German.lng"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF[Language]\nLanguage=1031\n"
+               "[20102]\n0=Über Orvanta\n20102=Falsch\n"
+               "[116]\n0=Monitore wechseln\n116=Falsch\n"
+               "[21288]\n0=Beenden oder ausblenden\n21288=Falsch\n");
+    file.close();
+    platform::FixedScreenSource screens;
+    screens.SetMonitors({{kLeft, Rect(0, 0, 1024, 768), Rect(0, 0, 1024, 768), true},
+                         {kRight, Rect(1024, 0, 2048, 768), Rect(1024, 0, 2048, 768), false}});
+    platform::ScreenSource::Install(&screens);
+    CCaptureTarget target;
+    target.InitDefaults();
+    SetCurrentLanguageFile(path);
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"about", [] { return std::make_unique<CAboutDialog>(); }, QStringLiteral("Über Orvanta")},
+        {"select monitors", [&] { return std::make_unique<CDlgSelMonitor>(target); },
+         QStringLiteral("Monitore wechseln")},
+        {"exit or hide", [] { return std::make_unique<CDlgCloseAsk>(); }, QStringLiteral("Beenden oder ausblenden")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.make()->windowTitle(), c.caption) << c.name;
+    SetCurrentLanguageFile(QString());
+    platform::ScreenSource::Install(nullptr);
 }
 
 TEST(AskShareTest, ItsTextsFitTheLargerFontsItSetsWhenShown) {

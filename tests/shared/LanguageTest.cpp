@@ -267,6 +267,34 @@ TEST_F(LanguageTest, LocalizesDialogsButNotTheUsersText) {
     EXPECT_TRUE(LocalizeControlProc(label, "303"));
 }
 
+// A top-level dialog takes its caption from key 0 of its section, also when it carries its own number as "ctrlId"
+// (the skinned dialogs do); a dialog placed inside another window is a control there, under its own number.
+TEST_F(LanguageTest, ADialogsCaptionIsKeyZeroWhenItIsAWindowOfItsOwn) {
+    WriteLanguage("German.lng", "[Language]\nLanguage=1031\n[303]\n0=Titel\n303=Falsch\n1005=Eingebettet\n");
+    WriteConfig("[Main]\nLanguage=1031\n");
+    ASSERT_EQ(Init(), 1031u);
+    struct Case {
+        const char* name;
+        bool embedded;
+        int ctrlId; // 0: none
+        const char* caption;
+    };
+    for (const Case& c :
+         {Case{"top-level, no number", false, 0, "Titel"}, Case{"top-level, its template number", false, 303, "Titel"},
+          Case{"inside a window, its number", true, 1005, "Eingebettet"},
+          Case{"inside a window, no number", true, 0, "Titel"}}) {
+        QWidget host;
+        QDialog dialog(c.embedded ? &host : nullptr);
+        if (c.embedded)
+            dialog.setWindowFlags(Qt::Widget);
+        if (c.ctrlId)
+            dialog.setProperty("ctrlId", c.ctrlId);
+        dialog.setWindowTitle("English");
+        LocalizeDialog(&dialog, 303);
+        EXPECT_EQ(dialog.windowTitle().toStdString(), c.caption) << c.name;
+    }
+}
+
 TEST_F(LanguageTest, LanguageMenuIsBuiltAndSelectedByCommandNumber) {
     WriteLanguage("German.lng", kGerman);
     WriteLanguage("French.lng", "[Language]\nLanguage=1036\n[Text]\n68=%s est masqué\n");
@@ -453,6 +481,8 @@ TEST_F(LanguageTest, ShippedGermanFileIsUsable) {
     EXPECT_EQ(GetMultiLineText("19", "x").count(u'\n'), 2);
     EXPECT_EQ(GetString(109), QStringLiteral("Programmeinstellungen"));
     EXPECT_EQ(GetControlText(102, 1008), QStringLiteral("Bereich für die Präsentation auswählen"));
+    EXPECT_EQ(GetControlText(116, 0), QStringLiteral("Monitore wechseln"));
+    EXPECT_EQ(GetControlText(20102, 0), QStringLiteral("Über Orvanta"));
 
     QMenu menu;
     QMenu* popup = menu.addMenu("Popup");
