@@ -6,9 +6,10 @@
 // work no paste can skip: the paste should cost a small multiple of it, growing in step with N. Undoing the pastes
 // (each removes its batch) is timed after them.
 //
-// Each size is pasted twice over: the plain record, and the same record with one group of two shapes at its end (a
-// group on the page makes every name look into its members as well). The group's paste should cost about what the
-// plain one does (within 1.5 times), its ratio printed at the end.
+// Each size is pasted three times over: the plain record; the same record with one group of two shapes at its end (a
+// group on the page makes every name look into its members as well); and a record holding one group whose members
+// are the same N shapes (its area, frame and offset are built over all of them). Each should cost about what the
+// plain one does (within 1.5 times), the ratios printed at the end.
 //
 //   paste_bench [--shapes N[,N...]] [--pastes K]
 #include "annotation/canvas/CFODrawView.h"
@@ -17,6 +18,7 @@
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFORectShape.h"
+#include "platform/Archive.h"
 #include "viewer/CExtDataManager.h"
 #include "viewer/CExtDataModel.h"
 #include "viewer/ViewerClasses.h"
@@ -51,16 +53,26 @@ CFODrawShape* MakeShape(int i) {
     return pShape;
 }
 
-// N shapes, rectangles and ellipses alternating, spread over a 1280 x 1024 page; with a group, one more shape at the
-// end: a group of a rectangle and an ellipse.
-QByteArray MakeRecord(int nShapes, bool bGroup) {
+enum RecordKind { Plain, WithGroup, OneGroup, KindCount };
+const char* const kKindNames[KindCount] = {"plain", "group", "members"};
+
+// N shapes, rectangles and ellipses alternating, spread over a 1280 x 1024 page. WithGroup: one more shape at the
+// end, a group of a rectangle and an ellipse. OneGroup: a single group whose members are the N shapes.
+QByteArray MakeRecord(int nShapes, RecordKind kind) {
     CFOCompList list;
     for (int i = 0; i < nShapes; ++i)
         list.AddTail(MakeShape(i));
-    if (bGroup) {
+    if (kind == WithGroup) {
         auto* pGroup = new CFOGroupShape;
         pGroup->AddMember(MakeShape(0));
         pGroup->AddMember(MakeShape(1));
+        list.AddTail(pGroup);
+    } else if (kind == OneGroup) {
+        platform::Archive members;
+        list.Serialize(members);
+        auto* pGroup = new CFOGroupShape;
+        pGroup->LoadMembers(members.Bytes());
+        list.RemoveAll();
         list.AddTail(pGroup);
     }
     return FOWriteShapeRecord(list);
@@ -100,12 +112,12 @@ int main(int argc, char** argv) {
 
     std::printf("paste of a private shape record into the viewer's page; milliseconds\n");
     std::printf("%8s %6s %6s %12s %16s %8s\n", "shapes", "record", "paste", "paste", "peer: read only", "ratio");
-    std::vector<std::tuple<int, int, double>> pastes[2]; // size, paste, time: plain, with a group
+    std::vector<std::tuple<int, int, double>> pastes[KindCount]; // size, paste, time; by kind
     for (const int nShapes : counts) {
-        for (const bool bGroup : {false, true}) {
-            const char* kind = bGroup ? "group" : "plain";
-            const int nTop = nShapes + (bGroup ? 1 : 0);
-            const QByteArray record = MakeRecord(nShapes, bGroup);
+        for (const RecordKind recordKind : {Plain, WithGroup, OneGroup}) {
+            const char* kind = kKindNames[recordKind];
+            const int nTop = recordKind == OneGroup ? 1 : nShapes + (recordKind == WithGroup ? 1 : 0);
+            const QByteArray record = MakeRecord(nShapes, recordKind);
             CExtDataManager manager;
             auto* pPage = static_cast<CExtDataModel*>(manager.AddFirstModel());
             pPage->SetFormRect(Rect(0, 0, 1280, 1024));
@@ -133,7 +145,7 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "paste %d of %d shapes (%s) did not add them all\n", k, nShapes, kind);
                     return 1;
                 }
-                pastes[bGroup].emplace_back(nShapes, k, ours);
+                pastes[recordKind].emplace_back(nShapes, k, ours);
                 std::printf("%8d %6s %6d %12.1f %16.1f %8.1f\n", nShapes, kind, k, ours, peer,
                             peer > 0 ? ours / peer : 0.0);
             }
@@ -156,12 +168,15 @@ int main(int argc, char** argv) {
             view.SetCurrentModel(nullptr);
         }
     }
-    std::printf("paste with a group beside the plain one (goal: at most 1.5 times)\n");
-    std::printf("%8s %6s %12s %12s %8s\n", "shapes", "paste", "plain", "group", "ratio");
-    for (size_t i = 0; i < pastes[0].size(); ++i) {
-        const auto [nShapes, k, plain] = pastes[0][i];
-        const double group = std::get<2>(pastes[1][i]);
-        std::printf("%8d %6d %12.1f %12.1f %8.2f\n", nShapes, k, plain, group, plain > 0 ? group / plain : 0.0);
+    std::printf("paste with a group, and of one group of all the shapes, beside the plain one (goal: at most 1.5 "
+                "times each)\n");
+    std::printf("%8s %6s %12s %12s %8s %12s %8s\n", "shapes", "paste", "plain", "group", "ratio", "members", "ratio");
+    for (size_t i = 0; i < pastes[Plain].size(); ++i) {
+        const auto [nShapes, k, plain] = pastes[Plain][i];
+        const double group = std::get<2>(pastes[WithGroup][i]);
+        const double members = std::get<2>(pastes[OneGroup][i]);
+        std::printf("%8d %6d %12.1f %12.1f %8.2f %12.1f %8.2f\n", nShapes, k, plain, group,
+                    plain > 0 ? group / plain : 0.0, members, plain > 0 ? members / plain : 0.0);
     }
     return 0;
 }

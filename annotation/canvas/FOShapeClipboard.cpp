@@ -1,6 +1,7 @@
 #include "annotation/canvas/FOShapeClipboard.h"
 
 #include "annotation/shapes/CFODrawShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOImageShape.h"
 #include "platform/Archive.h"
 
@@ -23,6 +24,24 @@ QByteArray FOWriteShapeRecord(const CFOCompList& list) {
         ar.WriteObject(static_cast<CFODrawShape*>(list.GetNext(pos)));
     return ar.Bytes();
 }
+
+namespace {
+
+// Takes the shapes of the list and, for each group, its members at every depth (a member that two groups hold, once
+// for each) from the budget; false as soon as it runs out, so that the walk costs no more than the budget.
+bool TakeShapesFromBudget(const CFOCompList& list, int64_t& nBudget) {
+    for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;) {
+        const FOIUnknown* pShape = list.GetNext(pos);
+        if (--nBudget < 0)
+            return false;
+        if (const auto* pGroup = dynamic_cast<const CFOGroupShape*>(pShape);
+            pGroup && !TakeShapesFromBudget(pGroup->GetMembers(), nBudget))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool FOReadShapeRecord(const QByteArray& bytes, CFOCompList& list) {
     CFOCompList read;
@@ -48,6 +67,10 @@ bool FOReadShapeRecord(const QByteArray& bytes, CFOCompList& list) {
     } catch (const std::exception&) {
         return false;
     }
+    // A group brings its members with it: the cap holds for every shape a paste adds, not only the top ones.
+    int64_t nBudget = FOClipLimit::MaxShapes;
+    if (!TakeShapesFromBudget(read, nBudget))
+        return false;
     list.AddTailList(read);
     return true;
 }

@@ -6,8 +6,9 @@
 //
 // The clipboard is outside input: any X client can own it and offer data under our format's name. Reading is all or
 // nothing: the count is bounded by the bytes left, every object must be a new object of a registered shape class
-// (the class is checked before anything is constructed), and on any fault every shape made so far is released and
-// nothing is returned. Pictures and texts from other programs are refused beyond the caps below.
+// (the class is checked before anything is constructed), the shapes with the groups' members at every depth are at
+// most MaxShapes, and on any fault every shape made so far is released and nothing is returned. Pictures and texts from
+// other programs are refused beyond the caps below.
 #pragma once
 
 #include "annotation/shapes/CFOCompList.h"
@@ -22,7 +23,7 @@ class QMimeData;
 QString FOGetShapeClipFormat();
 
 namespace FOClipLimit {
-constexpr int MaxShapes = 100000;                       // shapes in one private record
+constexpr int MaxShapes = 100000;                       // shapes in one private record, groups' members included
 constexpr qsizetype MaxTextLength = 1 << 20;            // characters of pasted text
 constexpr qsizetype MaxPictureBytes = 64 * 1024 * 1024; // encoded bytes of a pasted picture
 constexpr qint64 MaxPicturePixels = 32 * 1024 * 1024;   // pixels one paste decodes (four bytes each)

@@ -78,10 +78,17 @@ Rect CFOArea::GetPieceBoundRect(int index) const {
 }
 
 void CFOArea::RecalcBoundRect() {
-    if (m_pieces.empty())
+    UniteBoundRect(0);
+}
+
+void CFOArea::UniteBoundRect(size_t first) {
+    if (first >= m_pieces.size())
         return;
-    m_rect = m_pieces[0].GetRect();
-    for (size_t i = 1; i < m_pieces.size(); ++i)
+    s_nPiecesBounded.fetch_add(m_pieces.size() - first, std::memory_order_relaxed);
+    size_t i = first;
+    if (i == 0)
+        m_rect = m_pieces[i++].GetRect();
+    for (; i < m_pieces.size(); ++i)
         m_rect = UnionRect(m_rect, m_pieces[i].GetRect());
 }
 
@@ -99,10 +106,18 @@ void CFOArea::Copy(const CFOArea& other) {
 }
 
 void CFOArea::Append(const CFOArea& other) {
-    // Appending an area to itself copies its pieces once.
-    const std::vector<CFOSmallArea> pieces = other.m_pieces;
-    m_pieces.insert(m_pieces.end(), pieces.begin(), pieces.end());
-    RecalcBoundRect();
+    const size_t nOld = m_pieces.size();
+    if (&other == this) {
+        // Appending an area to itself copies its pieces once.
+        m_pieces.reserve(2 * nOld);
+        for (size_t i = 0; i < nOld; ++i)
+            m_pieces.push_back(m_pieces[i]);
+    } else {
+        m_pieces.insert(m_pieces.end(), other.m_pieces.begin(), other.m_pieces.end());
+    }
+    // The union over every piece in order, continued from the pieces already there: a group appends its members one
+    // by one, and going over all pieces again at each would cost the square of their count.
+    UniteBoundRect(nOld);
 }
 
 void CFOArea::AppendParts(std::vector<CFOArea>& parts) {

@@ -10,6 +10,8 @@
 #include "annotation/shapes/FOIUnknown.h"
 #include "platform/Geometry.h"
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 class CFOArea : public FOIUnknown {
@@ -44,10 +46,17 @@ public:
     void RecalcBoundRect();
     // RecalcBoundRect, then the rectangle.
     const platform::Rect& GetBoundRect();
+    // The rectangle as the last Build, Copy, Append or RecalcBoundRect left it, without going over the pieces again:
+    // the union of the pieces unless one was changed through GetAt since.
+    const platform::Rect& GetStoredBoundRect() const { return m_rect; }
+    // How many piece rectangles the bound computations of all areas have gone over so far (a figure of work for
+    // tests and benchmarks; it only grows).
+    static uint64_t GetPiecesBounded() { return s_nPiecesBounded.load(std::memory_order_relaxed); }
 
     // RemoveAll, then a copy of each of the other's pieces in order, RecalcBoundRect.
     void Copy(const CFOArea& other);
-    // Copies of the other's pieces after the existing ones, RecalcBoundRect.
+    // Copies of the other's pieces after the existing ones; the rectangle takes in their rectangles, so that it is
+    // what RecalcBoundRect makes (unless a piece was changed through GetAt) without going over the earlier pieces.
     void Append(const CFOArea& other);
     // Append of every part in order, the pieces moved rather than copied (the parts are left empty), with one
     // RecalcBoundRect at the end: linear in the pieces, for areas gathered from many parts.
@@ -73,6 +82,10 @@ private:
     void BuildOpen(const platform::Point* points, int count);
     void BuildPolygon(const platform::Point* points, int count);
 
+    // The rectangle becomes the union of itself (none when first is 0) and the pieces from first on.
+    void UniteBoundRect(size_t first);
+
     platform::Rect m_rect;
     std::vector<CFOSmallArea> m_pieces;
+    static inline std::atomic<uint64_t> s_nPiecesBounded{0};
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 using platform::Point;
 using platform::Rect;
@@ -33,6 +34,7 @@ CFOGroupShape::CFOGroupShape(const CFOGroupShape& source) : CFOGroupShape() {
         CFODrawShape* pCopy = MemberAt(source.m_members, pos)->Clone();
         m_members.AddTail(pCopy);
     }
+    UpdateMemberAreas();
     UpdateArea();
 }
 
@@ -42,15 +44,10 @@ void CFOGroupShape::Serialize(platform::Archive& ar) {
     CFODrawPortsShape::Serialize(ar);
     m_members.Serialize(ar);
     if (!ar.IsStoring()) {
+        DropRepeatedMembers();
         UpdateMemberAreas();
         UpdateArea();
     }
-}
-
-void CFOGroupShape::UpdateMemberAreas() {
-    // A shape read from a record has no area until it is updated, and the group's area is made of its members'.
-    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
-        MemberAt(m_members, pos)->UpdateArea();
 }
 
 CFODrawShape* CFOGroupShape::Clone() const {
@@ -69,7 +66,7 @@ bool CFOGroupShape::Holds(const CFODrawShape* pShape) const {
 }
 
 void CFOGroupShape::AddMember(CFODrawShape* pShape) {
-    if (!pShape || pShape == this)
+    if (!pShape || pShape == this || m_members.Find(pShape))
         return;
     if (pShape->IsKindOf(&CFOGroupShape::classInfo) && static_cast<CFOGroupShape*>(pShape)->Holds(this))
         return;
@@ -120,9 +117,26 @@ bool CFOGroupShape::LoadMembers(const QByteArray& record) {
     }
     m_members.RemoveAll();
     m_members.AddTailList(loaded);
+    DropRepeatedMembers();
     UpdateMemberAreas();
     FitFrame();
     return true;
+}
+
+void CFOGroupShape::DropRepeatedMembers() {
+    std::unordered_set<const FOIUnknown*> seen;
+    seen.reserve(size_t(m_members.GetCount()));
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
+        const CFOCompList::POSITION at = pos;
+        // The first entry keeps its reference, so releasing a repeated one deletes nothing.
+        if (!seen.insert(m_members.GetNext(pos)).second)
+            m_members.RemoveAt(at);
+    }
+}
+
+void CFOGroupShape::UpdateMemberAreas() {
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
+        MemberAt(m_members, pos)->UpdateArea();
 }
 
 void CFOGroupShape::Create(const Rect& rect, QString caption) {
@@ -146,7 +160,36 @@ void CFOGroupShape::BuildArea(CFOArea& area) {
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
         area.Append(MemberAt(m_members, pos)->GetArea(0));
     if (area.GetPieceCount() > 0)
-        m_rcPosition = area.GetBoundRect();
+        m_rcPosition = area.GetStoredBoundRect();
+}
+
+void CFOGroupShape::UpdatePositionRect() {
+    // The rectangle BuildArea would leave: the union of the pieces in order is the union of each member's union. A
+    // member group answers from its own last placing, so that no area is built on the way (a record may let groups
+    // share members, and the areas built through them would double at every level).
+    Rect bounds;
+    bool bAny = false;
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
+        const CFODrawShape* pMember = MemberAt(m_members, pos);
+        Rect r;
+        if (pMember->IsKindOf(&CFOGroupShape::classInfo)) {
+            const auto* pGroup = static_cast<const CFOGroupShape*>(pMember);
+            if (!pGroup->m_bAreaHasPieces)
+                continue;
+            r = pGroup->m_rcArea;
+        } else {
+            const CFOArea& area = pMember->GetArea(0);
+            if (area.GetPieceCount() == 0)
+                continue;
+            r = area.GetStoredBoundRect();
+        }
+        bounds = bAny ? CFOArea::UnionRect(bounds, r) : r;
+        bAny = true;
+    }
+    m_bAreaHasPieces = bAny;
+    m_rcArea = bounds;
+    if (bAny)
+        m_rcPosition = bounds;
 }
 
 void CFOGroupShape::OnDraw(platform::DeviceContext* pDC) {

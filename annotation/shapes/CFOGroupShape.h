@@ -12,7 +12,11 @@
 //   editing move the frame only, as the model's group operations never need them.
 //
 // Record: the ports-shape record, then the member list's record (each member's own record, bottom first). A member
-// list that names the group itself or a group around it is a damaged record and fails.
+// list that names the group itself or a group around it is a damaged record and fails; one that names a member
+// again (a back-reference, two bytes each) reads, the member held once.
+//
+// Cost: building the area, fitting the frame and placing the group are each linear in the members (and their
+// pieces); the area is built only when a hit-test asks for it.
 #pragma once
 
 #include "annotation/shapes/CFOCompList.h"
@@ -37,8 +41,9 @@ public:
 
     const CFOCompList& GetMembers() const { return m_members; }
     int GetMemberCount() const { return m_members.GetCount(); }
-    // Appends the shape (the group takes a reference) and fits the frame to the members. The group itself, or a
-    // group that holds it at any depth, is not added: a group never contains itself.
+    // Appends the shape (the group takes a reference) and fits the frame to the members. A member already there, the
+    // group itself, or a group that holds it at any depth, is not added: a group holds each member once and never
+    // contains itself.
     void AddMember(CFODrawShape* pShape);
     // Whether the shape is a member, or a member of a member group at any depth.
     bool Holds(const CFODrawShape* pShape) const;
@@ -74,10 +79,11 @@ public:
 protected:
     // A group of another kit type (the composite).
     explicit CFOGroupShape(int nKitType);
+    // The members' bounds, as BuildArea leaves them, without building the area: a group refits at every member
+    // added or edited, and only a hit-test needs the pieces.
+    void UpdatePositionRect() override;
 
 private:
-    // Every member's area built again (after a read).
-    void UpdateMemberAreas();
     // The four points become the corners of the union of the members' bounds; the ports follow. A frame already
     // there stays as it is, and a rectangular frame keeps its stored points and takes a transform that maps them
     // there, so that an edit undone leaves the group's record as it was.
@@ -89,8 +95,15 @@ private:
     // The bounds follow the members, and every port is placed on them again by its relative position (the frame's
     // own moves and the members' may disagree; the members' bounds are the group's).
     void PlacePortsOnFrame();
+    // Takes out every entry of a member already listed before it (a record may name one shape many times).
+    void DropRepeatedMembers();
+    // UpdateArea of each member: a member read or copied has no area yet, and the group's is made of theirs.
+    void UpdateMemberAreas();
 
     CFOCompList m_members;
+    // As of the last UpdatePositionRect: whether the area has pieces, and their bounds.
+    bool m_bAreaHasPieces = false;
+    platform::Rect m_rcArea;
 };
 
 // The composite of the model's composite makers: a group of kit type 34 that carries connection ports.

@@ -6,6 +6,7 @@
 #include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOImageShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
@@ -427,6 +428,42 @@ TEST_F(ClipboardTest, WithTheEditorOpenTheKeysCopyCutAndPasteItsTextWhateverIsSe
         ASSERT_EQ(text->GetCaption(), QStringLiteral("beta  gamma"));
         ASSERT_TRUE(f.model->Undo());
     }
+}
+
+// The cap on the shapes of a record counts every group's members at every depth, a group that several groups hold
+// once for each: a record of a group of 999 rectangles and a number of groups each holding that group (a back-reference
+// of a few bytes in each) reads up to the cap and not past it.
+TEST(ShapeRecord, TheShapeCapCountsTheGroupsMembers) {
+    RegisterModelClasses();
+    constexpr int Rects = 999;
+    const auto recordWithHolders = [](int nHolders) {
+        auto* shared = new CFOGroupShape;
+        for (int i = 0; i < Rects; ++i) {
+            auto* rect = new CFORectShape;
+            rect->Create(Rect(i, 0, i + 10, 10), QString());
+            shared->AddMember(rect);
+        }
+        CFOCompList list;
+        list.AddTail(shared);
+        for (int i = 0; i < nHolders; ++i) {
+            auto* holder = new CFOGroupShape;
+            holder->AddMember(shared);
+            list.AddTail(holder);
+        }
+        return FOWriteShapeRecord(list);
+    };
+    // Each holder counts itself, the shared group and its rectangles.
+    const auto shapesOf = [](int nHolders) { return (1 + Rects) + nHolders * (2 + Rects); };
+    const int nWithin = (FOClipLimit::MaxShapes - (1 + Rects)) / (2 + Rects);
+    ASSERT_LE(shapesOf(nWithin), FOClipLimit::MaxShapes);
+    ASSERT_GT(shapesOf(nWithin + 1), FOClipLimit::MaxShapes);
+
+    CFOCompList read;
+    EXPECT_TRUE(FOReadShapeRecord(recordWithHolders(nWithin), read));
+    EXPECT_EQ(read.GetCount(), 1 + nWithin);
+    read.RemoveAll();
+    EXPECT_FALSE(FOReadShapeRecord(recordWithHolders(nWithin + 1), read));
+    EXPECT_TRUE(read.IsEmpty());
 }
 
 TEST(ShapeRecord, PicturesSurviveTheRecord) {

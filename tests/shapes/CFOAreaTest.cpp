@@ -200,6 +200,25 @@ TEST(CFOAreaTest, CopyAndAppendTakeThePiecesInOrder) {
     EXPECT_EQ(copy.GetRefCount(), 0);
 }
 
+// Areas appended one after another (as a group gathers its members') take in each new piece's rectangle once: the
+// work grows in step with the pieces, and the rectangle is the one RecalcBoundRect gives.
+TEST(CFOAreaTest, AppendGoesOverOnlyTheNewPieces) {
+    constexpr int Parts = 3000;
+    CFOArea gathered;
+    const uint64_t start = CFOArea::GetPiecesBounded();
+    for (int i = 0; i < Parts; ++i) {
+        const Point square[] = {{i, -i}, {i + 10, -i}, {i + 10, -i + 10}, {i, -i + 10}};
+        CFOArea part;
+        part.BuildClosed(square, 4);
+        gathered.Append(part);
+    }
+    ASSERT_EQ(gathered.GetPieceCount(), Parts);
+    EXPECT_LE(CFOArea::GetPiecesBounded() - start, uint64_t(3 * Parts));
+    const Rect all(0, -(Parts - 1), Parts - 1 + 10, 10);
+    EXPECT_EQ(gathered.GetStoredBoundRect(), all);
+    EXPECT_EQ(gathered.GetBoundRect(), all);
+}
+
 TEST(CFOAreaTest, LineExitPointIsTheCrossingNearestTheEnd) {
     const Point square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     CFOArea area;
