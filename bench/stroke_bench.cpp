@@ -3,6 +3,8 @@
 // the context did before it cut strokes to the surface). The strokes:
 //   - on the screen: a dashed zigzag that lies wholly on the image, where both should cost the same;
 //   - one long line: a dashed line 312,000 pixels long crossing the image;
+//   - closed, far: a dashed triangle from a corner on the image out 312,000 pixels and back (the peer closes its path
+//     by a line back to the corner);
 //   - long segments: one dashed polyline of 3,000 segments, each thousands of pixels long, crossing the image;
 //   - a grid record: the grid shape of a user-style dashed pen 3 wide, 4,096 rows and columns, its dividers about
 //     312,000 pixels long from a corner far from the origin (the peer strokes the same dividers with QPainter).
@@ -124,6 +126,15 @@ int main(int argc, char** argv) {
     Row("on the screen", {zigzag}, &image, runs);
 
     Row("one long line", {{Point(-156000, 200), Point(156000, 900)}}, &image, runs);
+
+    // A closed triangle from a corner on the screen out 312,000 pixels and back.
+    Row("closed, far", {{Point(100, 100), Point(312000, 100), Point(100, 312000), Point(100, 100)}}, &image, runs,
+        [&](platform::DeviceContext& dc) {
+            const Point corners[] = {Point(100, 100), Point(312000, 100), Point(100, 312000)};
+            dc.SelectPen(DashedPen());
+            dc.SelectBrush(platform::Brush::Null());
+            dc.Polygon(corners, 3);
+        });
 
     std::vector<Point> segments;
     for (int i = 0; i < 3000; ++i)

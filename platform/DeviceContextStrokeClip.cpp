@@ -180,14 +180,13 @@ QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double off
             position += e.length;
         }
         const bool closesInView = f.closed && !runs.empty() && runs.front().fromStart && runs.back().toEnd;
-        if (!cut || (closesInView && dashPeriod > 0)) {
-            // The curves lay within after all: the figure as it is. A dashed closed figure whose first point shows is
-            // kept whole too: the painter lays the dashes that meet there otherwise than two cut runs would show them.
+        if (!cut) {
+            // The curves lay within after all: the figure as it is.
             AppendFigure(&path, f, 0, f.closed);
             continue;
         }
         // A solid closed figure joins its last edge to its first; dashes start afresh there and do not.
-        if (closesInView && runs.size() > 1) {
+        if (closesInView && dashPeriod == 0 && runs.size() > 1) {
             runs.back().points.insert(runs.back().points.end(), runs.front().points.begin() + 1,
                                       runs.front().points.end());
             runs.erase(runs.begin());

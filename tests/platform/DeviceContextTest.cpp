@@ -744,7 +744,7 @@ TEST(DeviceContextTest, WideStrokesOffTheSurfaceDrawTheWholeStrokesVisiblePixels
         const char* name;
         std::vector<Point> points;
         bool closed;
-        bool dashed = true; // also with the dashed pens
+        bool squareDashes = true; // also with the dashed pens of square caps
     };
     // Lines across, down and at 45 degrees: the painter fills their outlines without rounding that depends on where
     // an edge starts (its fill of other slopes moves an edge by up to a pixel with the edge's start, cut or not).
@@ -756,7 +756,8 @@ TEST(DeviceContextTest, WideStrokesOffTheSurfaceDrawTheWholeStrokesVisiblePixels
         {"leaving and coming back", {{-500, 5}, {20, 5}, {20, -600}, {31, -600}, {31, 35}, {900, 35}}, false},
         {"beside, its width reaching in", {{-1000, -3}, {1000, -3}}, false},
         {"outside", {{-1000, -800}, {-900, -800}, {-900, 1000}, {1200, 1000}}, false},
-        // Dashed, this one is stroked whole, and the painter's own dashes there differ with the surface's size.
+        // Dashes whose square caps end on a pixel's edge round to either side: the painter's own dashes along its
+        // closing edge already differ by a row with the surface's size, and so do the cut runs.
         {"closed, its first corner inside", {{10, 10}, {1100, 10}, {10, 1100}}, true, false},
         {"closed, its first corner outside", {{-800, 12}, {30, 12}, {30, 800}}, true},
         {"closed around the surface", {{-600, -600}, {700, -600}, {700, 620}, {-600, 620}}, true},
@@ -777,7 +778,7 @@ TEST(DeviceContextTest, WideStrokesOffTheSurfaceDrawTheWholeStrokesVisiblePixels
     for (const Figure& f : figures)
         for (const Stroke& s : strokes)
             for (int bkMode : {TRANSPARENT, OPAQUE}) {
-                if (!f.dashed && s.pen.Style() != PS_SOLID)
+                if (!f.squareDashes && s.pen.Style() != PS_SOLID && s.pen.EndCap() == Pen::Cap::Square)
                     continue;
                 SCOPED_TRACE(testing::Message() << f.name << ", " << s.name << ", background mode " << bkMode);
                 const QImage whole = Stroked(f.points, f.closed, s.pen, bkMode, kW + 2 * kMargin, kH + 2 * kMargin,
