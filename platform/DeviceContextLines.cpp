@@ -18,22 +18,25 @@ using detail::FigureData;
 using detail::Segment;
 using detail::SplitFigures;
 
+void detail::AppendFigure(QPainterPath* path, const FigureData& f, double offset, bool close) {
+    if (f.segments.empty())
+        return;
+    const QPointF d(offset, offset);
+    path->moveTo(f.start + d);
+    for (const Segment& s : f.segments) {
+        if (s.bezier)
+            path->cubicTo(s.c1 + d, s.c2 + d, s.end + d);
+        else
+            path->lineTo(s.end + d);
+    }
+    if (close)
+        path->closeSubpath();
+}
+
 QPainterPath detail::BuildPath(const std::vector<FigureData>& figures, double offset, bool closeAll) {
     QPainterPath path;
-    const QPointF d(offset, offset);
-    for (const FigureData& f : figures) {
-        if (f.segments.empty())
-            continue;
-        path.moveTo(f.start + d);
-        for (const Segment& s : f.segments) {
-            if (s.bezier)
-                path.cubicTo(s.c1 + d, s.c2 + d, s.end + d);
-            else
-                path.lineTo(s.end + d);
-        }
-        if (f.closed || closeAll)
-            path.closeSubpath();
-    }
+    for (const FigureData& f : figures)
+        AppendFigure(&path, f, offset, f.closed || closeAll);
     return path;
 }
 

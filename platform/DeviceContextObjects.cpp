@@ -23,6 +23,7 @@ using detail::DependsOnDestination;
 using detail::FigureData;
 using detail::IsRasterOpMode;
 using detail::SplitFigures;
+using detail::StrokePathWithin;
 
 namespace {
 
@@ -168,6 +169,17 @@ void CosmeticPixels(const std::vector<FigureData>& figures, const QList<qreal>& 
     }
 }
 
+// The length in pixels after which a wide pen's dashes repeat, as the painter lays them: the first 32 entries of the
+// pattern, an even number of them, each times the width.
+double DashPeriod(const QPen& pen) {
+    const QList<qreal> pattern = pen.dashPattern();
+    const qsizetype count = std::min<qsizetype>(pattern.size(), 32) & ~qsizetype(1);
+    double period = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        period += std::max(pattern[i], qreal(0)) * pen.widthF();
+    return period;
+}
+
 } // namespace
 
 bool DeviceContext::BrushFor(const Brush& brush, QBrush* out) const {
@@ -282,16 +294,23 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
     }
 
     // Odd widths are centred on pixel centres, so that the stroke covers whole pixels.
-    const QPainterPath path = BuildPath(figures, width % 2 ? 0.5 : 0.0, false);
+    const double offset = width % 2 ? 0.5 : 0.0;
+    if (!dashes.isEmpty())
+        qpen.setDashPattern(dashes);
+    // The painter strokes a path over its whole length, so the path is cut to the visible pixels widened by more than
+    // the pen reaches beside its line (see StrokePathWithin). A painter with a transform of its own keeps the path.
+    const bool cut = m_painter->combinedTransform().isIdentity();
+    const QRectF keep = QRectF(GetDeviceClipBox().ToQRect()).adjusted(-2.0 * width - 2, -2.0 * width - 2,
+                                                                      2.0 * width + 2, 2.0 * width + 2);
+    const QPainterPath solidPath = cut ? StrokePathWithin(figures, offset, keep, 0) : BuildPath(figures, offset, false);
+    const QPainterPath path = cut && styled ? StrokePathWithin(figures, offset, keep, DashPeriod(qpen)) : solidPath;
     if (styled && m_state.bkMode == OPAQUE) {
         QPen gaps = qpen;
         gaps.setStyle(Qt::SolidLine);
         gaps.setColor(ToQColor(m_state.bkColor));
         m_painter->setPen(gaps);
-        m_painter->drawPath(path);
+        m_painter->drawPath(solidPath);
     }
-    if (!dashes.isEmpty())
-        qpen.setDashPattern(dashes);
     if (outline && !styled && m_painter->paintEngine()->type() == QPaintEngine::Raster &&
         m_painter->combinedTransform().isIdentity()) {
         // The raster painter strokes a wide pen by filling the stroker's outline of the path (winding rule); the kept

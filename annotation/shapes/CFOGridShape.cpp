@@ -18,12 +18,21 @@ Point Between(const Point& a, const Point& b, double t) {
 }
 
 // The dividing lines of n equal parts between the edges a0-a1 and b0-b1 (each line from the a edge to the b edge).
+// A line whose ends fall on the device pixels of the line before it would draw the same pixels again, so it is left
+// out: a grid of many parts drawn small draws no more lines than its edges are pixels long.
 void DrawDividers(platform::DeviceContext* pDC, int n, const Point& a0, const Point& a1, const Point& b0,
                   const Point& b1) {
     const int parts = std::min(n, CFOGridShape::MaxDividers + 1);
+    Point drawn[2];
     for (int i = 1; i < parts; ++i) {
         const double t = double(i) / parts;
         const Point line[2] = {Between(a0, a1, t), Between(b0, b1, t)};
+        Point device[2] = {line[0], line[1]};
+        pDC->LPtoDP(device, 2);
+        if (i > 1 && device[0] == drawn[0] && device[1] == drawn[1])
+            continue;
+        drawn[0] = device[0];
+        drawn[1] = device[1];
         pDC->Polyline(line, 2);
     }
 }

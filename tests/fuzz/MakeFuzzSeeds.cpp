@@ -275,6 +275,18 @@ void WriteShapeRegressions() {
     Save("regressions", "shape", "line-base-end-outline-at-bound",
          ReplaceInts(ObjectRecord(&line), outline, {outlineBound, -outlineBound, -outlineBound, outlineBound}));
 
+    // A grid of a dashed pen 3 wide with the most rows and columns it draws, its dividers about 312,000 units long:
+    // every divider was dashed over its whole length at every draw, also off the surface. Once across the surface and
+    // once from a corner far from the origin.
+    CFOGridShape grid;
+    grid.Create(Rect(8, 8, 72, 56), CFOGridShape::MaxDividers, CFOGridShape::MaxDividers, QString());
+    grid.SetPropValue(FOProp::LineWidth, IntValue(3));
+    grid.SetPropValue(FOProp::LineStyle, IntValue(platform::PS_DASHDOTDOT));
+    PlaceAt(&grid, Box(-310000, -310000, 2000, 2000));
+    Save("regressions", "shape", "grid-dashed-long-dividers", ObjectRecord(&grid));
+    PlaceAt(&grid, Box(kBound - 312000, -kBound, kBound, -kBound + 312000));
+    Save("regressions", "shape", "grid-dashed-long-dividers-far-corner", ObjectRecord(&grid));
+
     // A rounded rectangle whose corner rectangle, from which a corner drag rebuilds the outline, is far beyond the
     // bound.
     CFORoundRectShape round;

@@ -702,3 +702,122 @@ TEST(DeviceContextTest, KeptStrokeOutlinesDrawTheStrokesPixels) {
         EXPECT_EQ(draw(c, moved, &outline, c.width + 2), draw(c, moved, nullptr, c.width + 2));
     }
 }
+
+namespace {
+
+// The pixels where two images of one size differ, "" when none do (the first few named).
+std::string Differences(const QImage& a, const QImage& b) {
+    std::string out;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && ++count <= 8)
+                out += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+    return count ? std::to_string(count) + " pixels: " + out : out;
+}
+
+// A w x h surface with the figure stroked by the pen, the viewport origin at (origin, origin).
+QImage Stroked(const std::vector<Point>& points, bool closed, const Pen& pen, int bkMode, int w, int h, int origin) {
+    QImage image = Plain(kGrey, w, h);
+    DeviceContext dc(&image);
+    dc.SetViewportOrg(origin, origin);
+    dc.SelectPen(pen);
+    dc.SelectBrush(Brush::Null());
+    dc.SetBkMode(bkMode);
+    dc.SetBkColor(kBlue);
+    if (closed)
+        dc.Polygon(points.data(), int(points.size()));
+    else
+        dc.Polyline(points.data(), int(points.size()));
+    return image;
+}
+
+} // namespace
+
+// A wide pen's figure reaching far off the surface is stroked only where it can be seen: solid and dashed lines,
+// polylines and closed figures inside, crossing and beside a small surface draw there the pixels that the whole figure
+// draws on a surface large enough to hold it (the same figure moved by the viewport origin), dashes, caps and joins
+// included.
+TEST(DeviceContextTest, WideStrokesOffTheSurfaceDrawTheWholeStrokesVisiblePixels) {
+    constexpr int kW = 48, kH = 40, kMargin = 1300;
+    struct Figure {
+        const char* name;
+        std::vector<Point> points;
+        bool closed;
+        bool squareDashes = true; // also with the dashed pens of square caps
+    };
+    // Lines across, down and at 45 degrees: the painter fills their outlines without rounding that depends on where
+    // an edge starts (its fill of other slopes moves an edge by up to a pixel with the edge's start, cut or not).
+    const Figure figures[] = {
+        {"inside", {{4, 6}, {40, 6}, {20, 26}, {20, 36}}, false},
+        {"crossing", {{-900, 9}, {1000, 9}}, false},
+        {"crossing with a join inside", {{-700, 20}, {20, 20}, {-600, -600}}, false},
+        {"crossing at 45 degrees", {{-600, -610}, {700, 690}}, false},
+        {"leaving and coming back", {{-500, 5}, {20, 5}, {20, -600}, {31, -600}, {31, 35}, {900, 35}}, false},
+        {"beside, its width reaching in", {{-1000, -3}, {1000, -3}}, false},
+        {"outside", {{-1000, -800}, {-900, -800}, {-900, 1000}, {1200, 1000}}, false},
+        // Dashes whose square caps end on a pixel's edge round to either side: the painter's own dashes along its
+        // closing edge already differ by a row with the surface's size, and so do the cut runs.
+        {"closed, its first corner inside", {{10, 10}, {1100, 10}, {10, 1100}}, true, false},
+        {"closed, its first corner outside", {{-800, 12}, {30, 12}, {30, 800}}, true},
+        {"closed around the surface", {{-600, -600}, {700, -600}, {700, 620}, {-600, 620}}, true},
+    };
+    struct Stroke {
+        const char* name;
+        Pen pen;
+    };
+    const Stroke strokes[] = {
+        {"solid 3", Pen::Create(PS_SOLID, 3, kRed)},
+        {"solid 6", Pen::CreateExt(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 6, kRed)},
+        {"dashed 3 user style", Pen::CreateExt(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 3, kRed, {7, 4, 2, 5})},
+        {"dashed 5", Pen::CreateExt(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT | PS_JOIN_MITER, 5, kRed)},
+        {"dotted 5", Pen::CreateExt(PS_GEOMETRIC | PS_DOT | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL, 5, kRed)},
+        {"dashed 4", Pen::CreateExt(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 4, kRed)},
+        {"dash-dot 7", Pen::CreateExt(PS_GEOMETRIC | PS_DASHDOT | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 7, kRed)},
+    };
+    for (const Figure& f : figures)
+        for (const Stroke& s : strokes)
+            for (int bkMode : {TRANSPARENT, OPAQUE}) {
+                if (!f.squareDashes && s.pen.Style() != PS_SOLID && s.pen.EndCap() == Pen::Cap::Square)
+                    continue;
+                SCOPED_TRACE(testing::Message() << f.name << ", " << s.name << ", background mode " << bkMode);
+                const QImage whole = Stroked(f.points, f.closed, s.pen, bkMode, kW + 2 * kMargin, kH + 2 * kMargin,
+                                             kMargin);
+                EXPECT_EQ(Differences(Stroked(f.points, f.closed, s.pen, bkMode, kW, kH, 0),
+                                      whole.copy(kMargin, kMargin, kW, kH)),
+                          "");
+            }
+}
+
+// A dashed line hundreds of thousands of pixels long shows on the surface the dashes that a short line of the same
+// dash phase there shows, not a solid line: lines in several directions, each as long as 701 dash periods of every pen
+// before and after the surface, against lines of one period.
+TEST(DeviceContextTest, LongDashedLinesShowTheirDashesOnTheSurface) {
+    constexpr int kW = 48, kH = 40, kMargin = 400;
+    constexpr int kPeriods = 360; // a multiple of every pen's dash period below, in pixels
+    const Point centre(24, 20);
+    const Point directions[] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+    struct Stroke {
+        const char* name;
+        Pen pen;
+    };
+    const Stroke strokes[] = {
+        {"dashed 3", Pen::CreateExt(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, 3, kRed)},
+        {"dotted 4", Pen::CreateExt(PS_GEOMETRIC | PS_DOT | PS_ENDCAP_SQUARE, 4, kRed)},
+        {"dash-dot 5", Pen::CreateExt(PS_GEOMETRIC | PS_DASHDOT | PS_ENDCAP_FLAT, 5, kRed)},
+        {"user style 3", Pen::CreateExt(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_SQUARE, 3, kRed, {6, 12})},
+    };
+    const auto line = [&](const Point& d, int units) {
+        return std::vector<Point>{Point(centre.x - d.x * units, centre.y - d.y * units),
+                                  Point(centre.x + d.x * units, centre.y + d.y * units)};
+    };
+    for (const Point& d : directions)
+        for (const Stroke& s : strokes) {
+            SCOPED_TRACE(testing::Message() << "direction " << d.x << "," << d.y << ", " << s.name);
+            const QImage near =
+                Stroked(line(d, kPeriods), false, s.pen, TRANSPARENT, kW + 2 * kMargin, kH + 2 * kMargin, kMargin);
+            EXPECT_EQ(Differences(Stroked(line(d, 701 * kPeriods), false, s.pen, TRANSPARENT, kW, kH, 0),
+                                  near.copy(kMargin, kMargin, kW, kH)),
+                      "");
+        }
+}

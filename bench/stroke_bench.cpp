@@ -1,0 +1,161 @@
+// Stroke benchmark: wide pens drawn through the device context on a screen-sized 1920x1080 image, each figure beside
+// its peer measured in the same run, plain QPainter stroking the same path with the same pen on the same image (what
+// the context did before it cut strokes to the surface). The strokes:
+//   - on the screen: a dashed zigzag that lies wholly on the image, where both should cost the same;
+//   - one long line: a dashed line 312,000 pixels long crossing the image;
+//   - closed, far: a dashed triangle from a corner on the image out 312,000 pixels and back (the peer closes its path
+//     by a line back to the corner);
+//   - long segments: one dashed polyline of 3,000 segments, each thousands of pixels long, crossing the image;
+//   - a grid record: the grid shape of a user-style dashed pen 3 wide, 4,096 rows and columns, its dividers about
+//     312,000 pixels long from a corner far from the origin (the peer strokes the same dividers with QPainter).
+// Our figure should follow what shows: a few milliseconds for every row, whatever the peer costs.
+//
+//   stroke_bench [--runs N]
+#include "annotation/shapes/CFOGridShape.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FOPropertyTable.h"
+#include "annotation/shapes/FO_VALUE.h"
+#include "platform/DeviceContext.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kPenWidth = 3;
+// The pen a shape of line style 4 (dash, dot, dot) and width 3 draws with.
+const std::vector<uint32_t> kDashes = {6, 9, 1, 9, 1, 9};
+
+double MedianMilliseconds(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const Clock::time_point start = Clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+platform::Pen DashedPen() {
+    return platform::Pen::CreateExt(platform::PS_GEOMETRIC | platform::PS_USERSTYLE | platform::PS_ENDCAP_SQUARE |
+                                        platform::PS_JOIN_MITER,
+                                    kPenWidth, platform::MakeRGB(200, 0, 0), kDashes);
+}
+
+// The peer's pen: the same width, colour, caps and dashes (in widths, as the painter takes them).
+QPen PeerPen() {
+    QPen pen(QColor(200, 0, 0));
+    pen.setWidth(kPenWidth);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    QList<qreal> pattern;
+    for (uint32_t d : kDashes)
+        pattern << qreal(d) / kPenWidth;
+    pen.setDashPattern(pattern);
+    return pen;
+}
+
+// Polylines: ours through DeviceContext::Polyline (or the given drawing), the peer's as one painter path each.
+void Row(const char* name, const std::vector<std::vector<Point>>& lines, QImage* image, int runs,
+         const std::function<void(platform::DeviceContext&)>& draw = {}) {
+    const double ours = MedianMilliseconds(runs, [&] {
+        platform::DeviceContext dc(image);
+        if (draw) {
+            draw(dc);
+            return;
+        }
+        dc.SelectPen(DashedPen());
+        for (const std::vector<Point>& line : lines)
+            dc.Polyline(line.data(), int(line.size()));
+    });
+    const double peer = MedianMilliseconds(runs, [&] {
+        QPainter painter(image);
+        painter.setPen(PeerPen());
+        for (const std::vector<Point>& line : lines) {
+            QPainterPath path;
+            path.moveTo(line[0].x + 0.5, line[0].y + 0.5);
+            for (size_t i = 1; i < line.size(); ++i)
+                path.lineTo(line[i].x + 0.5, line[i].y + 0.5);
+            painter.drawPath(path);
+        }
+    });
+    std::printf("  %-16s %12.2f ms %12.2f ms %9.1fx\n", name, ours, peer, peer / ours);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    int runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
+            return 2;
+        }
+    }
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    std::printf("dashed strokes %d pixels wide on a %dx%d image; medians of %d runs\n", kPenWidth, kWidth, kHeight,
+                runs);
+    std::printf("  %-16s %15s %15s %10s\n", "stroke", "ours (cut)", "QPainter", "peer/ours");
+
+    std::vector<Point> zigzag;
+    for (int x = 0; x <= kWidth; x += 40)
+        zigzag.push_back(Point(x, (x / 40) % 2 ? 100 : kHeight - 100));
+    Row("on the screen", {zigzag}, &image, runs);
+
+    Row("one long line", {{Point(-156000, 200), Point(156000, 900)}}, &image, runs);
+
+    // A closed triangle from a corner on the screen out 312,000 pixels and back.
+    Row("closed, far", {{Point(100, 100), Point(312000, 100), Point(100, 312000), Point(100, 100)}}, &image, runs,
+        [&](platform::DeviceContext& dc) {
+            const Point corners[] = {Point(100, 100), Point(312000, 100), Point(100, 312000)};
+            dc.SelectPen(DashedPen());
+            dc.SelectBrush(platform::Brush::Null());
+            dc.Polygon(corners, 3);
+        });
+
+    std::vector<Point> segments;
+    for (int i = 0; i < 3000; ++i)
+        segments.push_back(i % 2 ? Point(-4000 + i, 100 + i % 900) : Point(kWidth + 4000 - i, 900 - i % 700));
+    Row("long segments", {segments}, &image, runs);
+
+    // The grid: its rectangle's corner far up and left, its far corner past the image, so that every divider crosses
+    // about 312,000 pixels and a few of them the image.
+    CFOGridShape grid;
+    grid.Create(Rect(-310000, -310000, 2000, 2000), CFOGridShape::MaxDividers, CFOGridShape::MaxDividers, QString());
+    grid.SetPropValue(FOProp::LineWidth, FOIntValue(kPenWidth));
+    grid.SetPropValue(FOProp::LineStyle, FOIntValue(platform::PS_DASHDOTDOT));
+    grid.SetPropValue(FOProp::FillType, FOIntValue(0));
+    grid.SetPropValue(FOProp::LineColor, FOIntValue(int(platform::MakeRGB(200, 0, 0))));
+    grid.UpdateArea();
+    std::vector<std::vector<Point>> dividers;
+    for (int i = 1; i < CFOGridShape::MaxDividers; ++i) {
+        const int at = -310000 + int(std::lround(312000.0 * i / CFOGridShape::MaxDividers));
+        dividers.push_back({Point(at, -310000), Point(at, 2000)});
+        dividers.push_back({Point(-310000, at), Point(2000, at)});
+    }
+    Row("grid record", dividers, &image, runs, [&](platform::DeviceContext& dc) { grid.OnDraw(&dc); });
+    return 0;
+}
