@@ -78,12 +78,6 @@ protected:
         window.hide();
         return unfit;
     }
-    static std::string Join(const std::vector<std::string>& lines) {
-        std::string all;
-        for (const std::string& line : lines)
-            all += "\n  " + line;
-        return all;
-    }
     static void CloseMessageBoxes() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QMessageBox*>(w))
@@ -101,7 +95,7 @@ TEST_P(TextsFitTest, TheMainWindowsTextsFit) {
     CORVControlDlg dialog{link, QStringLiteral("/nonexistent/ORVViewer")};
     dialog.OnInitDialog(false);
     const auto unfit = Unfit(dialog);
-    EXPECT_TRUE(unfit.empty()) << GetParam().name << Join(unfit);
+    EXPECT_TRUE(unfit.empty()) << GetParam().name << testsupport::Lines(unfit);
     dialog.OnClose();
     CloseMessageBoxes();
 }
@@ -120,7 +114,7 @@ TEST_P(TextsFitTest, TheCapturePanelsTextsFitInEveryState) {
         panel.Refresh();
         const auto unfit = Unfit(panel);
         EXPECT_TRUE(unfit.empty()) << GetParam().name << ", " << c.monitors << " monitor(s), state " << c.state
-                                   << Join(unfit);
+                                   << testsupport::Lines(unfit);
         CloseMessageBoxes();
     }
 }
@@ -128,13 +122,11 @@ TEST_P(TextsFitTest, TheCapturePanelsTextsFitInEveryState) {
 TEST_P(TextsFitTest, ThePreferencePagesTextsFit) {
     COptions options;
     CPreferenceSheet sheet(options);
-    sheet.show();
     for (int page = 0; page < sheet.Tabs()->count(); ++page) {
         sheet.Tabs()->setCurrentIndex(page);
         const auto unfit = Unfit(sheet);
         EXPECT_TRUE(unfit.empty()) << GetParam().name << ", page " << sheet.Tabs()->tabText(page).toStdString()
-                                   << Join(unfit);
-        sheet.show();
+                                   << testsupport::Lines(unfit);
     }
 }
 
@@ -151,7 +143,7 @@ TEST_P(TextsFitTest, TheSmallDialogsTextsFit) {
     for (const Case& c : cases) {
         const auto dialog = c.make();
         const auto unfit = Unfit(*dialog);
-        EXPECT_TRUE(unfit.empty()) << GetParam().name << ", " << c.name << Join(unfit);
+        EXPECT_TRUE(unfit.empty()) << GetParam().name << ", " << c.name << testsupport::Lines(unfit);
     }
 }
 

@@ -70,8 +70,8 @@ inline void CheckLabel(const QLabel* label, std::vector<std::string>& out) {
     const int margin = label->margin();
     const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
     QRect needed;
-    const bool rich = label->textFormat() == Qt::RichText ||
-                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    const bool rich =
+        label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
     if (rich) {
         QTextDocument document;
         document.setDefaultFont(label->font());
@@ -101,12 +101,9 @@ inline void CheckLabel(const QLabel* label, std::vector<std::string>& out) {
 inline void Report(const QWidget* w, const QString& text, const QRect& room, int width, int height,
                    std::vector<std::string>& out) {
     if (width > room.width() || height > room.height())
-        out.push_back(Describe(w, text,
-                               QStringLiteral("needs %1x%2, has %3x%4")
-                                   .arg(width)
-                                   .arg(height)
-                                   .arg(room.width())
-                                   .arg(room.height())));
+        out.push_back(Describe(
+            w, text,
+            QStringLiteral("needs %1x%2, has %3x%4").arg(width).arg(height).arg(room.width()).arg(room.height())));
     else if (!VisiblePart(w).contains(room))
         out.push_back(Describe(w, text, QStringLiteral("cut by the widget it lies in")));
 }
@@ -194,8 +191,7 @@ inline void CheckTabs(const QTabBar* bar, std::vector<std::string>& out) {
         const QRect tab = bar->tabRect(i);
         const int padding = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
         const QRect room = tab.adjusted(padding / 2, 0, -padding / 2, 0);
-        Report(bar, bar->tabText(i), room, metrics.horizontalAdvance(Shown(bar->tabText(i))), metrics.height(),
-               out);
+        Report(bar, bar->tabText(i), room, metrics.horizontalAdvance(Shown(bar->tabText(i))), metrics.height(), out);
     }
 }
 
@@ -219,6 +215,14 @@ inline std::vector<std::string> TextsThatDoNotFit(const QWidget* window) {
             textfit::CheckTabs(bar, out);
     }
     return out;
+}
+
+// The descriptions one to a line, for a test's message.
+inline std::string Lines(const std::vector<std::string>& unfit) {
+    std::string all;
+    for (const std::string& line : unfit)
+        all += "\n  " + line;
+    return all;
 }
 
 } // namespace testsupport

@@ -33,12 +33,6 @@ protected:
         testsupport::StartLanguage({"built-in", 0}, m_config.path());
         ShownViewTest::TearDown();
     }
-    static std::string Join(const std::vector<std::string>& lines) {
-        std::string all;
-        for (const std::string& line : lines)
-            all += "\n  " + line;
-        return all;
-    }
 
     QTemporaryDir m_config;
 };
@@ -55,7 +49,7 @@ TEST_P(DrawingPaneTextsFitTest, ThePanesAndTheFontBarsTextsFit) {
     pane.Open();
     QApplication::processEvents();
     const auto unfit = testsupport::TextsThatDoNotFit(&pane);
-    EXPECT_TRUE(unfit.empty()) << GetParam().name << ", pane" << Join(unfit);
+    EXPECT_TRUE(unfit.empty()) << GetParam().name << ", pane" << testsupport::Lines(unfit);
 
     CFOCommandRouter router;
     QWidget frame;
@@ -65,7 +59,7 @@ TEST_P(DrawingPaneTextsFitTest, ThePanesAndTheFontBarsTextsFit) {
     fontBar->show();
     QApplication::processEvents();
     const auto unfitFont = testsupport::TextsThatDoNotFit(fontBar->window());
-    EXPECT_TRUE(unfitFont.empty()) << GetParam().name << ", Font bar" << Join(unfitFont);
+    EXPECT_TRUE(unfitFont.empty()) << GetParam().name << ", Font bar" << testsupport::Lines(unfitFont);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, DrawingPaneTextsFitTest, ::testing::ValuesIn(testsupport::ShippedLanguages()),
