@@ -16,7 +16,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
 #include <QStyleOptionToolButton>
 #include <QTabBar>
 #include <QTextDocument>
@@ -65,7 +64,7 @@ inline QRect VisiblePart(const QWidget* w) {
 // The room a label gives its text, and whether the text laid out in it stays inside it.
 inline void CheckLabel(const QLabel* label, std::vector<std::string>& out) {
     const QString text = label->text();
-    if (text.isEmpty() || label->pixmap().cacheKey() != QPixmap().cacheKey())
+    if (text.isEmpty() || !label->pixmap().isNull())
         return;
     const int margin = label->margin();
     const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
@@ -85,7 +84,8 @@ inline void CheckLabel(const QLabel* label, std::vector<std::string>& out) {
         int flags = int(label->alignment());
         if (label->wordWrap())
             flags |= Qt::TextWordWrap;
-        needed = label->fontMetrics().boundingRect(room, flags, Shown(text));
+        // A label takes '&' as its mnemonic only when it has a buddy.
+        needed = label->fontMetrics().boundingRect(room, flags, label->buddy() ? Shown(text) : text);
     }
     if (needed.width() > room.width() || needed.height() > room.height())
         out.push_back(Describe(label, text,
