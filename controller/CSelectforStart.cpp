@@ -51,21 +51,27 @@ CSelectforStart::~CSelectforStart() {
 void CSelectforStart::BuildControls() {
     auto* group = new QGroupBox(this);
     group->setGeometry(Dlu(4, 0, 210, 73));
+    const QRect lineRect = Dlu(11, 29, 193, 1).adjusted(0, 0, 0, 1);
     m_pOneMonitor = new QLabel(QStringLiteral("It is for use with multiple monitors, but only one monitor was detected. "
                                               "Check your display settings."), this);
     m_pOneMonitor->setProperty("ctrlId", int(IdOneMonitorText));
     m_pOneMonitor->setAlignment(Qt::AlignCenter);
     m_pOneMonitor->setWordWrap(true);
-    m_pOneMonitor->setGeometry(Dlu(13, 6, 197, 22));
+    // The bold warning takes three lines: it has the room from just below the group's top edge down to the line.
+    QRect warning = Dlu(13, 2, 197, 0);
+    warning.setBottom(lineRect.top() - 1);
+    m_pOneMonitor->setGeometry(warning);
     m_pSelect = new QLabel(QStringLiteral("Select area for presenting"), this);
     m_pSelect->setProperty("ctrlId", int(IdSelectText));
     m_pSelect->setAlignment(Qt::AlignCenter);
-    // From the group's inner edge to the Change Monitors button: the bold text fits in the panel's font.
-    m_pSelect->setGeometry(Dlu(11, 10, 153, 16));
+    // From the group's inner edge to the Change Monitors button, and from above the button to the line: one line of
+    // the bold text centred where the template has it, or two for a longer translation.
+    m_pSelect->setWordWrap(true);
+    m_pSelect->setGeometry(Dlu(11, 7, 153, 22));
     auto* line = new QFrame(this);
     line->setProperty("ctrlId", int(IdLine));
     line->setFrameShape(QFrame::HLine);
-    line->setGeometry(Dlu(11, 29, 193, 1).adjusted(0, 0, 0, 1));
+    line->setGeometry(lineRect);
 
     struct Def {
         int id;
