@@ -4,7 +4,8 @@ dropped, docks at each outer edge of the screen and floats again, but never dock
 side by side or stacked, nor when dropped across it (there Hide on Bottom and Hide on Top take it to the outer edges,
 and so does the start-up's remembered edge);
 Pause pressed on the docked bar leaves the bar in view under the pointer (and so does resuming), at the top and the
-bottom edge; the tray's "Main Control Pane" brings back a bar minimised to the tray slid into view; and a bar docked
+bottom edge; docked on the audience monitor while presenting, the pointer at its edge brings it up above the audience
+view; the tray's "Main Control Pane" brings back a bar minimised to the tray slid into view; and a bar docked
 at an edge comes back at that edge after an exit and a new start. Screenshots go to ORV_OUT."""
 
 import os
