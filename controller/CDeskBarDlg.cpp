@@ -565,6 +565,31 @@ void CDeskBarDlg::BringIntoView() {
     }
 }
 
+void CDeskBarDlg::StayAbove(platform::WindowId window) {
+    if (window == m_stayAbove)
+        return;
+    m_stayAbove = window;
+    ApplyStayAbove();
+    if (window != 0 && isVisible())
+        raise();
+}
+
+void CDeskBarDlg::ApplyStayAbove() {
+    if (!testAttribute(Qt::WA_WState_Created))
+        return;
+    if (m_stayAbove != 0) {
+        const platform::WindowId owner = m_shell->TransientFor(Id());
+        if (owner == m_stayAbove)
+            return;
+        if (!m_toolkitOwner)
+            m_toolkitOwner = owner;
+        m_shell->SetTransientFor(Id(), m_stayAbove);
+    } else if (m_toolkitOwner) {
+        m_shell->SetTransientFor(Id(), *m_toolkitOwner);
+        m_toolkitOwner.reset();
+    }
+}
+
 void CDeskBarDlg::ShowForDrag() {
     if (m_bDocking && m_bRegistered)
         ShowHidden(true, true);
@@ -920,8 +945,10 @@ bool CDeskBarDlg::eventFilter(QObject* watched, QEvent* event) {
     // (a rich-text label does).
     if (watched == m_watchedWindow && OnDragEvent(event))
         return true;
-    if (watched == m_watchedWindow && event->type() == QEvent::Expose && m_watchedWindow->isExposed())
+    if (watched == m_watchedWindow && event->type() == QEvent::Expose && m_watchedWindow->isExposed()) {
         KeepPlaceOfShownWindow();
+        ApplyStayAbove();
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -89,6 +89,11 @@ public:
     // hidden bar keeps its strip on the screen, where the pointer brings it back); a floating one keeps its place
     // with the new size.
     void KeepDockedPlace();
+    // Keeps the bar above the window: a full-screen window over the bar's place, which the window manager stacks
+    // above every window raised beside it (the bar is then the window's own for the window manager, and stays
+    // above it, slid into view or hidden with its strip). 0 lets the bar go back to the windows it belongs to.
+    void StayAbove(platform::WindowId window);
+    platform::WindowId StaysAbove() const { return m_stayAbove; }
     unsigned MimicState(unsigned changed, unsigned state);
     // 0-3 for the edge on which this bar is the auto-hide bar, else -1.
     int FindAutoHideEdge() const;
@@ -204,6 +209,9 @@ private:
     void KeepPlaceOfShownWindow();
     // The dock window type on or off; the window is taken off the screen for the change while it is shown.
     void SetDockType(bool bDock);
+    // Writes the window the bar stays above as the one it belongs to (the toolkit writes its own each time it shows
+    // the window), or the toolkit's back once it stays above none.
+    void ApplyStayAbove();
     void ReserveStrip(int nEdge, const platform::Rect& rect);
     void ReleaseStrip();
     std::optional<platform::MonitorInfo> DockMonitor() const;
@@ -241,6 +249,10 @@ private:
     // than the one active then (m_heldActive) has become the active window.
     bool m_bHeld = false;
     platform::WindowId m_heldActive = 0;
+
+    platform::WindowId m_stayAbove = 0;
+    // The window the toolkit made the bar belong to, put back when it stays above none; set while replaced.
+    std::optional<platform::WindowId> m_toolkitOwner;
 
     int m_nHideTimer = 0;
     bool m_bDockType = false;

@@ -229,9 +229,32 @@ void CORVControlDlg::ShowMainPane() {
         show();
     // A bar hidden at its edge slides into view and stays there: the window comes back where it was, and a dock
     // window is not always given the activation that would bring it in and keep it.
+    KeepAboveAudienceView();
     BringIntoView();
     raise();
     activateWindow();
+}
+
+void CORVControlDlg::KeepAboveAudienceView() {
+    platform::WindowId view = 0;
+    if (m_nState != Stopped && IsRegistered() && isVisible()) {
+        platform::WindowTracker& tracker = platform::WindowTracker::Current();
+        const platform::Rect monitor = DockScreenRect();
+        const QString viewer = QFileInfo(m_strViewerProgram).fileName();
+        std::vector<ControlDlg::ListedWindow> windows;
+        for (const platform::WindowId window : tracker.ClientWindows()) {
+            if (window == platform::WindowId(winId()) || !tracker.IsVisible(window) || tracker.IsMinimized(window))
+                continue;
+            const std::optional<platform::Rect> rect = tracker.WindowRect(window);
+            if (!rect)
+                continue;
+            const QString program =
+                QFileInfo(platform::WindowTracker::ProcessImagePath(tracker.ProcessId(window))).fileName();
+            windows.push_back({window, *rect, program});
+        }
+        view = ControlDlg::AudienceViewOver(windows, monitor, viewer);
+    }
+    StayAbove(view);
 }
 
 bool CORVControlDlg::EnsureViewer() {
@@ -515,6 +538,11 @@ void CORVControlDlg::UpdateStatusText() {
 void CORVControlDlg::SetPresentingState(int nState) {
     m_nState = nState;
     UpdateLayout();
+    KeepAboveAudienceView();
+    // The window manager takes on the view's window a little after the viewer has shown it.
+    if (nState != Stopped)
+        for (const int ms : {300, 1000})
+            QTimer::singleShot(ms, this, &CORVControlDlg::KeepAboveAudienceView);
     emit StateChanged(nState);
 }
 
@@ -594,6 +622,7 @@ void CORVControlDlg::RegisterHotKeys() {
 void CORVControlDlg::OnTimer1() {
     if (!isVisible())
         return;
+    KeepAboveAudienceView();
     raise();
     // Its own message boxes and dialogs stay above it.
     for (QWidget* child : findChildren<QWidget*>()) {

@@ -174,6 +174,8 @@ private:
     void PlaceAtStart();
     void OnTrayActivated(int nReason);
     void OnTimer1();
+    // While presenting, the registered bar stays above the audience view when it lies on the view's monitor.
+    void KeepAboveAudienceView();
     void OnUpdateTimer();
 
     CViewerLink& m_link;

@@ -33,6 +33,18 @@ platform::Point PlaceDialog(const platform::Rect& floating, const platform::Rect
     return platform::Point(left, top);
 }
 
+platform::WindowId AudienceViewOver(const std::vector<ListedWindow>& windows, const platform::Rect& monitor,
+                                    const QString& viewerProgram) {
+    if (monitor.IsRectEmpty() || viewerProgram.isEmpty())
+        return 0;
+    for (const ListedWindow& window : windows) {
+        platform::Rect covered;
+        if (window.program == viewerProgram && covered.IntersectRect(window.rect, monitor) && covered == monitor)
+            return window.id;
+    }
+    return 0;
+}
+
 CDeskBarDlg::Edges AllowedEdges(const std::vector<platform::MonitorInfo>& monitors, const platform::Rect& place) {
     CDeskBarDlg::Edges allowed;
     const int nearest = platform::ScreenSource::NearestIndex(monitors, place);

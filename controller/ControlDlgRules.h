@@ -28,6 +28,19 @@ platform::Point PlaceDialog(const platform::Rect& floating, const platform::Rect
 // lie on both), so only the outer edges are allowed; with one monitor all four are.
 CDeskBarDlg::Edges AllowedEdges(const std::vector<platform::MonitorInfo>& monitors, const platform::Rect& place);
 
+// A window the window manager lists, as the main dialog judges what covers its monitor.
+struct ListedWindow {
+    platform::WindowId id = 0;
+    platform::Rect rect;
+    QString program; // the file name of the program the window's process runs
+};
+
+// The audience view over the monitor: of the shown windows (topmost first), the first of the viewer program (its file
+// name) that covers the whole monitor; 0 when none does. The viewer's full-screen window lies in a layer of its own
+// above the windows the window manager keeps on top, so the bar on that monitor must be stacked with it.
+platform::WindowId AudienceViewOver(const std::vector<ListedWindow>& windows, const platform::Rect& monitor,
+                                    const QString& viewerProgram);
+
 // The share prompt's counters at one exit: true when the prompt is to be shown now (the counters are already
 // advanced for it). Never after a share, never more than ten times; the n-th prompt comes after (n + 1) * 5 exits
 // that only counted.

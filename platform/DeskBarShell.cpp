@@ -144,6 +144,19 @@ public:
                                                  reinterpret_cast<const char*>(&event)));
     }
 
+    WindowId TransientFor(WindowId window) override {
+        const std::vector<uint32_t> owner = m_x->GetProperty32(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
+        return owner.empty() ? 0 : owner[0];
+    }
+
+    bool SetTransientFor(WindowId window, WindowId owner) override {
+        SyncToolkitConnection();
+        if (owner == 0)
+            return m_x->Check(xcb_delete_property_checked(m_x->get(), window, XCB_ATOM_WM_TRANSIENT_FOR));
+        return m_x->Check(xcb_change_property_checked(m_x->get(), XCB_PROP_MODE_REPLACE, window,
+                                                      XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &owner));
+    }
+
 private:
     std::shared_ptr<XConnection> m_x;
 };

@@ -46,6 +46,11 @@ public:
     virtual bool SetStrut(WindowId window, const std::optional<Strut>& strut) = 0;
     // Keeps the window out of the task bar and pagers (true) or lets it in.
     virtual bool SetSkipTaskBar(WindowId window, bool skip) = 0;
+    // The window the window is transient for (WM_TRANSIENT_FOR), and setting it (0 takes the hint away). Window
+    // managers stack a transient window above the one it belongs to, in that window's layer too: so a dock window
+    // comes above a full-screen window, which it cannot be raised over otherwise.
+    virtual WindowId TransientFor(WindowId window) = 0;
+    virtual bool SetTransientFor(WindowId window, WindowId owner) = 0;
 
     // The shell of this display, or one that does nothing (and answers false) without a display.
     static std::unique_ptr<DeskBarShell> Create();
@@ -58,11 +63,14 @@ public:
     bool SetDockType(WindowId, bool d) override { dock = d; return false; }
     bool SetStrut(WindowId, const std::optional<Strut>& s) override { strut = s; return false; }
     bool SetSkipTaskBar(WindowId, bool s) override { skipTaskBar = s; return false; }
+    WindowId TransientFor(WindowId) override { return transientFor; }
+    bool SetTransientFor(WindowId, WindowId owner) override { transientFor = owner; return false; }
 
     Size screen;
     bool dock = false;
     std::optional<Strut> strut;
     bool skipTaskBar = false;
+    WindowId transientFor = 0;
 };
 
 } // namespace platform

@@ -10,10 +10,13 @@
 #include "support/WaitUntil.h"
 
 #include <QCursor>
+#include <QWidget>
 #include <QProcess>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -298,6 +301,44 @@ TEST_F(DeskBarX11, BroughtIntoViewStaysUntilThePresenterWorksElsewhereOrThePoint
 
 // The window manager may report a place from the middle of a slide (it takes moves on late while busy); the docked
 // bar goes on to its place at the edge instead of stopping there.
+// The window manager keeps a full-screen window above every window raised beside it, a dock too: the bar staying
+// above such a window belongs to it (and so is stacked above it), also after it was hidden and shown again (the
+// toolkit writes its own owner at every showing); let go, it belongs to the toolkit's owner again.
+TEST_F(DeskBarX11, StayingAboveAWindowItIsStackedWithItUntilLetGo) {
+    DockFrom(Rect(monitors[1].rect.left + 100, 200, monitors[1].rect.left + 420, 290), CDeskBarDlg::EdgeRight);
+    QWidget view(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    const Rect& m = monitors[1].rect;
+    view.setGeometry(m.left, m.top, m.Width(), m.Height());
+    view.show();
+    ASSERT_TRUE(test::WaitUntil([&] { return view.windowHandle()->isExposed(); }));
+    const auto owner = [&] {
+        return Xprop({QStringLiteral("-id"), QString::number(bar.winId()), QStringLiteral("WM_TRANSIENT_FOR")});
+    };
+    const std::string viewId = QStringLiteral("0x%1").arg(view.winId(), 0, 16).toStdString();
+    const std::string toolkitOwner = owner();
+    ASSERT_EQ(toolkitOwner.find(viewId), std::string::npos) << toolkitOwner;
+    const auto stackedAbove = [&] {
+        platform::WindowTracker& tracker = platform::WindowTracker::Current();
+        const std::vector<platform::WindowId> windows = tracker.ClientWindows();
+        const auto barAt = std::find(windows.begin(), windows.end(), platform::WindowId(bar.winId()));
+        const auto viewAt = std::find(windows.begin(), windows.end(), platform::WindowId(view.winId()));
+        return barAt != windows.end() && viewAt != windows.end() && barAt < viewAt;
+    };
+
+    bar.StayAbove(platform::WindowId(view.winId()));
+    EXPECT_TRUE(test::WaitUntil([&] { return owner().find(viewId) != std::string::npos; })) << owner();
+    EXPECT_TRUE(test::WaitUntil(stackedAbove));
+    view.raise();
+    EXPECT_TRUE(test::WaitUntil(stackedAbove)) << "after the view was raised";
+    bar.hide();
+    bar.show();
+    ASSERT_TRUE(test::WaitUntil([&] { return bar.windowHandle()->isExposed(); }));
+    EXPECT_TRUE(test::WaitUntil([&] { return owner().find(viewId) != std::string::npos; })) << "shown again";
+
+    bar.StayAbove(0);
+    EXPECT_TRUE(test::WaitUntil([&] { return owner() == toolkitOwner; })) << owner();
+}
+
 TEST_F(DeskBarX11, DockedBarFoundPartWayGoesOnToItsPlace) {
     const platform::MonitorInfo& left = monitors[0];
     bar.SetAutoHide(true);

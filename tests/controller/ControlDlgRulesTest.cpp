@@ -93,6 +93,38 @@ TEST(AllowedEdges, OnlyTheOuterEdgesOfTheScreen) {
     }
 }
 
+TEST(AudienceView, TheTopmostViewerWindowCoveringTheWholeMonitor) {
+    const QString viewer = QStringLiteral("ORVViewer");
+    const ControlDlg::ListedWindow view{7, kSecond, viewer};
+    const ControlDlg::ListedWindow bigView{8, Rect(1000, -20, 2400, 800), viewer};
+    const ControlDlg::ListedWindow pane{9, Rect(2000, 50, 2200, 150), viewer};
+    const ControlDlg::ListedWindow player{10, kSecond, QStringLiteral("player")};
+    const ControlDlg::ListedWindow presenting{11, kFirst, viewer};
+    struct Case {
+        const char* name;
+        std::vector<ControlDlg::ListedWindow> windows;
+        Rect monitor;
+        platform::WindowId expected;
+    };
+    const Case cases[] = {
+        {"the view alone", {view}, kSecond, 7},
+        {"below the drawing pane", {pane, view}, kSecond, 7},
+        {"larger than the monitor", {bigView}, kSecond, 8},
+        {"another program's full-screen window above it", {player, view}, kSecond, 7},
+        {"only another program's", {player}, kSecond, 0},
+        {"only a part of the monitor", {pane}, kSecond, 0},
+        {"over the other monitor", {presenting}, kSecond, 0},
+        {"the topmost of two", {bigView, view}, kSecond, 8},
+        {"no windows", {}, kSecond, 0},
+        {"no monitor", {view}, Rect(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ControlDlg::AudienceViewOver(c.windows, c.monitor, viewer), c.expected);
+    }
+    EXPECT_EQ(ControlDlg::AudienceViewOver({view}, kSecond, QString()), 0u);
+}
+
 TEST(SharePrompt, ComesAfterGrowingRunsOfExitsAtMostTenTimesAndNeverAfterAShare) {
     COptions options;
     options.m_nExitsSincePrompt = 5;

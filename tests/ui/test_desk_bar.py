@@ -4,7 +4,8 @@ dropped, docks at each outer edge of the screen and floats again, but never dock
 side by side or stacked, nor when dropped across it (there Hide on Bottom and Hide on Top take it to the outer edges,
 and so does the start-up's remembered edge);
 Pause pressed on the docked bar leaves the bar in view under the pointer (and so does resuming), at the top and the
-bottom edge; the tray's "Main Control Pane" brings back a bar minimised to the tray slid into view; and a bar docked
+bottom edge; docked on the audience monitor while presenting, the pointer at its edge brings it up above the audience
+view; the tray's "Main Control Pane" brings back a bar minimised to the tray slid into view; and a bar docked
 at an edge comes back at that edge after an exit and a new start. Screenshots go to ORV_OUT."""
 
 import os
@@ -281,6 +282,44 @@ class DeskBar(unittest.TestCase):
         orvui.click(find_any(self.app, re.compile(r"^Annotate"), ("push button", "toggle button")))
         orvui.find(orvui.app("ORVViewer"), "Drawing Tools", "label")
         orvui.key("ctrl+shift+0")
+
+    def test_docked_on_the_audience_monitor_the_bar_called_comes_above_the_audience_view(self):
+        # The probe fills the presenting monitor, so the audience view shows its colour wherever it is on top. Docked
+        # at an edge of the audience monitor before presenting starts, the bar slides away once the presenter works
+        # on the presenting monitor; the pointer at that edge brings it up above the view, with its controls showing,
+        # and it slides away again once the pointer has left.
+        px, py, pw, ph = self.presenting
+        x, y, w, h = self.audience
+        self.probe = orvui.show_test_window(rect=self.presenting)
+        self.start_controller()
+        orvui.wait_for_viewer()
+        for item, edge in (("Hide on Right", "right"), ("Hide on Top", "top")):
+            self.hide_on(self.presenting if edge == "right" else self.audience, item)
+            orvui.wait_until(lambda: docked_at(orvui.window_rect(self.window), self.audience, edge),
+                             what="%s: docked on the audience monitor: %s" % (item, orvui.window_rect(self.window)))
+            bring_back(self.window, self.audience)
+            orvui.click(button(self.app, "Full Screen"))
+            orvui.click(self.start_button)
+            orvui.wait_until(lambda: near(orvui.grab((x + w // 2, y + h * 3 // 4, 1, 1)).getpixel((0, 0)), PROBE),
+                             timeout=20, what="%s: presenting" % item)
+            orvui.click_at(px + pw // 2, py + ph // 2)
+            orvui.wait_until(lambda: hidden_at(orvui.window_rect(self.window), self.audience, edge),
+                             what="%s: the bar slid away" % item)
+            bring_back(self.window, self.audience)
+            rect = orvui.window_rect(self.window)
+            probe_share = lambda: orvui.colour_share(orvui.grab(rect), PROBE)
+            orvui.wait_until(lambda: probe_share() < 0.02, timeout=5,
+                             what="%s: the bar's pixels above the audience view, not the view's" % item)
+            stop = button(self.app, "Stop")
+            orvui.check_not_blank(stop)
+            if edge == "right":
+                orvui.screenshot(os.path.join(OUT, "desk-bar-above-audience-view.png"))
+            orvui.move_to(px + pw // 2, py + ph // 2)
+            orvui.wait_until(lambda: hidden_at(orvui.window_rect(self.window), self.audience, edge),
+                             what="%s: slid away again once the pointer left" % item)
+            bring_back(self.window, self.audience)
+            orvui.click(stop)
+            orvui.wait_until(lambda: orvui.is_showing(self.start_button), what="%s: stopped" % item)
 
     def test_main_control_pane_from_the_tray_shows_the_docked_bar_slid_in(self):
         self.start_controller()
