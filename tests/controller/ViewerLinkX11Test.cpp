@@ -267,7 +267,7 @@ TEST_F(ViewerLinkTest, AStartWhilePresentingTheSameTargetSendsThePointerStartAnd
 // It answers the class factory's CreateInstance or not; it answers the object's methods at once, never, or the first
 // call of one of them late, and may send the object's Stopped signal a while after that one arrived; it can give its
 // name up. It keeps the methods that reached it and notes one that came while another was still unanswered, and
-// whether it presents (Start answered, no Stop since).
+// whether it presents (a Start taken, no Stop since).
 class FakeBusViewer {
 public:
     struct Behaviour {
