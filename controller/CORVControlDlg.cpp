@@ -319,6 +319,10 @@ void CORVControlDlg::OnStart() {
     const platform::Rect& area = target.GetArea();
     if (m_link.Start(static_cast<int16_t>(target.GetCaptureKind()), target.GetApplicationWindow(), area.left,
                      area.top, area.right, area.bottom) != 0) {
+        // A busy viewer runs the Start when it catches up: the audience would see the screen while the presenter is
+        // told it does not. It stops again right after it.
+        if (m_nState == Stopped && m_link.LastCommandUnanswered())
+            m_link.StopBehind();
         ShowMessage(2011, QMessageBox::Critical);
         return;
     }

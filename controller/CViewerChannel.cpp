@@ -28,6 +28,11 @@ platform::WindowId CViewerChannel::FindViewerWindow() {
     return m_viewerWindow;
 }
 
+platform::WindowId CViewerChannel::BeginCommand() {
+    m_unansweredWindow = 0;
+    return FindViewerWindow();
+}
+
 void CViewerChannel::MarkGone(platform::WindowId window) {
     if (!window || m_goneWindows.count(window) != 0)
         return;
@@ -51,14 +56,23 @@ int32_t CViewerChannel::SendCommand(uint32_t nCode, uint32_t nParam) {
     const auto result = m_pEndpoint->Send(window, m_commandMessage, nCode, nParam, m_sendTimeout,
                                           [] { QCoreApplication::processEvents(CommandWaitEvents); });
     if (!result) {
+        // Sent, but no answer: the window may be busy with it, or may not exist any more.
+        m_unansweredWindow = window;
         MarkGone(window);
         return ResultFalse;
     }
     return *result == ResultOk ? ResultOk : ResultFalse;
 }
 
+int32_t CViewerChannel::PostStopBehind() {
+    // The window counts as gone for the commands; a post does not wait, and X keeps it behind the unanswered send.
+    if (!m_pEndpoint || !m_unansweredWindow)
+        return ResultFalse;
+    return m_pEndpoint->Post(m_unansweredWindow, m_commandMessage, CodeStop, 0) ? ResultOk : ResultFalse;
+}
+
 int32_t CViewerChannel::PostCommand(uint32_t nCode, uint32_t nParam) {
-    if (!m_pEndpoint || !FindViewerWindow())
+    if (!m_pEndpoint || !BeginCommand())
         return ResultFalse;
     return m_pEndpoint->Post(m_viewerWindow, m_commandMessage, nCode, nParam) ? ResultOk : ResultFalse;
 }
@@ -78,18 +92,18 @@ int32_t SendWithBlock(Write write, Send send) {
 
 int32_t CViewerChannel::Start(int16_t nKind, uint32_t window, int32_t nLeft, int32_t nTop, int32_t nRight,
                               int32_t nBottom) {
-    if (!FindViewerWindow())
+    if (!BeginCommand())
         return ResultFalse;
     const StartParams params{nKind, window, nLeft, nTop, nRight, nBottom};
     return SendWithBlock([&] { return WriteStartBlock(params); }, [&] { return SendCommand(CodeStart); });
 }
 
 int32_t CViewerChannel::Stop() {
-    return FindViewerWindow() ? SendCommand(CodeStop) : ResultFalse;
+    return BeginCommand() ? SendCommand(CodeStop) : ResultFalse;
 }
 
 int32_t CViewerChannel::Pause() {
-    return FindViewerWindow() ? SendCommand(CodePause) : ResultFalse;
+    return BeginCommand() ? SendCommand(CodePause) : ResultFalse;
 }
 
 int32_t CViewerChannel::Draw(bool bEnable) {
@@ -97,15 +111,15 @@ int32_t CViewerChannel::Draw(bool bEnable) {
 }
 
 int32_t CViewerChannel::Zoomin() {
-    return FindViewerWindow() ? SendCommand(CodeZoomIn) : ResultFalse;
+    return BeginCommand() ? SendCommand(CodeZoomIn) : ResultFalse;
 }
 
 int32_t CViewerChannel::Zoomout() {
-    return FindViewerWindow() ? SendCommand(CodeZoomOut) : ResultFalse;
+    return BeginCommand() ? SendCommand(CodeZoomOut) : ResultFalse;
 }
 
 int32_t CViewerChannel::SwitchtoMonitor(uint32_t source, uint32_t viewer) {
-    if (!FindViewerWindow())
+    if (!BeginCommand())
         return ResultFalse;
     const SwitchtoMonitorParams params{source, viewer};
     return SendWithBlock([&] { return WriteSwitchtoMonitorBlock(params); },
@@ -113,30 +127,30 @@ int32_t CViewerChannel::SwitchtoMonitor(uint32_t source, uint32_t viewer) {
 }
 
 int32_t CViewerChannel::AreaChange(int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom) {
-    if (!FindViewerWindow())
+    if (!BeginCommand())
         return ResultFalse;
     const AreaChangeParams params{nLeft, nTop, nRight, nBottom};
     return SendWithBlock([&] { return WriteAreaChangeBlock(params); }, [&] { return SendCommand(CodeAreaChange); });
 }
 
 int32_t CViewerChannel::Exit() {
-    if (FindViewerWindow())
+    if (BeginCommand())
         SendCommand(CodeExit);
     return ResultOk;
 }
 
 int32_t CViewerChannel::SetPointer(const SetPointerParams& params) {
-    if (!FindViewerWindow())
+    if (!BeginCommand())
         return ResultFalse;
     return SendWithBlock([&] { return WriteSetPointerBlock(params); }, [&] { return SendCommand(CodeSetPointer); });
 }
 
 int32_t CViewerChannel::ReloadOptions() {
-    return FindViewerWindow() ? SendCommand(CodeReloadOptions) : ResultFalse;
+    return BeginCommand() ? SendCommand(CodeReloadOptions) : ResultFalse;
 }
 
 int32_t CViewerChannel::SetZoomFit(int32_t nFitType) {
-    return FindViewerWindow() ? SendCommand(CodeSetZoomFit, static_cast<uint32_t>(nFitType)) : ResultFalse;
+    return BeginCommand() ? SendCommand(CodeSetZoomFit, static_cast<uint32_t>(nFitType)) : ResultFalse;
 }
 
 int32_t CViewerChannel::ClearAnnotation() {

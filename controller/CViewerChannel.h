@@ -12,7 +12,8 @@
 //
 // A viewer window that does not answer a command in time counts as gone (no viewer window), so the commands after it
 // do not wait for it again; it counts again once it answers late (its acknowledgement comes after all), and a window
-// that is destroyed is forgotten. The owner marks a window gone too when it knows its viewer is ending.
+// that is destroyed is forgotten. The owner marks a window gone too when it knows its viewer is ending. A Stop can
+// still be posted to it behind the command it left unanswered (PostStopBehind).
 //
 // The viewer's window is looked up again before every command, so a viewer that ended and started again is found by
 // the next command. UI thread only.
@@ -59,11 +60,19 @@ public:
     int32_t ClearAnnotation();
     int32_t ZoomToBetterView(int32_t nZoomType);
 
+    // Whether the last sent command went to a window that did not answer it in time (it may still handle it).
+    bool LastSendUnanswered() const { return m_unansweredWindow != 0; }
+    // Posts Stop to the window that left the last sent command unanswered: it comes after that command. 0 when
+    // posted, 1 when there is no such window (any more).
+    int32_t PostStopBehind();
+
     // How long a sent command waits for the viewer's acknowledgement before the window counts as gone.
     static constexpr std::chrono::milliseconds kSendTimeout{5000};
     void SetSendTimeout(std::chrono::milliseconds timeout) { m_sendTimeout = timeout; }
 
 private:
+    // Every operation starts here: the viewer's window, and no unanswered command yet.
+    platform::WindowId BeginCommand();
     int32_t SendCommand(uint32_t nCode, uint32_t nParam = 0);
     int32_t PostCommand(uint32_t nCode, uint32_t nParam);
     void Forget(platform::WindowId window);
@@ -71,6 +80,7 @@ private:
     platform::MessageEndpoint* m_pEndpoint;
     platform::MessageId m_commandMessage = 0;
     platform::WindowId m_viewerWindow = 0;
+    platform::WindowId m_unansweredWindow = 0;  // of the last sent command, when it was not answered in time
     std::set<platform::WindowId> m_goneWindows; // watched on the endpoint until they are destroyed
     std::chrono::milliseconds m_sendTimeout = kSendTimeout;
 };

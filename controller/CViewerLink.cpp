@@ -184,20 +184,35 @@ int32_t CViewerLink::CallRemote(const QString& strMethod, const QList<QVariant>&
     call.setAutoStartService(false);
     const QString owner = m_strObjectOwner;
     const QDBusMessage reply = Await(call, static_cast<int>(m_callTimeout.count()));
+    // This call's own outcome, whatever a command inside the wait left.
+    m_bLastUnanswered = false;
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
         return reply.arguments().first().toInt() == ResultOk ? ResultOk : ResultFalse;
     // The viewer that made the object and still holds the name is busy: the command may run yet, so it is not sent
     // again, and the object stays linked for the commands and signals after it.
-    if (IsNoReply(reply) && !owner.isEmpty() && ServiceOwner() == owner)
+    if (IsNoReply(reply) && !owner.isEmpty() && ServiceOwner() == owner) {
+        m_bLastUnanswered = true;
         return ResultFalse;
+    }
     // Refused arguments leave the object usable; any other error means the object or the viewer is gone.
     if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.InvalidArgs"))
         DropRemoteObject();
     return ResultFalse;
 }
 
+int32_t CViewerLink::StopBehind() {
+    if (!HasRemoteObject())
+        return m_channel.PostStopBehind();
+    QDBusMessage stop =
+        QDBusMessage::createMethodCall(m_strService, m_strObjectPath, kInterface, QStringLiteral("Stop"));
+    stop.setAutoStartService(false);
+    // Not awaited: the viewer takes its calls in order, so it stops right after what it has not answered yet.
+    return m_bus.send(stop) ? ResultOk : ResultFalse;
+}
+
 int32_t CViewerLink::Exit() {
     const InFlight inFlight(*this);
+    m_bLastUnanswered = false;
     if (HasRemoteObject()) {
         // Its end is no news: the viewer was told to go.
         m_strLinkedOwner.clear();
@@ -210,15 +225,18 @@ int32_t CViewerLink::Exit() {
 
 int32_t CViewerLink::SetPointer(const SetPointerParams& params) {
     const InFlight inFlight(*this);
+    m_bLastUnanswered = false;
     if (HasRemoteObject()) {
         if (!CheckSetPointerParams(params))
-            return ResultFalse;
+            return ResultFalse; // refused before it was sent
         return CallRemote(QStringLiteral("SetPointer"),
                           {QVariant::fromValue<short>(params.pointerType), params.pointerSize, params.pointerOpacity,
                            params.path, QVariant::fromValue<short>(params.highlightType), params.highlightSize,
                            params.highlightOpacity, static_cast<int>(params.highlightColour)});
     }
-    return m_channel.SetPointer(params);
+    const int32_t result = m_channel.SetPointer(params);
+    m_bLastUnanswered = m_channel.LastSendUnanswered();
+    return result;
 }
 
 void CViewerLink::OnBusStopped() {

@@ -26,7 +26,9 @@
 // 1, and the object stays linked, its signals still reaching the link.
 //
 // Results: 0 done; 1 refused by the viewer, no viewer, or the call failed or got no answer in time. A refused Start
-// over the channel is reported too: the acknowledgement carries the command's result.
+// over the channel is reported too: the acknowledgement carries the command's result. LastCommandUnanswered tells the
+// last case apart: the viewer has the command and may still run it when it catches up; StopBehind then queues a Stop
+// behind it without waiting, so that the viewer undoes a late Start as soon as it has run it.
 //
 // UI thread only.
 #pragma once
@@ -85,6 +87,11 @@ public:
         return Send("Start", &CViewerChannel::Start, nKind, window, nLeft, nTop, nRight, nBottom);
     }
     int32_t Stop() { return Send("Stop", &CViewerChannel::Stop); }
+    // Whether the last command reached a viewer that did not answer it in time (it may run it yet).
+    bool LastCommandUnanswered() const { return m_bLastUnanswered; }
+    // After a command the viewer did not answer in time: Stop to the same viewer, without waiting for it, behind the
+    // commands it has not handled yet. 0 when it was sent, 1 when no viewer left unanswered is still there.
+    int32_t StopBehind();
     int32_t Pause() { return Send("Pause", &CViewerChannel::Pause); }
     int32_t Draw(bool bEnable) { return Send("Draw", &CViewerChannel::Draw, bEnable); }
     int32_t Zoomin() { return Send("Zoomin", &CViewerChannel::Zoomin); }
@@ -137,7 +144,7 @@ private:
     };
 
     // The method's result over the bus. A failed call drops the object and gives 1; a call without answer in time
-    // gives 1 and keeps the object (the viewer is busy).
+    // gives 1, keeps the object (the viewer is busy) and counts as unanswered.
     int32_t CallRemote(const QString& strMethod, const QList<QVariant>& arguments);
     // The reply to the call, or the error once the timeout has passed; the event loop turns meanwhile.
     QDBusMessage Await(const QDBusMessage& call, int nTimeoutMs);
@@ -151,7 +158,9 @@ private:
         const InFlight inFlight(*this);
         if (HasRemoteObject())
             return CallRemote(QLatin1String(szMethod), {BusArgument(args)...});
-        return (m_channel.*channelOperation)(args...);
+        const int32_t result = (m_channel.*channelOperation)(args...);
+        m_bLastUnanswered = m_channel.LastSendUnanswered();
+        return result;
     }
     // The interface's types: 16-bit values as short, handles as int.
     static QVariant BusArgument(int16_t nValue) { return QVariant::fromValue<short>(nValue); }
@@ -178,6 +187,7 @@ private:
     int32_t m_nZoomState = 0;
     std::chrono::milliseconds m_callTimeout = kCallTimeout;
     int m_nInFlight = 0;
+    bool m_bLastUnanswered = false;
     std::deque<std::function<void()>> m_held; // reports and owner's work held while a command is in flight
     bool m_bHeldRunQueued = false;
 };

@@ -27,7 +27,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -38,7 +40,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -258,17 +264,20 @@ TEST_F(ViewerLinkTest, AStartWhilePresentingTheSameTargetSendsThePointerStartAnd
 }
 
 // A program that owns the viewer's bus name, with a bus connection and a thread of its own, as another program would.
-// It answers the class factory's CreateInstance or not; it answers the object's methods at once, never, or one of them
-// late, and may send the object's Stopped signal a while after that one arrived; it can give its name up. It keeps the
-// methods that reached it and notes one that came while another was still unanswered.
+// It answers the class factory's CreateInstance or not; it answers the object's methods at once, never, or the first
+// call of one of them late, and may send the object's Stopped signal a while after that one arrived; it can give its
+// name up. It keeps the methods that reached it and notes one that came while another was still unanswered, and
+// whether it presents (a Start taken, no Stop since).
 class FakeBusViewer {
 public:
     struct Behaviour {
         bool bAnswerCreate = true;
         bool bAnswerMethods = true;
-        QString lateMethod{}; // answered after lateBy, the other methods at once
+        QString lateMethod{}; // its first call answered after lateBy, the other calls at once
         std::chrono::milliseconds lateBy{0};
         std::chrono::milliseconds stoppedAfter{-1}; // the late method sends Stopped after this, when not negative
+        // The late method holds the fake's thread meanwhile, as a viewer busy on its own: what comes after it waits.
+        bool bBusyWhileLate = false;
     };
 
     explicit FakeBusViewer(const Behaviour& behaviour)
@@ -294,6 +303,7 @@ public:
         return m_object.methods;
     }
     bool Overlapped() const { return m_object.bOverlapped; }
+    bool Presenting() const { return m_object.bPresenting; }
     void GiveUpName() { m_connection.unregisterService(kService); }
     void SendStopped() { m_object.SendStopped(); }
 
@@ -306,6 +316,8 @@ private:
         std::atomic<int> nCalls{0};
         std::atomic<int> nUnanswered{0};
         std::atomic<bool> bOverlapped{false};
+        std::atomic<bool> bPresenting{false};
+        bool bLateDone = false;
         std::mutex mutex;
         std::vector<std::string> methods;
 
@@ -331,7 +343,16 @@ private:
             if (!behaviour.bAnswerMethods)
                 return true; // held, never answered
             const QDBusMessage reply = message.createReply(QVariant(int(ResultOk)));
-            if (message.member() != behaviour.lateMethod) {
+            const bool bStart = message.member() == QLatin1String("Start");
+            if (bStart || message.member() == QLatin1String("Stop"))
+                bPresenting = bStart;
+            if (message.member() != behaviour.lateMethod || bLateDone) {
+                pConnection->send(reply);
+                return true;
+            }
+            bLateDone = true;
+            if (behaviour.bBusyWhileLate) {
+                std::this_thread::sleep_for(behaviour.lateBy);
                 pConnection->send(reply);
                 return true;
             }
@@ -428,6 +449,53 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_letGoChanged;
     bool m_bLetGo = false;
+    std::vector<uint32_t> m_codes;
+};
+
+// A viewer by message on a thread of its own that answers every command at once with 0, except the first Start: it
+// stands in that one for a while before it answers (and presents). It keeps whether it presents (Start answered, no
+// Stop since) and the codes that reached it.
+class SlowStartViewerWindow {
+public:
+    explicit SlowStartViewerWindow(std::chrono::milliseconds startTakes) {
+        QObject::connect(&m_thread, &QThread::started, [this, startTakes] {
+            auto* window = new platform::MessageEndpoint;
+            QObject::connect(&m_thread, &QThread::finished, window, [window] { delete window; });
+            window->SetHandler(platform::RegisterMessage(CommandMessage),
+                               [this, startTakes](const platform::Message& m) {
+                                   {
+                                       const std::lock_guard lock(m_mutex);
+                                       m_codes.push_back(m.wparam);
+                                   }
+                                   if (m.wparam == CodeStart && !m_bSlowStartDone) {
+                                       m_bSlowStartDone = true;
+                                       std::this_thread::sleep_for(startTakes);
+                                   }
+                                   if (m.wparam == CodeStart || m.wparam == CodeStop)
+                                       m_bPresenting = m.wparam == CodeStart;
+                                   return int64_t{ResultOk};
+                               });
+            m_bOwns = window->OwnClass(ViewerWindowClass);
+        });
+        m_thread.start();
+    }
+    ~SlowStartViewerWindow() {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool Owns() const { return m_bOwns; }
+    bool Presenting() const { return m_bPresenting; }
+    std::vector<uint32_t> Codes() {
+        const std::lock_guard lock(m_mutex);
+        return m_codes;
+    }
+
+private:
+    QThread m_thread;
+    std::atomic<bool> m_bOwns{false};
+    std::atomic<bool> m_bPresenting{false};
+    bool m_bSlowStartDone = false; // the window's thread only
+    std::mutex m_mutex;
     std::vector<uint32_t> m_codes;
 };
 
@@ -589,6 +657,115 @@ TEST_F(ViewerWaitTest, AChannelPeerThatNeverAnswersCountsAsGoneUntilItAnswers) {
     ASSERT_TRUE(WaitUntil([&] { return link.HasLink(); }));
     EXPECT_EQ(link.ReloadOptions(), ResultOk);
     EXPECT_EQ(window.Codes(), (std::vector<uint32_t>{CodeSetPointer, CodeReloadOptions}));
+}
+
+// The two ways to the viewer whose Start is answered late.
+enum class Transport { Bus, Channel };
+
+class LateStartTest : public ViewerWaitTest, public ::testing::WithParamInterface<Transport> {};
+
+TEST_P(LateStartTest, AStartAnsweredAfterTheTimeoutIsStoppedWhenTheViewerRunsItAndTheNextStartPresents) {
+    const std::chrono::milliseconds startTakes(6000);
+    std::optional<FakeBusViewer> busViewer;
+    std::optional<SlowStartViewerWindow> windowViewer;
+    std::function<bool()> presenting;
+    std::function<bool()> stoppedAfterStart;
+    std::unique_ptr<CViewerLink> link;
+    if (GetParam() == Transport::Bus) {
+        busViewer.emplace(FakeBusViewer::Behaviour{
+            .lateMethod = QStringLiteral("Start"), .lateBy = startTakes, .bBusyWhileLate = true});
+        ASSERT_TRUE(busViewer->Owns());
+        link = std::make_unique<CViewerLink>(&endpoint, QDBusConnection::sessionBus());
+        ASSERT_TRUE(link->ConnectViewer());
+        presenting = [&] { return busViewer->Presenting(); };
+        stoppedAfterStart = [&] {
+            const auto methods = busViewer->Methods();
+            const auto start = std::find(methods.begin(), methods.end(), "Start");
+            return std::find(start, methods.end(), "Stop") != methods.end();
+        };
+    } else {
+        windowViewer.emplace(startTakes);
+        ASSERT_TRUE(WaitUntil([&] { return windowViewer->Owns(); }));
+        // No bus object (another name): every command takes the channel.
+        link =
+            std::make_unique<CViewerLink>(&endpoint, QDBusConnection::sessionBus(), QStringLiteral("ORVViewer.Nobody"));
+        presenting = [&] { return windowViewer->Presenting(); };
+        stoppedAfterStart = [&] {
+            const auto codes = windowViewer->Codes();
+            const auto start = std::find(codes.begin(), codes.end(), uint32_t{CodeStart});
+            return std::find(start, codes.end(), uint32_t{CodeStop}) != codes.end();
+        };
+    }
+    link->SetCallTimeout(std::chrono::milliseconds(2000));
+    link->Channel().SetSendTimeout(std::chrono::milliseconds(2000));
+    CORVControlDlg dialog(*link, QString());
+    std::vector<unsigned> messages;
+    QObject::connect(&dialog, &CORVControlDlg::MessageShown, [&](unsigned nId) { messages.push_back(nId); });
+
+    dialog.OnStart();
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped);
+    EXPECT_EQ(messages, std::vector<unsigned>{2011});
+    // The viewer catches up and runs the Start: the audience does not go on seeing the screen of a controller that
+    // says it is stopped.
+    EXPECT_TRUE(WaitUntil([&] { return stoppedAfterStart() && !presenting(); }, 20000))
+        << "the viewer presents while the controller is stopped";
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped);
+
+    // The viewer answers again: the next Start presents, the Stop after it stops.
+    ASSERT_TRUE(WaitUntil([&] { return link->HasLink(); }));
+    dialog.OnStart();
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting);
+    EXPECT_TRUE(WaitUntil([&] { return presenting(); }));
+    dialog.OnStop();
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped);
+    EXPECT_TRUE(WaitUntil([&] { return !presenting(); }));
+    EXPECT_EQ(messages, std::vector<unsigned>{2011});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, LateStartTest, ::testing::Values(Transport::Bus, Transport::Channel),
+                         [](const ::testing::TestParamInfo<Transport>& info) {
+                             return info.param == Transport::Bus ? "Bus" : "Channel";
+                         });
+
+// A display change while Start waits for a busy viewer sends the monitors from inside that wait; the late Start is
+// stopped again, and Start and Stop work as before afterwards.
+TEST_F(ViewerWaitTest, AfterTheMonitorsMovedWhileAStartWaitedStopAndStartPresent) {
+    FakeBusViewer peer(
+        {.lateMethod = QStringLiteral("Start"), .lateBy = std::chrono::milliseconds(4000), .bBusyWhileLate = true});
+    ASSERT_TRUE(peer.Owns());
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus());
+    link.SetCallTimeout(std::chrono::milliseconds(2000));
+    ASSERT_TRUE(link.ConnectViewer());
+    CORVControlDlg dialog(link, QString());
+    // The audience monitor goes below the presenting one while Start waits for the busy viewer, and back after.
+    struct PlaceBack {
+        ~PlaceBack() { QProcess::execute("xrandr", {"--output", "DUMMY1", "--right-of", "DUMMY0"}); }
+    } placeBack;
+    int moves = 0;
+    for (QScreen* screen : QGuiApplication::screens())
+        QObject::connect(screen, &QScreen::geometryChanged, &dialog, [&moves] { ++moves; });
+    std::thread mover([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::system("xrandr --output DUMMY1 --below DUMMY0");
+    });
+    dialog.OnStart();
+    mover.join();
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped);
+    ASSERT_TRUE(WaitUntil([&] { return moves > 0; })) << "no display change reached the controller";
+    auto received = [&](const char* szMethod) {
+        const auto methods = peer.Methods();
+        return std::find(methods.begin(), methods.end(), szMethod) != methods.end();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return received("Start") && !peer.Presenting(); }, 20000));
+    EXPECT_TRUE(received("SwitchtoMonitor")) << "the moved monitors did not reach the viewer";
+
+    for (int round = 0; round < 2; ++round) {
+        dialog.OnStart();
+        EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting) << "round " << round;
+        EXPECT_TRUE(WaitUntil([&] { return peer.Presenting(); }, 20000)) << "round " << round;
+        dialog.OnStop();
+        EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped) << "round " << round;
+    }
 }
 
 // A window that owns the controller's class but answers the ping with another value is not taken for a controller.
