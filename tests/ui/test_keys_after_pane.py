@@ -1,7 +1,7 @@
 """The keys act on the drawing view again after a command from the "Drawing Tools" pane, without a click on the
 view in between: two solid rectangles are drawn from the pane on the audience monitor; the upper one is selected,
-dragged away and, with Undo clicked in the pane, put back (selected again), and Delete then removes it; the lower one
-is selected, given blue from the Pen Color drop-down's colour grid, and the Right arrow then moves it. Every control
+dragged away and, with Undo clicked in the pane, put back (selected again), and the Right arrow then moves it; the
+lower one is selected, given blue from the Pen Color drop-down's colour grid, and Delete then removes it. Every control
 is found by its accessible name and clicked with the pointer, every key pressed through XTest, and the results are
 read from the audience monitor's pixels. Screenshots go to ORV_OUT."""
 
@@ -14,8 +14,8 @@ import orvui
 BACKGROUND = (0xd8, 0xd0, 0xc0)
 RED = (255, 0, 0)
 BLUE = (0, 0, 255)
-# The blue swatch of the colour grid is named by its colour.
-BLUE_SWATCH = "#0000ff"
+# The blue swatch's column in the colour grid.
+BLUE_COLUMN = 5
 STEPS = 16
 
 
@@ -65,10 +65,11 @@ class KeysAfterPane(unittest.TestCase):
         return colour_box(self.settled_grab(rect), rect, rgb)
 
     def wait_box(self, rect, rgb, what, accept=lambda box: box is not None):
+        """The box of the colour in rect once accept takes it (None, the colour gone, may be what it waits for)."""
         def found():
             box = colour_box(orvui.grab(rect), rect, rgb)
-            return box if accept(box) else None
-        return orvui.wait_until(found, 10, what)
+            return (box,) if accept(box) else None
+        return orvui.wait_until(found, 10, what)[0]
 
     def select(self, rect, rgb):
         """A click on empty picture ends any selection, a click on the shape selects it (its handles show)."""
@@ -113,28 +114,31 @@ class KeysAfterPane(unittest.TestCase):
             self.wait_box(upper, RED, "the rectangle dragged away", lambda box: box is not None and box != placed)
             self.press("Undo")
             self.wait_box(upper, RED, "the rectangle back by Undo", lambda box: box == placed)
-            orvui.key("Delete")
-            self.wait_box(upper, RED, "the selected rectangle removed by Delete after Undo in the pane",
-                          lambda box: box is None)
-            self.shot("keys-after-pane-undo-delete.png")
+            for _ in range(STEPS):
+                orvui.key("Right")
+            moved = self.wait_box(upper, RED, "the selected rectangle moved by the Right arrow after Undo in the pane",
+                                  lambda box: box is not None and box[0] - placed[0] >= STEPS // 2)
+            # One logical unit a key, on the view's scale: no more than the steps, and straight to the right.
+            self.assertLessEqual(moved[0] - placed[0], STEPS + 1)
+            self.assertLessEqual(abs(moved[1] - placed[1]), 1)
+            self.shot("keys-after-pane-undo-arrows.png")
 
-            # The lower rectangle made blue from the colour grid of the Pen Color drop-down, then moved by Right.
+            # The lower rectangle made blue from the colour grid of the Pen Color drop-down, then removed by Delete.
             self.select(lower, RED)
             x, y, w, h = orvui.check_on_screen(self.button("Pen Color"))
             orvui.click_at(x + w - 4, y + h // 2)  # the drop-down part of the split button
-            swatch = orvui.find(viewer, BLUE_SWATCH, "push button")
-            orvui.click(swatch)
+            menu = orvui.wait_until(lambda: next((m for m in orvui.find_all(viewer, None, "popup menu")
+                                                  if orvui.extents(m)[2] > 0), None), 10, "the colour drop-down")
+            # The colour grid is the drop-down's first item, read out without a name: 18-pixel swatches 2 apart, 4
+            # from its edge, blue the sixth of the first row.
+            gx, gy, gw, gh = orvui.extents(orvui.find(menu, "", "menu item"))
+            orvui.click_at(gx + 4 + BLUE_COLUMN * 20 + 9, gy + 4 + 9)
             self.park()
             self.wait_box(lower, BLUE, "the selected rectangle made blue from the colour grid")
-            blue = self.box_in(lower, BLUE)
-            for _ in range(STEPS):
-                orvui.key("Right")
-            moved = self.wait_box(lower, BLUE, "the selected rectangle moved by the Right arrow after the colour pick",
-                                  lambda box: box is not None and box[0] - blue[0] >= STEPS // 2)
-            # One logical unit a key, on the view's scale: no more than the steps, and straight to the right.
-            self.assertLessEqual(moved[0] - blue[0], STEPS + 1)
-            self.assertLessEqual(abs(moved[1] - blue[1]), 1)
-            self.shot("keys-after-pane-colour-arrows.png")
+            orvui.key("Delete")
+            self.wait_box(lower, BLUE, "the selected rectangle removed by Delete after the colour pick",
+                          lambda box: box is None)
+            self.shot("keys-after-pane-colour-delete.png")
 
 
 if __name__ == "__main__":
