@@ -284,8 +284,10 @@ bool CDlgDrawtoolsBar::OnInitDialog() {
 }
 
 void CDlgDrawtoolsBar::Send(int nCommand) {
-    if (m_pTarget)
+    if (m_pTarget) {
         m_pTarget->OnDrawToolsCommand(nCommand);
+        m_pTarget->ReturnKeyboard();
+    }
     UpdateButtons();
 }
 
@@ -450,8 +452,10 @@ void CDlgDrawtoolsBar::MakeDropDown(QToolButton* pButton, int nCommand, bool bTo
         auto* grid = new ColorGrid(
             [this, menu](platform::COLORREF cr) {
                 menu->close();
-                if (m_pTarget)
+                if (m_pTarget) {
                     m_pTarget->OnColorPicked(cr);
+                    m_pTarget->ReturnKeyboard();
+                }
             },
             menu);
         grid->setProperty("orvCommand", C::ColorSelector);
@@ -535,34 +539,41 @@ void CDlgDrawtoolsBar::OnLineWidthPicked(int nWidth) {
     m_options.m_nLineWidth = std::clamp(nWidth, 1, ViewerTools::MaxLineWidth);
     if (m_pWidthDropDown)
         m_pWidthDropDown->close();
-    if (m_pTarget && m_pTarget->HasView())
+    if (m_pTarget && m_pTarget->HasView()) {
         m_pTarget->OnLineWidthPicked();
+        m_pTarget->ReturnKeyboard();
+    }
 }
 
 void CDlgDrawtoolsBar::OnLineStylePicked(int nStyle) {
     m_options.m_nDashStyle = nStyle;
     if (m_pTypeDropDown)
         m_pTypeDropDown->close();
-    if (m_pTarget && m_pTarget->HasView())
+    if (m_pTarget && m_pTarget->HasView()) {
         m_pTarget->OnDashPicked();
+        m_pTarget->ReturnKeyboard();
+    }
 }
 
 void CDlgDrawtoolsBar::OnMoreLineWidth(int nWidth) {
     if (!m_pTarget || !m_pTarget->HasView() || !m_widthDialog)
         return;
     const std::optional<int> chosen = m_widthDialog(nWidth);
-    if (!chosen)
-        return;
-    m_options.m_nLineWidth = std::clamp(*chosen, 1, ViewerTools::MaxLineWidth);
-    m_pTarget->OnLineWidthPicked();
+    if (chosen) {
+        m_options.m_nLineWidth = std::clamp(*chosen, 1, ViewerTools::MaxLineWidth);
+        m_pTarget->OnLineWidthPicked();
+    }
+    m_pTarget->ReturnKeyboard();
 }
 
 void CDlgDrawtoolsBar::OnArrowCommand(int nCommand) {
     if (nCommand < C::FirstArrowButton || nCommand > C::LastArrowButton)
         return;
     m_options.m_nArrowType = nCommand - (C::FirstArrowButton - 1);
-    if (m_pTarget && m_pTarget->HasView())
+    if (m_pTarget && m_pTarget->HasView()) {
         m_pTarget->OnArrowPicked();
+        m_pTarget->ReturnKeyboard();
+    }
 }
 
 QToolButton* CDlgDrawtoolsBar::FindButton(int nCommand) const {

@@ -3,6 +3,8 @@
 // commands bar holds zoom, pan, export, history, pen colour, line width, line style and the shortcut keys. Each
 // button's command goes to the view through IDrawToolsTarget; the width, style and arrow picks are handled here and
 // stored in the options record (in memory: the viewer never writes the options file).
+// After each command and pick the keys go back to the view (ReturnKeyboard): arrows and Delete act on the
+// selection again without a click on the view first.
 //
 // The bars wrap their buttons to the pane's width; when the rows they need differ from the bar's height by 11
 // pixels or more, paneResizeRequested asks the frame to grow or shrink the pane by that much.

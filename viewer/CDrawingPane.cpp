@@ -11,7 +11,7 @@
 #include <QVariantAnimation>
 
 CDrawingPane::CDrawingPane(const QString& strTitle, QWidget* pParent)
-    : QWidget(pParent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(pParent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     // The pane is never activated by showing, and the presenter mostly works in other windows: its buttons name
     // themselves under the pointer all the same.

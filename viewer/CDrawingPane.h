@@ -6,7 +6,8 @@
 //   height it had.
 // - Open means shown by the pane's owner; closing (the caption's close button, Close) hides it. The owner learns of a
 //   close from the caption through the Closed signal.
-// - It is shown without taking the focus: the presented window keeps it.
+// - It never takes the keyboard, shown or clicked: the presented window, the view or the text box being edited
+//   keeps it (its drop-downs take the keys while they are open).
 //
 // UI thread only. The content widget is owned by the pane once set.
 #pragma once

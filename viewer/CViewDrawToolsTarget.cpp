@@ -48,6 +48,11 @@ void CViewDrawToolsTarget::OnColorPicked(platform::COLORREF cr) {
         m_pView->OnColorSelected(cr);
 }
 
+void CViewDrawToolsTarget::ReturnKeyboard() {
+    if (m_pView)
+        m_pView->TakeKeyboard();
+}
+
 void CViewDrawToolsTarget::UpdateCommand(int nCommand, bool& bEnabled, bool& bChecked) const {
     if (!m_pView) {
         bEnabled = false;

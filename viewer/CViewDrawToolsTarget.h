@@ -20,6 +20,7 @@ public:
     void OnDashPicked() override;
     void OnArrowPicked() override;
     void OnColorPicked(platform::COLORREF cr) override;
+    void ReturnKeyboard() override;
     // The view's update handler of the command; disabled without a view.
     void UpdateCommand(int nCommand, bool& bEnabled, bool& bChecked) const override;
 

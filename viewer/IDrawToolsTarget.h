@@ -22,6 +22,8 @@ public:
     virtual void OnArrowPicked() = 0;
     // A colour chosen in the colour selector becomes the drawing colour.
     virtual void OnColorPicked(platform::COLORREF cr) = 0;
+    // A command of the bar is done: the keys go back to the view (the bar never keeps them).
+    virtual void ReturnKeyboard() {}
     // The state a button of the command shows, from the command's update handler (enabled, checked); without
     // one a button stays enabled and unchecked.
     virtual void UpdateCommand(int nCommand, bool& bEnabled, bool& bChecked) const {

@@ -1,5 +1,6 @@
 #include "annotation/canvas/CFODrawView.h"
 
+#include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOFormProperties.h"
@@ -653,6 +654,21 @@ bool CFODrawView::CaptureMouse() {
         viewport()->setFocus();
     }
     return HasCapture();
+}
+
+void CFODrawView::TakeKeyboard() {
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return;
+    QWidget* top = window();
+    if (!top->isVisible())
+        return;
+    // Focus set in a window that is not the active one waits there: the keys go to the active window.
+    if (!top->isActiveWindow())
+        top->activateWindow();
+    if (const QWidget* focus = top->focusWidget(); m_editor && m_editor->isVisible() && focus &&
+                                                    (focus == m_editor.data() || m_editor->isAncestorOf(focus)))
+        return;
+    setFocus(Qt::OtherFocusReason);
 }
 
 bool CFODrawView::ReleaseMouse() {

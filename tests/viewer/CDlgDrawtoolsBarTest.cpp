@@ -33,6 +33,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -177,6 +179,92 @@ TEST_F(DrawToolsBarTest, EscSelectsAndEnterDoesNothing) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(button, &enter);
     EXPECT_EQ(recorder.commands, std::vector<int>{C::SelectMode});
+}
+
+// What the bar asks of its target, in order: "command N", "restyle" and "keys" (the keyboard given back).
+class OrderTarget : public IDrawToolsTarget {
+public:
+    void OnDrawToolsCommand(int nCommand) override { log.push_back("command " + std::to_string(nCommand)); }
+    bool HasView() const override { return true; }
+    void OnLineWidthPicked() override { log.push_back("restyle"); }
+    void OnDashPicked() override { log.push_back("restyle"); }
+    void OnArrowPicked() override { log.push_back("restyle"); }
+    void OnColorPicked(platform::COLORREF) override { log.push_back("restyle"); }
+    void ReturnKeyboard() override { log.push_back("keys"); }
+    std::vector<std::string> log;
+};
+
+// A click on a button, a pick in a drop-down, in the colour grid or in a picker, and the width dialog closed either
+// way: the keys go back to the view once the command has acted, and only then.
+TEST_F(DrawToolsBarTest, EveryPaneCommandGivesTheKeysBackAfterIt) {
+    OrderTarget recorder;
+    bar->SetTarget(&recorder);
+    auto swatch = [&](const QString& name) -> QToolButton* {
+        for (QToolButton* b : bar->FindDropDown(C::PenColor)->findChildren<QToolButton*>())
+            if (b->accessibleName() == name)
+                return b;
+        return nullptr;
+    };
+    const std::string undo = "command " + std::to_string(C::Undo);
+    const std::string brush = "command " + std::to_string(C::DownwardDiagonal);
+    const std::string select = "command " + std::to_string(C::SelectMode);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"Undo clicked", [&] { bar->FindButton(C::Undo)->click(); }, {undo, "keys"}},
+        {"a brush kind from its drop-down", [&] { TriggerMenuCommand(C::Brush, C::DownwardDiagonal); }, {brush, "keys"}},
+        {"a colour of the grid",
+         [&] {
+             QToolButton* blue = swatch(QStringLiteral("#0000ff"));
+             ASSERT_NE(blue, nullptr);
+             blue->click();
+         },
+         {"restyle", "keys"}},
+        {"a width from the picker", [&] { bar->GetLineWidthPicker()->PickRow(2); }, {"restyle", "keys"}},
+        {"a dash style from the picker", [&] { emit bar->GetLineTypePicker()->stylePicked(1); }, {"restyle", "keys"}},
+        {"an arrow kind", [&] { bar->FindButton(C::FirstArrowButton + 1)->click(); }, {"restyle", "keys"}},
+        {"the width dialog closed with OK",
+         [&] {
+             bar->SetWidthDialog([](int) { return std::optional<int>(12); });
+             emit bar->GetLineWidthPicker()->moreRequested(3);
+         },
+         {"restyle", "keys"}},
+        {"the width dialog cancelled",
+         [&] {
+             bar->SetWidthDialog([](int) { return std::optional<int>(); });
+             emit bar->GetLineWidthPicker()->moreRequested(3);
+         },
+         {"keys"}},
+        {"Esc in the bar",
+         [&] {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(bar->FindButton(C::Pen), &esc);
+         },
+         {select, "keys"}},
+    };
+    for (const Case& c : cases) {
+        recorder.log.clear();
+        c.act();
+        EXPECT_EQ(recorder.log, c.log) << c.what;
+    }
+}
+
+// The bar in a window of its own that has the keys, as in the pane: after a click on a button the view's window is
+// the active one and the view has the keys, also after a command that does not move the focus itself (Select).
+TEST_F(DrawToolsBarTest, AfterAClickInTheBarTheViewHasTheKeys) {
+    bar->show();
+    ASSERT_TRUE(test::WaitUntil([&] { return bar->windowHandle() && bar->windowHandle()->isExposed(); }));
+    for (int command : {C::ZoomIn25, C::SelectMode, C::Rectangle}) {
+        bar->activateWindow();
+        ASSERT_TRUE(test::WaitUntil([&] { return bar->isActiveWindow(); })) << command;
+        QToolButton* button = bar->FindButton(command);
+        ASSERT_TRUE(button && button->isEnabled()) << command;
+        button->click();
+        EXPECT_TRUE(test::WaitUntil([&] { return view->isActiveWindow() && view->hasFocus(); }, 5000)) << command;
+    }
 }
 
 TEST_F(DrawToolsBarTest, PaneFollowsTheBarsOnlyForDifferencesOf11OrMore) {
