@@ -339,8 +339,8 @@ bool CFODrawShape::TransformFits(const CFOMatrix& m) const {
 }
 
 bool CFODrawShape::ScaleFits(double sx, double sy, double cx, double cy) const {
-    return TransformFits(TransformedAbout(m_pMatrix ? *m_pMatrix : CFOMatrix(), cx, cy,
-                                          [&](CFOMatrix& m) { m.Scale(sx, sy); }));
+    return TransformFits(
+        TransformedAbout(m_pMatrix ? *m_pMatrix : CFOMatrix(), cx, cy, [&](CFOMatrix& m) { m.Scale(sx, sy); }));
 }
 
 void CFODrawShape::LimitOffset(int& dx, int& dy) const {

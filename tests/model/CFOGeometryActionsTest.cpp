@@ -287,10 +287,10 @@ TEST_F(GeometryActions, AMoveStoppedAtTheCoordinateBoundUndoesToTheSameRecord) {
 }
 
 // A resize that the coordinate bound refuses is not recorded: the shape stays as it was (its record unchanged) and the
-// newest step stays the one before, so each undo puts every point back where it was before its own step, the
-// members' of a group included (the transform's factors may differ in their last bits). The steps grow the shape by one unit at a
-// time as Shift+Right and Shift+Down do (about the top-left corner), and to the left about the right side as a drag
-// of the left handle does, from two units short of the bound; every kind of shape, a group's members at any depth.
+// newest step stays the one before, so each undo puts every point back where it was before its own step, the members'
+// of a group included (the transform's factors may differ in their last bits). The steps grow the shape by one unit
+// at a time as Shift+Right and Shift+Down do (about the top-left corner), and to the left about the right side as a
+// drag of the left handle does, from two units short of the bound; every kind of shape, a group's members at any depth.
 TEST_F(GeometryActions, AResizeRefusedAtTheCoordinateBoundIsNotRecorded) {
     const int M = platform::MaxCoordinate;
     const auto shaped = [](CFODrawShape* pShape, const Rect& r) {
@@ -342,7 +342,7 @@ TEST_F(GeometryActions, AResizeRefusedAtTheCoordinateBoundIsNotRecorded) {
     };
     // Every point of every shape, a group's members at any depth after the group.
     std::function<void(const CFODrawShape&, std::vector<Point>&)> collect = [&](const CFODrawShape& shape,
-                                                                                 std::vector<Point>& points) {
+                                                                                std::vector<Point>& points) {
         points.insert(points.end(), shape.GetPoints(), shape.GetPoints() + shape.GetPointCount());
         if (const auto* pGroup = dynamic_cast<const CFOGroupShape*>(&shape)) {
             const CFOCompList& members = pGroup->GetMembers();
