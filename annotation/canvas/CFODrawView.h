@@ -264,7 +264,8 @@ public:
     // Scrolls one auto-pan step when the client point lies within the margin of an edge; the unscaled step out.
     // True when the visible part of the canvas changed.
     virtual bool AutoScrollStep(const platform::Point& point, platform::Size& step);
-    // Every timer of the view arrives here (auto-pan 3092 handled by the view).
+    // Every timer of the view arrives here (auto-pan 3092 handled by the view: a tick that scrolls grows the drag
+    // offset by the canvas distance scrolled under the pointer).
     virtual void OnTimer(int nId);
     bool SetViewTimer(int nId, int nPeriodMs) { return m_timers.Start(nId, nPeriodMs); }
     bool KillViewTimer(int nId) { return m_timers.Kill(nId); }

@@ -353,16 +353,18 @@ void CFODrawView::OnTimer(int nId) {
     s_busy = true;
     if (nId == FOTimerId::AutoPan) {
         Size step;
+        // The offset grows by what the view scrolled, in canvas units: the canvas point under the pointer after the
+        // tick less the one before. Near the end of a range the view scrolls less than a step, or nothing; a drag
+        // released after any number of ticks then lands under the pointer.
+        const Point before = DeviceToLogical(m_lastMousePoint);
         if (AutoScrollStep(m_lastMousePoint, step)) {
             {
                 CFOWndDC dc(this, true);
                 EraseTracking(&dc);
             }
-            DeviceContext mapping(static_cast<QImage*>(nullptr));
-            PrepareMapping(mapping);
-            const Size logical = mapping.DPtoLPSize(step);
+            const Point after = DeviceToLogical(m_lastMousePoint);
             m_pressPoint = LogicalToDevice(m_pressLogical);
-            m_trackOffset.Offset(logical.cx, logical.cy);
+            m_trackOffset.Offset(after.x - before.x, after.y - before.y);
             InvalidateAll(true, false);
         }
     }

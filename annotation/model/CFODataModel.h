@@ -391,7 +391,8 @@ public:
     static platform::Point AnchorOfRect(const platform::Rect& rect, unsigned nAnchor);
     // Scales about the anchor of each shape's own bounding rectangle; false at once for factors (1, 1).
     virtual bool ScaleShapes(const CFOCompList& list, double sx, double sy, unsigned nAnchor);
-    // The same for one shape (no membership test).
+    // The same for one shape (no membership test). False, the shape unchanged, when the scale would take a point of
+    // the shape, of a port or of a group's member past the coordinate bound.
     virtual bool ScaleShape(CFODrawShape* pShape, double sx, double sy, unsigned nAnchor);
     // Rotates each shape (tenths of a degree) about the centre of its first hit area's bounds and moves it back so
     // that centre stays; false at once for angle 0.

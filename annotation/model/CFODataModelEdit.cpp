@@ -218,6 +218,26 @@ Point CFODataModel::AnchorOfRect(const Rect& rect, unsigned nAnchor) {
 }
 
 namespace {
+// Whether the scale is made whole: the shape, its ports and the members of a group at any depth each refuse one that
+// would take a point past the coordinate bound, by themselves, and a shape scaled in part has no inverse.
+bool ScalesWhole(const CFODrawShape& shape, double sx, double sy, const Point& anchor) {
+    if (!shape.ScaleFits(sx, sy, anchor.x, anchor.y))
+        return false;
+    if (const auto* pPorts = dynamic_cast<const CFODrawPortsShape*>(&shape)) {
+        const CFOCompList& ports = pPorts->GetPortList();
+        for (CFOCompList::POSITION pos = ports.GetHeadPosition(); pos;)
+            if (!ScalesWhole(*static_cast<const CFODrawShape*>(ports.GetNext(pos)), sx, sy, anchor))
+                return false;
+    }
+    if (const auto* pGroup = dynamic_cast<const CFOGroupShape*>(&shape)) {
+        const CFOCompList& members = pGroup->GetMembers();
+        for (CFOCompList::POSITION pos = members.GetHeadPosition(); pos;)
+            if (!ScalesWhole(*static_cast<const CFODrawShape*>(members.GetNext(pos)), sx, sy, anchor))
+                return false;
+    }
+    return true;
+}
+
 void ScaleOne(CFODrawShape* pShape, double sx, double sy, unsigned nAnchor) {
     const Point anchor = CFODataModel::AnchorOfRect(pShape->GetBoundRect(), nAnchor);
     pShape->Scale(sx, sy, anchor.x, anchor.y);
@@ -243,6 +263,9 @@ bool CFODataModel::ScaleShapes(const CFOCompList& list, double sx, double sy, un
 
 bool CFODataModel::ScaleShape(CFODrawShape* pShape, double sx, double sy, unsigned nAnchor) {
     if (!pShape || (sx == 1.0 && sy == 1.0))
+        return false;
+    // At the coordinate bound the shape stays as it is, and the resize action that asked is not recorded.
+    if (!ScalesWhole(*pShape, sx, sy, AnchorOfRect(pShape->GetBoundRect(), nAnchor)))
         return false;
     return Guarded([&] {
         ScaleOne(pShape, sx, sy, nAnchor);

@@ -16,7 +16,8 @@ public:
     CFOScaleExtendAction(CFODataModel* pModel, CFODrawShape* pShape, double sx, double sy, unsigned nAnchor);
 
     // The model's ScaleShape. False when both factors are 1 (nothing to do), when a factor has no inverse (0, not a
-    // number, infinite) or when the model failed. The invalid rectangle covers the shape's bounds and margin before.
+    // number, infinite) or when the model failed or refused (a scale past the coordinate bound is not made, so the
+    // action is not recorded). The invalid rectangle covers the shape's bounds and margin before.
     bool Execute() override;
     // Reciprocal factors, the anchor mirrored across each axis whose factor is negative.
     CFOBaseAction* GetUndoAction() const override;

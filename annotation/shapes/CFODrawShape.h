@@ -157,6 +157,8 @@ public:
     void LimitOffset(int& dx, int& dy) const;
     // Whether every point, through the transform, lies within the coordinate bound, as the shape reader asks.
     bool TransformFits(const CFOMatrix& m) const;
+    // Whether Scale(sx, sy, cx, cy) of this shape's own points is made (a group's members are asked one by one).
+    bool ScaleFits(double sx, double sy, double cx, double cy) const;
     virtual void OffsetPorts();
     // Snaps the point to a current point, or to one of 17 points of the bounds, within the snap window.
     virtual bool FindNearPoint(platform::Point& ptOut, const platform::Point& point);

@@ -303,11 +303,18 @@ bool CFODrawShape::FindNearPoint(Point& ptOut, const Point& point) {
 
 // ---- Transform operations ----
 
-template <class Op> void CFODrawShape::TransformAbout(double cx, double cy, Op op) {
-    CFOMatrix m = *GetOrCreateMatrix();
+namespace {
+// The transform with op appended about the centre (cx, cy).
+template <class Op> CFOMatrix TransformedAbout(CFOMatrix m, double cx, double cy, Op op) {
     m.Translate(-cx, -cy);
     op(m);
     m.Translate(cx, cy);
+    return m;
+}
+} // namespace
+
+template <class Op> void CFODrawShape::TransformAbout(double cx, double cy, Op op) {
+    const CFOMatrix m = TransformedAbout(*GetOrCreateMatrix(), cx, cy, op);
     if (!TransformFits(m))
         return;
     *GetOrCreateMatrix() = m;
@@ -329,6 +336,11 @@ bool CFODrawShape::TransformFits(const CFOMatrix& m) const {
         if (!platform::IsPointInRange(Mapped(m, m_originalPoints[i])))
             return false;
     return true;
+}
+
+bool CFODrawShape::ScaleFits(double sx, double sy, double cx, double cy) const {
+    return TransformFits(
+        TransformedAbout(m_pMatrix ? *m_pMatrix : CFOMatrix(), cx, cy, [&](CFOMatrix& m) { m.Scale(sx, sy); }));
 }
 
 void CFODrawShape::LimitOffset(int& dx, int& dy) const {

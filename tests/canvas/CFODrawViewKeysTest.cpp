@@ -366,6 +366,36 @@ TEST(ViewKeys, ShiftArrowResizesOneShapeThatIsNoLinkAndComesFirst) {
     EXPECT_EQ(f.model->GetUndoCount(), steps + 1);
 }
 
+// Shift+Right and Shift+Down grow a shape one unit at a time up to the coordinate bound; a press there changes nothing
+// and records no step, so a single undo takes back the last unit that was grown.
+TEST(ViewKeys, ShiftArrowAtTheCoordinateBoundRecordsNoResize) {
+    const int M = platform::MaxCoordinate;
+    const struct {
+        int key;
+        Rect start, grown;
+    } cases[] = {
+        {Qt::Key_Right, Rect(M - 61, 20, M - 1, 60), Rect(M - 61, 20, M, 60)},
+        {Qt::Key_Down, Rect(20, M - 41, 80, M - 1), Rect(20, M - 41, 80, M)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key == Qt::Key_Right ? "Shift+Right" : "Shift+Down");
+        ViewFixture f;
+        TestView& v = *f.view;
+        auto* shape = Add<CFORectShape>(*f.model, c.start);
+        ASSERT_TRUE(v.AddToSelection(shape));
+        const int steps = f.model->GetUndoCount();
+        Key(&v, c.key, Qt::ShiftModifier);
+        ASSERT_EQ(shape->GetPointsBoundRect(), c.grown);
+        ASSERT_EQ(f.model->GetUndoCount(), steps + 1);
+        Key(&v, c.key, Qt::ShiftModifier);
+        Key(&v, c.key, Qt::ShiftModifier);
+        EXPECT_EQ(shape->GetPointsBoundRect(), c.grown);
+        EXPECT_EQ(f.model->GetUndoCount(), steps + 1);
+        ASSERT_NE(f.model->Undo(), nullptr);
+        EXPECT_EQ(shape->GetPointsBoundRect(), c.start);
+    }
+}
+
 TEST(ViewKeys, TheContextMenuOpensOnTheRightButtonsRelease) {
     InputFixture in;
     QWidget* window = in.view->viewport();

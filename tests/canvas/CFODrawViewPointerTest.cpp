@@ -477,6 +477,55 @@ TEST(PointerTools, AMoveNearTheEdgeStartsAutoPanUntilTheRelease) {
     EXPECT_FALSE(v.IsViewTimerRunning(FOTimerId::AutoPan));
 }
 
+// A shape dragged to the right and bottom edges while the view pans under it, released after some ticks without
+// another move: it lands under the pointer at every zoom, also where the view reaches the end of its range and
+// scrolls less than a step, or nothing. The view is 400 x 300 over a 1600 x 900 canvas.
+TEST(PointerTools, AShapeMovedWhileTheViewPansLandsUnderThePointer) {
+    const struct {
+        const char* name;
+        double percent;
+        Point scroll; // device pixels, before the drag
+        int ticks;
+    } cases[] = {
+        {"50 %", 50, Point(0, 0), 3},
+        {"100 %", 100, Point(0, 0), 3},
+        {"200 %", 200, Point(300, 200), 3},
+        {"300 %", 300, Point(1000, 600), 4},
+        {"100 %, 10 pixels from the end of both ranges", 100, Point(1190, 590), 3},
+        {"200 %, ranges ending after 50 and 20 pixels", 200, Point(2750, 1480), 3},
+        {"300 %, ranges ending after 20 and 10 pixels", 300, Point(4380, 2390), 3},
+        {"50 %, the vertical range ending first", 50, Point(300, 100), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewFixture f;
+        TestView& v = *f.view;
+        v.ZoomTo(c.percent, false);
+        v.ScrollToDevicePosition(c.scroll, false);
+        const QPoint press(200, 150);
+        const QPoint held(385, 285); // within the auto-pan margin of the right and bottom edges
+        const Point grabbed = v.DeviceToLogical(Point(press.x(), press.y()));
+        auto* shape = Add<CFORectShape>(*f.model, Rect(grabbed.x - 20, grabbed.y - 20, grabbed.x + 20, grabbed.y + 20));
+        const Rect was = shape->GetPointsBoundRect();
+
+        PointerGesture g(v);
+        g.Press(press);
+        g.Move(press + QPoint(10, 10)); // the move starts
+        g.Move(held);
+        ASSERT_TRUE(v.IsViewTimerRunning(FOTimerId::AutoPan));
+        v.KillViewTimer(FOTimerId::AutoPan); // the ticks are made here, one by one
+        for (int tick = 0; tick < c.ticks; ++tick)
+            v.OnTimer(FOTimerId::AutoPan);
+        EXPECT_NE(v.GetScrollPosition(), c.scroll) << "the view did not pan";
+        const Point under = v.DeviceToLogical(Point(held.x(), held.y()));
+        g.Release(held);
+
+        const Rect now = shape->GetPointsBoundRect();
+        EXPECT_EQ(now.TopLeft() - was.TopLeft(), under - grabbed);
+        EXPECT_EQ(now.GetSize(), was.GetSize());
+    }
+}
+
 TEST(Strokes, FilterDropsPointsInTheHalfOpenSquareOfAnyKeptPoint) {
     struct Case {
         const char* name;

@@ -15,8 +15,10 @@
 #include "annotation/model/CFOScaleAction.h"
 #include "annotation/model/CFOScaleExtendAction.h"
 #include "annotation/model/CFOSizeSpotAction.h"
+#include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOLineShape.h"
+#include "annotation/shapes/CFORectShape.h"
 #include "platform/Geometry.h"
 
 #include <cmath>
@@ -281,6 +283,113 @@ TEST_F(GeometryActions, AMoveStoppedAtTheCoordinateBoundUndoesToTheSameRecord) {
         ASSERT_EQ(model->Redo(), pAction);
         EXPECT_EQ(State(), moved);
         EXPECT_EQ(RecordBytesOf(*model), after);
+    }
+}
+
+// A resize that the coordinate bound refuses is not recorded: the shape stays as it was (its record unchanged) and the
+// newest step stays the one before, so each undo puts every point back where it was before its own step, the members'
+// of a group included (the transform's factors may differ in their last bits). The steps grow the shape by one unit
+// at a time as Shift+Right and Shift+Down do (about the top-left corner), and to the left about the right side as a
+// drag of the left handle does, from two units short of the bound; every kind of shape, a group's members at any depth.
+TEST_F(GeometryActions, AResizeRefusedAtTheCoordinateBoundIsNotRecorded) {
+    const int M = platform::MaxCoordinate;
+    const auto shaped = [](CFODrawShape* pShape, const Rect& r) {
+        pShape->Create(r, QString());
+        return pShape;
+    };
+    const auto line = [](const Rect& r) {
+        auto* pLine = new CFOLineShape;
+        const Point points[2] = {r.TopLeft(), r.BottomRight()};
+        pLine->Create(r, QString());
+        pLine->SetPoints(points, 2);
+        return pLine;
+    };
+    // Two members side by side: the first reaches the left side, the second the right, both the top and bottom.
+    const auto group = [](CFODrawShape* pFirst, CFODrawShape* pSecond) {
+        auto* pGroup = new CFOGroupShape;
+        pGroup->AddMember(pFirst);
+        pGroup->AddMember(pSecond);
+        return pGroup;
+    };
+    const struct Kind {
+        const char* name;
+        std::function<CFODrawShape*(const Rect&)> make;
+    } kinds[] = {
+        {"rectangle", [&](const Rect& r) { return shaped(new CFORectShape, r); }},
+        {"ellipse", [&](const Rect& r) { return shaped(new CFOEllipseShape, r); }},
+        {"line", line},
+        {"group",
+         [&](const Rect& r) {
+             return group(shaped(new CFORectShape, Rect(r.left, r.top, r.left + 20, r.bottom)),
+                          shaped(new CFOEllipseShape, Rect(r.left + 30, r.top, r.right, r.bottom)));
+         }},
+        {"group in a group",
+         [&](const Rect& r) {
+             return group(shaped(new CFORectShape, Rect(r.left, r.top, r.left + 20, r.bottom)),
+                          group(line(Rect(r.left + 30, r.top, r.right - 40, r.bottom)),
+                                shaped(new CFORectShape, Rect(r.right - 30, r.top, r.right, r.bottom))));
+         }},
+    };
+    const struct Direction {
+        const char* name;
+        Rect start;
+        unsigned anchor;
+        bool horizontal;
+    } directions[] = {
+        {"right", Rect(M - 102, 100, M - 2, 150), 0, true},
+        {"down", Rect(100, M - 52, 200, M - 2), 0, false},
+        {"left", Rect(-M + 2, 100, -M + 102, 150), 3, true},
+    };
+    // Every point of every shape, a group's members at any depth after the group.
+    std::function<void(const CFODrawShape&, std::vector<Point>&)> collect = [&](const CFODrawShape& shape,
+                                                                                std::vector<Point>& points) {
+        points.insert(points.end(), shape.GetPoints(), shape.GetPoints() + shape.GetPointCount());
+        if (const auto* pGroup = dynamic_cast<const CFOGroupShape*>(&shape)) {
+            const CFOCompList& members = pGroup->GetMembers();
+            for (CFOCompList::POSITION pos = members.GetHeadPosition(); pos;)
+                collect(*static_cast<const CFODrawShape*>(members.GetNext(pos)), points);
+        }
+    };
+    const auto pointsOf = [&](const CFODrawShape& shape) {
+        std::vector<Point> points;
+        collect(shape, points);
+        return points;
+    };
+    for (const Kind& kind : kinds) {
+        for (const Direction& d : directions) {
+            SCOPED_TRACE(std::string(kind.name) + " growing " + d.name);
+            model = std::make_unique<CFODataModel>();
+            CFODrawShape* pShape = kind.make(d.start);
+            ASSERT_TRUE(model->AddShape(pShape));
+            std::vector<std::vector<Point>> steps = {pointsOf(*pShape)};
+            int nRefused = 0;
+            for (int press = 0; press < 4; ++press) {
+                const Rect b = pShape->GetBoundRect();
+                const double w = double(b.right) - b.left;
+                const double h = double(b.bottom) - b.top;
+                const double sx = d.horizontal ? (w + 1) / w : 1.0;
+                const double sy = d.horizontal ? 1.0 : (h + 1) / h;
+                auto* pAction = new CFOScaleExtendAction(model.get(), pShape, sx, sy, d.anchor);
+                const CFOBaseAction* pNewest = model->PeekUndo();
+                const QByteArray record = RecordBytesOf(*model);
+                if (model->Execute(pAction)) {
+                    ASSERT_EQ(model->PeekUndo(), pAction);
+                    steps.push_back(pointsOf(*pShape));
+                    EXPECT_NE(steps.back(), steps[steps.size() - 2]) << "press " << press << " changed nothing";
+                } else {
+                    delete pAction;
+                    ++nRefused;
+                    EXPECT_EQ(model->PeekUndo(), pNewest) << "press " << press;
+                    EXPECT_EQ(RecordBytesOf(*model), record) << "press " << press;
+                }
+            }
+            EXPECT_GE(nRefused, 1) << "the bound was never reached";
+            for (size_t n = steps.size() - 1; n > 0; --n) {
+                ASSERT_NE(model->Undo(), nullptr);
+                EXPECT_EQ(pointsOf(*pShape), steps[n - 1]) << "undo back to step " << n - 1;
+            }
+            EXPECT_FALSE(model->CanUndo());
+        }
     }
 }
 
