@@ -27,8 +27,8 @@ QByteArray FOWriteShapeRecord(const CFOCompList& list) {
 
 namespace {
 
-// Takes the shapes of the list and, for each group, its members at every depth (a member that two groups hold, once
-// for each) from the budget; false as soon as it runs out, so that the walk costs no more than the budget.
+// Takes the shapes of the list and, for each group, its members at every depth from the budget; false as soon as it
+// runs out, so that the walk costs no more than the budget.
 bool TakeShapesFromBudget(const CFOCompList& list, int64_t& nBudget) {
     for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;) {
         const FOIUnknown* pShape = list.GetNext(pos);

@@ -127,20 +127,19 @@ void CFODataModel::FitGroupsAround(const CFODrawShape* pShape) {
 }
 
 platform::Rect CFODataModel::RefitGroupsAround(const CFODrawShape* pShape) {
-    platform::Rect rcFitted;
     if (!pShape || m_shapes.Find(pShape))
-        return rcFitted;
-    // Every group of the page is asked, not only the first holder: a record may give one shape several.
-    CFOGroupShape::FitWalk walk;
+        return {};
+    // A shape has one holder (a record read gives each shape one), so the first group of the page that holds it is
+    // the only one.
     for (CFOCompList::POSITION pos = m_shapes.GetHeadPosition(); pos;) {
         auto* pGroup = dynamic_cast<CFOGroupShape*>(m_shapes.GetNext(pos));
         if (!pGroup)
             continue;
         const platform::Rect before = FOGetShapeInvalidRect(*pGroup);
-        if (pGroup->FitFrameAround(pShape, walk))
-            rcFitted = FOUnionRect(rcFitted, FOUnionRect(before, FOGetShapeInvalidRect(*pGroup)));
+        if (pGroup->FitFrameAround(pShape))
+            return FOUnionRect(before, FOGetShapeInvalidRect(*pGroup));
     }
-    return rcFitted;
+    return {};
 }
 
 void CFODataModel::CollectGroupMembers(std::unordered_set<const CFODrawShape*>& members) const {

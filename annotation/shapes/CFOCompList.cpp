@@ -256,12 +256,17 @@ void CFOCompList::Serialize(platform::Archive& ar) {
     // shapes this record created) and this list is left as it was.
     CFOCompList loaded(m_nBlockSize, m_pElementClass);
     for (uint32_t i = 0; i < count; ++i) {
-        platform::SerializableObject* object = ar.ReadObject(m_pElementClass);
+        bool created = false;
+        platform::SerializableObject* object = ar.ReadObject(m_pElementClass, &created);
         if (!object)
             throw platform::ArchiveException(platform::ArchiveException::BadClass);
         // A back-reference to the group being read, or to one around it, would make the group its own member.
         if (ar.IsBeingLoaded(object))
             throw platform::ArchiveException(platform::ArchiveException::BadIndex);
+        // Any other back-reference names a shape that already has its holder in this record. Taken again, it would be
+        // moved once per holder, and groups sharing the two groups below them would double the walks at every level.
+        if (!created)
+            continue;
         // ReadObject gave an object of the element class, which derives from the shape root.
         loaded.AddTail(static_cast<FOIUnknown*>(object));
     }

@@ -18,7 +18,10 @@
 // Record: the entry count (archive count encoding), then each shape head to tail as an archived object. Reading
 // takes only objects of the list's element class (the shape root for a plain list), bounds the count by the bytes
 // left, refuses an object that is still being read (the list's own group or one around it: a cycle), and appends the
-// shapes only when the whole record was read: a damaged record leaves the list as it was.
+// shapes only when the whole record was read: a damaged record leaves the list as it was. An entry naming a shape the
+// record has already given (a back-reference: to one on a page, in another group at any depth, on another page of
+// the same record, or earlier in this list) is dropped, so that what a record holds is a tree: each shape has one
+// holder, and a walk over a page costs what its record holds.
 #pragma once
 
 #include "annotation/shapes/FOIUnknown.h"

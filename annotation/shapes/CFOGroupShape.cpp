@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
 
 using platform::Point;
 using platform::Rect;
@@ -44,7 +43,6 @@ void CFOGroupShape::Serialize(platform::Archive& ar) {
     CFODrawPortsShape::Serialize(ar);
     m_members.Serialize(ar);
     if (!ar.IsStoring()) {
-        DropRepeatedMembers();
         UpdateMemberAreas();
         UpdateArea();
     }
@@ -84,27 +82,16 @@ bool CFOGroupShape::RemoveMember(CFODrawShape* pShape) {
 }
 
 bool CFOGroupShape::FitFrameAround(const CFODrawShape* pShape) {
-    FitWalk walk;
-    return FitFrameAround(pShape, walk);
-}
-
-bool CFOGroupShape::FitFrameAround(const CFODrawShape* pShape, FitWalk& walk) {
-    if (const auto seen = walk.find(this); seen != walk.end())
-        return seen->second;
-    // Every member is looked at, also after a hit: a member group may hold the shape as well.
-    bool bHolds = false;
+    // A shape has one holder (see the record), so the walk ends at the member that leads to it.
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
         CFODrawShape* pMember = MemberAt(m_members, pos);
-        if (pMember == pShape)
-            bHolds = true;
-        else if (pMember->IsKindOf(&CFOGroupShape::classInfo) &&
-                 static_cast<CFOGroupShape*>(pMember)->FitFrameAround(pShape, walk))
-            bHolds = true;
+        if (pMember == pShape || (pMember->IsKindOf(&CFOGroupShape::classInfo) &&
+                                  static_cast<CFOGroupShape*>(pMember)->FitFrameAround(pShape))) {
+            FitFrame();
+            return true;
+        }
     }
-    if (bHolds)
-        FitFrame();
-    walk.emplace(this, bHolds);
-    return bHolds;
+    return false;
 }
 
 bool CFOGroupShape::LoadMembers(const QByteArray& record) {
@@ -117,21 +104,9 @@ bool CFOGroupShape::LoadMembers(const QByteArray& record) {
     }
     m_members.RemoveAll();
     m_members.AddTailList(loaded);
-    DropRepeatedMembers();
     UpdateMemberAreas();
     FitFrame();
     return true;
-}
-
-void CFOGroupShape::DropRepeatedMembers() {
-    std::unordered_set<const FOIUnknown*> seen;
-    seen.reserve(size_t(m_members.GetCount()));
-    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
-        const CFOCompList::POSITION at = pos;
-        // The first entry keeps its reference, so releasing a repeated one deletes nothing.
-        if (!seen.insert(m_members.GetNext(pos)).second)
-            m_members.RemoveAt(at);
-    }
 }
 
 void CFOGroupShape::UpdateMemberAreas() {
@@ -165,8 +140,8 @@ void CFOGroupShape::BuildArea(CFOArea& area) {
 
 void CFOGroupShape::UpdatePositionRect() {
     // The rectangle BuildArea would leave: the union of the pieces in order is the union of each member's union. A
-    // member group answers from its own last placing, so that no area is built on the way (a record may let groups
-    // share members, and the areas built through them would double at every level).
+    // member group answers from its own last placing, so that no area is built on the way (a group refits at every
+    // member added or edited; building would copy the pieces of every level below each time).
     Rect bounds;
     bool bAny = false;
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {

@@ -12,8 +12,9 @@
 //   editing move the frame only, as the model's group operations never need them.
 //
 // Record: the ports-shape record, then the member list's record (each member's own record, bottom first). A member
-// list that names the group itself or a group around it is a damaged record and fails; one that names a member
-// again (a back-reference, two bytes each) reads, the member held once.
+// list that names the group itself or a group around it is a damaged record and fails; an entry that names a shape
+// the record gave before (a back-reference: again in this list, in another group, on the page) is dropped, the shape
+// staying with its first holder. So every shape has one holder, and the groups of a page form trees.
 //
 // Cost: building the area, fitting the frame and placing the group are each linear in the members (and their
 // pieces); the area is built only when a hit-test asks for it.
@@ -21,8 +22,6 @@
 
 #include "annotation/shapes/CFOCompList.h"
 #include "annotation/shapes/CFODrawPortsShape.h"
-
-#include <unordered_map>
 
 class CFOGroupShape : public CFODrawPortsShape {
     ORV_DECLARE_SERIAL(CFOGroupShape)
@@ -49,16 +48,10 @@ public:
     bool Holds(const CFODrawShape* pShape) const;
     // Takes the shape out of the group (its reference released) and fits the frame; false when it is no member.
     bool RemoveMember(CFODrawShape* pShape);
-    // After the shape changed its geometry: when it is a member at any depth, every member group that holds it fits
-    // its frame to its members again, innermost first, and then this group does (as after AddMember); false, nothing
-    // changed, when the group does not hold it. A record may make one shape a member of several groups: each of them
-    // is fitted, and a group reached on several ways is looked into and fitted once.
+    // After the shape changed its geometry: when it is a member at any depth, the member groups on the way to it fit
+    // their frames to their members again, innermost first, and then this group does (as after AddMember); false,
+    // nothing changed, when the group does not hold it.
     bool FitFrameAround(const CFODrawShape* pShape);
-    // The groups one such walk has looked into, each with whether it holds the shape. Several walks for the same shape
-    // and the same geometry (one per group of a page) share one, so that a group held by several of them is fitted
-    // once.
-    using FitWalk = std::unordered_map<const CFOGroupShape*, bool>;
-    bool FitFrameAround(const CFODrawShape* pShape, FitWalk& walk);
 
     // Replaces the members by those of a member-list record (the member list's record alone, as the group's record
     // ends with it); false, the members kept, when the record cannot be read.
@@ -95,8 +88,6 @@ private:
     // The bounds follow the members, and every port is placed on them again by its relative position (the frame's
     // own moves and the members' may disagree; the members' bounds are the group's).
     void PlacePortsOnFrame();
-    // Takes out every entry of a member already listed before it (a record may name one shape many times).
-    void DropRepeatedMembers();
     // UpdateArea of each member: a member read or copied has no area yet, and the group's is made of theirs.
     void UpdateMemberAreas();
 

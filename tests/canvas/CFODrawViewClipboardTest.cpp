@@ -1,6 +1,7 @@
 // Copy, cut and paste of the drawing view through Qt's clipboard: the paste offset steps, protected shapes, one undo
 // step per paste and per cut, text and pictures from other programs placed at the pointer, and the private record
 // offered by anybody: truncated, with hostile counts, foreign classes or back-references it pastes nothing.
+#include "PointerGesture.h"
 #include "ViewTestSupport.h"
 
 #include "annotation/canvas/CFOTextEdit.h"
@@ -23,6 +24,8 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -430,40 +433,157 @@ TEST_F(ClipboardTest, WithTheEditorOpenTheKeysCopyCutAndPasteItsTextWhateverIsSe
     }
 }
 
-// The cap on the shapes of a record counts every group's members at every depth, a group that several groups hold
-// once for each: a record of a group of 999 rectangles and a number of groups each holding that group (a back-reference
-// of a few bytes in each) reads up to the cap and not past it.
+// The cap on the shapes of a record counts every group's members at every depth: groups of 999 rectangles each, with
+// or without one rectangle more, read up to the cap and not past it. A group that other groups name again (a
+// back-reference of a few bytes in each) is held by the first only, so naming it costs nothing.
 TEST(ShapeRecord, TheShapeCapCountsTheGroupsMembers) {
     RegisterModelClasses();
     constexpr int Rects = 999;
-    const auto recordWithHolders = [](int nHolders) {
-        auto* shared = new CFOGroupShape;
+    const auto groupOfRects = [] {
+        auto* group = new CFOGroupShape;
         for (int i = 0; i < Rects; ++i) {
             auto* rect = new CFORectShape;
             rect->Create(Rect(i, 0, i + 10, 10), QString());
-            shared->AddMember(rect);
+            group->AddMember(rect);
         }
-        CFOCompList list;
-        list.AddTail(shared);
-        for (int i = 0; i < nHolders; ++i) {
-            auto* holder = new CFOGroupShape;
-            holder->AddMember(shared);
-            list.AddTail(holder);
-        }
-        return FOWriteShapeRecord(list);
+        return group;
     };
-    // Each holder counts itself, the shared group and its rectangles.
-    const auto shapesOf = [](int nHolders) { return (1 + Rects) + nHolders * (2 + Rects); };
-    const int nWithin = (FOClipLimit::MaxShapes - (1 + Rects)) / (2 + Rects);
-    ASSERT_LE(shapesOf(nWithin), FOClipLimit::MaxShapes);
-    ASSERT_GT(shapesOf(nWithin + 1), FOClipLimit::MaxShapes);
+    constexpr int Groups = FOClipLimit::MaxShapes / (1 + Rects);
+    static_assert(Groups * (1 + Rects) == FOClipLimit::MaxShapes);
+    for (const bool bOneMore : {false, true}) {
+        SCOPED_TRACE(bOneMore ? "one rectangle past the cap" : "at the cap");
+        CFOCompList list;
+        for (int i = 0; i < Groups; ++i)
+            list.AddTail(groupOfRects());
+        if (bOneMore)
+            list.AddTail(new CFORectShape);
+        CFOCompList read;
+        EXPECT_EQ(FOReadShapeRecord(FOWriteShapeRecord(list), read), !bOneMore);
+        EXPECT_EQ(read.GetCount(), bOneMore ? 0 : Groups);
+    }
 
+    auto* shared = groupOfRects();
+    CFOCompList list;
+    list.AddTail(shared);
+    for (int i = 0; i < 2 * Groups; ++i) {
+        auto* holder = new CFOGroupShape;
+        holder->AddMember(shared);
+        list.AddTail(holder);
+    }
     CFOCompList read;
-    EXPECT_TRUE(FOReadShapeRecord(recordWithHolders(nWithin), read));
-    EXPECT_EQ(read.GetCount(), 1 + nWithin);
-    read.RemoveAll();
-    EXPECT_FALSE(FOReadShapeRecord(recordWithHolders(nWithin + 1), read));
-    EXPECT_TRUE(read.IsEmpty());
+    ASSERT_TRUE(FOReadShapeRecord(FOWriteShapeRecord(list), read));
+    ASSERT_EQ(read.GetCount(), 1 + 2 * Groups);
+    EXPECT_EQ(static_cast<CFOGroupShape*>(read.GetHead())->GetMemberCount(), Rects);
+    EXPECT_EQ(static_cast<CFOGroupShape*>(read.GetTail())->GetMemberCount(), 0);
+}
+
+// Every shape reached from the list, once per way it is reached, and the distinct ones with the bounds of those that
+// are no group.
+struct Census {
+    size_t visits = 0;
+    std::set<const CFODrawShape*> shapes;
+    std::multiset<std::tuple<int, int, int, int>> leaves;
+
+    void Walk(const CFOCompList& list, int dx = 0, int dy = 0) {
+        for (auto pos = list.GetHeadPosition(); pos;) {
+            auto* shape = static_cast<CFODrawShape*>(list.GetNext(pos));
+            ++visits;
+            if (!shapes.insert(shape).second)
+                continue;
+            if (const auto* group = dynamic_cast<const CFOGroupShape*>(shape)) {
+                Walk(group->GetMembers(), dx, dy);
+            } else {
+                const Rect r = shape->GetPointsBoundRect();
+                leaves.insert({r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
+            }
+        }
+    }
+};
+
+// A record whose groups name one shape in two holders (two groups, the list and a group, a group directly and through
+// a member group, groups level after level holding the same two of the level below) pastes as a tree: every shape
+// once, moved by the paste offset once; the page saves and reads back equal, and undo gives the page back.
+TEST_F(ClipboardTest, ARecordNamingAShapeInTwoHoldersPastesEachShapeOnce) {
+    const auto rect = [](int x, int y) {
+        auto* shape = new CFORectShape;
+        shape->Create(Rect(x, y, x + 30, y + 20), QString());
+        return shape;
+    };
+    const auto group = [](std::initializer_list<CFODrawShape*> members) {
+        auto* shape = new CFOGroupShape;
+        for (CFODrawShape* member : members)
+            shape->AddMember(member);
+        return shape;
+    };
+    const struct Case {
+        const char* name;
+        std::function<void(CFOCompList&)> fill;
+    } cases[] = {
+        {"two groups",
+         [&](CFOCompList& list) {
+             CFORectShape* shared = rect(0, 0);
+             list.AddTail(group({shared, rect(50, 0)}));
+             list.AddTail(group({rect(100, 0), shared}));
+         }},
+        {"the list and a group",
+         [&](CFOCompList& list) {
+             CFORectShape* shared = rect(0, 0);
+             list.AddTail(shared);
+             list.AddTail(group({rect(50, 0), shared}));
+         }},
+        {"directly and through a member group",
+         [&](CFOCompList& list) {
+             CFORectShape* shared = rect(0, 0);
+             list.AddTail(group({group({shared}), shared}));
+         }},
+        {"15 levels",
+         [&](CFOCompList& list) {
+             CFODrawShape* a = rect(0, 0);
+             CFODrawShape* b = rect(40, 40);
+             for (int i = 0; i < 15; ++i) {
+                 CFODrawShape* nextA = group({a, b});
+                 b = group({a, b});
+                 a = nextA;
+             }
+             list.AddTail(a);
+             list.AddTail(b);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.model->ClearUndoRedo();
+        const QByteArray empty = RecordBytes(*f.model);
+        Census written;
+        {
+            CFOCompList list;
+            c.fill(list);
+            written.Walk(list, 12, 12);
+            ASSERT_GT(written.visits, written.shapes.size());
+            auto* data = new QMimeData;
+            data->setData(FOGetShapeClipFormat(), FOWriteShapeRecord(list));
+            OfferData(data);
+        }
+        f.view->m_pasteOffset = Point(12, 12);
+        f.view->OnEditPaste();
+        Census pasted;
+        pasted.Walk(f.model->GetShapes());
+        ASSERT_EQ(pasted.visits, pasted.shapes.size());
+        EXPECT_EQ(pasted.shapes.size(), written.shapes.size());
+        EXPECT_EQ(pasted.leaves, written.leaves);
+
+        const QByteArray page = RecordBytes(*f.model);
+        {
+            CFODataModel other;
+            platform::Archive in(page);
+            other.Serialize(in);
+            EXPECT_EQ(RecordBytes(other), page);
+        }
+        ASSERT_NE(f.model->Undo(), nullptr);
+        EXPECT_EQ(RecordBytes(*f.model), empty);
+        ASSERT_NE(f.model->Redo(), nullptr);
+        EXPECT_EQ(RecordBytes(*f.model), page);
+        ASSERT_NE(f.model->Undo(), nullptr);
+    }
 }
 
 TEST(ShapeRecord, PicturesSurviveTheRecord) {

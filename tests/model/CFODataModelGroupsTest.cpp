@@ -300,13 +300,14 @@ QByteArray RecordOf(CFODataModel& model) {
     return out.Bytes();
 }
 
-// A page record may make one shape a member of several groups (a member list names it again by reference): two
-// groups of the page that share it, or a group that holds it directly and through a member group. Every edit of the
-// member, its undo and its redo leave each of its holders fitting its members.
+// A page record may name one shape in several groups (a member list names it again by reference): two groups of the
+// page, or a group that holds it through a member group and directly. It reads with the shape in its first holder
+// only; every edit of the member, its undo and its redo leave each group on the way to it fitting its members, and
+// the group the record named it in again as it was.
 TEST_F(Groups, EveryGroupHoldingAMemberFitsItAfterEachEditUndoAndRedo) {
     struct Layout {
         const char* name;
-        bool nested; // false: two groups of the page; true: a group holding it directly and through a member group
+        bool nested; // false: two groups of the page; true: a group holding it through a member group and directly
     };
     struct Edit {
         const char* name;
@@ -335,7 +336,7 @@ TEST_F(Groups, EveryGroupHoldingAMemberFitsItAfterEachEditUndoAndRedo) {
          }},
     };
     for (const Layout layout :
-         {Layout{"two groups of the page", false}, Layout{"directly and through a group", true}}) {
+         {Layout{"two groups of the page", false}, Layout{"through a group and directly", true}}) {
         for (const Edit& edit : edits) {
             SCOPED_TRACE(std::string(layout.name) + ", " + edit.name);
             // The page as a record: groups built in memory, written, and read into a new model.
@@ -352,8 +353,8 @@ TEST_F(Groups, EveryGroupHoldingAMemberFitsItAfterEachEditUndoAndRedo) {
                 auto* pSecond = new CFOGroupShape;
                 if (layout.nested) {
                     pSecond->AddMember(pLine);
-                    pFirst->AddMember(pLine);
                     pFirst->AddMember(pSecond);
+                    pFirst->AddMember(pLine);
                     pFirst->AddMember(pRect);
                     ASSERT_TRUE(source.AddShape(pFirst));
                 } else {
@@ -371,23 +372,26 @@ TEST_F(Groups, EveryGroupHoldingAMemberFitsItAfterEachEditUndoAndRedo) {
             ASSERT_EQ(model->GetShapeCount(), layout.nested ? 1 : 2);
             auto* pFirst = dynamic_cast<CFOGroupShape*>(model->GetShapes().GetHead());
             ASSERT_NE(pFirst, nullptr);
-            auto* pLine = dynamic_cast<CFOLineShape*>(pFirst->GetMembers().GetHead());
-            ASSERT_NE(pLine, nullptr);
-            auto pos = pFirst->GetMembers().GetHeadPosition();
-            pFirst->GetMembers().GetNext(pos);
-            auto* pSecond = dynamic_cast<CFOGroupShape*>(layout.nested ? pFirst->GetMembers().GetNext(pos)
+            auto* pSecond = dynamic_cast<CFOGroupShape*>(layout.nested ? pFirst->GetMembers().GetHead()
                                                                        : model->GetShapes().GetTail());
             ASSERT_NE(pSecond, nullptr);
-            ASSERT_EQ(pSecond->GetMembers().GetHead(), pLine) << "the record shares the line";
+            auto* pLine = dynamic_cast<CFOLineShape*>((layout.nested ? pSecond : pFirst)->GetMembers().GetHead());
+            ASSERT_NE(pLine, nullptr);
+            // The line is held once: the group that named it again holds only what else it has.
+            EXPECT_EQ(pFirst->GetMemberCount(), 2);
+            EXPECT_EQ(pSecond->GetMemberCount(), layout.nested ? 1 : 0);
             // Read from the record, the groups are hit where their members are.
             EXPECT_NE(model->FindShapeAtTopLevel(50, 25), nullptr);
 
-            const std::vector<CFOGroupShape*> holders = {pSecond, pFirst};
+            std::vector<CFOGroupShape*> holders = {pFirst};
+            if (layout.nested)
+                holders.insert(holders.begin(), pSecond);
             std::vector<Rect> frames;
             for (CFOGroupShape* holder : holders) {
                 ASSERT_EQ(holder->GetPointsBoundRect(), MembersBounds(*holder));
                 frames.push_back(holder->GetPointsBoundRect());
             }
+            const Rect secondFrame = pSecond->GetPointsBoundRect();
             const QByteArray before = RecordOf(*model);
             const Rect was = pLine->GetBoundRect();
             CFOBaseAction* pAction = edit.make(model.get(), pLine);
@@ -398,6 +402,9 @@ TEST_F(Groups, EveryGroupHoldingAMemberFitsItAfterEachEditUndoAndRedo) {
             ASSERT_NE(pLine->GetBoundRect(), was) << "the edit changed the line's bounds";
             for (CFOGroupShape* holder : holders)
                 EXPECT_EQ(holder->GetPointsBoundRect(), MembersBounds(*holder));
+            if (!layout.nested) {
+                EXPECT_EQ(pSecond->GetPointsBoundRect(), secondFrame);
+            }
             ASSERT_TRUE(model->Undo());
             for (size_t i = 0; i < holders.size(); ++i)
                 EXPECT_EQ(holders[i]->GetPointsBoundRect(), frames[i]);

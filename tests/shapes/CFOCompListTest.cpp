@@ -256,7 +256,8 @@ TEST_F(CFOCompListTest, RecordReadsBackInOrderWithOneReferenceEach) {
     for (ShapeList::POSITION pos = loaded.GetHeadPosition(); pos;)
         EXPECT_EQ(loaded.GetNext(pos)->GetRefCount(), 1);
 
-    // The same shape twice is stored once and read back as one shape with two references.
+    // The same shape twice is stored once and a back-reference; read back, the list holds it once, with one
+    // reference: a shape the record already gave is not taken again.
     ShapeList twice;
     auto* shape = new CListTestShape(5);
     twice.AddTail(shape);
@@ -264,9 +265,10 @@ TEST_F(CFOCompListTest, RecordReadsBackInOrderWithOneReferenceEach) {
     ShapeList twiceLoaded;
     platform::Archive in2(Store(twice));
     twiceLoaded.Serialize(in2);
-    ASSERT_EQ(twiceLoaded.GetCount(), 2);
-    EXPECT_EQ(twiceLoaded.GetHead(), twiceLoaded.GetTail());
-    EXPECT_EQ(twiceLoaded.GetHead()->GetRefCount(), 2);
+    EXPECT_EQ(in2.Remaining(), 0);
+    ASSERT_EQ(twiceLoaded.GetCount(), 1);
+    EXPECT_EQ(Ids(twiceLoaded), (std::vector<int>{5}));
+    EXPECT_EQ(twiceLoaded.GetHead()->GetRefCount(), 1);
 }
 
 TEST_F(CFOCompListTest, DamagedOrHostileRecordLeavesTheListAsItWas) {
