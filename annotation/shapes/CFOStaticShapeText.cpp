@@ -276,8 +276,8 @@ void CFOStaticShape::DrawText(DeviceContext* pDC, const QString& text, const Rec
     int64_t total = 0;
     for (const QString& line : lines) {
         Size extent = pDC->GetTextExtent(line.isEmpty() ? QStringLiteral(" ") : line);
-        // A line is aligned by its glyphs: the spaces it keeps before a soft break would leave a right-aligned
-        // line a space short of the edge (and the editor aligns without them).
+        // A line is aligned by its glyphs: spaces at its end (those kept before a soft break, say) would leave a
+        // right-aligned line short of the edge, and the editor aligns without them.
         qsizetype end = line.size();
         while (end > 0 && line[end - 1] == QChar(' '))
             --end;
