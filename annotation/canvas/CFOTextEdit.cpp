@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <QTextFrame>
 
 #include <algorithm>
 #include <cstdlib>
@@ -168,7 +169,7 @@ platform::Rect CFOTextEdit::GetEditorRect() const {
     return platform::Rect(g.x(), g.y(), g.x() + g.width(), g.y() + g.height());
 }
 
-void CFOTextEdit::MoveEditor(const platform::Rect& rect) {
+void CFOTextEdit::MoveEditor(const platform::Rect& rect, const platform::Rect& text) {
     const QRect target(rect.left, rect.top, rect.Width(), rect.Height());
     if (size().isEmpty() || geometry() != target) {
         setUpdatesEnabled(false);
@@ -177,6 +178,29 @@ void CFOTextEdit::MoveEditor(const platform::Rect& rect) {
         setFocus();
         setUpdatesEnabled(true);
     }
+    m_textArea = QRect(text.left, text.top, text.Width(), text.Height());
+    ApplyTextMargins();
+}
+
+void CFOTextEdit::ApplyTextMargins() {
+    if (m_textArea.isNull())
+        return;
+    // The lines wrap at the viewport's width less the side margins and align between the margins. The margins are
+    // the root frame's: setting the text anew resets them.
+    const QRect g = geometry();
+    const int left = std::max(0, m_textArea.x() - g.x());
+    const int top = std::max(0, m_textArea.y() - g.y());
+    const int right = std::max(0, (g.x() + g.width()) - (m_textArea.x() + m_textArea.width()));
+    QTextFrame* root = document()->rootFrame();
+    QTextFrameFormat format = root->frameFormat();
+    if (format.leftMargin() == left && format.topMargin() == top && format.rightMargin() == right &&
+        format.bottomMargin() == 0)
+        return;
+    format.setLeftMargin(left);
+    format.setTopMargin(top);
+    format.setRightMargin(right);
+    format.setBottomMargin(0);
+    root->setFrameFormat(format);
 }
 
 void CFOTextEdit::SetHandlers(std::function<void()> textChanged, std::function<void()> endEdit) {
@@ -223,6 +247,7 @@ void CFOTextEdit::SetEditStyle(int nStyle) {
 void CFOTextEdit::SetWindowText(const QString& text) {
     m_strGiven = text;
     setPlainText(ToEditorBreaks(text));
+    ApplyTextMargins();
     // New blocks keep the editor's alignment.
     SetEditStyle(m_nStyle);
 }

@@ -87,7 +87,8 @@ public:
     // Font (at most 2000 pixels high), text colour and background (FOTextEditorLook).
     void SetLook(const FOTextEditorLook& look) override;
     platform::Rect GetEditorRect() const override;
-    void MoveEditor(const platform::Rect& rect) override;
+    // Places the editor; the text rectangle becomes the document's margins around the text (none below).
+    void MoveEditor(const platform::Rect& rect, const platform::Rect& text) override;
     void SetHandlers(std::function<void()> textChanged, std::function<void()> endEdit) override;
     QString GetSelText() const;
     // Replaces the selection with the text (CR, LF or CR LF become line breaks) and puts the caret after it.
@@ -147,12 +148,16 @@ private:
     bool InsertLimited(const QString& text);
     // Emits the end notification; nothing may touch this object's owner afterwards.
     void NotifyEnd();
+    // Gives the document the margins that lay its text out in the text rectangle of the last move.
+    void ApplyTextMargins();
 
     CFODrawShape* m_pOwner;
     // The background of the look; the null brush paints nothing.
     platform::Brush m_background = platform::Brush::Null();
     platform::COLORREF m_crBack = 0xFFFFFF;
     platform::COLORREF m_crFore = 0;
+    // Where the text is laid out, in the parent's coordinates (MoveEditor); null: at the editor's edges.
+    QRect m_textArea;
     std::function<void()> m_textChanged;
     std::function<void()> m_endEdit;
     int m_bEditable = 1;

@@ -379,5 +379,13 @@ void CFOStaticShape::PlaceEditor(DeviceContext* pDC, const Rect& rect) {
     const int width = editor->GetEditorRect().Width();
     if (box.Width() < width)
         box.right = box.left + width;
-    editor->MoveEditor(box);
+
+    // The editor lays the text out where DrawText paints it: in the inner box of the (upright) points, one line
+    // placed by its height as DrawText places it. The editor's box spans the margins and the line width too.
+    const Rect inner = GetTextArea(pDC, GetPointsBoundRect());
+    const int64_t lineHeight = pDC->GetTextExtent(QStringLiteral(" ")).cy;
+    Rect text(inner.left, clampInt(FirstLineTop(inner, GetDrawTextFlags(), lineHeight)), inner.right, inner.bottom);
+    pDC->LPtoDP(&text);
+    text.NormalizeRect();
+    editor->MoveEditor(box, text);
 }

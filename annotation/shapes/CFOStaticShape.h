@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -127,6 +128,11 @@ protected:
     FOTextEditorLook MakeEditorLook(CFOViewServices* pView);
     // Turns the shape by the angle about its bounds' centre and moves it back when the centre shifted.
     void TurnInPlace(int nAngle);
+    // The text's inner box in the upright box: the line width and the margins taken off every side.
+    platform::Rect GetTextArea(platform::DeviceContext* pDC, const platform::Rect& box);
+    // The top of the first line in the inner box, for lines of the total height (placed by the vertical alignment
+    // of a single line).
+    static int64_t FirstLineTop(const platform::Rect& area, unsigned nFormat, int64_t total);
 
 private:
     // Valid while editing: the view keeps it until EndEdit hands it back.

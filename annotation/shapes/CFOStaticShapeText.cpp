@@ -215,6 +215,23 @@ Size CFOStaticShape::GetTextSize(DeviceContext* pDC, const Rect& rect, const QSt
     return Size(ClampInt(width), ClampInt(height));
 }
 
+Rect CFOStaticShape::GetTextArea(DeviceContext* pDC, const Rect& box) {
+    const int lw = GetStyleInt(FOProp::LineWidth);
+    const Rect margins = GetTextMargins(pDC);
+    return Rect(ClampInt(int64_t(box.left) + lw + margins.left), ClampInt(int64_t(box.top) + lw + margins.top),
+                ClampInt(int64_t(box.right) - lw - margins.right), ClampInt(int64_t(box.bottom) - lw - margins.bottom));
+}
+
+int64_t CFOStaticShape::FirstLineTop(const Rect& area, unsigned nFormat, int64_t total) {
+    if (nFormat & platform::DT_SINGLELINE) {
+        if (nFormat & platform::DT_VCENTER)
+            return area.top + (int64_t(area.bottom) - area.top - total) / 2;
+        if (nFormat & platform::DT_BOTTOM)
+            return area.bottom - total;
+    }
+    return area.top;
+}
+
 void CFOStaticShape::DrawText(DeviceContext* pDC, const QString& text, const Rect& rect, unsigned nFormat) {
     if (!pDC || text.isEmpty())
         return;
@@ -249,10 +266,8 @@ void CFOStaticShape::DrawText(DeviceContext* pDC, const QString& text, const Rec
             box.bottom = std::max(box.bottom, p.y);
         }
     }
-    const int lw = GetStyleInt(FOProp::LineWidth);
     const Rect margins = GetTextMargins(pDC);
-    const Rect b(ClampInt(int64_t(box.left) + lw + margins.left), ClampInt(int64_t(box.top) + lw + margins.top),
-                 ClampInt(int64_t(box.right) - lw - margins.right), ClampInt(int64_t(box.bottom) - lw - margins.bottom));
+    const Rect b = GetTextArea(pDC, box);
 
     QStringList lines;
     SplitText(pDC, text, box, lines);
@@ -261,18 +276,19 @@ void CFOStaticShape::DrawText(DeviceContext* pDC, const QString& text, const Rec
     int64_t total = 0;
     for (const QString& line : lines) {
         Size extent = pDC->GetTextExtent(line.isEmpty() ? QStringLiteral(" ") : line);
-        if (line.isEmpty())
+        // A line is aligned by its glyphs: spaces at its end (those kept before a soft break, say) would leave a
+        // right-aligned line short of the edge, and the editor aligns without them.
+        qsizetype end = line.size();
+        while (end > 0 && line[end - 1] == QChar(' '))
+            --end;
+        if (end == 0)
             extent.cx = 0;
+        else if (end < line.size())
+            extent.cx = pDC->GetTextExtent(line.left(end)).cx;
         extents.push_back(extent);
         total += extent.cy;
     }
-    int64_t y = b.top;
-    if (nFormat & platform::DT_SINGLELINE) {
-        if (nFormat & platform::DT_VCENTER)
-            y = b.top + (int64_t(b.bottom) - b.top - total) / 2;
-        else if (nFormat & platform::DT_BOTTOM)
-            y = b.bottom - total;
-    }
+    int64_t y = FirstLineTop(b, nFormat, total);
 
     pDC->SetBkMode(platform::TRANSPARENT);
     pDC->SetTextColor(static_cast<platform::COLORREF>(GetStyleInt(FOProp::FontColor)));

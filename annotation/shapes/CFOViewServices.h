@@ -93,9 +93,10 @@ public:
     virtual void GetSel(int& nStart, int& nEnd) const = 0;
     virtual void SetLook(const FOTextEditorLook& look) = 0;
     // The editor's rectangle in device units of the view's window; MoveEditor places, shows and focuses it there
-    // (nothing when it is already there).
+    // (nothing when it is already there) and lays its text out in the text rectangle (device units of the window
+    // too): the first line's top-left at its top-left, the lines wrapped at its width and aligned between its sides.
     virtual platform::Rect GetEditorRect() const = 0;
-    virtual void MoveEditor(const platform::Rect& rect) = 0;
+    virtual void MoveEditor(const platform::Rect& rect, const platform::Rect& text) = 0;
     // textChanged runs at once on every change of the text; endEdit when Enter or Esc ends the edit, posted so that
     // the editor's key handler has returned first, and never once the editor was handed back.
     virtual void SetHandlers(std::function<void()> textChanged, std::function<void()> endEdit) = 0;

@@ -1,15 +1,21 @@
 // The text shape's editing on the real in-place editor: its font follows the view's zoom, it follows the shape's
-// alignment and wrap changes while open, and it shows the box's own fill.
+// alignment and wrap changes while open, it shows the box's own fill, and its text stands where the box paints it.
 #include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FO_VALUE.h"
 #include "canvas/EditorViewDouble.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QSet>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
 
 using platform::Rect;
 
@@ -21,6 +27,33 @@ void Style(CFOStaticShape& shape) {
     props->SetFontPointSize(12);
     props->SetPenWidth(10);
     props->SetFontColor(0);
+}
+
+// The bounding box of the text's ink (the dark pixels) in the rows from top to bottom.
+QRect InkBox(const QImage& image, int top = 0, int bottom = INT_MAX) {
+    QRect box;
+    for (int y = std::max(top, 0); y <= std::min(bottom, image.height() - 1); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// The editor's lines as it lays them out: their top and bottom rows in the view's window.
+std::vector<std::pair<int, int>> EditorLineRows(CFOTextEdit* editor) {
+    std::vector<std::pair<int, int>> rows;
+    QWidget* window = editor->parentWidget();
+    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QRectF r = layout->lineAt(i).rect().translated(layout->position());
+            const int top = editor->viewport()->mapTo(window, QPoint(0, qRound(r.top()))).y();
+            rows.emplace_back(top, top + qRound(r.height()) - 1);
+        }
+    }
+    return rows;
 }
 
 } // namespace
@@ -104,6 +137,90 @@ TEST(TextShape, EditorShowsTheBoxsOwnFill) {
         EXPECT_EQ(colours.size(), c.colours) << "fill type " << c.fillType;
         if (c.shown) {
             EXPECT_TRUE(colours.contains(c.fillType == 1 ? 0xFFFF0000u : 0xFF0000FFu)) << "fill type " << c.fillType;
+        }
+        shape.EndEdit();
+        EditorViewDouble::Settle();
+    }
+}
+
+// The text stays where it is when its edit starts and ends: the editor lays the text out in the painted text's inner
+// box (inside the line width and the margins), so its glyphs stand on the painted ones and its lines break where the
+// painted lines do, for every size, line width and alignment, wrapping or not, at the view's zoom.
+TEST(TextShape, EditedTextStandsWhereTheBoxPaintsIt) {
+    struct Case {
+        int points;
+        int lineWidth;
+        int hAlign; // 0 left, 1 centre, 2 right
+        int vAlign; // 0 top, 1 middle, 2 bottom (one line only)
+        bool wrap;
+        double zoom;
+    };
+    const QString wrapped = QStringLiteral("First line BOLD word");
+    const QString single = QStringLiteral("First line");
+    const Case cases[] = {
+        {28, 0, 0, 0, true, 1}, {28, 6, 0, 0, true, 1},  {28, 6, 1, 0, true, 1},   {28, 6, 2, 0, true, 1},
+        {12, 2, 0, 0, true, 1}, {12, 2, 2, 0, true, 1},  {28, 4, 0, 0, true, 2},   {12, 2, 1, 0, true, 2},
+        {28, 0, 0, 0, false, 1}, {28, 6, 1, 1, false, 1}, {28, 6, 2, 2, false, 1}, {12, 2, 2, 0, false, 1},
+        {12, 2, 0, 2, false, 2}, {28, 4, 1, 1, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << " pt, line width " << c.lineWidth << ", alignment "
+                                        << c.hAlign << "/" << c.vAlign << (c.wrap ? ", wrapping" : ", one line")
+                                        << ", zoom " << c.zoom);
+        CFOStaticShape shape;
+        CFOCompProperties* props = shape.GetCompProperties();
+        props->SetFaceName(QStringLiteral("DejaVu Sans"));
+        props->SetFontPointSize(c.points);
+        props->SetPenWidth(c.lineWidth);
+        props->SetFontColor(0);
+        props->SetValue(FOProp::HorzAlign, FOIntValue(c.hAlign));
+        props->SetValue(FOProp::VertAlign, FOIntValue(c.vAlign));
+        props->SetValue(FOProp::WordWrap, FOIntValue(c.wrap ? 1 : 0));
+        const Rect margins = shape.GetTextMargins(nullptr);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(c.points * 96 / 72);
+        const QFontMetrics fm(font);
+        // Line width and margins across the box.
+        const int frame = 2 * c.lineWidth + margins.left + margins.right;
+        int width = 0;
+        if (c.wrap) {
+            // The wrap width ends halfway into the frame's width short of "First line BOLD": the box paints "BOLD"
+            // on the second line, and a layout across the whole box would keep it on the first.
+            const int wrapWidth = fm.horizontalAdvance(QStringLiteral("First line BOLD")) - frame / 2;
+            width = wrapWidth + frame - 1;
+        } else {
+            width = fm.horizontalAdvance(single) + frame + 120;
+        }
+        const int height = 4 * fm.height() + 2 * c.lineWidth;
+        shape.Create(Rect(40, 30, 40 + width, 30 + height), c.wrap ? wrapped : single);
+
+        EditorViewDouble view(c.zoom);
+        const QImage painted = view.Paint(&shape);
+        ASSERT_TRUE(shape.StartEdit(&view));
+        view.Paint(&shape);
+        CFOTextEdit* editor = view.Editor();
+        ASSERT_NE(editor, nullptr);
+        // Neither selection nor caret: the glyphs alone.
+        editor->SetSel(0, 0);
+        editor->setCursorWidth(0);
+        const QImage shown = view.GetViewWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        // The box paints on the logical grid: a pixel at zoom 1, two at zoom 2.
+        const int grid = std::max(1, int(c.zoom));
+        const QRect paintedInk = InkBox(painted);
+        const QRect shownInk = InkBox(shown);
+        ASSERT_FALSE(paintedInk.isEmpty());
+        EXPECT_NEAR(shownInk.left(), paintedInk.left(), grid);
+        EXPECT_NEAR(shownInk.top(), paintedInk.top(), grid);
+        EXPECT_NEAR(shownInk.right(), paintedInk.right(), grid);
+        const auto rows = EditorLineRows(editor);
+        ASSERT_EQ(rows.size(), c.wrap ? 2u : 1u);
+        EXPECT_LE(paintedInk.bottom(), rows.back().second); // no painted line below the editor's
+        for (const auto& [top, bottom] : rows) {
+            const QRect shownLine = InkBox(shown, top, bottom);
+            const QRect paintedLine = InkBox(painted, top, bottom);
+            EXPECT_NEAR(shownLine.left(), paintedLine.left(), grid) << "line at " << top;
+            EXPECT_NEAR(shownLine.right(), paintedLine.right(), grid) << "line at " << top;
         }
         shape.EndEdit();
         EditorViewDouble::Settle();

@@ -32,7 +32,10 @@ public:
     void GetSel(int& nStart, int& nEnd) const override { nStart = selStart, nEnd = selEnd; }
     void SetLook(const FOTextEditorLook& value) override { look = value; }
     platform::Rect GetEditorRect() const override { return rect; }
-    void MoveEditor(const platform::Rect& value) override { rect = value; }
+    void MoveEditor(const platform::Rect& value, const platform::Rect& textValue) override {
+        rect = value;
+        textRect = textValue;
+    }
     void SetHandlers(std::function<void()> changed, std::function<void()> end) override {
         textChanged = std::move(changed);
         endEdit = std::move(end);
@@ -45,6 +48,7 @@ public:
     int selEnd = 0;
     FOTextEditorLook look;
     platform::Rect rect;
+    platform::Rect textRect;
     std::function<void()> textChanged;
     std::function<void()> endEdit;
 };
