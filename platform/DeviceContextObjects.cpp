@@ -297,10 +297,12 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
     const double offset = width % 2 ? 0.5 : 0.0;
     if (!dashes.isEmpty())
         qpen.setDashPattern(dashes);
-    // The painter strokes a path over its whole length, so the path is cut to the visible pixels widened by more than
-    // the pen reaches beside its line (see StrokePathWithin). A painter with a transform of its own keeps the path.
+    // The painter strokes a path over its whole length, so the path is cut to the device widened by more than the pen
+    // reaches beside its line (see StrokePathWithin). The device, not the clip: a part painted again under a clip
+    // gets the pixels the whole painting gave it (a curve is flattened where it is cut). A painter with a transform of
+    // its own keeps the path.
     const bool cut = m_painter->combinedTransform().isIdentity();
-    const QRectF keep = QRectF(GetDeviceClipBox().ToQRect()).adjusted(-2.0 * width - 2, -2.0 * width - 2,
+    const QRectF keep = QRectF(DeviceBounds().ToQRect()).adjusted(-2.0 * width - 2, -2.0 * width - 2,
                                                                       2.0 * width + 2, 2.0 * width + 2);
     const QPainterPath solidPath = cut ? StrokePathWithin(figures, offset, keep, 0) : BuildPath(figures, offset, false);
     const QPainterPath path = cut && styled ? StrokePathWithin(figures, offset, keep, DashPeriod(qpen)) : solidPath;
