@@ -6,6 +6,7 @@
 #include "platform/DeviceContext.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -191,6 +192,17 @@ void CFOTextEdit::ApplyTextMargins() {
     const int left = std::max(0, m_textArea.x() - g.x());
     const int top = std::max(0, m_textArea.y() - g.y());
     const int right = std::max(0, (g.x() + g.width()) - (m_textArea.x() + m_textArea.width()));
+    // Each line one whole font height below the last, as the box paints them: the layout's fractional heights
+    // would let the lines creep down a pixel every line or two.
+    const int pitch = QFontMetrics(font()).height();
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    const QTextBlockFormat current = all.blockFormat();
+    if (current.lineHeightType() != QTextBlockFormat::FixedHeight || current.lineHeight() != pitch) {
+        QTextBlockFormat lines;
+        lines.setLineHeight(pitch, QTextBlockFormat::FixedHeight);
+        all.mergeBlockFormat(lines);
+    }
     QTextFrame* root = document()->rootFrame();
     QTextFrameFormat format = root->frameFormat();
     if (format.leftMargin() == left && format.topMargin() == top && format.rightMargin() == right &&

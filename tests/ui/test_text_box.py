@@ -1,6 +1,7 @@
 """A text box on the audience monitor as the presenter writes it: the text tool from its key, a box dragged
 out, text typed; Bold on the Font bar shows in the open box at once and the typing goes on in the box; Esc ends the
-edit and the text stays on the audience monitor."""
+edit and the text stays on the audience monitor. A larger size from the Font bar and lines that wrap: the text stands
+where it was typed once the edit ends, its lines broken in the same places."""
 
 import os
 import re
@@ -25,29 +26,65 @@ def editor_text(editor):
     return text.getText(0, -1)
 
 
+def text_layout(img):
+    """Where the text's glyphs stand in a grab of the box's inside: for each band of rows holding text pixels (a
+    line), its top and bottom rows and its leftmost and rightmost columns. Text pixels are the box's red text, not the
+    blue presented picture, the green selection handles or the dark caret."""
+    px = img.load()
+    red = lambda x, y: 0 <= x < img.width and px[x, y][0] > px[x, y][1] + 60 and px[x, y][0] > px[x, y][2] + 40
+    # The caret, drawn in the text's colour too, is a single column; a large glyph's strokes are wider.
+    ink = lambda x, y: red(x, y) and (red(x - 1, y) or red(x + 1, y))
+    rows = {}
+    for y in range(img.height):
+        cols = [x for x in range(img.width) if ink(x, y)]
+        if cols:
+            rows[y] = (cols[0], cols[-1])
+    lines, current = [], None
+    for y in sorted(rows):
+        left, right = rows[y]
+        if current and y == current[1] + 1:
+            current[1], current[2], current[3] = y, min(current[2], left), max(current[3], right)
+        else:
+            current = [y, y, left, right]
+            lines.append(current)
+    return [tuple(line) for line in lines]
+
+
+def steady_layout(rect):
+    """The text's layout in rect once two grabs in a row agree (the text painted, not on its way)."""
+    first = text_layout(orvui.grab(rect))
+    return first if first and first == text_layout(orvui.grab(rect)) else None
+
+
+def open_box(viewer, audience, offsets):
+    """The text tool with its key on the audience view, then a box dragged out from its centre by offsets (left,
+    top, width, height). Returns the box and a function giving its editor (None once closed)."""
+    ax, ay, aw, ah = audience
+    cx, cy = ax + aw // 2, ay + ah // 2
+    orvui.click_at(cx, cy)
+    orvui.wait_until(lambda: [f for f in orvui.find_all(viewer, None, "frame")
+                              if f.getState().contains(pyatspi.STATE_ACTIVE)], 30,
+                     "the audience view to take the keyboard on a click")
+    orvui.key("t")
+    box = (cx + offsets[0], cy + offsets[1], offsets[2], offsets[3])
+    orvui.drag((box[0], box[1]), (box[0] + box[2], box[1] + box[3]))
+
+    def box_editor():
+        # The box's editor, not the Font bar's boxes: the text control whose centre lies in the box.
+        for acc in orvui.find_all(viewer, None, "text"):
+            ex, ey, ew, eh = orvui.extents(acc)
+            if box[0] <= ex + ew // 2 < box[0] + box[2] and box[1] <= ey + eh // 2 < box[1] + box[3]:
+                return acc
+        return None
+    return box, box_editor
+
+
 class TextBox(unittest.TestCase):
     def test_typed_text_bold_at_once_and_kept_on_esc(self):
         with orvui.annotating(PROBE, "TextProbe") as (viewer, audience):
-            # The text tool with its key on the audience view.
-            ax, ay, aw, ah = audience
-            cx, cy = ax + aw // 2, ay + ah // 2
-            orvui.click_at(cx, cy)
-            frame = orvui.wait_until(lambda: [f for f in orvui.find_all(viewer, None, "frame")
-                                              if f.getState().contains(pyatspi.STATE_ACTIVE)], 30,
-                                     "the audience view to take the keyboard on a click")
-            orvui.key("t")
-
-            # A box dragged out opens its editor; the typing goes into it.
-            box = (cx - 200, cy - 40, 400, 80)
-            orvui.drag((cx - 200, cy - 40), (cx + 200, cy + 40))
-
-            def box_editor():
-                # The box's editor, not the Font bar's boxes: the text control whose centre lies in the box.
-                for acc in orvui.find_all(viewer, None, "text"):
-                    ex, ey, ew, eh = orvui.extents(acc)
-                    if box[0] <= ex + ew // 2 < box[0] + box[2] and box[1] <= ey + eh // 2 < box[1] + box[3]:
-                        return acc
-                return None
+            # The text tool with its key on the audience view; a box dragged out opens its editor, the typing goes
+            # into it.
+            box, box_editor = open_box(viewer, audience, (-200, -40, 400, 80))
             editor = orvui.wait_until(box_editor, 30, "the editor of the new box")
             orvui.check_on_screen(editor)
             orvui.type_text("Hello")
@@ -84,6 +121,58 @@ class TextBox(unittest.TestCase):
             orvui.wait_until(lambda: not box_editor(), 30, "the editor to close")
             orvui.screenshot(os.path.join(out, "text-box-kept.png"), audience)
             orvui.wait_until(lambda: text_share() > 0.01, 30, "the box keeping its text after Esc")
+            orvui.key("ctrl+shift+0")
+
+    def test_text_stands_where_it_was_typed_when_the_edit_ends(self):
+        """A box at a larger size than the first one, its lines wrapped: the first glyph and the line breaks the
+        editor shows are the ones the box paints once Esc ends the edit."""
+        with orvui.annotating(PROBE, "TextPlace") as (viewer, audience):
+            box, box_editor = open_box(viewer, audience, (-180, -60, 360, 220))
+            editor = orvui.wait_until(box_editor, 30, "the editor of the new box")
+
+            # 48 pt from the Font bar's size list, picked with the pointer: the bar never takes the keyboard.
+            size = orvui.find(viewer, re.compile(r"^\d+$"), "combo box", timeout=30)
+            sx, sy, sw, sh = orvui.settled(size)
+            self.assertTrue(orvui._inside(sx + sw // 2, sy + sh // 2, audience), "the Font bar on the audience monitor")
+            orvui.click_at(sx + sw - 6, sy + sh // 2)
+            sizes = orvui.wait_until(lambda: [acc for acc in orvui.find_all(size, None, "list")
+                                              if orvui.extents(acc)[2] > 0], 30, "the Font bar's size list open")[0]
+            listed = orvui.extents(sizes)
+
+            def shown_48():
+                # The list shows a few sizes at a time: the wheel over it brings 48 into view.
+                for acc in orvui.find_all(sizes, "48", "list item", showing=False):
+                    if orvui._inside(*orvui.centre(orvui.extents(acc)), listed):
+                        return acc
+                orvui.move_to(*orvui.centre(listed))
+                orvui._xdotool("click", 5)
+                return None
+            # The list is a popup of the bar's own: the item lies inside the open list, not the bar.
+            orvui.click_at(*orvui.centre(orvui.settled(orvui.wait_until(shown_48, 30, "48 in the size list"))))
+            orvui.wait_until(lambda: orvui.find_all(viewer, "48", "combo box"), 30, "the Font bar showing 48 pt")
+
+            orvui.type_text("First line BOLD word and more")
+            orvui.wait_until(lambda: editor_text(editor) == "First line BOLD word and more", 30, "the typed text")
+
+            # Only the box's inside is looked at: from a few pixels in from its dragged left and top edges, on to the
+            # right and down as far as the box grows for the large text (its handles are not the text's colour).
+            inside = (box[0] + 2, box[1] + 2, box[2] + 160, box[3] + 60)
+            edited = orvui.wait_until(lambda: steady_layout(inside), 30, "the typed text painted in the editor")
+            out = os.environ.get("ORV_OUT", ".")
+            orvui.screenshot(os.path.join(out, "text-box-edited-48pt.png"), audience)
+            self.assertGreater(len(edited), 1, "the typed text wrapped into lines: %s" % (edited,))
+
+            orvui.key("Escape")
+            orvui.wait_until(lambda: not box_editor(), 30, "the editor to close")
+            painted = orvui.wait_until(lambda: steady_layout(inside), 30, "the text painted by the box")
+            orvui.screenshot(os.path.join(out, "text-box-placed-48pt.png"), audience)
+
+            # The same lines, each where it stood (a pixel of leeway for the two ways of painting glyphs).
+            self.assertEqual(len(painted), len(edited), "lines after Esc %s, typed %s" % (painted, edited))
+            for got, typed in zip(painted, edited):
+                for a, b in zip(got, typed):
+                    self.assertLessEqual(abs(a - b), 1, "line after Esc (top, bottom, left, right) %s, typed %s"
+                                         % (got, typed))
             orvui.key("ctrl+shift+0")
 
 
