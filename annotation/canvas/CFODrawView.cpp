@@ -665,9 +665,12 @@ void CFODrawView::TakeKeyboard() {
     // Focus set in a window that is not the active one waits there: the keys go to the active window.
     if (!top->isActiveWindow())
         top->activateWindow();
-    if (const QWidget* focus = top->focusWidget(); m_editor && m_editor->isVisible() && focus &&
-                                                    (focus == m_editor.data() || m_editor->isAncestorOf(focus)))
+    // An open text box has the keys back also when the command moved them to the view (a tool armed while the box
+    // is open does). Set after the activation is asked for, the focus is what the window hands on once active.
+    if (m_editor && m_editor->isVisible()) {
+        m_editor->setFocus(Qt::OtherFocusReason);
         return;
+    }
     setFocus(Qt::OtherFocusReason);
 }
 

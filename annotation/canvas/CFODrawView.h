@@ -161,8 +161,8 @@ public:
     virtual bool ReleaseMouse();
     bool HasCapture() const;
     // The keyboard to the view after a command given outside its window (a tool pane, say): its window becomes the
-    // active one through the window manager when it is not, and the view takes the focus unless the text box being
-    // edited has it. Nothing while a drop-down or a modal dialog is open: it keeps the keys until it closes.
+    // active one through the window manager when it is not, and the view takes the focus, or the text box being
+    // edited when one is open. Nothing while a drop-down or a modal dialog is open: it keeps the keys until it closes.
     void TakeKeyboard();
     bool IsShapeToolReady() const;
     platform::Rect GetHandleRect(const platform::Point& point, bool bDouble) const;

@@ -78,4 +78,30 @@ TEST_F(TakeKeyboard, OpenTextBoxKeepsTheKeysAndOpenDropDownKeepsThemUntilItClose
     EXPECT_TRUE(test::WaitUntil([&] { return f.view->isActiveWindow() && editor->hasFocus(); }));
 }
 
+// A command that arms a tool moves the focus to the view while a text box is open; the keys go back to the box, also
+// when the view's window is activated only after the command (its activation hands the focus on to the box).
+TEST_F(TakeKeyboard, OpenTextBoxGetsTheKeysBackFromTheView) {
+    auto* shape = new CFOStaticShape;
+    shape->Create(Rect(20, 20, 200, 60), QStringLiteral("text"));
+    ASSERT_TRUE(f.model->AddShape(shape));
+    ASSERT_TRUE(f.view->StartTextEdit(shape, Point(30, 30)));
+    QPointer<CFOTextEdit> editor = dynamic_cast<CFOTextEdit*>(shape->GetEditor());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(test::WaitUntil([&] { return editor->hasFocus(); }));
+
+    for (const bool bOtherActive : {false, true}) {
+        SCOPED_TRACE(bOtherActive ? "another window active" : "the view's window active");
+        if (bOtherActive) {
+            ASSERT_TRUE(GiveKeysToOther());
+        }
+        f.view->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(f.view->window()->focusWidget(), f.view.get());
+        f.view->TakeKeyboard();
+        EXPECT_TRUE(test::WaitUntil([&] { return f.view->isActiveWindow() && editor->hasFocus(); }));
+        ViewFixture::Settle();
+        EXPECT_TRUE(editor->hasFocus());
+        EXPECT_EQ(f.view->GetEditShape(), shape);
+    }
+}
+
 } // namespace
