@@ -51,8 +51,13 @@ def wait_until(fn, timeout=10, what="the condition", interval=0.1):
         if value:
             return value
         if time.monotonic() >= deadline:
+            shot = ""
+            try:  # the whole screen as it stood, for the reader of a failed run
+                shot = " (screen: " + screenshot("timed-out-" + re.sub(r"\W+", "-", what).strip("-")[:60] + ".png") + ")"
+            except Exception:
+                pass
             raise AssertionError(f"timed out after {timeout} s waiting for {what}"
-                                 + (f" (last error: {last_error})" if last_error else ""))
+                                 + (f" (last error: {last_error})" if last_error else "") + shot)
         time.sleep(interval)
 
 

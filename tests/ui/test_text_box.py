@@ -98,12 +98,17 @@ class TextBox(unittest.TestCase):
             before = orvui.wait_until(settled, 30, "the box painted")
             bold = orvui.find(viewer, re.compile(r"^(B|Bold)$"), None)
 
+            seen = []
+
             def bar_placed():
                 # The Font bar placed by the box: its Bold button at rest on the audience monitor.
-                first = orvui.extents(bold)
-                return first if first == orvui.extents(bold) and orvui._inside(*orvui.centre(first), audience) \
-                    else None
-            orvui.wait_until(bar_placed, 30, "the Font bar by the box")
+                first, second = orvui.extents(bold), orvui.extents(bold)
+                seen[:] = [first, second]
+                return first if first == second and orvui._inside(*orvui.centre(first), audience) else None
+            try:
+                orvui.wait_until(bar_placed, 30, "the Font bar by the box")
+            except AssertionError as e:
+                raise AssertionError(f"{e}; Bold last seen at {seen}, audience monitor {audience}") from None
             orvui.check_on_screen(bold)
             orvui.click(bold)
             orvui.wait_until(lambda: changed_share(before, orvui.grab(orvui.extents(editor))) > 0.002, 30,
