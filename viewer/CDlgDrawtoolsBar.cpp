@@ -523,6 +523,10 @@ void CDlgDrawtoolsBar::resizeEvent(QResizeEvent* e) {
 }
 
 bool CDlgDrawtoolsBar::eventFilter(QObject* pWatched, QEvent* e) {
+    // The drop-downs are children of the buttons and so watched too, but an open one handles its own keys: Esc
+    // closes it with the armed tool kept, Enter picks its item.
+    if (const auto* w = qobject_cast<QWidget*>(pWatched); w && w->window()->windowType() == Qt::Popup)
+        return QWidget::eventFilter(pWatched, e);
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Escape) {

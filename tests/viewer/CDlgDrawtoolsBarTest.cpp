@@ -1,7 +1,8 @@
 // The drawing tool bar: each tool button (and the brush and marker drop-downs) arms the view; the width, style and
 // arrow picks store their option and have the view restyle, also with no view (option only); Esc returns to select
-// mode and Enter does nothing; the pane is resized only for differences of 11 pixels or more; the system's texts;
-// every button shows its picture and is named by its text; Export follows its update handler.
+// mode and Enter does nothing, but an open drop-down keeps Esc and Enter for itself; the pane is resized only for
+// differences of 11 pixels or more; the system's texts; every button shows its picture and is named by its text;
+// Export follows its update handler.
 #include "viewer/CDlgDrawtoolsBar.h"
 #include "annotation/canvas/CFOCommandRouter.h"
 #include "annotation/shapes/FODrawStyle.h"
@@ -179,6 +180,37 @@ TEST_F(DrawToolsBarTest, EscSelectsAndEnterDoesNothing) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(button, &enter);
     EXPECT_EQ(recorder.commands, std::vector<int>{C::SelectMode});
+}
+
+// An open drop-down keeps its own keys: Esc closes it and leaves the armed tool as it was, and Enter picks the item
+// it marks. (The bar's Esc/Enter handling reached into the drop-downs: Esc chose select mode and the menu stayed open.)
+TEST_F(DrawToolsBarTest, AnOpenDropDownHandlesEscAndEnterItself) {
+    auto openDropDown = [this](int nButton) {
+        QMenu* menu = bar->FindDropDown(nButton);
+        menu->popup(bar->FindButton(nButton)->mapToGlobal(QPoint(0, 0)));
+        EXPECT_TRUE(test::WaitUntil([menu] { return menu->isVisible(); })) << nButton;
+        return menu;
+    };
+    bar->show();
+    bar->FindButton(C::NumbersTool)->click();
+    for (int nButton : {C::Brush, C::Line, C::NumbersTool, C::LineWidth, C::LineType, C::PenColor}) {
+        QMenu* menu = openDropDown(nButton);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(menu, &esc);
+        EXPECT_TRUE(test::WaitUntil([menu] { return !menu->isVisible(); })) << nButton;
+        EXPECT_EQ(view->GetCurrentTool(), 12) << nButton;
+        EXPECT_EQ(view->m_shapeType, 6600) << nButton;
+    }
+
+    QMenu* menu = openDropDown(C::NumbersTool);
+    for (QAction* action : menu->actions())
+        if (action->data().toInt() == C::FirstMarkerStyle + 2)
+            menu->setActiveAction(action);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(menu, &enter);
+    EXPECT_TRUE(test::WaitUntil([menu] { return !menu->isVisible(); }));
+    EXPECT_EQ(options.m_nMarkerStyle, 2);
+    EXPECT_EQ(view->m_shapeType, 6500);
 }
 
 // What the bar asks of its target, in order: "command N", "restyle" and "keys" (the keyboard given back).
