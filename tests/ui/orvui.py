@@ -453,6 +453,16 @@ def grab(rect):
     return Image.frombytes("RGB", (w, h), raw.data, "raw", "BGRX")
 
 
+def settled_grab(rect, timeout=10):
+    """The rectangle's pixels once two grabs in a row, 0.3 s apart, are alike."""
+    def still():
+        first = grab(rect)
+        time.sleep(0.3)
+        second = grab(rect)
+        return second if list(first.getdata()) == list(second.getdata()) else None
+    return wait_until(still, timeout, "the screen to settle")
+
+
 def grab_monitor(name):
     return grab(monitors()[name])
 

@@ -52,17 +52,8 @@ class KeysAfterPane(unittest.TestCase):
         orvui.click(self.button(name))
         self.park()
 
-    def settled_grab(self, rect):
-        """The rectangle once two grabs in a row are alike."""
-        def still():
-            first = orvui.grab(rect)
-            time.sleep(0.3)
-            second = orvui.grab(rect)
-            return second if list(first.getdata()) == list(second.getdata()) else None
-        return orvui.wait_until(still, 10, "the audience monitor to settle")
-
     def box_in(self, rect, rgb):
-        return colour_box(self.settled_grab(rect), rect, rgb)
+        return colour_box(orvui.settled_grab(rect), rect, rgb)
 
     def wait_box(self, rect, rgb, what, accept=lambda box: box is not None):
         """The box of the colour in rect once accept takes it (None, the colour gone, may be what it waits for)."""
@@ -77,7 +68,7 @@ class KeysAfterPane(unittest.TestCase):
         orvui.click_at(ax + aw // 2, ay + ah - 60)
         self.park()
         box = self.box_in(rect, rgb)
-        before = self.settled_grab(rect)
+        before = orvui.settled_grab(rect)
         orvui.click_at(*orvui.centre(box))
         self.park()
         orvui.wait_until(lambda: sum(1 for a, b in zip(before.getdata(), orvui.grab(rect).getdata()) if a != b) > 4,

@@ -77,20 +77,11 @@ class MovedShape(unittest.TestCase):
         orvui.click(acc)
         self.park()
 
-    def settled_grab(self, rect):
-        """The rectangle once two grabs in a row are alike."""
-        def still():
-            first = orvui.grab(rect)
-            time.sleep(0.3)
-            second = orvui.grab(rect)
-            return second if list(first.getdata()) == list(second.getdata()) else None
-        return orvui.wait_until(still, 10, "the audience monitor to settle")
-
     def shape_box(self, colour=RED):
         """The shape's place on the audience monitor (left half, where the pane is not)."""
         ax, ay, aw, ah = self.mons["DUMMY1"]
         area = (ax, ay, aw // 2, ah)
-        return orvui.wait_until(lambda: red_box(self.settled_grab(area), area, colour), 10, "the shape on screen")
+        return orvui.wait_until(lambda: red_box(orvui.settled_grab(area), area, colour), 10, "the shape on screen")
 
     def move_and_check(self, label, offset, select=True, colour=RED, reach=14):
         """Selects the shape of the colour, drags it by the offset and checks the old place; reach is how far beyond
@@ -102,7 +93,7 @@ class MovedShape(unittest.TestCase):
             ax, ay, aw, ah = self.mons["DUMMY1"]
             orvui.click_at(ax + aw // 2, ay + ah - 100)
             self.park()
-            before = self.settled_grab(grown(box, reach - 2))
+            before = orvui.settled_grab(grown(box, reach - 2))
             orvui.click_at(cx, cy)
             self.park()
             orvui.wait_until(lambda: sum(1 for a, b in zip(before.getdata(), orvui.grab(grown(box, reach - 2)).getdata())
@@ -113,7 +104,7 @@ class MovedShape(unittest.TestCase):
         moved = orvui.wait_until(lambda: (lambda b: b if b and b != box else None)(self.shape_box(colour)), 10,
                                  f"the shape at its new place ({label})")
         audience = self.mons["DUMMY1"]
-        shot = self.settled_grab(audience)
+        shot = orvui.settled_grab(audience)
         shot.save(os.path.join(orvui.OUT, f"moved-shape-{label}.png"))
         # Pixels of the shape left at the old place would stretch its box back there.
         self.assertAlmostEqual(moved[0] - box[0], offset[0], delta=3)
