@@ -193,39 +193,48 @@ TEST_F(ViewerLinkTest, AfterTheViewerIsKilledTheNextStartStartsANewOne) {
     link.Exit();
 }
 
-// A viewer by message on a thread of its own, which answers every command with 0 and keeps the codes and parameters
-// that reached it, in order.
-class RecordingViewer {
+// A viewer window by message on a thread of its own: each command message is answered there by the handler. Held as
+// the last member of a fake viewer, so that it starts after the fake's state and ends before it.
+class ViewerWindowThread {
 public:
-    RecordingViewer() {
-        QObject::connect(&m_thread, &QThread::started, [this] {
-            auto* viewer = new platform::MessageEndpoint;
-            QObject::connect(&m_thread, &QThread::finished, viewer, [viewer] { delete viewer; });
-            viewer->SetHandler(platform::RegisterMessage(CommandMessage),
-                               [this](const platform::Message& m) -> int64_t {
-                                   const std::lock_guard lock(m_mutex);
-                                   m_commands.push_back({m.wparam, m.lparam});
-                                   return ResultOk;
-                               });
-            m_bOwns = viewer->OwnClass(ViewerWindowClass);
+    explicit ViewerWindowThread(std::function<int64_t(const platform::Message&)> onCommand) {
+        QObject::connect(&m_thread, &QThread::started, [this, onCommand = std::move(onCommand)] {
+            auto* window = new platform::MessageEndpoint;
+            QObject::connect(&m_thread, &QThread::finished, window, [window] { delete window; });
+            window->SetHandler(platform::RegisterMessage(CommandMessage), onCommand);
+            m_bOwns = window->OwnClass(ViewerWindowClass);
         });
         m_thread.start();
     }
-    ~RecordingViewer() {
+    ~ViewerWindowThread() {
         m_thread.quit();
         m_thread.wait();
     }
     bool Owns() const { return m_bOwns; }
+
+private:
+    QThread m_thread;
+    std::atomic<bool> m_bOwns{false};
+};
+
+// A viewer by message on a thread of its own, which answers every command with 0 and keeps the codes and parameters
+// that reached it, in order.
+class RecordingViewer {
+public:
+    bool Owns() const { return m_window.Owns(); }
     std::vector<std::pair<uint32_t, uint32_t>> Take() {
         const std::lock_guard lock(m_mutex);
         return std::exchange(m_commands, {});
     }
 
 private:
-    QThread m_thread;
-    std::atomic<bool> m_bOwns{false};
     std::mutex m_mutex;
     std::vector<std::pair<uint32_t, uint32_t>> m_commands;
+    ViewerWindowThread m_window{[this](const platform::Message& m) -> int64_t {
+        const std::lock_guard lock(m_mutex);
+        m_commands.push_back({m.wparam, m.lparam});
+        return ResultOk;
+    }};
 };
 
 TEST_F(ViewerLinkTest, AStartWhilePresentingTheSameTargetSendsThePointerStartAndZoomAgain) {
@@ -413,26 +422,8 @@ private:
 // first command's handling meanwhile. It keeps the codes that reached it.
 class StuckViewerWindow {
 public:
-    StuckViewerWindow() {
-        QObject::connect(&m_thread, &QThread::started, [this] {
-            auto* window = new platform::MessageEndpoint;
-            QObject::connect(&m_thread, &QThread::finished, window, [window] { delete window; });
-            window->SetHandler(platform::RegisterMessage(CommandMessage), [this](const platform::Message& m) {
-                std::unique_lock lock(m_mutex);
-                m_codes.push_back(m.wparam);
-                m_letGoChanged.wait(lock, [this] { return m_bLetGo; });
-                return int64_t{ResultOk};
-            });
-            m_bOwns = window->OwnClass(ViewerWindowClass);
-        });
-        m_thread.start();
-    }
-    ~StuckViewerWindow() {
-        LetGo();
-        m_thread.quit();
-        m_thread.wait();
-    }
-    bool Owns() const { return m_bOwns; }
+    ~StuckViewerWindow() { LetGo(); }
+    bool Owns() const { return m_window.Owns(); }
     void LetGo() {
         const std::lock_guard lock(m_mutex);
         m_bLetGo = true;
@@ -444,12 +435,16 @@ public:
     }
 
 private:
-    QThread m_thread;
-    std::atomic<bool> m_bOwns{false};
     std::mutex m_mutex;
     std::condition_variable m_letGoChanged;
     bool m_bLetGo = false;
     std::vector<uint32_t> m_codes;
+    ViewerWindowThread m_window{[this](const platform::Message& m) {
+        std::unique_lock lock(m_mutex);
+        m_codes.push_back(m.wparam);
+        m_letGoChanged.wait(lock, [this] { return m_bLetGo; });
+        return int64_t{ResultOk};
+    }};
 };
 
 // A viewer by message on a thread of its own that answers every command at once with 0, except the first Start: it
@@ -457,33 +452,8 @@ private:
 // Stop since) and the codes that reached it.
 class SlowStartViewerWindow {
 public:
-    explicit SlowStartViewerWindow(std::chrono::milliseconds startTakes) {
-        QObject::connect(&m_thread, &QThread::started, [this, startTakes] {
-            auto* window = new platform::MessageEndpoint;
-            QObject::connect(&m_thread, &QThread::finished, window, [window] { delete window; });
-            window->SetHandler(platform::RegisterMessage(CommandMessage),
-                               [this, startTakes](const platform::Message& m) {
-                                   {
-                                       const std::lock_guard lock(m_mutex);
-                                       m_codes.push_back(m.wparam);
-                                   }
-                                   if (m.wparam == CodeStart && !m_bSlowStartDone) {
-                                       m_bSlowStartDone = true;
-                                       std::this_thread::sleep_for(startTakes);
-                                   }
-                                   if (m.wparam == CodeStart || m.wparam == CodeStop)
-                                       m_bPresenting = m.wparam == CodeStart;
-                                   return int64_t{ResultOk};
-                               });
-            m_bOwns = window->OwnClass(ViewerWindowClass);
-        });
-        m_thread.start();
-    }
-    ~SlowStartViewerWindow() {
-        m_thread.quit();
-        m_thread.wait();
-    }
-    bool Owns() const { return m_bOwns; }
+    explicit SlowStartViewerWindow(std::chrono::milliseconds startTakes) : m_startTakes(startTakes) {}
+    bool Owns() const { return m_window.Owns(); }
     bool Presenting() const { return m_bPresenting; }
     std::vector<uint32_t> Codes() {
         const std::lock_guard lock(m_mutex);
@@ -491,12 +461,24 @@ public:
     }
 
 private:
-    QThread m_thread;
-    std::atomic<bool> m_bOwns{false};
+    const std::chrono::milliseconds m_startTakes;
     std::atomic<bool> m_bPresenting{false};
     bool m_bSlowStartDone = false; // the window's thread only
     std::mutex m_mutex;
     std::vector<uint32_t> m_codes;
+    ViewerWindowThread m_window{[this](const platform::Message& m) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_codes.push_back(m.wparam);
+        }
+        if (m.wparam == CodeStart && !m_bSlowStartDone) {
+            m_bSlowStartDone = true;
+            std::this_thread::sleep_for(m_startTakes);
+        }
+        if (m.wparam == CodeStart || m.wparam == CodeStop)
+            m_bPresenting = m.wparam == CodeStart;
+        return int64_t{ResultOk};
+    }};
 };
 
 class ViewerWaitTest : public ViewerLinkTest {
