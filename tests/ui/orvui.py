@@ -381,6 +381,13 @@ def check_not_blank(acc):
     return rect
 
 
+def push_button(root, name):
+    """The push button of that name under root, checked to show inside its window with a picture or text."""
+    acc = find(root, name, "push button")
+    check_not_blank(acc)
+    return acc
+
+
 # --- input -----------------------------------------------------------------------------------------------------------
 
 def _xdotool(*args):

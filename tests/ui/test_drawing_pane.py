@@ -81,9 +81,7 @@ class PaneDriver:
 
     def button(self, name):
         """A button of the pane, checked to show inside the pane with a picture, not a flat colour."""
-        acc = orvui.find(self.viewer, name, "push button")
-        orvui.check_not_blank(acc)
-        return acc
+        return orvui.push_button(self.viewer, name)
 
     def press(self, name):
         orvui.click(self.button(name))

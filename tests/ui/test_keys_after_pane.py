@@ -44,9 +44,7 @@ class KeysAfterPane(unittest.TestCase):
         time.sleep(0.3)
 
     def button(self, name):
-        acc = orvui.find(self.viewer, name, "push button")
-        orvui.check_not_blank(acc)
-        return acc
+        return orvui.push_button(self.viewer, name)
 
     def press(self, name):
         orvui.click(self.button(name))

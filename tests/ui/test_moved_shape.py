@@ -72,9 +72,7 @@ class MovedShape(unittest.TestCase):
         time.sleep(0.3)
 
     def press(self, name):
-        acc = orvui.find(self.viewer, name, "push button")
-        orvui.check_not_blank(acc)
-        orvui.click(acc)
+        orvui.click(orvui.push_button(self.viewer, name))
         self.park()
 
     def shape_box(self, colour=RED):
