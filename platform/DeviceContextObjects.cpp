@@ -304,14 +304,17 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
     const bool cut = m_painter->combinedTransform().isIdentity();
     const QRectF keep = QRectF(DeviceBounds().ToQRect()).adjusted(-2.0 * width - 2, -2.0 * width - 2,
                                                                       2.0 * width + 2, 2.0 * width + 2);
-    const QPainterPath solidPath = cut ? StrokePathWithin(figures, offset, keep, 0) : BuildPath(figures, offset, false);
-    const QPainterPath path = cut && styled ? StrokePathWithin(figures, offset, keep, DashPeriod(qpen)) : solidPath;
+    // A dash period of 0 cuts for a solid stroke; uncut, the two paths are the same.
+    const auto strokePath = [&](double dashPeriod) {
+        return cut ? StrokePathWithin(figures, offset, keep, dashPeriod) : BuildPath(figures, offset, false);
+    };
+    const QPainterPath path = strokePath(styled ? DashPeriod(qpen) : 0);
     if (styled && m_state.bkMode == OPAQUE) {
         QPen gaps = qpen;
         gaps.setStyle(Qt::SolidLine);
         gaps.setColor(ToQColor(m_state.bkColor));
         m_painter->setPen(gaps);
-        m_painter->drawPath(solidPath);
+        m_painter->drawPath(strokePath(0));
     }
     if (outline && !styled && m_painter->paintEngine()->type() == QPaintEngine::Raster &&
         m_painter->combinedTransform().isIdentity()) {
