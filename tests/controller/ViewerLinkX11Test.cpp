@@ -167,7 +167,8 @@ TEST_F(ViewerLinkTest, TheChannelCarriesResultsAndTheEventMessageReachesTheLink)
     EXPECT_EQ(link.ZoomState(), 1);
 
     EXPECT_EQ(link.Exit(), ResultOk);
-    ASSERT_TRUE(viewer.waitForFinished(30000));
+    // Exit's wait turns the event loop, which may already have seen the viewer end (then there is nothing to wait for).
+    ASSERT_TRUE(viewer.state() == QProcess::NotRunning || viewer.waitForFinished(30000));
     EXPECT_EQ(link.Start(0, 0, 0, 0, 0, 0), ResultFalse) << "no viewer: Start fails";
 }
 
