@@ -45,8 +45,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -273,17 +275,32 @@ TEST_F(ViewerLinkTest, AStartWhilePresentingTheSameTargetSendsThePointerStartAnd
     EXPECT_EQ(received(), sentByStart(2));
 }
 
+// What a fake viewer shows the audience: nothing (stopped), the live screen (a Start taken) or a held picture (a Pause
+// taken while live).
+enum class Audience { Dark, Live, Held };
+
+Audience AfterCommand(Audience now, uint32_t nCode) {
+    if (nCode == CodeStart)
+        return Audience::Live;
+    if (nCode == CodeStop)
+        return Audience::Dark;
+    if (nCode == CodePause && now == Audience::Live)
+        return Audience::Held;
+    return now;
+}
+
 // A program that owns the viewer's bus name, with a bus connection and a thread of its own, as another program would.
-// It answers the class factory's CreateInstance or not; it answers the object's methods at once, never, or the first
-// call of one of them late, and may send the object's Stopped signal a while after that one arrived; it can give its
+// It answers the class factory's CreateInstance or not; it answers the object's methods at once, never, or one call
+// of one of them late, and may send the object's Stopped signal a while after that one arrived; it can give its
 // name up. It keeps the methods that reached it and notes one that came while another was still unanswered, and
-// whether it presents (a Start taken, no Stop since).
+// what it shows the audience.
 class FakeBusViewer {
 public:
     struct Behaviour {
         bool bAnswerCreate = true;
         bool bAnswerMethods = true;
-        QString lateMethod{}; // its first call answered after lateBy, the other calls at once
+        QString lateMethod{}; // its call number lateCall answered after lateBy, the other calls at once
+        int lateCall = 1;
         std::chrono::milliseconds lateBy{0};
         std::chrono::milliseconds stoppedAfter{-1}; // the late method sends Stopped after this, when not negative
         // The late method holds the fake's thread meanwhile, as a viewer busy on its own: what comes after it waits.
@@ -313,7 +330,9 @@ public:
         return m_object.methods;
     }
     bool Overlapped() const { return m_object.bOverlapped; }
-    bool Presenting() const { return m_object.bPresenting; }
+    bool Presenting() const { return m_object.audience == Audience::Live; }
+    Audience Shows() const { return m_object.audience; }
+    bool LateAnswered() const { return m_object.bLateAnswered; }
     void GiveUpName() { m_connection.unregisterService(kService); }
     void SendStopped() { m_object.SendStopped(); }
 
@@ -326,8 +345,9 @@ private:
         std::atomic<int> nCalls{0};
         std::atomic<int> nUnanswered{0};
         std::atomic<bool> bOverlapped{false};
-        std::atomic<bool> bPresenting{false};
-        bool bLateDone = false;
+        std::atomic<Audience> audience{Audience::Dark};
+        std::atomic<bool> bLateAnswered{false};
+        int nLateMethodCalls = 0; // the fake's thread only
         std::mutex mutex;
         std::vector<std::string> methods;
 
@@ -353,17 +373,19 @@ private:
             if (!behaviour.bAnswerMethods)
                 return true; // held, never answered
             const QDBusMessage reply = message.createReply(QVariant(int(ResultOk)));
-            const bool bStart = message.member() == QLatin1String("Start");
-            if (bStart || message.member() == QLatin1String("Stop"))
-                bPresenting = bStart;
-            if (message.member() != behaviour.lateMethod || bLateDone) {
+            const QString member = message.member();
+            audience = AfterCommand(audience, member == QLatin1String("Start")  ? CodeStart
+                                              : member == QLatin1String("Stop") ? CodeStop
+                                              : member == QLatin1String("Pause") ? CodePause
+                                                                                 : CodeExit);
+            if (member != behaviour.lateMethod || ++nLateMethodCalls != behaviour.lateCall) {
                 pConnection->send(reply);
                 return true;
             }
-            bLateDone = true;
             if (behaviour.bBusyWhileLate) {
                 std::this_thread::sleep_for(behaviour.lateBy);
                 pConnection->send(reply);
+                bLateAnswered = true;
                 return true;
             }
             ++nUnanswered;
@@ -372,6 +394,7 @@ private:
             QTimer::singleShot(behaviour.lateBy, [this, reply] {
                 --nUnanswered;
                 pConnection->send(reply);
+                bLateAnswered = true;
             });
             return true;
         }
@@ -448,23 +471,29 @@ private:
     }};
 };
 
-// A viewer by message on a thread of its own that answers every command at once with 0, except the first Start: it
-// stands in that one for a while before it answers (and presents). It keeps whether it presents (Start answered, no
-// Stop since) and the codes that reached it.
-class SlowStartViewerWindow {
+// A viewer by message on a thread of its own that answers every command at once with 0, except one: the call number
+// nSlowCall of the slow code, in which it stands for a while before it runs it and answers. It keeps what it shows
+// the audience and the codes that reached it.
+class SlowViewerWindow {
 public:
-    explicit SlowStartViewerWindow(std::chrono::milliseconds startTakes) : m_startTakes(startTakes) {}
+    SlowViewerWindow(uint32_t nSlowCode, int nSlowCall, std::chrono::milliseconds takes)
+        : m_nSlowCode(nSlowCode), m_nSlowCall(nSlowCall), m_takes(takes) {}
     bool Owns() const { return m_window.Owns(); }
-    bool Presenting() const { return m_bPresenting; }
+    bool Presenting() const { return m_audience == Audience::Live; }
+    Audience Shows() const { return m_audience; }
+    bool SlowAnswered() const { return m_bSlowAnswered; }
     std::vector<uint32_t> Codes() {
         const std::lock_guard lock(m_mutex);
         return m_codes;
     }
 
 private:
-    const std::chrono::milliseconds m_startTakes;
-    std::atomic<bool> m_bPresenting{false};
-    bool m_bSlowStartDone = false; // the window's thread only
+    const uint32_t m_nSlowCode;
+    const int m_nSlowCall;
+    const std::chrono::milliseconds m_takes;
+    std::atomic<Audience> m_audience{Audience::Dark};
+    std::atomic<bool> m_bSlowAnswered{false};
+    int m_nSlowCodeCalls = 0; // the window's thread only
     std::mutex m_mutex;
     std::vector<uint32_t> m_codes;
     ViewerWindowThread m_window{[this](const platform::Message& m) {
@@ -472,12 +501,12 @@ private:
             const std::lock_guard lock(m_mutex);
             m_codes.push_back(m.wparam);
         }
-        if (m.wparam == CodeStart && !m_bSlowStartDone) {
-            m_bSlowStartDone = true;
-            std::this_thread::sleep_for(m_startTakes);
-        }
-        if (m.wparam == CodeStart || m.wparam == CodeStop)
-            m_bPresenting = m.wparam == CodeStart;
+        const bool bSlow = m.wparam == m_nSlowCode && ++m_nSlowCodeCalls == m_nSlowCall;
+        if (bSlow)
+            std::this_thread::sleep_for(m_takes);
+        m_audience = AfterCommand(m_audience, m.wparam);
+        if (bSlow)
+            m_bSlowAnswered = true; // answered when the handler returns, right after this
         return int64_t{ResultOk};
     }};
 };
@@ -650,7 +679,7 @@ class LateStartTest : public ViewerWaitTest, public ::testing::WithParamInterfac
 TEST_P(LateStartTest, AStartAnsweredAfterTheTimeoutIsStoppedWhenTheViewerRunsItAndTheNextStartPresents) {
     const std::chrono::milliseconds startTakes(6000);
     std::optional<FakeBusViewer> busViewer;
-    std::optional<SlowStartViewerWindow> windowViewer;
+    std::optional<SlowViewerWindow> windowViewer;
     std::function<bool()> presenting;
     std::function<bool()> stoppedAfterStart;
     std::unique_ptr<CViewerLink> link;
@@ -667,7 +696,7 @@ TEST_P(LateStartTest, AStartAnsweredAfterTheTimeoutIsStoppedWhenTheViewerRunsItA
             return std::find(start, methods.end(), "Stop") != methods.end();
         };
     } else {
-        windowViewer.emplace(startTakes);
+        windowViewer.emplace(CodeStart, 1, startTakes);
         ASSERT_TRUE(WaitUntil([&] { return windowViewer->Owns(); }));
         // No bus object (another name): every command takes the channel.
         link =
@@ -709,6 +738,107 @@ INSTANTIATE_TEST_SUITE_P(BothWays, LateStartTest, ::testing::Values(Transport::B
                          [](const ::testing::TestParamInfo<Transport>& info) {
                              return info.param == Transport::Bus ? "Bus" : "Channel";
                          });
+
+// A command the viewer answers after the timeout, from the state the controller is in before it: the controller ends
+// as the audience sees the viewer once it has caught up, and the next press of the start/pause key presents again.
+struct LateCommand {
+    const char* name;
+    uint32_t nCode;
+    const char* szMethod;
+    int nCall;                          // the call of that command that is answered late (1 the first)
+    std::vector<uint32_t> before;       // the presses before it, each answered at once: CodeStart, CodePause
+    int nControllerAfter;               // the controller's state after the late command
+    Audience audienceAfter;             // what the viewer shows once it has caught up
+    std::vector<unsigned> messages;     // the messages shown
+};
+
+std::ostream& operator<<(std::ostream& out, const LateCommand& command) {
+    return out << command.name;
+}
+
+class LateCommandTest : public ViewerWaitTest,
+                        public ::testing::WithParamInterface<std::tuple<LateCommand, Transport>> {};
+
+TEST_P(LateCommandTest, TheControllerEndsAsTheAudienceSeesTheViewerThatCaughtUp) {
+    const auto& [command, transport] = GetParam();
+    const std::chrono::milliseconds late(4500);
+    std::optional<FakeBusViewer> busViewer;
+    std::optional<SlowViewerWindow> windowViewer;
+    std::function<Audience()> shows;
+    std::function<bool()> caughtUp;
+    std::unique_ptr<CViewerLink> link;
+    if (transport == Transport::Bus) {
+        busViewer.emplace(FakeBusViewer::Behaviour{.lateMethod = QLatin1String(command.szMethod),
+                                                   .lateCall = command.nCall,
+                                                   .lateBy = late,
+                                                   .bBusyWhileLate = true});
+        ASSERT_TRUE(busViewer->Owns());
+        link = std::make_unique<CViewerLink>(&endpoint, QDBusConnection::sessionBus());
+        ASSERT_TRUE(link->ConnectViewer());
+        shows = [&] { return busViewer->Shows(); };
+        caughtUp = [&] { return busViewer->LateAnswered(); };
+    } else {
+        windowViewer.emplace(command.nCode, command.nCall, late);
+        ASSERT_TRUE(WaitUntil([&] { return windowViewer->Owns(); }));
+        // No bus object (another name): every command takes the channel.
+        link =
+            std::make_unique<CViewerLink>(&endpoint, QDBusConnection::sessionBus(), QStringLiteral("ORVViewer.Nobody"));
+        shows = [&] { return windowViewer->Shows(); };
+        caughtUp = [&] { return windowViewer->SlowAnswered() && link->HasLink(); };
+    }
+    link->SetCallTimeout(std::chrono::milliseconds(2000));
+    link->Channel().SetSendTimeout(std::chrono::milliseconds(2000));
+    CORVControlDlg dialog(*link, QString());
+    std::vector<unsigned> messages;
+    QObject::connect(&dialog, &CORVControlDlg::MessageShown, [&](unsigned nId) { messages.push_back(nId); });
+
+    auto press = [&](uint32_t nCode) {
+        if (nCode == CodeStart)
+            dialog.OnStart();
+        else if (nCode == CodePause)
+            dialog.OnPause();
+        else
+            dialog.OnStop();
+    };
+    for (const uint32_t nCode : command.before)
+        press(nCode);
+    ASSERT_TRUE(messages.empty()) << "a command before the late one failed";
+
+    press(command.nCode);
+    EXPECT_EQ(dialog.State(), command.nControllerAfter) << "as the command returned";
+    EXPECT_EQ(messages, command.messages);
+    // The viewer catches up and runs the command, and what was sent behind it.
+    ASSERT_TRUE(WaitUntil([&] { return caughtUp() && shows() == command.audienceAfter; }, 20000))
+        << "the audience does not see what the controller says";
+    QElapsedTimer settle;
+    settle.start();
+    WaitUntil([&] { return settle.elapsed() > 500; });
+    EXPECT_EQ(shows(), command.audienceAfter);
+    EXPECT_EQ(dialog.State(), command.nControllerAfter);
+
+    // The next press of the start/pause key presents again.
+    dialog.OnHotKey(1);
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting);
+    EXPECT_TRUE(WaitUntil([&] { return shows() == Audience::Live; }));
+    dialog.OnStop();
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped);
+    EXPECT_EQ(messages, command.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothWays, LateCommandTest,
+    ::testing::Combine(
+        ::testing::Values(LateCommand{"StartFromPaused", CodeStart, "Start", 2, {CodeStart, CodePause},
+                                      CORVControlDlg::Stopped, Audience::Dark, {2011}},
+                          LateCommand{"Stop", CodeStop, "Stop", 1, {CodeStart}, CORVControlDlg::Stopped,
+                                      Audience::Dark, {}},
+                          LateCommand{"Pause", CodePause, "Pause", 1, {CodeStart}, CORVControlDlg::Paused,
+                                      Audience::Held, {}}),
+        ::testing::Values(Transport::Bus, Transport::Channel)),
+    [](const ::testing::TestParamInfo<std::tuple<LateCommand, Transport>>& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == Transport::Bus ? "OverTheBus" : "OverTheChannel");
+    });
 
 // A display change while Start waits for a busy viewer sends the monitors from inside that wait; the late Start is
 // stopped again, and Start and Stop work as before afterwards.
