@@ -374,8 +374,8 @@ private:
                 return true; // held, never answered
             const QDBusMessage reply = message.createReply(QVariant(int(ResultOk)));
             const QString member = message.member();
-            audience = AfterCommand(audience, member == QLatin1String("Start")  ? CodeStart
-                                              : member == QLatin1String("Stop") ? CodeStop
+            audience = AfterCommand(audience, member == QLatin1String("Start")   ? CodeStart
+                                              : member == QLatin1String("Stop")  ? CodeStop
                                               : member == QLatin1String("Pause") ? CodePause
                                                                                  : CodeExit);
             if (member != behaviour.lateMethod || ++nLateMethodCalls != behaviour.lateCall) {
@@ -671,46 +671,67 @@ TEST_F(ViewerWaitTest, AChannelPeerThatNeverAnswersCountsAsGoneUntilItAnswers) {
     EXPECT_EQ(window.Codes(), (std::vector<uint32_t>{CodeSetPointer, CodeReloadOptions}));
 }
 
-// The two ways to the viewer whose Start is answered late.
+// The two ways to the viewer whose command is answered late.
 enum class Transport { Bus, Channel };
+
+// A fake viewer, over the bus or by message, that answers the call nCall of one command after the time, and the link
+// to it, whose commands time out after 2 s. The viewer is busy meanwhile: what comes after that command waits.
+class LateViewer {
+public:
+    LateViewer(Transport transport, platform::MessageEndpoint& endpoint, uint32_t nCode, int nCall,
+               std::chrono::milliseconds late) {
+        if (transport == Transport::Bus) {
+            m_bus.emplace(FakeBusViewer::Behaviour{
+                .lateMethod = MethodName(nCode), .lateCall = nCall, .lateBy = late, .bBusyWhileLate = true});
+            m_pLink = std::make_unique<CViewerLink>(&endpoint, QDBusConnection::sessionBus());
+            m_bReady = m_bus->Owns() && m_pLink->ConnectViewer();
+        } else {
+            m_window.emplace(nCode, nCall, late);
+            // No bus object (another name): every command takes the channel.
+            m_pLink = std::make_unique<CViewerLink>(&endpoint, QDBusConnection::sessionBus(),
+                                                    QStringLiteral("ORVViewer.Nobody"));
+            m_bReady = WaitUntil([&] { return m_window->Owns(); });
+        }
+        m_pLink->SetCallTimeout(std::chrono::milliseconds(2000));
+        m_pLink->Channel().SetSendTimeout(std::chrono::milliseconds(2000));
+    }
+    bool Ready() const { return m_bReady; }
+    CViewerLink& Link() { return *m_pLink; }
+    Audience Shows() const { return m_bus ? m_bus->Shows() : m_window->Shows(); }
+    // The late command has been answered, and the link has heard it.
+    bool CaughtUp() { return m_bus ? m_bus->LateAnswered() : m_window->SlowAnswered() && m_pLink->HasLink(); }
+    // Whether a Stop reached the viewer after a Start.
+    bool StoppedAfterStart() {
+        std::vector<uint32_t> codes;
+        if (m_bus) {
+            for (const std::string& method : m_bus->Methods())
+                codes.push_back(method == "Start" ? CodeStart : method == "Stop" ? CodeStop : CodeExit);
+        } else {
+            codes = m_window->Codes();
+        }
+        const auto start = std::find(codes.begin(), codes.end(), uint32_t{CodeStart});
+        return std::find(start, codes.end(), uint32_t{CodeStop}) != codes.end();
+    }
+
+private:
+    static QString MethodName(uint32_t nCode) {
+        return nCode == CodeStart  ? QStringLiteral("Start")
+               : nCode == CodeStop ? QStringLiteral("Stop")
+                                   : QStringLiteral("Pause");
+    }
+    std::optional<FakeBusViewer> m_bus;
+    std::optional<SlowViewerWindow> m_window;
+    std::unique_ptr<CViewerLink> m_pLink; // ends before the fake
+    bool m_bReady = false;
+};
 
 class LateStartTest : public ViewerWaitTest, public ::testing::WithParamInterface<Transport> {};
 
 TEST_P(LateStartTest, AStartAnsweredAfterTheTimeoutIsStoppedWhenTheViewerRunsItAndTheNextStartPresents) {
-    const std::chrono::milliseconds startTakes(6000);
-    std::optional<FakeBusViewer> busViewer;
-    std::optional<SlowViewerWindow> windowViewer;
-    std::function<bool()> presenting;
-    std::function<bool()> stoppedAfterStart;
-    std::unique_ptr<CViewerLink> link;
-    if (GetParam() == Transport::Bus) {
-        busViewer.emplace(FakeBusViewer::Behaviour{
-            .lateMethod = QStringLiteral("Start"), .lateBy = startTakes, .bBusyWhileLate = true});
-        ASSERT_TRUE(busViewer->Owns());
-        link = std::make_unique<CViewerLink>(&endpoint, QDBusConnection::sessionBus());
-        ASSERT_TRUE(link->ConnectViewer());
-        presenting = [&] { return busViewer->Presenting(); };
-        stoppedAfterStart = [&] {
-            const auto methods = busViewer->Methods();
-            const auto start = std::find(methods.begin(), methods.end(), "Start");
-            return std::find(start, methods.end(), "Stop") != methods.end();
-        };
-    } else {
-        windowViewer.emplace(CodeStart, 1, startTakes);
-        ASSERT_TRUE(WaitUntil([&] { return windowViewer->Owns(); }));
-        // No bus object (another name): every command takes the channel.
-        link =
-            std::make_unique<CViewerLink>(&endpoint, QDBusConnection::sessionBus(), QStringLiteral("ORVViewer.Nobody"));
-        presenting = [&] { return windowViewer->Presenting(); };
-        stoppedAfterStart = [&] {
-            const auto codes = windowViewer->Codes();
-            const auto start = std::find(codes.begin(), codes.end(), uint32_t{CodeStart});
-            return std::find(start, codes.end(), uint32_t{CodeStop}) != codes.end();
-        };
-    }
-    link->SetCallTimeout(std::chrono::milliseconds(2000));
-    link->Channel().SetSendTimeout(std::chrono::milliseconds(2000));
-    CORVControlDlg dialog(*link, QString());
+    LateViewer viewer(GetParam(), endpoint, CodeStart, 1, std::chrono::milliseconds(6000));
+    ASSERT_TRUE(viewer.Ready());
+    auto presenting = [&] { return viewer.Shows() == Audience::Live; };
+    CORVControlDlg dialog(viewer.Link(), QString());
     std::vector<unsigned> messages;
     QObject::connect(&dialog, &CORVControlDlg::MessageShown, [&](unsigned nId) { messages.push_back(nId); });
 
@@ -719,12 +740,12 @@ TEST_P(LateStartTest, AStartAnsweredAfterTheTimeoutIsStoppedWhenTheViewerRunsItA
     EXPECT_EQ(messages, std::vector<unsigned>{2011});
     // The viewer catches up and runs the Start: the audience does not go on seeing the screen of a controller that
     // says it is stopped.
-    EXPECT_TRUE(WaitUntil([&] { return stoppedAfterStart() && !presenting(); }, 20000))
+    EXPECT_TRUE(WaitUntil([&] { return viewer.StoppedAfterStart() && !presenting(); }, 20000))
         << "the viewer presents while the controller is stopped";
     EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped);
 
     // The viewer answers again: the next Start presents, the Stop after it stops.
-    ASSERT_TRUE(WaitUntil([&] { return link->HasLink(); }));
+    ASSERT_TRUE(WaitUntil([&] { return viewer.Link().HasLink(); }));
     dialog.OnStart();
     EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting);
     EXPECT_TRUE(WaitUntil([&] { return presenting(); }));
@@ -744,12 +765,11 @@ INSTANTIATE_TEST_SUITE_P(BothWays, LateStartTest, ::testing::Values(Transport::B
 struct LateCommand {
     const char* name;
     uint32_t nCode;
-    const char* szMethod;
-    int nCall;                          // the call of that command that is answered late (1 the first)
-    std::vector<uint32_t> before;       // the presses before it, each answered at once: CodeStart, CodePause
-    int nControllerAfter;               // the controller's state after the late command
-    Audience audienceAfter;             // what the viewer shows once it has caught up
-    std::vector<unsigned> messages;     // the messages shown
+    int nCall;                      // the call of that command that is answered late (1 the first)
+    std::vector<uint32_t> before;   // the presses before it, each answered at once: CodeStart, CodePause
+    int nControllerAfter;           // the controller's state after the late command
+    Audience audienceAfter;         // what the viewer shows once it has caught up
+    std::vector<unsigned> messages; // the messages shown
 };
 
 std::ostream& operator<<(std::ostream& out, const LateCommand& command) {
@@ -761,34 +781,9 @@ class LateCommandTest : public ViewerWaitTest,
 
 TEST_P(LateCommandTest, TheControllerEndsAsTheAudienceSeesTheViewerThatCaughtUp) {
     const auto& [command, transport] = GetParam();
-    const std::chrono::milliseconds late(4500);
-    std::optional<FakeBusViewer> busViewer;
-    std::optional<SlowViewerWindow> windowViewer;
-    std::function<Audience()> shows;
-    std::function<bool()> caughtUp;
-    std::unique_ptr<CViewerLink> link;
-    if (transport == Transport::Bus) {
-        busViewer.emplace(FakeBusViewer::Behaviour{.lateMethod = QLatin1String(command.szMethod),
-                                                   .lateCall = command.nCall,
-                                                   .lateBy = late,
-                                                   .bBusyWhileLate = true});
-        ASSERT_TRUE(busViewer->Owns());
-        link = std::make_unique<CViewerLink>(&endpoint, QDBusConnection::sessionBus());
-        ASSERT_TRUE(link->ConnectViewer());
-        shows = [&] { return busViewer->Shows(); };
-        caughtUp = [&] { return busViewer->LateAnswered(); };
-    } else {
-        windowViewer.emplace(command.nCode, command.nCall, late);
-        ASSERT_TRUE(WaitUntil([&] { return windowViewer->Owns(); }));
-        // No bus object (another name): every command takes the channel.
-        link =
-            std::make_unique<CViewerLink>(&endpoint, QDBusConnection::sessionBus(), QStringLiteral("ORVViewer.Nobody"));
-        shows = [&] { return windowViewer->Shows(); };
-        caughtUp = [&] { return windowViewer->SlowAnswered() && link->HasLink(); };
-    }
-    link->SetCallTimeout(std::chrono::milliseconds(2000));
-    link->Channel().SetSendTimeout(std::chrono::milliseconds(2000));
-    CORVControlDlg dialog(*link, QString());
+    LateViewer viewer(transport, endpoint, command.nCode, command.nCall, std::chrono::milliseconds(4500));
+    ASSERT_TRUE(viewer.Ready());
+    CORVControlDlg dialog(viewer.Link(), QString());
     std::vector<unsigned> messages;
     QObject::connect(&dialog, &CORVControlDlg::MessageShown, [&](unsigned nId) { messages.push_back(nId); });
 
@@ -808,18 +803,18 @@ TEST_P(LateCommandTest, TheControllerEndsAsTheAudienceSeesTheViewerThatCaughtUp)
     EXPECT_EQ(dialog.State(), command.nControllerAfter) << "as the command returned";
     EXPECT_EQ(messages, command.messages);
     // The viewer catches up and runs the command, and what was sent behind it.
-    ASSERT_TRUE(WaitUntil([&] { return caughtUp() && shows() == command.audienceAfter; }, 20000))
+    ASSERT_TRUE(WaitUntil([&] { return viewer.CaughtUp() && viewer.Shows() == command.audienceAfter; }, 20000))
         << "the audience does not see what the controller says";
     QElapsedTimer settle;
     settle.start();
     WaitUntil([&] { return settle.elapsed() > 500; });
-    EXPECT_EQ(shows(), command.audienceAfter);
+    EXPECT_EQ(viewer.Shows(), command.audienceAfter);
     EXPECT_EQ(dialog.State(), command.nControllerAfter);
 
     // The next press of the start/pause key presents again.
     dialog.OnHotKey(1);
     EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting);
-    EXPECT_TRUE(WaitUntil([&] { return shows() == Audience::Live; }));
+    EXPECT_TRUE(WaitUntil([&] { return viewer.Shows() == Audience::Live; }));
     dialog.OnStop();
     EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped);
     EXPECT_EQ(messages, command.messages);
@@ -828,12 +823,15 @@ TEST_P(LateCommandTest, TheControllerEndsAsTheAudienceSeesTheViewerThatCaughtUp)
 INSTANTIATE_TEST_SUITE_P(
     BothWays, LateCommandTest,
     ::testing::Combine(
-        ::testing::Values(LateCommand{"StartFromPaused", CodeStart, "Start", 2, {CodeStart, CodePause},
-                                      CORVControlDlg::Stopped, Audience::Dark, {2011}},
-                          LateCommand{"Stop", CodeStop, "Stop", 1, {CodeStart}, CORVControlDlg::Stopped,
-                                      Audience::Dark, {}},
-                          LateCommand{"Pause", CodePause, "Pause", 1, {CodeStart}, CORVControlDlg::Paused,
-                                      Audience::Held, {}}),
+        ::testing::Values(LateCommand{"StartFromPaused",
+                                      CodeStart,
+                                      2,
+                                      {CodeStart, CodePause},
+                                      CORVControlDlg::Stopped,
+                                      Audience::Dark,
+                                      {2011}},
+                          LateCommand{"Stop", CodeStop, 1, {CodeStart}, CORVControlDlg::Stopped, Audience::Dark, {}},
+                          LateCommand{"Pause", CodePause, 1, {CodeStart}, CORVControlDlg::Paused, Audience::Held, {}}),
         ::testing::Values(Transport::Bus, Transport::Channel)),
     [](const ::testing::TestParamInfo<std::tuple<LateCommand, Transport>>& info) {
         return std::string(std::get<0>(info.param).name) +
