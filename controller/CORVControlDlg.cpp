@@ -320,9 +320,13 @@ void CORVControlDlg::OnStart() {
     if (m_link.Start(static_cast<int16_t>(target.GetCaptureKind()), target.GetApplicationWindow(), area.left,
                      area.top, area.right, area.bottom) != 0) {
         // A busy viewer runs the Start when it catches up: the audience would see the screen while the presenter is
-        // told it does not. It stops again right after it.
-        if (m_nState == Stopped && m_link.LastCommandUnanswered())
+        // told it does not. It stops again right after it, and a paused controller stops with it: the Start takes a
+        // new picture, so the one held is gone, and pausing behind it would hold the screen as it is then, this
+        // failure's message on it. While presenting, the Start leaves the audience as the controller says.
+        if (m_nState != Presenting && m_link.LastCommandUnanswered()) {
             m_link.StopBehind();
+            SetPresentingState(Stopped);
+        }
         ShowMessage(2011, QMessageBox::Critical);
         return;
     }
@@ -347,19 +351,23 @@ void CORVControlDlg::OnPause() {
     hide();
     Pause(100);
     const int32_t result = m_link.Pause();
+    // A busy viewer that has the Pause holds its picture when it catches up (a Pause is never refused): the
+    // controller is paused as the audience will see it, and its next Start brings the screen back.
+    const bool bLate = m_link.LastCommandUnanswered();
     Pause(100);
     show();
     SetReHide(bReHide);
     m_bPausing = false;
-    if (result == 0)
+    if (result == 0 || bLate)
         SetPresentingState(Paused);
 }
 
 void CORVControlDlg::OnStop() {
     if (m_nState == Stopped || m_link.HoldDuringCommand(this, [this] { OnStop(); }))
         return;
-    // A viewer that is gone has stopped too: the controller returns to the stopped state either way then.
-    if (m_link.Stop() == 0 || !m_link.HasLink())
+    // A viewer that is gone has stopped too, and a busy one that has the Stop stops when it catches up (a Stop is never
+    // refused): the controller returns to the stopped state in each case.
+    if (m_link.Stop() == 0 || m_link.LastCommandUnanswered() || !m_link.HasLink())
         SetPresentingState(Stopped);
 }
 

@@ -16,8 +16,11 @@
 // A command never freezes the window: while it waits for the answer, over either path, the event loop turns
 // (painting, the window manager's pings; input, hot keys, timers and messages are held until the answer). What the
 // link would report meanwhile (Stopped, ZoomChanged, the event message, the viewer's end) is held too and reported
-// after the command has ended, once each, from the event loop; so is what the owner gives HoldDuringCommand. So no
-// command starts inside another.
+// after the command has ended, once each, from the event loop; so is what the owner gives HoldDuringCommand. So the
+// owner's commands do not start inside one another, with one exception: a display change reaches the owner during the
+// wait, and the monitors it sends then (SwitchtoMonitor) start inside the command that waits. Over the bus that call is
+// made and waited for inside the other's wait (the other's outcome is its own, whatever the inner call left); over the
+// channel it is refused, since the endpoint waits already.
 //
 // A peer that owns the viewer's name and has never answered (CreateInstance without answer within the call
 // timeout) counts as refusing the bus: its name is never called again (until another program owns it), and the

@@ -122,7 +122,11 @@ MessageEndpoint::~MessageEndpoint() {
     m_pending.clear();
     if (m_connection) {
         xcb_destroy_window(m_connection, m_window); // gives up the selections it owns
-        xcb_flush(m_connection);
+        // A round trip before the connection closes: the server has then handled all this endpoint sent, the last
+        // acknowledgement and posts too. A server that sees the connection hang up before it has read them drops
+        // them, and a program that ends right after its handler (Exit) hangs up at once.
+        if (!xcb_connection_has_error(m_connection))
+            std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
         xcb_disconnect(m_connection);
     }
 }

@@ -12,6 +12,9 @@
 //   across the receiver's whole handling. A send that is not acknowledged within the timeout returns nothing; its
 //   late acknowledgement is recognised by its sequence number, never taken for another send's, and only tells the
 //   late-answer handler that the receiver answers again.
+// - Destroying an endpoint waits until the X server has handled everything it sent (a round trip), so that a program
+//   may end right after its last acknowledgement or post: the server drops what it has not read yet from a connection
+//   that hung up.
 //
 // Wire format (ClientMessage, format 32, five 32-bit fields):
 //   message:         type = message id; [0] wparam, [1] lparam, [2] sequence (0 for a post), [3] reply window (0 for

@@ -45,8 +45,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -273,17 +275,32 @@ TEST_F(ViewerLinkTest, AStartWhilePresentingTheSameTargetSendsThePointerStartAnd
     EXPECT_EQ(received(), sentByStart(2));
 }
 
+// What a fake viewer shows the audience: nothing (stopped), the live screen (a Start taken) or a held picture (a Pause
+// taken while live).
+enum class Audience { Dark, Live, Held };
+
+Audience AfterCommand(Audience now, uint32_t nCode) {
+    if (nCode == CodeStart)
+        return Audience::Live;
+    if (nCode == CodeStop)
+        return Audience::Dark;
+    if (nCode == CodePause && now == Audience::Live)
+        return Audience::Held;
+    return now;
+}
+
 // A program that owns the viewer's bus name, with a bus connection and a thread of its own, as another program would.
-// It answers the class factory's CreateInstance or not; it answers the object's methods at once, never, or the first
-// call of one of them late, and may send the object's Stopped signal a while after that one arrived; it can give its
+// It answers the class factory's CreateInstance or not; it answers the object's methods at once, never, or one call
+// of one of them late, and may send the object's Stopped signal a while after that one arrived; it can give its
 // name up. It keeps the methods that reached it and notes one that came while another was still unanswered, and
-// whether it presents (a Start taken, no Stop since).
+// what it shows the audience.
 class FakeBusViewer {
 public:
     struct Behaviour {
         bool bAnswerCreate = true;
         bool bAnswerMethods = true;
-        QString lateMethod{}; // its first call answered after lateBy, the other calls at once
+        QString lateMethod{}; // its call number lateCall answered after lateBy, the other calls at once
+        int lateCall = 1;
         std::chrono::milliseconds lateBy{0};
         std::chrono::milliseconds stoppedAfter{-1}; // the late method sends Stopped after this, when not negative
         // The late method holds the fake's thread meanwhile, as a viewer busy on its own: what comes after it waits.
@@ -313,7 +330,9 @@ public:
         return m_object.methods;
     }
     bool Overlapped() const { return m_object.bOverlapped; }
-    bool Presenting() const { return m_object.bPresenting; }
+    bool Presenting() const { return m_object.audience == Audience::Live; }
+    Audience Shows() const { return m_object.audience; }
+    bool LateAnswered() const { return m_object.bLateAnswered; }
     void GiveUpName() { m_connection.unregisterService(kService); }
     void SendStopped() { m_object.SendStopped(); }
 
@@ -326,8 +345,9 @@ private:
         std::atomic<int> nCalls{0};
         std::atomic<int> nUnanswered{0};
         std::atomic<bool> bOverlapped{false};
-        std::atomic<bool> bPresenting{false};
-        bool bLateDone = false;
+        std::atomic<Audience> audience{Audience::Dark};
+        std::atomic<bool> bLateAnswered{false};
+        int nLateMethodCalls = 0; // the fake's thread only
         std::mutex mutex;
         std::vector<std::string> methods;
 
@@ -353,17 +373,19 @@ private:
             if (!behaviour.bAnswerMethods)
                 return true; // held, never answered
             const QDBusMessage reply = message.createReply(QVariant(int(ResultOk)));
-            const bool bStart = message.member() == QLatin1String("Start");
-            if (bStart || message.member() == QLatin1String("Stop"))
-                bPresenting = bStart;
-            if (message.member() != behaviour.lateMethod || bLateDone) {
+            const QString member = message.member();
+            audience = AfterCommand(audience, member == QLatin1String("Start")   ? CodeStart
+                                              : member == QLatin1String("Stop")  ? CodeStop
+                                              : member == QLatin1String("Pause") ? CodePause
+                                                                                 : CodeExit);
+            if (member != behaviour.lateMethod || ++nLateMethodCalls != behaviour.lateCall) {
                 pConnection->send(reply);
                 return true;
             }
-            bLateDone = true;
             if (behaviour.bBusyWhileLate) {
                 std::this_thread::sleep_for(behaviour.lateBy);
                 pConnection->send(reply);
+                bLateAnswered = true;
                 return true;
             }
             ++nUnanswered;
@@ -372,6 +394,7 @@ private:
             QTimer::singleShot(behaviour.lateBy, [this, reply] {
                 --nUnanswered;
                 pConnection->send(reply);
+                bLateAnswered = true;
             });
             return true;
         }
@@ -448,23 +471,29 @@ private:
     }};
 };
 
-// A viewer by message on a thread of its own that answers every command at once with 0, except the first Start: it
-// stands in that one for a while before it answers (and presents). It keeps whether it presents (Start answered, no
-// Stop since) and the codes that reached it.
-class SlowStartViewerWindow {
+// A viewer by message on a thread of its own that answers every command at once with 0, except one: the call number
+// nSlowCall of the slow code, in which it stands for a while before it runs it and answers. It keeps what it shows
+// the audience and the codes that reached it.
+class SlowViewerWindow {
 public:
-    explicit SlowStartViewerWindow(std::chrono::milliseconds startTakes) : m_startTakes(startTakes) {}
+    SlowViewerWindow(uint32_t nSlowCode, int nSlowCall, std::chrono::milliseconds takes)
+        : m_nSlowCode(nSlowCode), m_nSlowCall(nSlowCall), m_takes(takes) {}
     bool Owns() const { return m_window.Owns(); }
-    bool Presenting() const { return m_bPresenting; }
+    bool Presenting() const { return m_audience == Audience::Live; }
+    Audience Shows() const { return m_audience; }
+    bool SlowAnswered() const { return m_bSlowAnswered; }
     std::vector<uint32_t> Codes() {
         const std::lock_guard lock(m_mutex);
         return m_codes;
     }
 
 private:
-    const std::chrono::milliseconds m_startTakes;
-    std::atomic<bool> m_bPresenting{false};
-    bool m_bSlowStartDone = false; // the window's thread only
+    const uint32_t m_nSlowCode;
+    const int m_nSlowCall;
+    const std::chrono::milliseconds m_takes;
+    std::atomic<Audience> m_audience{Audience::Dark};
+    std::atomic<bool> m_bSlowAnswered{false};
+    int m_nSlowCodeCalls = 0; // the window's thread only
     std::mutex m_mutex;
     std::vector<uint32_t> m_codes;
     ViewerWindowThread m_window{[this](const platform::Message& m) {
@@ -472,12 +501,12 @@ private:
             const std::lock_guard lock(m_mutex);
             m_codes.push_back(m.wparam);
         }
-        if (m.wparam == CodeStart && !m_bSlowStartDone) {
-            m_bSlowStartDone = true;
-            std::this_thread::sleep_for(m_startTakes);
-        }
-        if (m.wparam == CodeStart || m.wparam == CodeStop)
-            m_bPresenting = m.wparam == CodeStart;
+        const bool bSlow = m.wparam == m_nSlowCode && ++m_nSlowCodeCalls == m_nSlowCall;
+        if (bSlow)
+            std::this_thread::sleep_for(m_takes);
+        m_audience = AfterCommand(m_audience, m.wparam);
+        if (bSlow)
+            m_bSlowAnswered = true; // answered when the handler returns, right after this
         return int64_t{ResultOk};
     }};
 };
@@ -642,46 +671,67 @@ TEST_F(ViewerWaitTest, AChannelPeerThatNeverAnswersCountsAsGoneUntilItAnswers) {
     EXPECT_EQ(window.Codes(), (std::vector<uint32_t>{CodeSetPointer, CodeReloadOptions}));
 }
 
-// The two ways to the viewer whose Start is answered late.
+// The two ways to the viewer whose command is answered late.
 enum class Transport { Bus, Channel };
+
+// A fake viewer, over the bus or by message, that answers the call nCall of one command after the time, and the link
+// to it, whose commands time out after 2 s. The viewer is busy meanwhile: what comes after that command waits.
+class LateViewer {
+public:
+    LateViewer(Transport transport, platform::MessageEndpoint& endpoint, uint32_t nCode, int nCall,
+               std::chrono::milliseconds late) {
+        if (transport == Transport::Bus) {
+            m_bus.emplace(FakeBusViewer::Behaviour{
+                .lateMethod = MethodName(nCode), .lateCall = nCall, .lateBy = late, .bBusyWhileLate = true});
+            m_pLink = std::make_unique<CViewerLink>(&endpoint, QDBusConnection::sessionBus());
+            m_bReady = m_bus->Owns() && m_pLink->ConnectViewer();
+        } else {
+            m_window.emplace(nCode, nCall, late);
+            // No bus object (another name): every command takes the channel.
+            m_pLink = std::make_unique<CViewerLink>(&endpoint, QDBusConnection::sessionBus(),
+                                                    QStringLiteral("ORVViewer.Nobody"));
+            m_bReady = WaitUntil([&] { return m_window->Owns(); });
+        }
+        m_pLink->SetCallTimeout(std::chrono::milliseconds(2000));
+        m_pLink->Channel().SetSendTimeout(std::chrono::milliseconds(2000));
+    }
+    bool Ready() const { return m_bReady; }
+    CViewerLink& Link() { return *m_pLink; }
+    Audience Shows() const { return m_bus ? m_bus->Shows() : m_window->Shows(); }
+    // The late command has been answered, and the link has heard it.
+    bool CaughtUp() { return m_bus ? m_bus->LateAnswered() : m_window->SlowAnswered() && m_pLink->HasLink(); }
+    // Whether a Stop reached the viewer after a Start.
+    bool StoppedAfterStart() {
+        std::vector<uint32_t> codes;
+        if (m_bus) {
+            for (const std::string& method : m_bus->Methods())
+                codes.push_back(method == "Start" ? CodeStart : method == "Stop" ? CodeStop : CodeExit);
+        } else {
+            codes = m_window->Codes();
+        }
+        const auto start = std::find(codes.begin(), codes.end(), uint32_t{CodeStart});
+        return std::find(start, codes.end(), uint32_t{CodeStop}) != codes.end();
+    }
+
+private:
+    static QString MethodName(uint32_t nCode) {
+        return nCode == CodeStart  ? QStringLiteral("Start")
+               : nCode == CodeStop ? QStringLiteral("Stop")
+                                   : QStringLiteral("Pause");
+    }
+    std::optional<FakeBusViewer> m_bus;
+    std::optional<SlowViewerWindow> m_window;
+    std::unique_ptr<CViewerLink> m_pLink; // ends before the fake
+    bool m_bReady = false;
+};
 
 class LateStartTest : public ViewerWaitTest, public ::testing::WithParamInterface<Transport> {};
 
 TEST_P(LateStartTest, AStartAnsweredAfterTheTimeoutIsStoppedWhenTheViewerRunsItAndTheNextStartPresents) {
-    const std::chrono::milliseconds startTakes(6000);
-    std::optional<FakeBusViewer> busViewer;
-    std::optional<SlowStartViewerWindow> windowViewer;
-    std::function<bool()> presenting;
-    std::function<bool()> stoppedAfterStart;
-    std::unique_ptr<CViewerLink> link;
-    if (GetParam() == Transport::Bus) {
-        busViewer.emplace(FakeBusViewer::Behaviour{
-            .lateMethod = QStringLiteral("Start"), .lateBy = startTakes, .bBusyWhileLate = true});
-        ASSERT_TRUE(busViewer->Owns());
-        link = std::make_unique<CViewerLink>(&endpoint, QDBusConnection::sessionBus());
-        ASSERT_TRUE(link->ConnectViewer());
-        presenting = [&] { return busViewer->Presenting(); };
-        stoppedAfterStart = [&] {
-            const auto methods = busViewer->Methods();
-            const auto start = std::find(methods.begin(), methods.end(), "Start");
-            return std::find(start, methods.end(), "Stop") != methods.end();
-        };
-    } else {
-        windowViewer.emplace(startTakes);
-        ASSERT_TRUE(WaitUntil([&] { return windowViewer->Owns(); }));
-        // No bus object (another name): every command takes the channel.
-        link =
-            std::make_unique<CViewerLink>(&endpoint, QDBusConnection::sessionBus(), QStringLiteral("ORVViewer.Nobody"));
-        presenting = [&] { return windowViewer->Presenting(); };
-        stoppedAfterStart = [&] {
-            const auto codes = windowViewer->Codes();
-            const auto start = std::find(codes.begin(), codes.end(), uint32_t{CodeStart});
-            return std::find(start, codes.end(), uint32_t{CodeStop}) != codes.end();
-        };
-    }
-    link->SetCallTimeout(std::chrono::milliseconds(2000));
-    link->Channel().SetSendTimeout(std::chrono::milliseconds(2000));
-    CORVControlDlg dialog(*link, QString());
+    LateViewer viewer(GetParam(), endpoint, CodeStart, 1, std::chrono::milliseconds(6000));
+    ASSERT_TRUE(viewer.Ready());
+    auto presenting = [&] { return viewer.Shows() == Audience::Live; };
+    CORVControlDlg dialog(viewer.Link(), QString());
     std::vector<unsigned> messages;
     QObject::connect(&dialog, &CORVControlDlg::MessageShown, [&](unsigned nId) { messages.push_back(nId); });
 
@@ -690,12 +740,12 @@ TEST_P(LateStartTest, AStartAnsweredAfterTheTimeoutIsStoppedWhenTheViewerRunsItA
     EXPECT_EQ(messages, std::vector<unsigned>{2011});
     // The viewer catches up and runs the Start: the audience does not go on seeing the screen of a controller that
     // says it is stopped.
-    EXPECT_TRUE(WaitUntil([&] { return stoppedAfterStart() && !presenting(); }, 20000))
+    EXPECT_TRUE(WaitUntil([&] { return viewer.StoppedAfterStart() && !presenting(); }, 20000))
         << "the viewer presents while the controller is stopped";
     EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped);
 
     // The viewer answers again: the next Start presents, the Stop after it stops.
-    ASSERT_TRUE(WaitUntil([&] { return link->HasLink(); }));
+    ASSERT_TRUE(WaitUntil([&] { return viewer.Link().HasLink(); }));
     dialog.OnStart();
     EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting);
     EXPECT_TRUE(WaitUntil([&] { return presenting(); }));
@@ -709,6 +759,84 @@ INSTANTIATE_TEST_SUITE_P(BothWays, LateStartTest, ::testing::Values(Transport::B
                          [](const ::testing::TestParamInfo<Transport>& info) {
                              return info.param == Transport::Bus ? "Bus" : "Channel";
                          });
+
+// A command the viewer answers after the timeout, from the state the controller is in before it: the controller ends
+// as the audience sees the viewer once it has caught up, and the next press of the start/pause key presents again.
+struct LateCommand {
+    const char* name;
+    uint32_t nCode;
+    int nCall;                      // the call of that command that is answered late (1 the first)
+    std::vector<uint32_t> before;   // the presses before it, each answered at once: CodeStart, CodePause
+    int nControllerAfter;           // the controller's state after the late command
+    Audience audienceAfter;         // what the viewer shows once it has caught up
+    std::vector<unsigned> messages; // the messages shown
+};
+
+std::ostream& operator<<(std::ostream& out, const LateCommand& command) {
+    return out << command.name;
+}
+
+class LateCommandTest : public ViewerWaitTest,
+                        public ::testing::WithParamInterface<std::tuple<LateCommand, Transport>> {};
+
+TEST_P(LateCommandTest, TheControllerEndsAsTheAudienceSeesTheViewerThatCaughtUp) {
+    const auto& [command, transport] = GetParam();
+    LateViewer viewer(transport, endpoint, command.nCode, command.nCall, std::chrono::milliseconds(4500));
+    ASSERT_TRUE(viewer.Ready());
+    CORVControlDlg dialog(viewer.Link(), QString());
+    std::vector<unsigned> messages;
+    QObject::connect(&dialog, &CORVControlDlg::MessageShown, [&](unsigned nId) { messages.push_back(nId); });
+
+    auto press = [&](uint32_t nCode) {
+        if (nCode == CodeStart)
+            dialog.OnStart();
+        else if (nCode == CodePause)
+            dialog.OnPause();
+        else
+            dialog.OnStop();
+    };
+    for (const uint32_t nCode : command.before)
+        press(nCode);
+    ASSERT_TRUE(messages.empty()) << "a command before the late one failed";
+
+    press(command.nCode);
+    EXPECT_EQ(dialog.State(), command.nControllerAfter) << "as the command returned";
+    EXPECT_EQ(messages, command.messages);
+    // The viewer catches up and runs the command, and what was sent behind it.
+    ASSERT_TRUE(WaitUntil([&] { return viewer.CaughtUp() && viewer.Shows() == command.audienceAfter; }, 20000))
+        << "the audience does not see what the controller says";
+    QElapsedTimer settle;
+    settle.start();
+    WaitUntil([&] { return settle.elapsed() > 500; });
+    EXPECT_EQ(viewer.Shows(), command.audienceAfter);
+    EXPECT_EQ(dialog.State(), command.nControllerAfter);
+
+    // The next press of the start/pause key presents again.
+    dialog.OnHotKey(1);
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting);
+    EXPECT_TRUE(WaitUntil([&] { return viewer.Shows() == Audience::Live; }));
+    dialog.OnStop();
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped);
+    EXPECT_EQ(messages, command.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothWays, LateCommandTest,
+    ::testing::Combine(
+        ::testing::Values(LateCommand{"StartFromPaused",
+                                      CodeStart,
+                                      2,
+                                      {CodeStart, CodePause},
+                                      CORVControlDlg::Stopped,
+                                      Audience::Dark,
+                                      {2011}},
+                          LateCommand{"Stop", CodeStop, 1, {CodeStart}, CORVControlDlg::Stopped, Audience::Dark, {}},
+                          LateCommand{"Pause", CodePause, 1, {CodeStart}, CORVControlDlg::Paused, Audience::Held, {}}),
+        ::testing::Values(Transport::Bus, Transport::Channel)),
+    [](const ::testing::TestParamInfo<std::tuple<LateCommand, Transport>>& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == Transport::Bus ? "OverTheBus" : "OverTheChannel");
+    });
 
 // A display change while Start waits for a busy viewer sends the monitors from inside that wait; the late Start is
 // stopped again, and Start and Stop work as before afterwards.

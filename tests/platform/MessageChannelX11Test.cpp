@@ -1,6 +1,6 @@
 // The message transport on the test display: registered messages as atoms, a send answered with the receiver's
-// result, a post, finding an endpoint through the selection of its class, and what happens to sends nobody answers
-// and to messages nobody registered a handler for.
+// result, a post, finding an endpoint through the selection of its class, what happens to sends nobody answers and to
+// messages nobody registered a handler for, and that the answer of a receiver that ends at once arrives.
 //
 // An endpoint answers only while its thread runs its event loop, so the answering peer lives in a thread of its own
 // (its own connection; to the X server it is just another client). An endpoint on the test's thread, which the test
@@ -8,12 +8,17 @@
 #include "platform/MessageChannel.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
 #include "support/WaitUntil.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -132,6 +137,59 @@ TEST_F(MessageChannel, SendReturnsTheReceiversResultAndPostArrives) {
     EXPECT_EQ(posted.lparam, 8u);
     EXPECT_FALSE(posted.sent);
     EXPECT_EQ(posted.sender, 0u);
+}
+
+// A receiver whose endpoint ends right after its handler, as a program told to exit does, while the X server listens
+// to one other client alone (a grab, as a busy server that has not read the receiver's answer yet): the answer arrives
+// once the server listens to everyone again. A connection that hung up first would have its answer dropped.
+TEST_F(MessageChannel, TheAnswerOfAnEndpointThatEndsRightAfterItsHandlerArrives) {
+    struct Grabber {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        ~Grabber() { xcb_disconnect(c); } // ends the grab in any case
+        void Grab(bool bGrab) {
+            if (bGrab)
+                xcb_grab_server(c);
+            else
+                xcb_ungrab_server(c);
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        }
+    } grabber;
+    ASSERT_EQ(xcb_connection_has_error(grabber.c), 0);
+    std::atomic<WindowId> window{0};
+    std::atomic<bool> grabbed{false};
+    QThread thread;
+    QObject::connect(&thread, &QThread::started, [&] {
+        auto* receiver = new MessageEndpoint;
+        receiver->SetHandler(m_command, [&, receiver](const Message&) -> std::int64_t {
+            grabber.Grab(true);
+            grabbed = true;
+            QMetaObject::invokeMethod(
+                receiver, [receiver] { delete receiver; }, Qt::QueuedConnection);
+            return 42;
+        });
+        window = receiver->IsValid() ? receiver->Window() : 0;
+    });
+    thread.start();
+    ASSERT_TRUE(WaitUntil([&] { return window != 0; }));
+
+    QElapsedTimer sinceGrab;
+    bool bUngrabbed = false;
+    const auto result = m_sender.Send(window, m_command, 1, 2, 5s, [&] {
+        if (!grabbed || bUngrabbed)
+            return;
+        if (!sinceGrab.isValid())
+            sinceGrab.start();
+        // The receiver's endpoint has ended meanwhile, unless it waits for the server.
+        if (sinceGrab.elapsed() > 500) {
+            grabber.Grab(false);
+            bUngrabbed = true;
+        }
+    });
+    thread.quit();
+    thread.wait();
+    EXPECT_TRUE(bUngrabbed);
+    ASSERT_TRUE(result.has_value()) << "the answer was lost";
+    EXPECT_EQ(*result, 42);
 }
 
 TEST_F(MessageChannel, AWatchedWindowTellsOnceWhenItsClientEnds) {
