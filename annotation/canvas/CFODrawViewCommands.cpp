@@ -12,8 +12,6 @@
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FO_VALUE.h"
 
-#include <QTextDocument>
-
 void CFODrawView::RegisterEditCommands() {
     m_router.Add(
         FOCommand::EditUndo, [this]() { OnEditUndo(); }, [this](CFOCmdUI& ui) { OnUpdateEditUndo(ui); });
@@ -49,8 +47,8 @@ void CFODrawView::PostCommand(int nId) {
 void CFODrawView::OnEditUndo() {
     if (m_editShape && m_editor) {
         // While the editor is open, undo takes back its typing, and nothing else.
-        if (m_editor->document()->isUndoAvailable())
-            m_editor->undo();
+        if (m_editor->CanUndo())
+            m_editor->Undo();
         return;
     }
     if (m_currentModel)

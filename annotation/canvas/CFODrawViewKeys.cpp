@@ -5,7 +5,8 @@
 //   (PreTranslateMessage): the Ctrl+letter and Alt+Backspace shortcuts become posted commands, which pass their update
 //   handlers like menu commands. The filter also takes the shortcut-override query for those keys, so that a frame's
 //   action with the same shortcut does not fire as well. A shortcut whose command no router handles is left to the
-//   control that has the focus (the editor keeps its own clipboard keys).
+//   control that has the focus (the editor keeps its own clipboard keys). In the editor Ctrl+Shift+Z is its own
+//   redo of the typing, which Ctrl+Z (Undo) takes back.
 // - Keys that reach the view are always taken: the view's window passes no key on to its parents. Keys the editor
 //   leaves unhandled stop at the view too; the view's key handler never sees the editor's keys.
 // - Auto-repeat sends a release before every repeated press; those releases are dropped.
@@ -70,6 +71,14 @@ int ShortcutCommand(const QKeyEvent& e) {
     }
 }
 
+bool IsEditorRedoKey(const QEvent* e) {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(e);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return key->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
 uint32_t MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     uint32_t flags = 0;
     if (buttons & Qt::LeftButton)
@@ -127,6 +136,9 @@ bool CFODrawView::eventFilter(QObject* pWatched, QEvent* e) {
     const bool own =
         pWatched == this || pWatched == window || (m_editorFilterTarget && pWatched == m_editorFilterTarget);
     if (!own)
+        return QAbstractScrollArea::eventFilter(pWatched, e);
+    // In the open text box Ctrl+Shift+Z is the box's own redo of its typing, not the view's Undo.
+    if (pWatched == m_editorFilterTarget && IsEditorRedoKey(e))
         return QAbstractScrollArea::eventFilter(pWatched, e);
     if (PreTranslateMessage(e))
         return true;

@@ -6,9 +6,11 @@
 #include "platform/DeviceContext.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -81,7 +84,9 @@ CFOTextEdit::CFOTextEdit(CFODrawShape* pOwner, QWidget* pParent) : QTextEdit(pPa
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(false);
-    setUndoRedoEnabled(true);
+    // The editor keeps the history of its text itself (Undo, Redo): the document's own would take the layout's
+    // format changes as steps.
+    setUndoRedoEnabled(false);
     document()->setDocumentMargin(0);
     // The background is the shape's fill brush, painted under the text (paintEvent); none by default, so the view
     // shows through. The palette's background is never painted.
@@ -92,6 +97,7 @@ CFOTextEdit::CFOTextEdit(CFODrawShape* pOwner, QWidget* pParent) : QTextEdit(pPa
     setPalette(pal);
     SetEditStyle(m_nStyle);
 
+    connect(document(), &QTextDocument::contentsChange, this, [this](int pos, int, int) { RecordChange(pos); });
     connect(this, &QTextEdit::textChanged, this, [this]() {
         if (m_pOwner && m_textChanged)
             m_textChanged();
@@ -139,6 +145,8 @@ void CFOTextEdit::SetLook(const FOTextEditorLook& look) {
     m_background = look.background;
     m_crBack = look.crBack;
     m_crFore = look.crFore;
+    // Typing after a new look is a step of its own.
+    m_bJoining = false;
     viewport()->update();
 }
 
@@ -254,6 +262,7 @@ void CFOTextEdit::SetEditStyle(int nStyle) {
         setLineWrapMode(QTextEdit::WidgetWidth);
         setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
+    m_bJoining = false;
 }
 
 void CFOTextEdit::SetWindowText(const QString& text) {
@@ -262,6 +271,7 @@ void CFOTextEdit::SetWindowText(const QString& text) {
     ApplyTextMargins();
     // New blocks keep the editor's alignment.
     SetEditStyle(m_nStyle);
+    ResetHistory();
 }
 
 QString CFOTextEdit::GetWindowText() const {
@@ -362,6 +372,120 @@ bool CFOTextEdit::CanInsertText(const QString&) const {
 
 void CFOTextEdit::DeleteSelection() {
     textCursor().removeSelectedText();
+}
+
+void CFOTextEdit::ResetHistory() {
+    m_undo.clear();
+    m_redo.clear();
+    m_recorded = document()->toRawText();
+    m_bJoining = false;
+}
+
+void CFOTextEdit::RecordChange(int pos) {
+    if (m_bReplaying)
+        return;
+    const QString now = document()->toRawText();
+    if (now == m_recorded)
+        return; // the layout changed, not the text
+    // The changed stretch: from the change's start (or the first character that differs, when that comes first) to
+    // the end of what both texts still share.
+    const qsizetype oldSize = m_recorded.size();
+    const qsizetype newSize = now.size();
+    const qsizetype prefixLimit = std::min({oldSize, newSize, static_cast<qsizetype>(std::max(pos, 0))});
+    qsizetype start = 0;
+    while (start < prefixLimit && m_recorded[start] == now[start])
+        ++start;
+    qsizetype tail = 0;
+    while (tail < oldSize - start && tail < newSize - start && m_recorded[oldSize - 1 - tail] == now[newSize - 1 - tail])
+        ++tail;
+    TextStep step{static_cast<int>(start), m_recorded.mid(start, oldSize - start - tail),
+                  now.mid(start, newSize - start - tail)};
+    m_recorded = now;
+    m_redo.clear();
+    if (m_bJoining && !m_undo.empty() && JoinLastStep(step))
+        return;
+    m_undo.push_back(std::move(step));
+    m_bJoining = true;
+}
+
+bool CFOTextEdit::JoinLastStep(const TextStep& step) {
+    TextStep& last = m_undo.back();
+    // Typing on at the end of the last insertion.
+    if (step.removed.isEmpty() && !step.added.isEmpty() && !last.added.isEmpty() &&
+        step.pos == last.pos + last.added.size()) {
+        last.added += step.added;
+        return true;
+    }
+    if (!step.added.isEmpty() || step.removed.isEmpty() || !last.added.isEmpty() || last.removed.isEmpty())
+        return false;
+    // Backspace on before the last removal.
+    if (step.pos + step.removed.size() == last.pos) {
+        last.pos = step.pos;
+        last.removed.prepend(step.removed);
+        return true;
+    }
+    // Delete on at the same place.
+    if (step.pos == last.pos) {
+        last.removed += step.removed;
+        return true;
+    }
+    return false;
+}
+
+void CFOTextEdit::ReplaceRange(int pos, int length, const QString& text) {
+    m_bReplaying = true;
+    QTextCursor cursor(document());
+    cursor.setPosition(pos);
+    cursor.setPosition(pos + length, QTextCursor::KeepAnchor);
+    if (text.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(text);
+    m_bReplaying = false;
+    m_recorded = document()->toRawText();
+    m_bJoining = false;
+}
+
+bool CFOTextEdit::Undo() {
+    return Replay(m_undo, m_redo, true);
+}
+
+bool CFOTextEdit::Redo() {
+    return Replay(m_redo, m_undo, false);
+}
+
+bool CFOTextEdit::Replay(std::vector<TextStep>& from, std::vector<TextStep>& to, bool bBack) {
+    if (from.empty())
+        return false;
+    TextStep step = std::move(from.back());
+    from.pop_back();
+    const QString& shown = bBack ? step.added : step.removed;
+    const QString& restored = bBack ? step.removed : step.added;
+    ReplaceRange(step.pos, static_cast<int>(shown.size()), restored);
+    // Back: what comes back is selected. Forward: the caret after it.
+    const int end = step.pos + static_cast<int>(restored.size());
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(bBack ? step.pos : end);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    to.push_back(std::move(step));
+    return true;
+}
+
+void CFOTextEdit::contextMenuEvent(QContextMenuEvent* e) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(e->pos()));
+    if (!menu)
+        return;
+    for (QAction* action : menu->actions()) {
+        const bool undo = action->objectName() == QLatin1String("edit-undo");
+        if (!undo && action->objectName() != QLatin1String("edit-redo"))
+            continue;
+        action->disconnect();
+        action->setEnabled(undo ? CanUndo() : CanRedo());
+        connect(action, &QAction::triggered, this, [this, undo]() { undo ? Undo() : Redo(); });
+    }
+    menu->exec(e->globalPos());
 }
 
 bool CFOTextEdit::Refresh() {
@@ -577,6 +701,12 @@ void CFOTextEdit::keyPressEvent(QKeyEvent* e) {
             QTextEdit::keyPressEvent(e);
             return;
         }
+    }
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_Z) {
+        // The box's redo of its typing (Ctrl+Z, the view's Undo, takes it back).
+        Redo();
+        e->accept();
+        return;
     }
     if (mods == Qt::ShiftModifier && key == Qt::Key_Insert) {
         Paste();

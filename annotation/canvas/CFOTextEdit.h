@@ -18,6 +18,11 @@
 //   part of the text.
 // - Copy puts the selected text on the clipboard; Cut copies it and then removes it. Nothing selected leaves the
 //   clipboard and the text alone.
+// - Undo and redo: the editor keeps its own history of the changes to its text, and only of those. The layout it
+//   lays over the text (line spacing, margins, alignment, font) is set again at every placing and after every Font
+//   bar change; none of it is a step, so it never stands between the typing and Ctrl+Z, nor clears what was undone.
+//   A run of typing (characters typed one after the other, or Backspace or Delete held) is one step. The document's
+//   own undo stays off.
 #pragma once
 
 #include "annotation/shapes/CFOViewServices.h"
@@ -26,6 +31,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <vector>
 
 class CFODrawShape;
 class QMimeData;
@@ -115,6 +121,13 @@ public:
     virtual bool FilterChar(const QKeyEvent& event);
     // Removes the selected text (the view's Delete command while editing).
     void DeleteSelection();
+    // The history of the text: whether a change can be taken back or made again.
+    bool CanUndo() const { return !m_undo.empty(); }
+    bool CanRedo() const { return !m_redo.empty(); }
+    // Takes back the last change of the text; what it had replaced comes back selected. False when there is none.
+    bool Undo();
+    // Makes the last change taken back again, the caret after it. False when there is none.
+    bool Redo();
     // Paints the whole control again with the selection kept, the caret scrolled into view and the focus set; false
     // while a refresh is under way or without a window. Key releases (but Shift, End, Home, Up and Down), the focus,
     // showing and a mouse press refresh.
@@ -131,6 +144,8 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // The edit control's menu, its Undo and Redo working on the editor's history.
+    void contextMenuEvent(QContextMenuEvent* e) override;
     // Paints the background brush under the text.
     void paintEvent(QPaintEvent* e) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -151,6 +166,23 @@ private:
     // Gives the document the margins that lay its text out in the text rectangle of the last move.
     void ApplyTextMargins();
 
+    // One change of the text: at pos (in document positions), removed gave way to added.
+    struct TextStep {
+        int pos = 0;
+        QString removed;
+        QString added;
+    };
+    // Records the document's change that began at pos as a step, unless the text is as it was (a layout change).
+    void RecordChange(int pos);
+    // Joins the step to the last one when it goes on the same run of typing or deleting.
+    bool JoinLastStep(const TextStep& step);
+    // Takes the newest step of one stack back (bBack) or makes it again, and puts it on the other.
+    bool Replay(std::vector<TextStep>& from, std::vector<TextStep>& to, bool bBack);
+    // Replaces length characters at pos with the text, outside the history.
+    void ReplaceRange(int pos, int length, const QString& text);
+    // Empties the history: the text shown now is where it starts.
+    void ResetHistory();
+
     CFODrawShape* m_pOwner;
     // The background of the look; the null brush paints nothing.
     platform::Brush m_background = platform::Brush::Null();
@@ -170,4 +202,12 @@ private:
     bool m_bInserting = false;
     bool m_bRefreshing = false;
     bool m_bClosed = false;
+    std::vector<TextStep> m_undo;
+    std::vector<TextStep> m_redo;
+    // The document's text as the history last saw it.
+    QString m_recorded;
+    // The last step may take the next change of the same run.
+    bool m_bJoining = false;
+    // An undo or redo is changing the text.
+    bool m_bReplaying = false;
 };

@@ -1,5 +1,6 @@
 // The in-place text editor as the drawing view runs it: opened over the shape in the zoomed, scrolled view, ended by
-// Enter through the view, a changed text stored as one undo step.
+// Enter through the view, a changed text stored as one undo step; while it is open, Ctrl+Z steps back through its
+// typing and Ctrl+Shift+Z forward again, after Font bar changes and repaints too, and the model's history stays.
 #include "ViewTestSupport.h"
 
 #include "annotation/canvas/CFOTextEdit.h"
@@ -11,14 +12,21 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using platform::Point;
 using platform::Rect;
 
 namespace {
 
-void Key(QWidget* w, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(w, &press);
+}
+
+void Type(QWidget* w, const QString& text) {
+    for (QChar c : text)
+        Key(w, c.toUpper().unicode(), Qt::NoModifier, QString(c));
 }
 
 class InPlaceEdit : public ::testing::Test {
@@ -77,6 +85,51 @@ TEST_F(InPlaceEdit, UnchangedTextRecordsNothingAndZoomEndsTheEdit) {
     EXPECT_EQ(shape->GetEditor(), nullptr);
     EXPECT_EQ(f.model->GetUndoCount(), steps);
     EXPECT_EQ(shape->GetCaption(), QStringLiteral("before"));
+}
+
+TEST_F(InPlaceEdit, CtrlZStepsBackThroughTheTypingAfterAFontChangeAndCtrlShiftZForward) {
+    auto* other = new CFOStaticShape;
+    other->Create(Rect(20, 20, 120, 60), QStringLiteral("other"));
+    ASSERT_TRUE(f.model->AddShapeWithUndo(other)); // a step on the model's ring: Ctrl+Z is enabled
+    ASSERT_TRUE(f.view->StartTextEdit(shape, Point(310, 210)));
+    QPointer<CFOTextEdit> editor = dynamic_cast<CFOTextEdit*>(shape->GetEditor());
+    ASSERT_TRUE(editor);
+    editor->SetSel(0, INT_MAX);
+    const int steps = f.model->GetUndoCount();
+
+    Type(editor, QStringLiteral("abc"));
+    f.view->PaintNow();
+    // A larger size from the Font bar, and the repaints after it.
+    editor->SetEditStyle(editor->GetEditStyle());
+    FOTextEditorLook look;
+    look.font.height = -48;
+    look.font.faceName = QStringLiteral("DejaVu Sans");
+    editor->SetLook(look);
+    f.view->PaintNow();
+    Type(editor, QStringLiteral("de"));
+    f.view->PaintNow();
+
+    auto press = [&](Qt::KeyboardModifiers mods) {
+        Key(editor, Qt::Key_Z, mods, QString(QChar(26)));
+        ViewFixture::Settle(); // the view's Undo is a posted command
+        f.view->PaintNow();
+        f.view->PaintNow();
+        return editor ? editor->GetWindowText() : QStringLiteral("<closed>");
+    };
+    EXPECT_EQ(press(Qt::ControlModifier), QStringLiteral("abc"));
+    EXPECT_EQ(press(Qt::ControlModifier), QStringLiteral("before"));
+    EXPECT_EQ(press(Qt::ControlModifier), QStringLiteral("before")); // nothing more: the edit stays open
+    EXPECT_EQ(press(Qt::ControlModifier | Qt::ShiftModifier), QStringLiteral("abc"));
+    EXPECT_EQ(press(Qt::ControlModifier | Qt::ShiftModifier), QStringLiteral("abcde"));
+    EXPECT_EQ(press(Qt::ControlModifier | Qt::ShiftModifier), QStringLiteral("abcde"));
+    EXPECT_EQ(f.view->GetEditShape(), shape);
+    EXPECT_EQ(f.model->GetUndoCount(), steps); // the model's history untouched
+    EXPECT_EQ(f.model->GetRedoCount(), 0);
+
+    Key(editor, Qt::Key_Return);
+    ViewFixture::Settle();
+    EXPECT_EQ(shape->GetCaption(), QStringLiteral("abcde"));
+    EXPECT_EQ(f.model->GetUndoCount(), steps + 1);
 }
 
 // A view without a window cannot host an editor: the view keeps nothing as edited, and ending records nothing.

@@ -2,7 +2,8 @@
 // window, takes typed text, commits on Enter and on Esc alike through the view, breaks lines where it should, copies
 // and cuts the selection (Cut removes what it copied; with nothing selected the clipboard and the text stay alone),
 // refuses to paste over the private format, keeps to its text limit, and survives the edit being ended from inside
-// its own key handler.
+// its own key handler. Its undo and redo take back and make again the typing, whatever the Font bar and the repaints
+// did to the layout in between.
 #include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOStaticShape.h"
@@ -10,10 +11,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
+#include <QTextBlock>
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <ostream>
 
 using platform::Rect;
 
@@ -293,6 +299,140 @@ TEST_F(TextEditFixture, RefreshKeepsTheSelectionAndTheUndoHistory) {
     editor->GetSel(nStart, nEnd);
     EXPECT_EQ(nStart, 0);
     EXPECT_EQ(nEnd, 2);
-    editor->undo();
+    editor->Undo();
     EXPECT_EQ(editor->GetWindowText(), QStringLiteral("Hello"));
+}
+
+// ---- The editor's own history: its typing, never its layout ----
+
+namespace {
+
+// What the Font bar does to an open box: the style set again and a new look with the font chosen.
+void ChangeFont(CFOTextEdit* editor, int nPixels, const QString& face) {
+    editor->SetEditStyle(editor->GetEditStyle());
+    FOTextEditorLook look;
+    look.font.height = -nPixels;
+    look.font.faceName = face;
+    editor->SetLook(look);
+}
+
+// Whether every line of the editor stands one whole font height below the last.
+bool LinesKeepTheFontsPitch(CFOTextEdit* editor) {
+    const int pitch = QFontMetrics(editor->font()).height();
+    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        if (format.lineHeightType() != QTextBlockFormat::FixedHeight || format.lineHeight() != pitch)
+            return false;
+    }
+    return true;
+}
+
+struct FontBarCase {
+    const char* name;
+    int nPixels;
+    const char* face;
+};
+
+void PrintTo(const FontBarCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FontBarChange : public TextEditFixture, public ::testing::WithParamInterface<FontBarCase> {
+protected:
+    void ChangeFont() { ::ChangeFont(editor, GetParam().nPixels, QString::fromLatin1(GetParam().face)); }
+    // The repaints of the view, each of which places the editor (and lays its text out) again.
+    void Repaint(int nTimes = 3) {
+        for (int i = 0; i < nTimes; ++i)
+            view.Paint(shape);
+    }
+};
+
+} // namespace
+
+TEST_P(FontBarChange, UndoAfterItTakesBackTheTypingAndRepaintsKeepTheRedo) {
+    Type(editor, QStringLiteral("abc")); // replaces the selected "Hello"
+    Repaint();
+    ChangeFont();
+    Repaint();
+    ASSERT_TRUE(editor->CanUndo());
+    EXPECT_TRUE(editor->Undo());
+    Repaint();
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("Hello"));
+    EXPECT_FALSE(editor->CanUndo());
+    EXPECT_FALSE(editor->Undo());
+    Repaint();
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("Hello"));
+    ASSERT_TRUE(editor->CanRedo());
+    EXPECT_TRUE(editor->Redo());
+    Repaint();
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("abc"));
+    EXPECT_FALSE(editor->CanRedo());
+    EXPECT_TRUE(LinesKeepTheFontsPitch(editor));
+}
+
+TEST_P(FontBarChange, TypingRunsOnEitherSideAreStepsAndTheLayoutStays) {
+    Type(editor, QStringLiteral("abc"));
+    ChangeFont();
+    Repaint();
+    Type(editor, QStringLiteral("de"));
+    Key(editor, Qt::Key_J, Qt::ControlModifier, QString(QChar(10))); // a line break in the same run
+    Type(editor, QStringLiteral("f"));
+    Repaint();
+    Key(editor, Qt::Key_Backspace);
+    Key(editor, Qt::Key_Backspace); // one run of Backspace: the "f" and the line break
+    Repaint();
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("abcde"));
+
+    // Each step back, then each step forward: the text of each step, the layout kept on every line.
+    auto walk = [&](bool bBack, std::initializer_list<QString> texts) {
+        for (const QString& expected : texts) {
+            ASSERT_TRUE(bBack ? editor->Undo() : editor->Redo()) << expected.toStdString();
+            Repaint();
+            EXPECT_EQ(editor->GetWindowText(), expected);
+            EXPECT_TRUE(LinesKeepTheFontsPitch(editor)) << expected.toStdString();
+        }
+        EXPECT_FALSE(bBack ? editor->CanUndo() : editor->CanRedo());
+    };
+    walk(true, {QStringLiteral("abcde\r\nf"), QStringLiteral("abc"), QStringLiteral("Hello")});
+    // What the first step replaced comes back selected, as when the box opened: typing replaces it again.
+    int nStart = -1;
+    int nEnd = -1;
+    editor->GetSel(nStart, nEnd);
+    EXPECT_EQ(nStart, 0);
+    EXPECT_EQ(nEnd, 5);
+    walk(false, {QStringLiteral("abc"), QStringLiteral("abcde\r\nf"), QStringLiteral("abcde")});
+    // New typing after an undo drops what was left to redo.
+    editor->Undo();
+    Type(editor, QStringLiteral("g"));
+    EXPECT_FALSE(editor->CanRedo());
+}
+
+INSTANTIATE_TEST_SUITE_P(SizeAndFace, FontBarChange,
+                         ::testing::Values(FontBarCase{"Size", 40, "DejaVu Sans"},
+                                           FontBarCase{"Face", 16, "DejaVu Serif"}),
+                         [](const ::testing::TestParamInfo<FontBarCase>& info) { return info.param.name; });
+
+TEST_F(TextEditFixture, WithoutAFontChangeASecondUndoAndARepaintKeepTheRedo) {
+    Type(editor, QStringLiteral("abc"));
+    view.Paint(shape);
+    EXPECT_TRUE(editor->Undo());
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("Hello"));
+    EXPECT_FALSE(editor->Undo()); // nothing before the typing: no step of the layout either
+    view.Paint(shape);
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("Hello"));
+    ASSERT_TRUE(editor->CanRedo());
+    // Ctrl+Shift+Z in the box makes the typing again.
+    Key(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(26)));
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("abc"));
+    EXPECT_FALSE(editor->CanRedo());
+}
+
+TEST_F(TextEditFixture, ANewTextStartsTheHistoryAfresh) {
+    Type(editor, QStringLiteral("abc"));
+    editor->SetWindowText(QStringLiteral("given"));
+    EXPECT_FALSE(editor->CanUndo());
+    EXPECT_FALSE(editor->CanRedo());
+    Type(editor, QStringLiteral("x"));
+    EXPECT_TRUE(editor->Undo());
+    EXPECT_EQ(editor->GetWindowText(), QStringLiteral("given"));
 }

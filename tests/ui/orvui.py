@@ -450,6 +450,30 @@ def type_text(text):
     _xdotool("type", "--delay", 30, text)
 
 
+def pick_font_size(viewer, audience, points):
+    """Picks the size (a text such as "48") from the Font bar's size list with the pointer, as a person does: the bar
+    never takes the keyboard. The bar must stand on the audience monitor; returns once it shows the size."""
+    size = find(viewer, re.compile(r"^\d+$"), "combo box", timeout=30)
+    sx, sy, sw, sh = settled(size)
+    assert _inside(sx + sw // 2, sy + sh // 2, audience), "the Font bar on the audience monitor"
+    click_at(sx + sw - 6, sy + sh // 2)
+    sizes = wait_until(lambda: [acc for acc in find_all(size, None, "list") if extents(acc)[2] > 0], 30,
+                       "the Font bar's size list open")[0]
+    listed = extents(sizes)
+
+    def shown():
+        # The list shows a few sizes at a time: the wheel over it brings the size into view.
+        for acc in find_all(sizes, points, "list item", showing=False):
+            if _inside(*centre(extents(acc)), listed):
+                return acc
+        move_to(*centre(listed))
+        _xdotool("click", 5)
+        return None
+    # The list is a popup of the bar's own: the item lies inside the open list, not the bar.
+    click_at(*centre(settled(wait_until(shown, 30, f"{points} in the size list"))))
+    wait_until(lambda: find_all(viewer, points, "combo box"), 30, f"the Font bar showing {points} pt")
+
+
 # --- the screen ------------------------------------------------------------------------------------------------------
 
 def grab(rect):

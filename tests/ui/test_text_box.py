@@ -136,25 +136,7 @@ class TextBox(unittest.TestCase):
             editor = orvui.wait_until(box_editor, 30, "the editor of the new box")
 
             # 48 pt from the Font bar's size list, picked with the pointer: the bar never takes the keyboard.
-            size = orvui.find(viewer, re.compile(r"^\d+$"), "combo box", timeout=30)
-            sx, sy, sw, sh = orvui.settled(size)
-            self.assertTrue(orvui._inside(sx + sw // 2, sy + sh // 2, audience), "the Font bar on the audience monitor")
-            orvui.click_at(sx + sw - 6, sy + sh // 2)
-            sizes = orvui.wait_until(lambda: [acc for acc in orvui.find_all(size, None, "list")
-                                              if orvui.extents(acc)[2] > 0], 30, "the Font bar's size list open")[0]
-            listed = orvui.extents(sizes)
-
-            def shown_48():
-                # The list shows a few sizes at a time: the wheel over it brings 48 into view.
-                for acc in orvui.find_all(sizes, "48", "list item", showing=False):
-                    if orvui._inside(*orvui.centre(orvui.extents(acc)), listed):
-                        return acc
-                orvui.move_to(*orvui.centre(listed))
-                orvui._xdotool("click", 5)
-                return None
-            # The list is a popup of the bar's own: the item lies inside the open list, not the bar.
-            orvui.click_at(*orvui.centre(orvui.settled(orvui.wait_until(shown_48, 30, "48 in the size list"))))
-            orvui.wait_until(lambda: orvui.find_all(viewer, "48", "combo box"), 30, "the Font bar showing 48 pt")
+            orvui.pick_font_size(viewer, audience, "48")
 
             orvui.type_text("First line BOLD word and more")
             orvui.wait_until(lambda: editor_text(editor) == "First line BOLD word and more", 30, "the typed text")

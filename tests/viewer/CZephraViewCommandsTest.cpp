@@ -31,12 +31,16 @@
 
 #include <QApplication>
 #include <QFontComboBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QMenu>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -370,6 +374,54 @@ TEST_F(ZephraViewCommandsTest, FontBarChangesShowInTheOpenEditorAtOnceAndTheKeys
     view->OnFontSizeChanged(40 * 20);
     EXPECT_GT(editor->font().pixelSize(), 40);
     view->EndTextEdit(0, 0, 0);
+}
+
+TEST_F(ZephraViewCommandsTest, AfterFontBarChangesUndoStepsBackThroughTheTypingOfTheOpenBox) {
+    view->m_savedTool = {2, 15, false, 28309};
+    CFOStaticShape* text = AddSelectedText(Rect(100, 100, 300, 160));
+    view->AfterLButtonUp(0, view->LogicalToDevice(Point(110, 110)), 16, 2);
+    auto* editor = view->GetViewWindow()->findChild<CFOTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    const QString start = editor->GetWindowText();
+    editor->SetSel(0, INT_MAX);
+    auto keys = [&](const QString& typed, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        for (QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), mods, QString(c));
+            QApplication::sendEvent(editor, &press);
+        }
+    };
+    // Each repaint places the box and lays its text out again: one whole font height from line to line.
+    auto repaint = [&] {
+        for (int i = 0; i < 3; ++i)
+            view->viewport()->repaint();
+        return editor->document()->begin().blockFormat().lineHeight() == QFontMetrics(editor->font()).height();
+    };
+    keys(QStringLiteral("abc"));
+    EXPECT_TRUE(repaint());
+    view->OnFontSizeChanged(40 * 20);
+    EXPECT_TRUE(repaint());
+    keys(QStringLiteral("de"));
+    view->OnFontNameChanged(QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(repaint());
+    ASSERT_GT(model->GetUndoCount(), 0); // the view's Undo is enabled
+    const int steps = model->GetUndoCount();
+
+    CFOCommandRouter& router = view->GetCommandRouter();
+    for (const QString& expected : {QStringLiteral("abc"), start, start}) {
+        router.Dispatch(FOCommand::EditUndo);
+        EXPECT_TRUE(repaint());
+        EXPECT_EQ(editor->GetWindowText(), expected);
+    }
+    // Ctrl+Shift+Z in the box makes the typing again.
+    for (const QString& expected : {QStringLiteral("abc"), QStringLiteral("abcde")}) {
+        keys(QStringLiteral("Z"), Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(repaint());
+        EXPECT_EQ(editor->GetWindowText(), expected);
+    }
+    EXPECT_EQ(view->GetEditShape(), text);
+    EXPECT_EQ(model->GetUndoCount(), steps);
+    view->EndTextEdit(0, 0, 0);
+    EXPECT_EQ(text->GetCaption(), QStringLiteral("abcde"));
 }
 
 TEST_F(ZephraViewCommandsTest, InPointEditModeACtrlClickOnAPenStrokeInsertsAPoint) {
