@@ -64,10 +64,10 @@ void CSelectforStart::BuildControls() {
     m_pSelect = new QLabel(QStringLiteral("Select area for presenting"), this);
     m_pSelect->setProperty("ctrlId", int(IdSelectText));
     m_pSelect->setAlignment(Qt::AlignCenter);
-    // From the group's inner edge to the Change Monitors button, and from above the button to the line: one line of
-    // the bold text centred where the template has it, or two for a longer translation.
+    // The template's place across (49, width 113), centred on its middle; from above the Change Monitors button to
+    // the line downwards, so that a text longer than the width wraps to two lines in place.
     m_pSelect->setWordWrap(true);
-    m_pSelect->setGeometry(Dlu(11, 7, 153, 22));
+    m_pSelect->setGeometry(Dlu(49, 7, 113, 22));
     auto* line = new QFrame(this);
     line->setProperty("ctrlId", int(IdLine));
     line->setFrameShape(QFrame::HLine);

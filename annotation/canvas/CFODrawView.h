@@ -265,7 +265,7 @@ public:
     // True when the visible part of the canvas changed.
     virtual bool AutoScrollStep(const platform::Point& point, platform::Size& step);
     // Every timer of the view arrives here (auto-pan 3092 handled by the view: a tick that scrolls grows the drag
-    // offset by the canvas distance scrolled under the pointer).
+    // offset by the canvas distance scrolled under the pointer, and a resize takes the canvas point now under it).
     virtual void OnTimer(int nId);
     bool SetViewTimer(int nId, int nPeriodMs) { return m_timers.Start(nId, nPeriodMs); }
     bool KillViewTimer(int nId) { return m_timers.Kill(nId); }
@@ -497,6 +497,9 @@ public:
     virtual void TrackMove(uint32_t nFlags, int x, int y);
     virtual void TrackMoveFree(int x, int y);
     virtual void TrackResize(const platform::Point& point, uint32_t nFlags);
+    // The resize's factors and fixed handle for the canvas point now under the client point, with the flags' Shift
+    // and Ctrl; the tracking step and each auto-pan tick of a resize set them so.
+    void ResizeScaleAt(const platform::Point& point, uint32_t nFlags);
     // The release of a press that did not drag.
     virtual void EndPressWithoutDrag();
 
@@ -554,6 +557,7 @@ public:
     platform::Size m_resizeSize;       // logical
     int m_resizeAnchor = 8;            // the fixed handle of a resize, 8 the centre
     platform::Point m_resizePoint;     // logical
+    uint32_t m_resizeFlags = 0;        // the pointer flags of the resize's last tracking step
     bool m_pressTaken = false;
     bool m_pressedSelected = false;
 

@@ -6,6 +6,7 @@
 #include "annotation/canvas/CFODrawView.h"
 
 #include "annotation/canvas/CFOWndDC.h"
+#include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
 
 #include <QCursor>
@@ -365,6 +366,10 @@ void CFODrawView::OnTimer(int nId) {
             const Point after = DeviceToLogical(m_lastMousePoint);
             m_pressPoint = LogicalToDevice(m_pressLogical);
             m_trackOffset.Offset(after.x - before.x, after.y - before.y);
+            // A resize takes its factors from the canvas point now under the pointer, as its next tracking step
+            // would; the outlines come back with that step.
+            if (m_dragState == FOToolState::Resizing)
+                ResizeScaleAt(m_lastMousePoint, m_resizeFlags);
             InvalidateAll(true, false);
         }
     }

@@ -233,9 +233,8 @@ void CFODrawView::TrackMoveFree(int x, int y) {
 
 // ---- Resize ----
 
-void CFODrawView::TrackResize(const Point& point, uint32_t nFlags) {
+void CFODrawView::ResizeScaleAt(const Point& point, uint32_t nFlags) {
     Point p = DeviceToLogical(point);
-    SetCursorFromResource(FOCursorId::Drawing);
     ClampPointsToCanvas(nullptr, &p, 1);
     const bool ctrl = nFlags & FOMouseFlag::Control;
     // In double: a halved width of 1 must not become 0.
@@ -268,16 +267,22 @@ void CFODrawView::TrackResize(const Point& point, uint32_t nFlags) {
         sx = std::copysign(m, sx);
         sy = std::copysign(m, sy);
     }
-    {
-        CFOWndDC dc(this, true);
-        EraseTracking(&dc);
-        m_tracker.ScaleTracking(&dc, 0, 0, sx, sy, fixed);
-    }
-    m_bandRect = LogicalToDeviceRect(m_tracker.GetTrackingBounds());
     m_resizeScaleX = sx;
     m_resizeScaleY = sy;
     m_resizeAnchor = fixed;
     m_resizePoint = p;
+    m_resizeFlags = nFlags;
+}
+
+void CFODrawView::TrackResize(const Point& point, uint32_t nFlags) {
+    SetCursorFromResource(FOCursorId::Drawing);
+    ResizeScaleAt(point, nFlags);
+    {
+        CFOWndDC dc(this, true);
+        EraseTracking(&dc);
+        m_tracker.ScaleTracking(&dc, 0, 0, m_resizeScaleX, m_resizeScaleY, m_resizeAnchor);
+    }
+    m_bandRect = LogicalToDeviceRect(m_tracker.GetTrackingBounds());
 }
 
 // ---- Release without a drag ----

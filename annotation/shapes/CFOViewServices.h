@@ -4,9 +4,8 @@
 // Shapes open no window: the view makes the in-place text editor a text shape edits itself with (OpenTextEditor,
 // CloseTextEditor; the canvas's CFOTextEdit) and shows the messages a shape has for the presenter (ShowMessage).
 //
-// The view's mouse and key messages reach a shape's input hooks with the message's own arguments; FOShapeInput is
-// that set of arguments as one record, filled by the view from its Qt events (CFODrawShape::OnShapeInput passes it
-// on to the matching hook).
+// The view's mouse and key events reach a shape's input hooks; FOShapeInput is their arguments as one record, filled
+// by the view from its Qt events (CFODrawShape::OnShapeInput passes it on to the matching hook).
 #pragma once
 
 #include "platform/GdiObjects.h"
@@ -20,7 +19,7 @@
 class CFODrawShape;
 class QCursor;
 
-// Key and button state of a mouse message (the flags argument).
+// Button and key state of a mouse or key event (the hooks' flags argument); key events carry Shift and Control only.
 namespace FOMouseFlag {
 constexpr uint32_t LButton = 0x0001;
 constexpr uint32_t RButton = 0x0002;
@@ -42,10 +41,11 @@ struct FOShapeInput {
         MouseMove,
     };
     Kind kind = MouseMove;
-    // Mouse messages: the button and key flags (FOMouseFlag) and the position in logical units of the page.
+    // Mouse events: the button and key flags (FOMouseFlag) and the position in logical units of the page.
     uint32_t nFlags = 0;
     platform::Point point;
-    // Key messages: the character or virtual-key code, the repeat count and the key-data flags (nFlags).
+    // Key events: for KeyDown and KeyUp the Qt key code (Qt::Key), for Char the first UTF-16 unit of the typed text;
+    // the repeat count; Shift and Control (FOMouseFlag) in nFlags.
     uint32_t nChar = 0;
     uint32_t nRepCnt = 0;
 };

@@ -477,52 +477,95 @@ TEST(PointerTools, AMoveNearTheEdgeStartsAutoPanUntilTheRelease) {
     EXPECT_FALSE(v.IsViewTimerRunning(FOTimerId::AutoPan));
 }
 
-// A shape dragged to the right and bottom edges while the view pans under it, released after some ticks without
-// another move: it lands under the pointer at every zoom, also where the view reaches the end of its range and
-// scrolls less than a step, or nothing. The view is 400 x 300 over a 1600 x 900 canvas.
+// The drags that auto-pan, at every zoom and where the view reaches the end of its range and scrolls less than a
+// step, or nothing. The view is 400 x 300 over a 1600 x 900 canvas.
+struct PanCase {
+    const char* name;
+    double percent;
+    Point scroll; // device pixels, before the drag
+    int ticks;
+};
+const PanCase kPanCases[] = {
+    {"50 %", 50, Point(0, 0), 3},
+    {"100 %", 100, Point(0, 0), 3},
+    {"200 %", 200, Point(300, 200), 3},
+    {"300 %", 300, Point(1000, 600), 4},
+    {"100 %, 10 pixels from the end of both ranges", 100, Point(1190, 590), 3},
+    {"200 %, ranges ending after 50 and 20 pixels", 200, Point(2750, 1480), 3},
+    {"300 %, ranges ending after 20 and 10 pixels", 300, Point(4380, 2390), 3},
+    {"50 %, the vertical range ending first", 50, Point(300, 100), 4},
+};
+
+// Presses at the point, starts the drag with a small move, holds it within the auto-pan margin of the right and bottom
+// edges, makes the case's ticks there one by one and releases without another move. Answers the canvas point under
+// the pointer at the release.
+Point DragHeldWhileTheViewPans(TestView& v, QPoint press, const PanCase& c, Qt::KeyboardModifiers mods) {
+    const QPoint held(385, 285);
+    PointerGesture g(v);
+    g.Press(press, mods);
+    g.Move(press + QPoint(10, 10), mods);
+    g.Move(held, mods);
+    EXPECT_TRUE(v.IsViewTimerRunning(FOTimerId::AutoPan));
+    v.KillViewTimer(FOTimerId::AutoPan);
+    const Point scrolled = v.GetScrollPosition();
+    for (int tick = 0; tick < c.ticks; ++tick)
+        v.OnTimer(FOTimerId::AutoPan);
+    EXPECT_NE(v.GetScrollPosition(), scrolled) << "the view did not pan";
+    const Point under = v.DeviceToLogical(Point(held.x(), held.y()));
+    g.Release(held, mods);
+    return under;
+}
+
+// A shape moved that way lands under the pointer.
 TEST(PointerTools, AShapeMovedWhileTheViewPansLandsUnderThePointer) {
-    const struct {
-        const char* name;
-        double percent;
-        Point scroll; // device pixels, before the drag
-        int ticks;
-    } cases[] = {
-        {"50 %", 50, Point(0, 0), 3},
-        {"100 %", 100, Point(0, 0), 3},
-        {"200 %", 200, Point(300, 200), 3},
-        {"300 %", 300, Point(1000, 600), 4},
-        {"100 %, 10 pixels from the end of both ranges", 100, Point(1190, 590), 3},
-        {"200 %, ranges ending after 50 and 20 pixels", 200, Point(2750, 1480), 3},
-        {"300 %, ranges ending after 20 and 10 pixels", 300, Point(4380, 2390), 3},
-        {"50 %, the vertical range ending first", 50, Point(300, 100), 4},
-    };
-    for (const auto& c : cases) {
+    for (const PanCase& c : kPanCases) {
         SCOPED_TRACE(c.name);
         ViewFixture f;
         TestView& v = *f.view;
         v.ZoomTo(c.percent, false);
         v.ScrollToDevicePosition(c.scroll, false);
         const QPoint press(200, 150);
-        const QPoint held(385, 285); // within the auto-pan margin of the right and bottom edges
         const Point grabbed = v.DeviceToLogical(Point(press.x(), press.y()));
         auto* shape = Add<CFORectShape>(*f.model, Rect(grabbed.x - 20, grabbed.y - 20, grabbed.x + 20, grabbed.y + 20));
         const Rect was = shape->GetPointsBoundRect();
 
-        PointerGesture g(v);
-        g.Press(press);
-        g.Move(press + QPoint(10, 10)); // the move starts
-        g.Move(held);
-        ASSERT_TRUE(v.IsViewTimerRunning(FOTimerId::AutoPan));
-        v.KillViewTimer(FOTimerId::AutoPan); // the ticks are made here, one by one
-        for (int tick = 0; tick < c.ticks; ++tick)
-            v.OnTimer(FOTimerId::AutoPan);
-        EXPECT_NE(v.GetScrollPosition(), c.scroll) << "the view did not pan";
-        const Point under = v.DeviceToLogical(Point(held.x(), held.y()));
-        g.Release(held);
-
+        const Point under = DragHeldWhileTheViewPans(v, press, c, Qt::NoModifier);
         const Rect now = shape->GetPointsBoundRect();
         EXPECT_EQ(now.TopLeft() - was.TopLeft(), under - grabbed);
         EXPECT_EQ(now.GetSize(), was.GetSize());
+    }
+}
+
+// A shape resized that way by its bottom right handle ends with the handle under the pointer; with Ctrl held it keeps
+// its centre.
+TEST(PointerTools, AShapeResizedWhileTheViewPansEndsUnderThePointer) {
+    for (const PanCase& c : kPanCases) {
+        for (const Qt::KeyboardModifiers mods :
+             {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+            const bool ctrl = mods.testFlag(Qt::ControlModifier);
+            SCOPED_TRACE(std::string(c.name) + (ctrl ? ", Ctrl" : ""));
+            ViewFixture f;
+            TestView& v = *f.view;
+            v.ZoomTo(c.percent, false);
+            v.ScrollToDevicePosition(c.scroll, false);
+            const Point corner = v.DeviceToLogical(Point(200, 150));
+            const Rect was(corner.x - 60, corner.y - 40, corner.x, corner.y);
+            auto* shape = Add<CFORectShape>(*f.model, was);
+            const Point centre = was.CenterPoint();
+            const Point inside = v.LogicalToDevice(centre);
+            PointerGesture(v).Drag({{inside.x, inside.y}}); // selects it
+            ASSERT_TRUE(v.GetSelection().Find(shape));
+
+            const Point handle = v.LogicalToDevice(corner);
+            const Point under = DragHeldWhileTheViewPans(v, QPoint(handle.x, handle.y), c, mods);
+            Rect now = shape->GetPointsBoundRect();
+            now.NormalizeRect();
+            EXPECT_NEAR(now.right, under.x, 1);
+            EXPECT_NEAR(now.bottom, under.y, 1);
+            const Point fixed = ctrl ? Point(2 * centre.x - under.x, 2 * centre.y - under.y) : was.TopLeft();
+            EXPECT_NEAR(now.left, fixed.x, 1);
+            EXPECT_NEAR(now.top, fixed.y, 1);
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -117,6 +118,29 @@ TEST_P(TextsFitTest, TheCapturePanelsTextsFitInEveryState) {
                                    << testsupport::Lines(unfit);
         CloseMessageBoxes();
     }
+}
+
+// The panel's heading keeps the template's place across (x 49, width 113 dialog units) and its middle (y 10, height
+// 16); the height below and above that middle is what a wrapped translation takes.
+TEST_P(TextsFitTest, TheCapturePanelsHeadingKeepsTheTemplatesPlace) {
+    const auto px = [](int dlu) { return dlu * 3 / 2; };
+    const auto py = [](int dlu) { return dlu * 13 / 8; };
+    PanelHost host;
+    CSelectforStart panel(&host);
+    panel.show();
+    panel.Refresh();
+    QLabel* heading = nullptr;
+    for (QLabel* label : panel.findChildren<QLabel*>())
+        if (label->property("ctrlId").toInt() == CSelectforStart::IdSelectText)
+            heading = label;
+    ASSERT_NE(heading, nullptr);
+    ASSERT_TRUE(heading->isVisible());
+    const QRect r = heading->geometry();
+    EXPECT_EQ(r.left(), px(49));
+    EXPECT_EQ(r.width(), px(113));
+    EXPECT_NEAR(r.top() + r.height() / 2.0, py(10) + py(16) / 2.0, 1.0);
+    EXPECT_TRUE(heading->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(Unfit(panel).empty()) << GetParam().name;
 }
 
 TEST_P(TextsFitTest, ThePreferencePagesTextsFit) {
