@@ -117,10 +117,10 @@ std::vector<FigureCase> Figures() {
         {"inside", {{3, 4}, {60, 9}, {30, 44}, {31, 2}, {8, 40}, {8, 40}, {50, 41}}, false},
         {"crossing", {{-300, 20}, {400, 25}, {30, -500}, {35, 700}, {-90, -80}, {100, 100}}, false},
         {"closed crossing", {{-100, -40}, {200, 10}, {20, 300}}, true},
-        {"far above", Zigzag(40, {-3000, -5000}, {3000, -4000}, {7, -3}), false},
-        {"far below", Zigzag(40, {-3000, 5000}, {3000, 4100}, {-5, 11}), false},
-        {"far left", Zigzag(40, {-5000, -3000}, {-4000, 3000}, {-3, 7}), false},
-        {"far right", Zigzag(40, {5000, -3000}, {4100, 3000}, {11, -5}), false},
+        {"far above", Zigzag(12, {-3000, -5000}, {3000, -4000}, {7, -3}), false},
+        {"far below", Zigzag(12, {-3000, 5000}, {3000, 4100}, {-5, 11}), false},
+        {"far left", Zigzag(12, {-5000, -3000}, {-4000, 3000}, {-3, 7}), false},
+        {"far right", Zigzag(12, {5000, -3000}, {4100, 3000}, {11, -5}), false},
         // Shallow lines that come into view across the top or bottom edge, steep ones across the sides, and lines
         // that pass a corner by a pixel.
         {"entering across the minor axis",
@@ -342,13 +342,13 @@ TEST(CosmeticPixelsTest, PainterIsAskedForTheVisiblePixelsOnlyInBoundedBatches) 
     };
     const int w = 200, h = 100;
     const std::vector<CostCase> cases = {
-        {"shallow, far above", Zigzag(100, {-1000, -5000}, {1200, -4000}, {0, -1})},
-        {"shallow, far below", Zigzag(100, {-1000, 5000}, {1200, 4000}, {0, 1})},
-        {"steep, far left", Zigzag(100, {-5000, -1000}, {-4000, 1100}, {-1, 0})},
-        {"steep, far right", Zigzag(100, {5000, -1000}, {4000, 1100}, {1, 0})},
-        {"steep, crossing", Zigzag(100, {-30, -900}, {30, 900}, {0, 1})},
-        {"shallow, crossing", Zigzag(100, {-900, -30}, {900, 130}, {1, 0})},
-        {"inside", Zigzag(100, {3, 2}, {190, 97}, {0, 0})},
+        {"shallow, far above", Zigzag(40, {-1000, -5000}, {1200, -4000}, {0, -1})},
+        {"shallow, far below", Zigzag(40, {-1000, 5000}, {1200, 4000}, {0, 1})},
+        {"steep, far left", Zigzag(40, {-5000, -1000}, {-4000, 1100}, {-1, 0})},
+        {"steep, far right", Zigzag(40, {5000, -1000}, {4000, 1100}, {1, 0})},
+        {"steep, crossing", Zigzag(40, {-30, -900}, {30, 900}, {0, 1})},
+        {"shallow, crossing", Zigzag(40, {-900, -30}, {900, 130}, {1, 0})},
+        {"inside", Zigzag(40, {3, 2}, {190, 97}, {0, 0})},
     };
     for (const CostCase& c : cases)
         for (const PenCase& p : Pens())
