@@ -232,8 +232,8 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
     if (onePixel) {
         const QPaintDevice* device = m_painter->device();
         const QRect bounds = device ? QRect(-2, -2, device->width() + 4, device->height() + 4) : QRect();
-        // The runs are filled as rectangles, each pixel once; a painter that scales or turns draws points, one a pixel,
-        // as its pen does.
+        // The runs are filled as rectangles, each pixel once; a painter that scales (a device of more than one pixel a
+        // unit) draws points, one a pixel, as its pen does.
         const bool asRects = m_painter->combinedTransform().type() <= QTransform::TxTranslate;
         std::vector<QPoint> points;
         const CosmeticPixels::Sink draw = [&](const QRect* runs, int count) {

@@ -333,6 +333,39 @@ TEST(CosmeticPixelsTest, CurvesDrawThePixelsOfTheirFlattenedLines) {
             }
 }
 
+TEST(CosmeticPixelsTest, ImageOfTwoPixelsAUnitDrawsEachPixelAsAPoint) {
+    // On an image of two device pixels a unit, each pixel of the walk goes to the painter as a point of the pen, as
+    // before, not as a rectangle it would scale.
+    const FigureCase f{"crossing", {{-300, 20}, {400, 25}, {30, -500}, {35, 700}}, false};
+    for (const PenCase& p : Pens()) {
+        SCOPED_TRACE(p.name);
+        QImage drawn(2 * kW, 2 * kH, QImage::Format_RGB32);
+        drawn.fill(ToQColor(kPaper));
+        drawn.setDevicePixelRatio(2);
+        QImage expected = drawn;
+        {
+            DeviceContext dc(&drawn);
+            dc.SelectPen(p.pen);
+            dc.SetBkMode(OPAQUE);
+            dc.SetBkColor(kBack);
+            std::vector<Point> points;
+            for (const QPoint& q : f.points)
+                points.push_back(Point(q.x(), q.y()));
+            dc.Polyline(points.data(), int(points.size()));
+        }
+        Reference reference(p.pixels, QRect(-2, -2, kW + 4, kH + 4));
+        reference.Figure(f.points, false);
+        {
+            QPainter painter(&expected);
+            painter.setPen(QPen(ToQColor(kBack), 0));
+            painter.drawPoints(reference.off.data(), int(reference.off.size()));
+            painter.setPen(QPen(ToQColor(kInk), 0));
+            painter.drawPoints(reference.on.data(), int(reference.on.size()));
+        }
+        EXPECT_EQ(drawn, expected);
+    }
+}
+
 TEST(CosmeticPixelsTest, PainterIsAskedForTheVisiblePixelsOnlyInBoundedBatches) {
     // Each figure on a counting device: the pixels asked for are those the walk finds inside the surface (with its
     // margin of two), however many lie outside, and no call carries more than a batch.
