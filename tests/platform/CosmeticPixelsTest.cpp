@@ -138,8 +138,7 @@ QImage Paper() {
 }
 
 // The figure drawn by the context, and by the reference's pixels with the painter's points as it drew them.
-QImage Drawn(const FigureCase& f, const PenCase& p, int bkMode, int rop2) {
-    QImage image = Paper();
+QImage Drawn(const FigureCase& f, const PenCase& p, int bkMode, int rop2, QImage image = Paper()) {
     DeviceContext dc(&image);
     dc.SelectPen(p.pen);
     dc.SelectBrush(Brush::Null());
@@ -156,11 +155,10 @@ QImage Drawn(const FigureCase& f, const PenCase& p, int bkMode, int rop2) {
     return image;
 }
 
-QImage Expected(const FigureCase& f, const PenCase& p, int bkMode, int rop2) {
-    Reference reference{p.pixels, QRect(-2, -2, kW + 4, kH + 4)};
-    reference.Figure(f.points, f.closed);
-    QImage image = Paper();
-    QPainter painter(&image);
+// The reference's pixels as the context drew them: the gaps of an opaque background first, then the dashes, each as
+// a point of a one-pixel pen.
+void PaintWalk(QImage* image, const Reference& reference, int bkMode, int rop2 = R2_COPYPEN) {
+    QPainter painter(image);
     painter.setCompositionMode(rop2 == R2_NOTXORPEN ? QPainter::RasterOp_NotSourceXorDestination
                                                     : QPainter::CompositionMode_SourceOver);
     if (bkMode == OPAQUE && !reference.off.empty()) {
@@ -169,6 +167,12 @@ QImage Expected(const FigureCase& f, const PenCase& p, int bkMode, int rop2) {
     }
     painter.setPen(QPen(ToQColor(kInk), 0));
     painter.drawPoints(reference.on.data(), int(reference.on.size()));
+}
+
+QImage Expected(const FigureCase& f, const PenCase& p, int bkMode, int rop2, QImage image = Paper()) {
+    Reference reference(p.pixels, QRect(-2, -2, kW + 4, kH + 4));
+    reference.Figure(f.points, f.closed);
+    PaintWalk(&image, reference, bkMode, rop2);
     return image;
 }
 
@@ -322,13 +326,7 @@ TEST(CosmeticPixelsTest, CurvesDrawThePixelsOfTheirFlattenedLines) {
                 Reference reference(p.pixels, QRect(-2, -2, kW + 4, kH + 4));
                 reference.Figure(flat, closed);
                 QImage expected = Paper();
-                {
-                    QPainter painter(&expected);
-                    painter.setPen(QPen(ToQColor(kBack), 0));
-                    painter.drawPoints(reference.off.data(), int(reference.off.size()));
-                    painter.setPen(QPen(ToQColor(kInk), 0));
-                    painter.drawPoints(reference.on.data(), int(reference.on.size()));
-                }
+                PaintWalk(&expected, reference, OPAQUE);
                 EXPECT_EQ(drawn, expected);
             }
 }
@@ -339,30 +337,10 @@ TEST(CosmeticPixelsTest, ImageOfTwoPixelsAUnitDrawsEachPixelAsAPoint) {
     const FigureCase f{"crossing", {{-300, 20}, {400, 25}, {30, -500}, {35, 700}}, false};
     for (const PenCase& p : Pens()) {
         SCOPED_TRACE(p.name);
-        QImage drawn(2 * kW, 2 * kH, QImage::Format_RGB32);
-        drawn.fill(ToQColor(kPaper));
-        drawn.setDevicePixelRatio(2);
-        QImage expected = drawn;
-        {
-            DeviceContext dc(&drawn);
-            dc.SelectPen(p.pen);
-            dc.SetBkMode(OPAQUE);
-            dc.SetBkColor(kBack);
-            std::vector<Point> points;
-            for (const QPoint& q : f.points)
-                points.push_back(Point(q.x(), q.y()));
-            dc.Polyline(points.data(), int(points.size()));
-        }
-        Reference reference(p.pixels, QRect(-2, -2, kW + 4, kH + 4));
-        reference.Figure(f.points, false);
-        {
-            QPainter painter(&expected);
-            painter.setPen(QPen(ToQColor(kBack), 0));
-            painter.drawPoints(reference.off.data(), int(reference.off.size()));
-            painter.setPen(QPen(ToQColor(kInk), 0));
-            painter.drawPoints(reference.on.data(), int(reference.on.size()));
-        }
-        EXPECT_EQ(drawn, expected);
+        QImage twice(2 * kW, 2 * kH, QImage::Format_RGB32);
+        twice.fill(ToQColor(kPaper));
+        twice.setDevicePixelRatio(2);
+        EXPECT_EQ(Drawn(f, p, OPAQUE, R2_COPYPEN, twice), Expected(f, p, OPAQUE, R2_COPYPEN, twice));
     }
 }
 
