@@ -10,8 +10,15 @@
 //     312,000 pixels long from a corner far from the origin (the peer strokes the same dividers with QPainter).
 // Our figure should follow what shows: a few milliseconds for every row, whatever the peer costs.
 //
+// Then one-pixel pens, beside plain QPainter drawing the same polyline with a cosmetic pen of the same dashes:
+//   - far above: a line of 30,000 points whose segments cross the image's width far above it (nothing shows);
+//   - zigzag: a solid line of 10,000 points, each segment crossing the image from above to below;
+//   - dashed shape: a line shape of 30,000 points inside the image, dashed, 1 wide;
+//   - dashed, zoom out: a line shape of 100,000 points, dashed, 2 wide, drawn at half size (one pixel on the image).
+//
 //   stroke_bench [--runs N]
 #include "annotation/shapes/CFOGridShape.h"
+#include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FOPropertyTable.h"
 #include "annotation/shapes/FO_VALUE.h"
@@ -100,6 +107,54 @@ void Row(const char* name, const std::vector<std::vector<Point>>& lines, QImage*
     std::printf("  %-16s %12.2f ms %12.2f ms %9.1fx\n", name, ours, peer, peer / ours);
 }
 
+// A one-pixel row: ours drawn by `draw`, the peer plain QPainter drawing the polyline (its points divided by `scale`)
+// with a cosmetic pen of the given dashes (in pixels; empty: solid).
+void OnePixelRow(const char* name, const std::vector<Point>& line, const QList<qreal>& dashes, int scale, QImage* image,
+                 int runs, const std::function<void(platform::DeviceContext&)>& draw) {
+    const double ours = MedianMilliseconds(runs, [&] {
+        platform::DeviceContext dc(image);
+        draw(dc);
+    });
+    std::vector<QPoint> points;
+    for (const Point& p : line)
+        points.push_back(QPoint(p.x / scale, p.y / scale));
+    const double peer = MedianMilliseconds(runs, [&] {
+        QPainter painter(image);
+        QPen pen(QColor(200, 0, 0), 0);
+        pen.setCosmetic(true);
+        if (!dashes.isEmpty())
+            pen.setDashPattern(dashes);
+        painter.setPen(pen);
+        painter.drawPolyline(points.data(), int(points.size()));
+    });
+    std::printf("  %-22s %12.2f ms %12.2f ms %9.1fx\n", name, ours, peer, peer / ours);
+}
+
+// A line shape through the points, of the given line style and width.
+void DrawLineShape(platform::DeviceContext& dc, const std::vector<Point>& points, int style, int width) {
+    CFOLineShape shape;
+    shape.Create(Rect(0, 0, 10, 10), QString());
+    shape.SetPoints(points.data(), int(points.size()));
+    shape.SetPropValue(FOProp::LineWidth, FOIntValue(width));
+    shape.SetPropValue(FOProp::LineStyle, FOIntValue(style));
+    shape.SetPropValue(FOProp::LineColor, FOIntValue(int(platform::MakeRGB(200, 0, 0))));
+    shape.UpdateArea();
+    shape.OnDraw(&dc);
+}
+
+// Points spread over w x h, the same each run.
+std::vector<Point> Scattered(int count, int w, int h) {
+    std::vector<Point> points;
+    uint32_t seed = 7;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int x = int((seed >> 8) % uint32_t(w));
+        seed = seed * 1103515245u + 12345u;
+        points.push_back(Point(x, int((seed >> 8) % uint32_t(h))));
+    }
+    return points;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -157,5 +212,32 @@ int main(int argc, char** argv) {
         dividers.push_back({Point(-310000, at), Point(2000, at)});
     }
     Row("grid record", dividers, &image, runs, [&](platform::DeviceContext& dc) { grid.OnDraw(&dc); });
+
+    std::printf("\none-pixel pens on the same image; medians of %d runs\n", runs);
+    std::printf("  %-22s %15s %15s %10s\n", "line", "ours", "QPainter", "peer/ours");
+    std::vector<Point> above;
+    for (int i = 0; i < 30000; ++i)
+        above.push_back(i % 2 ? Point(kWidth + 5000, -1000000 - i) : Point(-5000, -1000000 - i));
+    OnePixelRow("far above", above, {}, 1, &image, runs, [&](platform::DeviceContext& dc) {
+        dc.SelectPen(platform::Pen::Create(platform::PS_SOLID, 1, platform::MakeRGB(200, 0, 0)));
+        dc.Polyline(above.data(), int(above.size()));
+    });
+    std::vector<Point> zigzag1;
+    for (int i = 0; i < 10000; ++i)
+        zigzag1.push_back(Point(i * kWidth / 10000, i % 2 ? kHeight + 1000 : -1000));
+    OnePixelRow("zigzag", zigzag1, {}, 1, &image, runs, [&](platform::DeviceContext& dc) {
+        dc.SelectPen(platform::Pen::Create(platform::PS_SOLID, 1, platform::MakeRGB(200, 0, 0)));
+        dc.Polyline(zigzag1.data(), int(zigzag1.size()));
+    });
+    const std::vector<Point> inside = Scattered(30000, kWidth, kHeight);
+    OnePixelRow("dashed shape", inside, {18, 6}, 1, &image, runs,
+                [&](platform::DeviceContext& dc) { DrawLineShape(dc, inside, platform::PS_DASH, 1); });
+    const std::vector<Point> wide = Scattered(100000, 2 * kWidth, 2 * kHeight);
+    OnePixelRow("dashed, zoom out", wide, {4, 8}, 2, &image, runs, [&](platform::DeviceContext& dc) {
+        dc.SetMapMode(platform::MM_ANISOTROPIC);
+        dc.SetWindowExt(2, 2);
+        dc.SetViewportExt(1, 1);
+        DrawLineShape(dc, wide, platform::PS_DASH, 2);
+    });
     return 0;
 }

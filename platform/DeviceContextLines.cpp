@@ -264,6 +264,16 @@ bool DeviceContext::Ellipse(int left, int top, int right, int bottom) {
     return Figure(std::move(outline), 0.5, true);
 }
 
+namespace {
+
+// The box through the outermost pixels of a normalised device rectangle, left..right-1 and top..bottom-1. Its sides
+// are taken in 64 bits: a rectangle from a record can be more than 2^31 wide.
+QRectF FigureBox(const Rect& d) {
+    return QRectF(d.left, d.top, double(int64_t(d.right) - d.left - 1), double(int64_t(d.bottom) - d.top - 1));
+}
+
+} // namespace
+
 bool DeviceContext::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
     Rect d = ToDevice(Rect(left, top, right, bottom));
     d.NormalizeRect();
@@ -271,8 +281,7 @@ bool DeviceContext::RoundRect(int left, int top, int right, int bottom, int elli
         return m_pathState == PathState::Open || IsValid();
     const Size radii = LPtoDPSize(Size(ellipseWidth, ellipseHeight));
     QPainterPath path;
-    path.addRoundedRect(QRectF(d.left, d.top, d.Width() - 1, d.Height() - 1), std::abs(radii.cx) / 2.0,
-                        std::abs(radii.cy) / 2.0);
+    path.addRoundedRect(FigureBox(d), std::abs(radii.cx) / 2.0, std::abs(radii.cy) / 2.0);
     std::vector<PathPoint> outline;
     AppendQPath(path, true, &outline);
     return Figure(std::move(outline), 0.5, true);
@@ -286,7 +295,7 @@ template <typename PathPointT>
 bool ArcOutline(const Rect& d, const Point& start, const Point& end, ArcKind kind, std::vector<PathPointT>* out) {
     if (d.IsRectEmpty())
         return false;
-    const QRectF box(d.left, d.top, d.Width() - 1, d.Height() - 1);
+    const QRectF box = FigureBox(d);
     const QPointF c = box.center();
     const double a0 = std::atan2(-(start.y - c.y()), start.x - c.x()) * 180.0 / M_PI;
     const double a1 = std::atan2(-(end.y - c.y()), end.x - c.x()) * 180.0 / M_PI;

@@ -3,6 +3,7 @@
 // and the font at its device size.
 #include "platform/DeviceContext.h"
 
+#include "platform/CosmeticPixels.h"
 #include "platform/DeviceContextDetail.h"
 
 #include <QFontMetrics>
@@ -74,99 +75,49 @@ constexpr DashStyle kDashStyles[] = {
     {PS_DASHDOTDOT, 6, {9, 3, 3, 3, 3, 3}, Qt::DashDotDotLine},
 };
 
-// The pixels of a one-pixel pen along the figures, as the platform draws them: each segment from its start pixel up to
-// but not including its end pixel (Bresenham), a closed figure back to its first pixel, curves flattened first. The
-// dash pattern (in pixels; empty = solid) advances one step a pixel over the whole call; pixels in its gaps go to off.
-// Only pixels whose major coordinate lies within bounds are produced: a segment is entered at the step where it comes
-// into bounds, with the error term it would have there, so a line with far-away ends (coordinates from a record can be
-// anywhere in the int range) costs no more than one across the device, and its visible pixels are the same.
-void CosmeticPixels(const std::vector<FigureData>& figures, const QList<qreal>& dashes, const QRect& bounds,
-                    std::vector<QPoint>* on, std::vector<QPoint>* off) {
-    int total = 0;
-    for (qreal d : dashes)
-        total += std::max(1, int(d));
-    int64_t step = 0;
-    auto plot = [&](int64_t x, int64_t y) {
-        bool inDash = true;
-        if (total > 0) {
-            int pos = int(step % total);
-            for (int i = 0; i < dashes.size(); ++i) {
-                const int len = std::max(1, int(dashes[i]));
-                if (pos < len) {
-                    inDash = i % 2 == 0;
-                    break;
-                }
-                pos -= len;
-            }
-        }
-        ++step;
-        (inDash ? on : off)->push_back(QPoint(int(x), int(y)));
-    };
-    // One segment along its major axis: major coordinate m from m0 in direction sm for count steps, minor coordinate
-    // n from n0 in direction sn, rising dn times over the count; lo..hi the visible range of the major coordinate.
-    auto walk = [&](int64_t m0, int64_t sm, int64_t n0, int64_t sn, int64_t count, int64_t dn, int64_t lo,
-                    int64_t hi, bool xMajor) {
-        const int64_t first = std::max<int64_t>(0, sm > 0 ? lo - m0 : m0 - hi);
-        const int64_t last = std::min<int64_t>(count - 1, sm > 0 ? hi - m0 : m0 - lo);
-        if (first > last) {
-            step += count;
-            return;
-        }
-        // The error term starts at count / 2 and loses dn a step, gaining count back whenever it goes below zero; after
-        // i steps it is (count / 2 - i * dn) mod count, and the minor coordinate has moved k times.
-        const int64_t e0 = count / 2;
-        const __int128 raw = __int128(e0) - __int128(first) * dn;
-        __int128 err = raw % count;
-        if (err < 0)
-            err += count;
-        const int64_t k = int64_t((err - raw) / count);
-        int64_t e = int64_t(err);
-        int64_t m = m0 + sm * first, n = n0 + sn * k;
-        step += first;
-        for (int64_t i = first; i <= last; ++i) {
-            if (xMajor)
-                plot(m, n);
-            else
-                plot(n, m);
-            m += sm;
-            e -= dn;
-            if (e < 0) {
-                n += sn;
-                e += count;
-            }
-        }
-        step += count - 1 - last;
-    };
-    auto line = [&](QPoint a, QPoint b) {
-        const int64_t dx = std::abs(int64_t(b.x()) - a.x()), dy = std::abs(int64_t(b.y()) - a.y());
-        const int64_t sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
-        if (dx >= dy)
-            walk(a.x(), sx, a.y(), sy, dx, dy, bounds.left(), bounds.right(), true);
-        else
-            walk(a.y(), sy, a.x(), sx, dy, dx, bounds.top(), bounds.bottom(), false);
-    };
+// The lines of a one-pixel pen along the figures, as the platform draws them: each segment from its start pixel up to
+// but not including its end pixel, a closed figure back to its first pixel, curves flattened first. Figures of lines
+// alone are walked as they are, without a painter path.
+void CosmeticLines(const std::vector<FigureData>& figures, CosmeticPixels* pixels) {
+    const auto pixel = [](const QPointF& p) { return QPoint(int(std::lround(p.x())), int(std::lround(p.y()))); };
     for (const FigureData& f : figures) {
         if (f.segments.empty())
             continue;
-        std::vector<FigureData> one{f};
-        const QList<QPolygonF> polygons = BuildPath(one, 0, false).toSubpathPolygons();
-        for (const QPolygonF& polygon : polygons) {
+        const bool curved =
+            std::any_of(f.segments.begin(), f.segments.end(), [](const detail::Segment& s) { return s.bezier; });
+        if (!curved) {
+            const QPoint start = pixel(f.start);
+            QPoint previous = start;
+            for (const detail::Segment& s : f.segments) {
+                const QPoint p = pixel(s.end);
+                if (p != previous)
+                    pixels->Line(previous, p);
+                previous = p;
+            }
+            if (f.closed && previous != start)
+                pixels->Line(previous, start);
+            continue;
+        }
+        QPainterPath path;
+        detail::AppendFigure(&path, f, 0, f.closed);
+        for (const QPolygonF& polygon : path.toSubpathPolygons()) {
             QPoint previous;
             bool first = true;
             for (const QPointF& pf : polygon) {
-                const QPoint p(int(std::lround(pf.x())), int(std::lround(pf.y())));
+                const QPoint p = pixel(pf);
                 if (!first && p != previous)
-                    line(previous, p);
+                    pixels->Line(previous, p);
                 previous = p;
                 first = false;
             }
             if (f.closed) {
-                const QPoint start(int(std::lround(polygon.first().x())), int(std::lround(polygon.first().y())));
+                const QPoint start = pixel(polygon.first());
                 if (previous != start)
-                    line(previous, start);
+                    pixels->Line(previous, start);
             }
         }
     }
+    pixels->Flush();
 }
 
 // The length in pixels after which a wide pen's dashes repeat, as the painter lays them: the first 32 entries of the
@@ -279,16 +230,46 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
     m_painter->setBrush(Qt::NoBrush);
     m_painter->setCompositionMode(mode);
     if (onePixel) {
-        std::vector<QPoint> on, off;
         const QPaintDevice* device = m_painter->device();
         const QRect bounds = device ? QRect(-2, -2, device->width() + 4, device->height() + 4) : QRect();
-        CosmeticPixels(figures, dashes, bounds, &on, &off);
-        if (!off.empty() && m_state.bkMode == OPAQUE) {
-            m_painter->setPen(QPen(ToQColor(m_state.bkColor), 0));
-            m_painter->drawPoints(off.data(), static_cast<int>(off.size()));
+        // The runs are filled as rectangles, each pixel once; a painter that scales (a device of more than one pixel a
+        // unit) draws points, one a pixel, as its pen does.
+        const bool asRects = m_painter->combinedTransform().type() <= QTransform::TxTranslate;
+        std::vector<QPoint> points;
+        const CosmeticPixels::Sink draw = [&](const QRect* runs, int count) {
+            if (asRects) {
+                m_painter->drawRects(runs, count);
+                return;
+            }
+            for (int i = 0; i < count; ++i) {
+                for (int y = runs[i].top(); y <= runs[i].bottom(); ++y)
+                    for (int x = runs[i].left(); x <= runs[i].right(); ++x)
+                        points.push_back(QPoint(x, y));
+                if (points.size() >= size_t(CosmeticPixels::BatchSize) || i + 1 == count) {
+                    m_painter->drawPoints(points.data(), int(points.size()));
+                    points.clear();
+                }
+            }
+        };
+        const auto use = [&](const QColor& c) {
+            if (asRects) {
+                m_painter->setPen(Qt::NoPen);
+                m_painter->setBrush(c);
+            } else {
+                m_painter->setPen(QPen(c, 0));
+            }
+        };
+        // The gaps of an opaque background first, all of them, then the dashes over them: where lines cross, a
+        // dash wins over a gap.
+        if (!dashes.isEmpty() && m_state.bkMode == OPAQUE) {
+            use(ToQColor(m_state.bkColor));
+            CosmeticPixels gaps(dashes, bounds, {}, draw);
+            CosmeticLines(figures, &gaps);
         }
-        m_painter->setPen(qpen);
-        m_painter->drawPoints(on.data(), static_cast<int>(on.size()));
+        use(color);
+        CosmeticPixels pixels(dashes, bounds, draw, {});
+        CosmeticLines(figures, &pixels);
+        m_painter->setBrush(Qt::NoBrush);
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return true;
     }

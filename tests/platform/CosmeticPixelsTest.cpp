@@ -1,0 +1,542 @@
+// One-pixel pens: the pixels and dashes of lines exactly those of a walk of every pixel, wherever the lines' ends lie;
+// the work the painter is asked for in step with what shows, in bounded batches; raw device values at the ends of
+// the int range (dashes, figure boxes) drawn as what they are.
+#include "platform/CosmeticPixels.h"
+#include "platform/DeviceContext.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+constexpr COLORREF kInk = MakeRGB(20, 40, 200);
+constexpr COLORREF kBack = MakeRGB(250, 200, 0);
+constexpr COLORREF kPaper = MakeRGB(255, 255, 255);
+
+// The reference: every step of every line walked and every pixel kept (those inside the bounds), the dash pattern
+// looked up at each step, as the context drew before it cut lines.
+struct Reference {
+    Reference(std::vector<int64_t> pattern, QRect visible) : dashes(std::move(pattern)), bounds(visible) {}
+
+    std::vector<int64_t> dashes;
+    QRect bounds;
+    int64_t step = 0;
+    std::vector<QPoint> on, off;
+
+    void Line(QPoint a, QPoint b) {
+        const int64_t dx = std::abs(int64_t(b.x()) - a.x()), dy = std::abs(int64_t(b.y()) - a.y());
+        const int64_t sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
+        const bool xMajor = dx >= dy;
+        const int64_t count = xMajor ? dx : dy, dn = xMajor ? dy : dx;
+        int64_t m = xMajor ? a.x() : a.y(), n = xMajor ? a.y() : a.x();
+        const int64_t sm = xMajor ? sx : sy, sn = xMajor ? sy : sx;
+        int64_t e = count / 2;
+        int64_t total = 0;
+        for (int64_t d : dashes)
+            total += d;
+        for (int64_t i = 0; i < count; ++i, ++step) {
+            const int64_t x = xMajor ? m : n, y = xMajor ? n : m;
+            if (x >= bounds.left() && x <= bounds.right() && y >= bounds.top() && y <= bounds.bottom()) {
+                bool inDash = true;
+                if (total > 0) {
+                    int64_t pos = step % total;
+                    for (size_t j = 0; j < dashes.size(); ++j) {
+                        if (pos < dashes[j]) {
+                            inDash = j % 2 == 0;
+                            break;
+                        }
+                        pos -= dashes[j];
+                    }
+                }
+                (inDash ? on : off).push_back(QPoint(int(x), int(y)));
+            }
+            m += sm;
+            e -= dn;
+            if (e < 0) {
+                n += sn;
+                e += count;
+            }
+        }
+    }
+
+    void Figure(const std::vector<QPoint>& points, bool closed) {
+        for (size_t i = 1; i < points.size(); ++i)
+            if (points[i] != points[i - 1])
+                Line(points[i - 1], points[i]);
+        if (closed && points.back() != points.front())
+            Line(points.back(), points.front());
+    }
+};
+
+// The pens of the table: the pen and its pattern in pixels as the context lays it.
+struct PenCase {
+    const char* name;
+    Pen pen;
+    std::vector<int64_t> pixels;
+};
+
+std::vector<PenCase> Pens() {
+    return {{"solid", Pen::Create(PS_SOLID, 1, kInk), {}},
+            {"dash", Pen::Create(PS_DASH, 0, kInk), {18, 6}},
+            {"dot", Pen::Create(PS_DOT, 1, kInk), {3, 3}},
+            {"dash dot dot", Pen::Create(PS_DASHDOTDOT, 1, kInk), {9, 3, 3, 3, 3, 3}},
+            {"user", Pen::CreateExt(PS_COSMETIC | PS_USERSTYLE, 1, kInk, {5, 2, 1}), {5, 2, 1, 5, 2, 1}}};
+}
+
+struct FigureCase {
+    const char* name;
+    std::vector<QPoint> points;
+    bool closed;
+};
+
+constexpr int kW = 64, kH = 48;
+
+std::vector<QPoint> Zigzag(int count, QPoint a, QPoint b, QPoint step) {
+    std::vector<QPoint> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back((i % 2 ? b : a) + step * i);
+    return points;
+}
+
+std::vector<FigureCase> Figures() {
+    return {
+        {"inside", {{3, 4}, {60, 9}, {30, 44}, {31, 2}, {8, 40}, {8, 40}, {50, 41}}, false},
+        {"crossing", {{-300, 20}, {400, 25}, {30, -500}, {35, 700}, {-90, -80}, {100, 100}}, false},
+        {"closed crossing", {{-100, -40}, {200, 10}, {20, 300}}, true},
+        {"far above", Zigzag(12, {-3000, -5000}, {3000, -4000}, {7, -3}), false},
+        {"far below", Zigzag(12, {-3000, 5000}, {3000, 4100}, {-5, 11}), false},
+        {"far left", Zigzag(12, {-5000, -3000}, {-4000, 3000}, {-3, 7}), false},
+        {"far right", Zigzag(12, {5000, -3000}, {4100, 3000}, {11, -5}), false},
+        // Shallow lines that come into view across the top or bottom edge, steep ones across the sides, and lines
+        // that pass a corner by a pixel.
+        {"entering across the minor axis",
+         {{-6000, -90}, {6000, 70}, {-7001, 130}, {7003, -61}, {10, -7000}, {-20, 7000}, {90, -6999}, {-33, 6001}},
+         false},
+        {"passing the corners", {{-40, -1}, {0, -43}, {kW + 40, kH + 1}, {kW + 1, kH + 44}, {-37, kH + 2}}, true},
+        {"long", {{-40000, -7001}, {40000, 7033}, {-2, 39000}, {61, -39001}}, false},
+    };
+}
+
+QImage Paper() {
+    QImage image(kW, kH, QImage::Format_RGB32);
+    image.fill(ToQColor(kPaper));
+    return image;
+}
+
+// The figure drawn by the context, and by the reference's pixels with the painter's points as it drew them.
+QImage Drawn(const FigureCase& f, const PenCase& p, int bkMode, int rop2, QImage image = Paper()) {
+    DeviceContext dc(&image);
+    dc.SelectPen(p.pen);
+    dc.SelectBrush(Brush::Null());
+    dc.SetBkMode(bkMode);
+    dc.SetBkColor(kBack);
+    dc.SetROP2(rop2);
+    std::vector<Point> points;
+    for (const QPoint& q : f.points)
+        points.push_back(Point(q.x(), q.y()));
+    if (f.closed)
+        dc.Polygon(points.data(), int(points.size()));
+    else
+        dc.Polyline(points.data(), int(points.size()));
+    return image;
+}
+
+// The reference's pixels as the context drew them: the gaps of an opaque background first, then the dashes, each as
+// a point of a one-pixel pen.
+void PaintWalk(QImage* image, const Reference& reference, int bkMode, int rop2 = R2_COPYPEN) {
+    QPainter painter(image);
+    painter.setCompositionMode(rop2 == R2_NOTXORPEN ? QPainter::RasterOp_NotSourceXorDestination
+                                                    : QPainter::CompositionMode_SourceOver);
+    if (bkMode == OPAQUE && !reference.off.empty()) {
+        painter.setPen(QPen(ToQColor(kBack), 0));
+        painter.drawPoints(reference.off.data(), int(reference.off.size()));
+    }
+    painter.setPen(QPen(ToQColor(kInk), 0));
+    painter.drawPoints(reference.on.data(), int(reference.on.size()));
+}
+
+QImage Expected(const FigureCase& f, const PenCase& p, int bkMode, int rop2, QImage image = Paper()) {
+    Reference reference(p.pixels, QRect(-2, -2, kW + 4, kH + 4));
+    reference.Figure(f.points, f.closed);
+    PaintWalk(&image, reference, bkMode, rop2);
+    return image;
+}
+
+// A paint device that draws nothing and counts what it is asked to draw: pixels (points, and the cells of integer
+// rectangles), the calls, and the largest call.
+class CountingEngine : public QPaintEngine {
+public:
+    CountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    void drawRects(const QRect* rects, int count) override {
+        Call(count);
+        for (int i = 0; i < count; ++i)
+            pixels += int64_t(rects[i].width()) * rects[i].height();
+    }
+    void drawRects(const QRectF* rects, int count) override {
+        Call(count);
+        for (int i = 0; i < count; ++i)
+            pixels += int64_t(rects[i].width() * rects[i].height());
+    }
+    void drawPoints(const QPoint*, int count) override {
+        Call(count);
+        pixels += count;
+    }
+    void drawPoints(const QPointF*, int count) override {
+        Call(count);
+        pixels += count;
+    }
+    void drawPath(const QPainterPath&) override { Call(1); }
+    void drawPolygon(const QPointF*, int count, PolygonDrawMode) override { Call(count); }
+    void drawPolygon(const QPoint*, int count, PolygonDrawMode) override { Call(count); }
+
+    int64_t pixels = 0, calls = 0, items = 0, largest = 0;
+
+private:
+    void Call(int count) {
+        ++calls;
+        items += count;
+        largest = std::max<int64_t>(largest, count);
+    }
+};
+
+class CountingDevice : public QPaintDevice {
+public:
+    CountingDevice(int w, int h) : m_w(w), m_h(h) {}
+    ~CountingDevice() override = default;
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    CountingEngine& Engine() { return m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth:
+            return m_w;
+        case PdmHeight:
+            return m_h;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmWidthMM:
+            return m_w * 254 / 960;
+        case PdmHeightMM:
+            return m_h * 254 / 960;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    int m_w, m_h;
+    mutable CountingEngine m_engine;
+};
+
+} // namespace
+
+TEST(CosmeticPixelsTest, TableOfFiguresDrawsExactlyThePixelsOfAWalkOfEveryPixel) {
+    for (const FigureCase& f : Figures())
+        for (const PenCase& p : Pens())
+            for (int bkMode : {TRANSPARENT, OPAQUE})
+                for (int rop2 : {R2_COPYPEN, R2_NOTXORPEN}) {
+                    SCOPED_TRACE(std::string(f.name) + ", " + p.name + (bkMode == OPAQUE ? ", opaque" : "") +
+                                 (rop2 == R2_NOTXORPEN ? ", not-xor" : ""));
+                    const QImage drawn = Drawn(f, p, bkMode, rop2);
+                    const QImage expected = Expected(f, p, bkMode, rop2);
+                    ASSERT_EQ(drawn, expected);
+                }
+}
+
+TEST(CosmeticPixelsTest, OpaqueGapsUnderCrossingDashesAndNotXorCrossingsMatchTheWalk) {
+    // A figure that crosses itself many times, so that dashes lie on gaps and pixels are inverted twice.
+    FigureCase star{"star", {}, true};
+    for (int i = 0; i < 11; ++i)
+        star.points.push_back(QPoint(32 + int(std::lround(30 * std::cos(i * 4 * M_PI / 11))),
+                                     24 + int(std::lround(22 * std::sin(i * 4 * M_PI / 11)))));
+    for (const PenCase& p : Pens()) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(Drawn(star, p, OPAQUE, R2_COPYPEN), Expected(star, p, OPAQUE, R2_COPYPEN));
+        EXPECT_EQ(Drawn(star, p, TRANSPARENT, R2_NOTXORPEN), Expected(star, p, TRANSPARENT, R2_NOTXORPEN));
+    }
+}
+
+TEST(CosmeticPixelsTest, CurvesDrawThePixelsOfTheirFlattenedLines) {
+    // Bezier figures, inside and crossing the surface, open and closed: the pixels of the walk along the painter's
+    // flattening of the curve, rounded to pixels.
+    const std::vector<std::vector<QPoint>> curves = {
+        {{2, 40}, {10, -20}, {50, 70}, {60, 5}},
+        {{-200, 30}, {30, -400}, {40, 500}, {300, 20}, {10, 10}, {-50, 90}, {-200, 30}}};
+    for (const PenCase& p : Pens())
+        for (size_t c = 0; c < curves.size(); ++c)
+            for (bool closed : {false, true}) {
+                SCOPED_TRACE(std::string(p.name) + ", curve " + std::to_string(c) + (closed ? ", closed" : ""));
+                const std::vector<QPoint>& curve = curves[c];
+                QImage drawn = Paper();
+                {
+                    DeviceContext dc(&drawn);
+                    dc.SelectPen(p.pen);
+                    dc.SetBkMode(OPAQUE);
+                    dc.SetBkColor(kBack);
+                    std::vector<Point> points;
+                    for (const QPoint& q : curve)
+                        points.push_back(Point(q.x(), q.y()));
+                    dc.BeginPath();
+                    dc.PolyBezier(points.data(), int(points.size()));
+                    if (closed)
+                        dc.CloseFigure();
+                    dc.EndPath();
+                    dc.StrokePath();
+                }
+                QPainterPath path(curve[0]);
+                for (size_t i = 1; i + 2 < curve.size(); i += 3)
+                    path.cubicTo(curve[i], curve[i + 1], curve[i + 2]);
+                if (closed)
+                    path.closeSubpath();
+                const QList<QPolygonF> polygons = path.toSubpathPolygons();
+                ASSERT_EQ(polygons.size(), 1);
+                std::vector<QPoint> flat;
+                for (const QPointF& f : polygons.first())
+                    flat.push_back(QPoint(int(std::lround(f.x())), int(std::lround(f.y()))));
+                Reference reference(p.pixels, QRect(-2, -2, kW + 4, kH + 4));
+                reference.Figure(flat, closed);
+                QImage expected = Paper();
+                PaintWalk(&expected, reference, OPAQUE);
+                EXPECT_EQ(drawn, expected);
+            }
+}
+
+TEST(CosmeticPixelsTest, ImageOfTwoPixelsAUnitDrawsEachPixelAsAPoint) {
+    // On an image of two device pixels a unit, each pixel of the walk goes to the painter as a point of the pen, as
+    // before, not as a rectangle it would scale.
+    const FigureCase f{"crossing", {{-300, 20}, {400, 25}, {30, -500}, {35, 700}}, false};
+    for (const PenCase& p : Pens()) {
+        SCOPED_TRACE(p.name);
+        QImage twice(2 * kW, 2 * kH, QImage::Format_RGB32);
+        twice.fill(ToQColor(kPaper));
+        twice.setDevicePixelRatio(2);
+        EXPECT_EQ(Drawn(f, p, OPAQUE, R2_COPYPEN, twice), Expected(f, p, OPAQUE, R2_COPYPEN, twice));
+    }
+}
+
+TEST(CosmeticPixelsTest, PainterIsAskedForTheVisiblePixelsOnlyInBoundedBatches) {
+    // Each figure on a counting device: the pixels asked for are those the walk finds inside the surface (with its
+    // margin of two), however many lie outside, and no call carries more than a batch.
+    struct CostCase {
+        const char* name;
+        std::vector<QPoint> points;
+    };
+    const int w = 200, h = 100;
+    const std::vector<CostCase> cases = {
+        {"shallow, far above", Zigzag(40, {-1000, -5000}, {1200, -4000}, {0, -1})},
+        {"shallow, far below", Zigzag(40, {-1000, 5000}, {1200, 4000}, {0, 1})},
+        {"steep, far left", Zigzag(40, {-5000, -1000}, {-4000, 1100}, {-1, 0})},
+        {"steep, far right", Zigzag(40, {5000, -1000}, {4000, 1100}, {1, 0})},
+        {"steep, crossing", Zigzag(40, {-30, -900}, {30, 900}, {0, 1})},
+        {"shallow, crossing", Zigzag(40, {-900, -30}, {900, 130}, {1, 0})},
+        {"inside", Zigzag(40, {3, 2}, {190, 97}, {0, 0})},
+    };
+    for (const CostCase& c : cases)
+        for (const PenCase& p : Pens())
+            for (int bkMode : {TRANSPARENT, OPAQUE}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + p.name + (bkMode == OPAQUE ? ", opaque" : ""));
+                CountingDevice device(w, h);
+                {
+                    DeviceContext dc(&device, DeviceContext::Technology::Display);
+                    dc.SelectPen(p.pen);
+                    dc.SetBkMode(bkMode);
+                    std::vector<Point> points;
+                    for (const QPoint& q : c.points)
+                        points.push_back(Point(q.x(), q.y()));
+                    dc.Polyline(points.data(), int(points.size()));
+                }
+                Reference reference{p.pixels, QRect(-2, -2, w + 4, h + 4)};
+                reference.Figure(c.points, false);
+                const int64_t shown = int64_t(reference.on.size()) + (bkMode == OPAQUE ? reference.off.size() : 0);
+                const CountingEngine& counted = device.Engine();
+                EXPECT_EQ(counted.pixels, shown);
+                EXPECT_LE(counted.items, shown);
+                EXPECT_LE(counted.largest, CosmeticPixels::BatchSize);
+            }
+}
+
+TEST(CosmeticPixelsTest, LinesOffTheSurfaceWalkNoPixelAndKeepTheDashPhase) {
+    // 30,000 points far above, below and beside the surface, coordinates near the ends of the int range: nothing is
+    // walked, and the pattern has advanced by every step of every line.
+    const int far = INT_MAX - 10;
+    const std::vector<std::vector<QPoint>> lines = {
+        Zigzag(30000, {-far, -far}, {far, -far + 3000}, {0, 0}),
+        Zigzag(30000, {-far, far}, {far, 100000}, {0, 0}),
+        Zigzag(30000, {-far, -far}, {-100000, far}, {0, 0}),
+        Zigzag(30000, {far, -far}, {100000, far}, {0, 0}),
+    };
+    for (const std::vector<QPoint>& line : lines) {
+        int runs = 0;
+        CosmeticPixels pixels(
+            {18, 6}, QRect(-2, -2, 1924, 1084), [&](const QRect*, int n) { runs += n; },
+            [&](const QRect*, int n) { runs += n; });
+        int64_t steps = 0;
+        for (size_t i = 1; i < line.size(); ++i) {
+            pixels.Line(line[i - 1], line[i]);
+            steps += std::max(std::abs(int64_t(line[i].x()) - line[i - 1].x()),
+                              std::abs(int64_t(line[i].y()) - line[i - 1].y()));
+        }
+        pixels.Flush();
+        EXPECT_EQ(pixels.Walked(), 0);
+        EXPECT_EQ(runs, 0);
+        EXPECT_EQ(pixels.Steps(), steps);
+    }
+    // A line across the surface from ends far beyond it on both axes walks the surface's stretch alone, and its
+    // runs are its rows: one dash or gap each, at most the pixels walked.
+    CosmeticPixels pixels(
+        {18, 6}, QRect(0, 0, 1920, 1080), [](const QRect*, int) {}, [](const QRect*, int) {});
+    pixels.Line(QPoint(-far, -far / 2), QPoint(far, far / 2));
+    pixels.Flush();
+    EXPECT_GT(pixels.Walked(), 1000);
+    EXPECT_LE(pixels.Walked(), 1080 * 2 + 2);
+    EXPECT_LE(pixels.Runs(), pixels.Walked());
+}
+
+TEST(CosmeticPixelsTest, RunsOfRandomLinesHoldTheWalksPixels) {
+    // Lines with ends anywhere around a small window, walked by both: the runs, taken pixel by pixel, are the
+    // reference's visible pixels of each kind, and the pattern's phase is the same after each line.
+    uint32_t seed = 12345;
+    size_t seen = 0;
+    const auto next = [&](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(2 * range + 1)) - range;
+    };
+    for (int window = 0; window < 20; ++window) {
+        const QRect bounds(next(50), next(50), 1 + (next(20) + 20), 1 + (next(15) + 15));
+        Reference reference({5, 2, 1, 3}, bounds);
+        std::vector<QPoint> on, off;
+        const auto into = [](std::vector<QPoint>* out) {
+            return [out](const QRect* runs, int count) {
+                for (int i = 0; i < count; ++i) {
+                    const QRect& r = runs[i];
+                    ASSERT_TRUE(r.width() == 1 || r.height() == 1);
+                    for (int k = 0; k < std::max(r.width(), r.height()); ++k)
+                        out->push_back(r.width() == 1 ? QPoint(r.left(), r.top() + k) : QPoint(r.left() + k, r.top()));
+                }
+            };
+        };
+        CosmeticPixels pixels({5, 2, 1, 3}, bounds, into(&on), into(&off));
+        for (int line = 0; line < 100; ++line) {
+            const int range = line % 3 == 0 ? 3000 : 120;
+            const QPoint a(next(range), next(range)), b(next(range), next(range));
+            reference.Line(a, b);
+            pixels.Line(a, b);
+            ASSERT_EQ(pixels.Steps(), reference.step);
+        }
+        pixels.Flush();
+        // Runs of a line going left or up list their pixels from the low end: compare as sets of equal counts.
+        for (std::vector<QPoint>* list : {&on, &off, &reference.on, &reference.off})
+            std::sort(list->begin(), list->end(),
+                      [](QPoint p, QPoint q) { return std::make_pair(p.x(), p.y()) < std::make_pair(q.x(), q.y()); });
+        EXPECT_EQ(on, reference.on) << window;
+        EXPECT_EQ(off, reference.off) << window;
+        EXPECT_EQ(pixels.Walked(), int64_t(reference.on.size() + reference.off.size()));
+        seen += on.size() + off.size();
+    }
+    EXPECT_GT(seen, 1000u);
+}
+
+TEST(CosmeticPixelsTest, UserDashesBeyondTheIntRangeAreThatLong) {
+    // A pattern entry past INT_MAX, and two whose sum is past it: the first dash covers the whole line; an entry of
+    // one and a gap past INT_MAX leave one pixel and the rest gap.
+    struct DashCase {
+        std::vector<uint32_t> dashes;
+        int inked; // pixels of the 40-pixel line in the pen's colour, from its start
+    };
+    const DashCase cases[] = {{{0xFFFFFFFFu, 1}, 40},
+                              {{0x80000000u, 0x80000000u}, 40},
+                              {{1, 0xFFFFFFFFu}, 1},
+                              {{0x7FFFFFFFu, 0x7FFFFFFFu, 3}, 40}};
+    for (const DashCase& c : cases) {
+        QImage image = Paper();
+        {
+            DeviceContext dc(&image);
+            dc.SelectPen(Pen::CreateExt(PS_COSMETIC | PS_USERSTYLE, 1, kInk, c.dashes));
+            dc.SetBkMode(OPAQUE);
+            dc.SetBkColor(kBack);
+            dc.MoveTo(2, 5);
+            dc.LineTo(42, 5);
+        }
+        for (int x = 2; x < 42; ++x)
+            EXPECT_EQ(image.pixel(x, 5) & 0xFFFFFF, (ToQColor(x - 2 < c.inked ? kInk : kBack).rgb() & 0xFFFFFF))
+                << c.dashes[0] << " at " << x;
+    }
+}
+
+TEST(CosmeticPixelsTest, FigureBoxesWiderThanTheIntRangeDrawTheirEdges) {
+    // Boxes 2^31 wide (and tall) about the image: the rounded rectangle's top and the top arc of the ellipse run
+    // along row 10 across the image, the chord and the pie's radii along its middle row.
+    const int half = 1 << 30;
+    const auto row = [](const QImage& image, int y) {
+        int inked = 0;
+        for (int x = 0; x < image.width(); ++x)
+            inked += (image.pixel(x, y) & 0xFFFFFF) == (ToQColor(kInk).rgb() & 0xFFFFFF);
+        return inked;
+    };
+    for (int figure = 0; figure < 4; ++figure) {
+        SCOPED_TRACE(figure);
+        QImage image = Paper();
+        {
+            DeviceContext dc(&image);
+            dc.SelectPen(Pen::Create(PS_SOLID, 1, kInk));
+            dc.SelectBrush(Brush::Null());
+            switch (figure) {
+            case 0:
+                dc.RoundRect(-half, 10, half, 40, 16, 16);
+                break;
+            case 1:
+                dc.Arc(-half, 10, half, 41, half, 25, -half, 25);
+                break;
+            case 2:
+                dc.Pie(-half, 10, half, 41, half, 25, -half, 25);
+                break;
+            default:
+                dc.Chord(-half, 10, half, 41, half, 25, -half, 25);
+                break;
+            }
+        }
+        EXPECT_EQ(row(image, 10), kW);
+        if (figure >= 2) {
+            EXPECT_EQ(row(image, 25), kW);
+        }
+    }
+    // The same for a tall one.
+    QImage image = Paper();
+    {
+        DeviceContext dc(&image);
+        dc.SelectBrush(Brush::Null());
+        dc.RoundRect(5, -half, 30, half, 6, 6);
+    }
+    for (int y = 0; y < kH; ++y)
+        EXPECT_EQ(image.pixel(5, y) & 0xFFFFFF, 0u) << y;
+}
