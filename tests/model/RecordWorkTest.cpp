@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -28,6 +29,10 @@ struct Record {
     uint64_t allowance; // pieces that may be made and gone over beyond a few for each point
     std::vector<Point> probes;
 };
+
+void PrintTo(const Record& record, std::ostream* os) {
+    *os << record.name;
+}
 
 CFOLineShape* NewZigzag(int nPoints) {
     std::vector<Point> points;
