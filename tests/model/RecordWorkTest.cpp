@@ -6,8 +6,10 @@
 #include "annotation/model/ModelClasses.h"
 #include "annotation/shapes/CFOArea.h"
 #include "annotation/shapes/CFOBezierLineShape.h"
+#include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOLineShape.h"
+#include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/FOGeometry.h"
 #include "platform/Archive.h"
 
@@ -156,6 +158,37 @@ INSTANTIATE_TEST_SUITE_P(
         Record{"BezierLoopingFarOffNested", [] { return Nest(NewFarLoops(kFarCurves, kFarReach), 20); },
                3 * kFarCurves + 1, 4 * 65536, {Point(100, 100), Point(100, 2000)}}),
     [](const ::testing::TestParamInfo<Record>& info) { return std::string(info.param.name); });
+
+// A group answers hits and bounds from its members as its gathered area does: members of several kinds, an empty
+// member group, groups inside groups, and a group without members.
+TEST(GroupArea, HitsAndBoundsAreThoseOfTheGatheredArea) {
+    auto* pEllipse = new CFOEllipseShape;
+    pEllipse->Create(Rect(40, 10, 90, 60), QString());
+    auto* pRect = new CFORectShape;
+    pRect->Create(Rect(-30, 70, 10, 95), QString());
+    auto* pInner = new CFOGroupShape;
+    pInner->AddMember(pRect);
+    pInner->AddMember(new CFOGroupShape);
+    auto* pGroup = new CFOGroupShape;
+    pGroup->AddMember(NewZigzag(12));
+    pGroup->AddMember(pEllipse);
+    pGroup->AddMember(Nest(pInner, 3));
+    auto* pEmpty = new CFOGroupShape;
+    for (CFOGroupShape* pShape : {pGroup, pEmpty}) {
+        const Rect bounds = pShape->GetAreaBoundRect();
+        int nHits = 0;
+        for (int y = -40; y <= 110; y += 3)
+            for (int x = -40; x <= 110; x += 3)
+                for (int nArea : {0, 1}) {
+                    const bool bHit = pShape->HitTestArea(nArea, x, y, 8);
+                    ASSERT_EQ(bHit, pShape->GetArea(nArea).HitTest(x, y, 8)) << x << "," << y << " area " << nArea;
+                    nHits += bHit;
+                }
+        EXPECT_EQ(nHits > 0, pShape == pGroup);
+        EXPECT_EQ(bounds, pShape->GetArea(0).GetBoundRect());
+        pShape->Release();
+    }
+}
 
 // A curve of usual size flattens as it always has, segment by segment; one looping far afield into a bounded number
 // of points, still through its ends.
