@@ -447,7 +447,7 @@ bool CFODrawView::SetLineHoverCursor(uint32_t nFlags, int x, int y) {
     CFODrawShape* found = nullptr;
     for (CFOCompList::POSITION pos = m_selection.GetTailPosition(); pos && !found;) {
         CFODrawShape* shape = m_selection.GetPrev(pos);
-        if (shape->GetArea(0).HitTest(x, y, kTolerance))
+        if (shape->HitTestArea(0, x, y, kTolerance))
             found = shape;
     }
     if (!found)

@@ -96,7 +96,7 @@ bool CFODrawView::InsertPointOnSegment(uint32_t nFlags, int x, int y, int) {
     CFODrawShape* shape = nullptr;
     for (CFOCompList::POSITION pos = m_selection.GetHeadPosition(); pos && !shape;) {
         CFODrawShape* candidate = m_selection.GetNext(pos);
-        if (candidate && candidate->GetArea(0).HitTest(x, y, kSegmentTolerance))
+        if (candidate && candidate->HitTestArea(0, x, y, kSegmentTolerance))
             shape = candidate;
     }
     if (!shape || !HasPointHandles(shape))

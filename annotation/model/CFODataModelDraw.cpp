@@ -96,7 +96,7 @@ void CollectCandidates(const CFODataModel::ShapeList& shapes, int x, int y, int 
 // Whether the shape's hit area is hit within the tolerance; a text shape is always tested with its first area.
 bool AreaHit(CFODrawShape* pShape, int x, int y, int nArea) {
     const int nWhich = dynamic_cast<CFOStaticShape*>(pShape) ? 0 : nArea;
-    return pShape->GetArea(nWhich).HitTest(x, y, kHitTolerance);
+    return pShape->HitTestArea(nWhich, x, y, kHitTolerance);
 }
 
 // The group's top-most visible member whose area is hit at the point; null when none.
@@ -152,7 +152,7 @@ CFODrawShape* CFODataModel::FindPlainShapeAt(int x, int y) {
     auto pos = candidates.GetTailPosition();
     while (pos) {
         CFODrawShape* pShape = candidates.GetPrev(pos);
-        if (IsVisible(pShape) && pShape->GetArea(0).HitTest(x, y, kHitTolerance))
+        if (IsVisible(pShape) && pShape->HitTestArea(0, x, y, kHitTolerance))
             return pShape;
     }
     return nullptr;

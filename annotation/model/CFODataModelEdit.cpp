@@ -284,9 +284,9 @@ bool CFODataModel::RotateShapes(const CFOCompList& list, int nAngle) {
             auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos));
             if (!pShape)
                 continue;
-            const Point c = pShape->GetArea(0).GetBoundRect().CenterPoint();
+            const Point c = pShape->GetAreaBoundRect().CenterPoint();
             pShape->Rotate(nAngle, c.x, c.y);
-            const Point c2 = pShape->GetArea(0).GetBoundRect().CenterPoint();
+            const Point c2 = pShape->GetAreaBoundRect().CenterPoint();
             pShape->Offset(c.x - c2.x, c.y - c2.y);
             FitGroupsAround(pShape);
         }

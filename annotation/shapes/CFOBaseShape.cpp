@@ -53,6 +53,14 @@ void CFOBaseShape::BuildArea(CFOArea& area) {
     area.RemoveAll();
 }
 
+bool CFOBaseShape::HitTestArea(int nSecond, int x, int y, int tolerance) const {
+    return GetArea(nSecond).HitTest(x, y, tolerance);
+}
+
+platform::Rect CFOBaseShape::GetAreaBoundRect() {
+    return GetArea(0).GetBoundRect();
+}
+
 void CFOBaseShape::UpdateArea() {
     m_bFirstAreaMarked = true;
     m_bSecondAreaMarked = true;

@@ -55,6 +55,11 @@ public:
         return nSecond ? m_areaSecond : m_areaFirst;
     }
     const CFOArea& GetArea(int nSecond) const { return const_cast<CFOBaseShape*>(this)->GetArea(nSecond); }
+    // Whether GetArea(nSecond) is hit at the point within the tolerance, and the bounds its GetBoundRect gives (the
+    // first area). A shape whose area gathers other shapes' areas (the group) answers from theirs without gathering
+    // them, so that a hit-test costs what the pieces cost, however deep the shapes nest.
+    virtual bool HitTestArea(int nSecond, int x, int y, int tolerance) const;
+    virtual platform::Rect GetAreaBoundRect();
     CFOArea& GetFirstArea() { return GetArea(0); }
     const CFOArea& GetFirstArea() const { return GetArea(0); }
     // The centre of GetBoundRect, halves rounded toward zero.

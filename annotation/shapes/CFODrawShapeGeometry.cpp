@@ -421,7 +421,7 @@ void CFODrawShape::SkewY(int nAngle, double cx, double cy) {
 void CFODrawShape::FitToRect(const Rect& rect) {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
-    const Rect b = GetFirstArea().GetBoundRect();
+    const Rect b = GetAreaBoundRect();
     if (b.Width() == 0 || b.Height() == 0)
         return;
     const double sx = (double(rect.right) - rect.left) / (double(b.right) - b.left);

@@ -138,6 +138,38 @@ void CFOGroupShape::BuildArea(CFOArea& area) {
         m_rcPosition = area.GetStoredBoundRect();
 }
 
+bool CFOGroupShape::HitTestArea(int, int x, int y, int tolerance) const {
+    // The area is the members' first areas in order, and it is hit where any of its pieces is.
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
+        if (MemberAt(m_members, pos)->HitTestArea(0, x, y, tolerance))
+            return true;
+    return false;
+}
+
+Rect CFOGroupShape::GetAreaBoundRect() {
+    Rect bounds;
+    bool bAny = false;
+    UniteMemberAreaBounds(bounds, bAny);
+    return bAny ? bounds : Rect();
+}
+
+void CFOGroupShape::UniteMemberAreaBounds(Rect& bounds, bool& bAny) {
+    // The union of the pieces in order is the union of each member's union (a member without pieces adds none).
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
+        CFODrawShape* pMember = MemberAt(m_members, pos);
+        if (pMember->IsKindOf(&CFOGroupShape::classInfo)) {
+            static_cast<CFOGroupShape*>(pMember)->UniteMemberAreaBounds(bounds, bAny);
+            continue;
+        }
+        CFOArea& area = pMember->GetArea(0);
+        if (area.GetPieceCount() == 0)
+            continue;
+        const Rect r = area.GetBoundRect();
+        bounds = bAny ? CFOArea::UnionRect(bounds, r) : r;
+        bAny = true;
+    }
+}
+
 void CFOGroupShape::UpdatePositionRect() {
     // The rectangle BuildArea would leave: the union of the pieces in order is the union of each member's union. A
     // member group answers from its own last placing, so that no area is built on the way (a group refits at every

@@ -17,7 +17,8 @@
 // staying with its first holder. So every shape has one holder, and the groups of a page form trees.
 //
 // Cost: building the area, fitting the frame and placing the group are each linear in the members (and their
-// pieces); the area is built only when a hit-test asks for it.
+// pieces). Hit-tests and the area's bounds ask the members and build no area of the group's own; one is built only
+// when its pieces themselves are asked for.
 #pragma once
 
 #include "annotation/shapes/CFOCompList.h"
@@ -63,6 +64,11 @@ public:
     void SetModel(CFODataModel* pModel) override;
     // The members' first areas, in order.
     void BuildArea(CFOArea& area) override;
+    // Either area is hit where a member's first area is hit; the bounds are the union of the members' (none when no
+    // member has a piece). Both ask the members, member groups asking theirs, without building the group's area:
+    // gathering it copies every piece of each level below.
+    bool HitTestArea(int nSecond, int x, int y, int tolerance) const override;
+    platform::Rect GetAreaBoundRect() override;
     // Each member's whole drawing, bottom first, then the ports (when shown).
     void OnDraw(platform::DeviceContext* pDC) override;
     // The frame, the ports and every member.
@@ -90,6 +96,9 @@ private:
     void PlacePortsOnFrame();
     // UpdateArea of each member: a member read or copied has no area yet, and the group's is made of theirs.
     void UpdateMemberAreas();
+    // Unites the bounds of the members' pieces, member groups' members at any depth, into bounds (bAny: it holds
+    // some already).
+    void UniteMemberAreaBounds(platform::Rect& bounds, bool& bAny);
 
     CFOCompList m_members;
     // As of the last UpdatePositionRect: whether the area has pieces, and their bounds.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 using platform::Point;
 using platform::Rect;
@@ -226,25 +227,31 @@ constexpr int kMaxDepth = 40;
 // do not grow with its coordinates' magnitude.
 constexpr double kToleranceDivisor = 65536.0;
 
+// The points a curve of many segments flattens into: about this many, at most twice this and two a segment beyond
+// (FOFlattenBezier).
+constexpr double kCurvePointBudget = 65536.0;
+
+// Appends the flattened segment; a half is flat when its middle lies within the tolerance of its chord, at the depth
+// bound, or once the array holds limit points (a half then adds its end points only).
 void FlattenSegment(std::vector<Point>& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3, int depth,
-                    double tolerance) {
+                    double tolerance, size_t limit) {
     for (;;) {
         const QPointF m01 = FOMidPoint(p0, p1), m12 = FOMidPoint(p1, p2), m23 = FOMidPoint(p2, p3);
         const QPointF m012 = FOMidPoint(m01, m12), m123 = FOMidPoint(m12, m23);
         const QPointF m = FOMidPoint(m012, m123);
         const QPointF current[4] = {p0, p1, p2, p3};
 
-        if (IsFlatWithin(p0, m012, m, tolerance) || depth >= kMaxDepth) {
+        if (IsFlatWithin(p0, m012, m, tolerance) || depth >= kMaxDepth || out.size() >= limit) {
             if (out.empty())
                 out.push_back(ToPoint(p0));
             out.push_back(ToPoint(m));
         } else {
             const QPointF left[4] = {p0, m01, m012, m};
             if (!SameSegment(left, current))
-                FlattenSegment(out, p0, m01, m012, m, depth + 1, tolerance);
+                FlattenSegment(out, p0, m01, m012, m, depth + 1, tolerance, limit);
         }
 
-        if (IsFlatWithin(m, m23, p3, tolerance) || depth >= kMaxDepth) {
+        if (IsFlatWithin(m, m23, p3, tolerance) || depth >= kMaxDepth || out.size() >= limit) {
             if (out.empty())
                 out.push_back(ToPoint(m));
             out.push_back(ToPoint(p3));
@@ -260,17 +267,37 @@ void FlattenSegment(std::vector<Point>& out, QPointF p0, QPointF p1, QPointF p2,
     }
 }
 
+bool AllFinite(std::initializer_list<QPointF> points) {
+    return std::all_of(points.begin(), points.end(),
+                       [](const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); });
+}
+
+// The segment flattened within at least the given tolerance (see FOFlattenBezierSegment) and the limit.
+void FlattenSegmentWithin(std::vector<Point>& out, const QPointF& p0, const QPointF& p1, const QPointF& p2,
+                          const QPointF& p3, double minTolerance, size_t limit) {
+    if (!AllFinite({p0, p1, p2, p3}))
+        return;
+    double extent = 0;
+    for (const QPointF& p : {p1, p2, p3})
+        extent = std::max({extent, std::abs(p.x() - p0.x()), std::abs(p.y() - p0.y())});
+    FlattenSegment(out, p0, p1, p2, p3, 0, std::max({1.0, extent / kToleranceDivisor, minTolerance}), limit);
+}
+
+// The points a segment needs at tolerance 1 (uniform halving keeps a cubic within t of its pieces with
+// sqrt(0.75 * d / t) of them, d the larger second difference of its control points); at tolerance t, this over
+// sqrt(t). 0 for non-finite points.
+double SegmentNeed(const Point* p) {
+    const double ax = double(p[0].x) - 2.0 * p[1].x + p[2].x, ay = double(p[0].y) - 2.0 * p[1].y + p[2].y;
+    const double bx = double(p[1].x) - 2.0 * p[2].x + p[3].x, by = double(p[1].y) - 2.0 * p[2].y + p[3].y;
+    const double d = std::max(std::hypot(ax, ay), std::hypot(bx, by));
+    return std::isfinite(d) ? std::sqrt(0.75 * d) : 0.0;
+}
+
 } // namespace
 
 void FOFlattenBezierSegment(std::vector<Point>& out, const QPointF& p0, const QPointF& p1, const QPointF& p2,
                             const QPointF& p3) {
-    for (const QPointF& p : {p0, p1, p2, p3})
-        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
-            return;
-    double extent = 0;
-    for (const QPointF& p : {p1, p2, p3})
-        extent = std::max({extent, std::abs(p.x() - p0.x()), std::abs(p.y() - p0.y())});
-    FlattenSegment(out, p0, p1, p2, p3, 0, std::max(1.0, extent / kToleranceDivisor));
+    FlattenSegmentWithin(out, p0, p1, p2, p3, 0.0, SIZE_MAX);
 }
 
 void FOFlattenBezier(std::vector<Point>& out, const Point* points, int count) {
@@ -286,10 +313,18 @@ void FOFlattenBezier(std::vector<Point>& out, const Point* points, int count) {
     if (count == 3)
         return;
     const int segments = (count - 1) / 3;
+    // At tolerance t the curve needs about need / sqrt(t) points: its tolerance is raised until that keeps within the
+    // budget. A curve of usual size flattens as it always has; thousands of segments looping far afield take a few
+    // points each instead of hundreds, and the limit holds the count whatever the estimate missed.
+    double need = 0;
+    for (int s = 0; s < segments; ++s)
+        need += SegmentNeed(points + 3 * s);
+    const double minTolerance = need > kCurvePointBudget ? (need / kCurvePointBudget) * (need / kCurvePointBudget) : 0;
+    const size_t limit = out.size() + 2 * size_t(kCurvePointBudget);
     for (int s = 0; s < segments; ++s) {
         const Point* p = points + 3 * s;
-        FOFlattenBezierSegment(out, QPointF(p[0].x, p[0].y), QPointF(p[1].x, p[1].y), QPointF(p[2].x, p[2].y),
-                               QPointF(p[3].x, p[3].y));
+        FlattenSegmentWithin(out, QPointF(p[0].x, p[0].y), QPointF(p[1].x, p[1].y), QPointF(p[2].x, p[2].y),
+                             QPointF(p[3].x, p[3].y), minTolerance, limit);
     }
 }
 

@@ -61,7 +61,9 @@ bool FOIsFlatEnough(const QPointF& p, const QPointF& m, const QPointF& q);
 void FOFlattenBezierSegment(std::vector<platform::Point>& out, const QPointF& p0, const QPointF& p1, const QPointF& p2,
                             const QPointF& p3);
 // More than 3 points: consecutive cubic segments sharing their end points, flattened into the array; exactly 3:
-// nothing; 2 or fewer: the array becomes those points.
+// nothing; 2 or fewer: the array becomes those points. Each segment as FOFlattenBezierSegment, the tolerance raised
+// for the whole curve when that would pass 65,536 points: a curve adds at most about 131,072 points and two a segment
+// (a segment adds at least two), whatever its size.
 void FOFlattenBezier(std::vector<platform::Point>& out, const platform::Point* points, int count);
 
 // The decimal text of the product of three values of the C run-time random generator, wrapped to 32 bits.

@@ -1,5 +1,5 @@
 // Shape records (files of one shape, the clipboard, a model's shape list): any registered shape class read by its
-// class tag, then its hit area built and hit, and the shape drawn. A record that loads must store again into bytes
+// class tag, then its hit areas built and hit, and the shape drawn. A record that loads must store again into bytes
 // that load and store to the same bytes; so must the shape once pasted (its area rebuilt, moved by a paste offset,
 // also by one far past the coordinate bound, which the move stops at). Built a second time with ORV_FUZZ_VIEWER_SHAPES
 // for the viewer's own shapes (text box and numbered markers), which a clipboard may bring as well.
@@ -52,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     shape->UpdateArea();
     if (const std::unique_ptr<CFOArea> area = shape->BuildCloseArea())
         area->HitTest(fuzz::SurfaceSize / 2, fuzz::SurfaceSize / 2, 3);
+    shape->HitTestArea(1, fuzz::SurfaceSize / 2, fuzz::SurfaceSize / 2, 8);
+    shape->GetAreaBoundRect();
     QImage image = fuzz::Surface();
     {
         platform::DeviceContext dc(&image);

@@ -1,0 +1,291 @@
+// Record cost benchmark: shape records that show little and could cost much, each made with the project's own writer
+// (the private shape record a paste reads) and taken through the steps of a paste in the viewer: the record read and
+// its shape added to the page (placed, its hit area built), the first hit test on the page, and the page drawn into
+// the device context on a 1920 x 1080 image, as the viewer paints it. Each step prints its time and the growth of the
+// peak resident memory beside a peer measured in the same run: reading the same bytes with QDataStream, the distance
+// from the probe to every segment of the same points in a plain loop, and plain QPainter drawing the same figure once
+// with the same pen.
+//
+//   record_cost_bench [--only NAME] [--no-peer-draw]
+//
+// The records:
+//   nested      a 20,000-point line inside 250 nested groups
+//   far-pixel   a one-pixel line of 30,000 points whose segments cross far above the surface
+//   dashed      a dashed polyline of 30,000 points inside the view
+//   dashed-wide a dashed line 5 wide of 10,000 points across the screen
+//   bezier      a dashed Bezier line of 10,000 cubics each looping from the view out to the coordinate bound
+//   zigzag-3    a solid zigzag 3 wide of 3,000 points crossing the view
+//   zigzag-1    the same 1 wide, 10,000 points
+// Goal: every step well under a second and under 100 MB; the invisible records' steps in milliseconds.
+#include "annotation/canvas/FOShapeClipboard.h"
+#include "annotation/shapes/CFOBezierLineShape.h"
+#include "annotation/shapes/CFOCompList.h"
+#include "annotation/shapes/CFOGroupShape.h"
+#include "annotation/shapes/CFOLineShape.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FOPropertyTable.h"
+#include "annotation/shapes/FO_VALUE.h"
+#include "platform/DeviceContext.h"
+#include "viewer/CExtDataManager.h"
+#include "viewer/CExtDataModel.h"
+#include "viewer/ViewerClasses.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+// A kilobyte figure of /proc/self/status ("VmRSS", "VmHWM").
+long StatusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
+            return std::atol(line.c_str() + n + 1);
+    return 0;
+}
+
+struct Cost {
+    double ms = 0;
+    double peakMb = 0; // the peak resident memory's rise over the resident memory at the start
+};
+
+// Times the work and measures how far the peak resident memory rose above what was resident before it (the peak is
+// reset first, where the kernel allows it).
+Cost Measure(const std::function<void()>& work) {
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+    }
+    const long before = StatusKb("VmRSS");
+    const Clock::time_point start = Clock::now();
+    work();
+    Cost cost;
+    cost.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    cost.peakMb = double(std::max(0L, StatusKb("VmHWM") - before)) / 1024.0;
+    return cost;
+}
+
+struct RecordSpec {
+    const char* name;
+    std::vector<Point> points; // the line's points (the Bezier's control points)
+    bool bezier = false;
+    int width = 1;
+    int style = platform::PS_SOLID;
+    int levels = 0; // groups around the line
+    Point probe;    // where the hit test asks
+};
+
+CFODrawShape* MakeShape(const RecordSpec& spec) {
+    CFOLineShape* pLine = spec.bezier ? new CFOBezierLineShape : new CFOLineShape;
+    pLine->SetPoints(spec.points.data(), int(spec.points.size()));
+    pLine->SetPropValue(FOProp::LineWidth, FOIntValue(spec.width));
+    pLine->SetPropValue(FOProp::LineStyle, FOIntValue(spec.style));
+    pLine->SetPropValue(FOProp::LineColor, FOIntValue(int(platform::MakeRGB(200, 0, 0))));
+    pLine->UpdateArea();
+    CFODrawShape* pShape = pLine;
+    for (int i = 0; i < spec.levels; ++i) {
+        auto* pGroup = new CFOGroupShape;
+        pGroup->AddMember(pShape);
+        pShape = pGroup;
+    }
+    return pShape;
+}
+
+std::vector<RecordSpec> Specs() {
+    std::vector<RecordSpec> specs;
+    {
+        RecordSpec s{"nested", {}, false, 1, platform::PS_SOLID, 250, Point(10, 120)};
+        for (int i = 0; i < 20000; ++i)
+            s.points.emplace_back(10 + i % 1900, 100 + (i / 1900) * 80 + (i % 2) * 40);
+        specs.push_back(s);
+    }
+    {
+        RecordSpec s{"far-pixel", {}, false, 1, platform::PS_SOLID, 0, Point(960, 540)};
+        for (int i = 0; i < 30000; ++i)
+            s.points.emplace_back(i % 2 ? -1000000 + i : 1000000 - i, -2000000 + (i % 1000));
+        specs.push_back(s);
+    }
+    {
+        RecordSpec s{"dashed", {}, false, 1, platform::PS_DASH, 0, Point(23, 26)};
+        for (int i = 0; i < 30000; ++i)
+            s.points.emplace_back(20 + (i * 7) % 1880, 20 + (i * 13) % 1040);
+        specs.push_back(s);
+    }
+    {
+        RecordSpec s{"dashed-wide", {}, false, 5, platform::PS_DASH, 0, Point(960, 0)};
+        for (int i = 0; i < 10000; ++i)
+            s.points.emplace_back(i % 2 ? kWidth : 0, (i * kHeight) / 10000);
+        specs.push_back(s);
+    }
+    {
+        RecordSpec s{"bezier", {Point(100, 100)}, true, 1, platform::PS_DASH, 0, Point(100, 100)};
+        const int reach = platform::MaxCoordinate - 1000;
+        for (int i = 0; i < 10000; ++i) {
+            const int x = 100 + i % 200;
+            s.points.emplace_back(x + reach, 100 - reach);
+            s.points.emplace_back(x - reach, 100 - reach);
+            s.points.emplace_back(x + 1, 100);
+        }
+        specs.push_back(s);
+    }
+    {
+        RecordSpec s{"zigzag-3", {}, false, 3, platform::PS_SOLID, 0, Point(0, 500)};
+        for (int i = 0; i < 3000; ++i)
+            s.points.emplace_back(i * kWidth / 3000, i % 2 ? kHeight - 10 : 10);
+        specs.push_back(s);
+    }
+    {
+        RecordSpec s{"zigzag-1", {}, false, 1, platform::PS_SOLID, 0, Point(0, 500)};
+        for (int i = 0; i < 10000; ++i)
+            s.points.emplace_back(i * kWidth / 10000, i % 2 ? kHeight - 10 : 10);
+        specs.push_back(s);
+    }
+    return specs;
+}
+
+// The peer's hit test: whether any segment of the points passes within 8 units of the probe.
+bool PeerHit(const std::vector<Point>& points, const Point& probe) {
+    bool hit = false;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const double ax = points[i].x, ay = points[i].y, bx = points[i + 1].x, by = points[i + 1].y;
+        const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((probe.x - ax) * dx + (probe.y - ay) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double ex = ax + t * dx - probe.x, ey = ay + t * dy - probe.y;
+        hit |= ex * ex + ey * ey <= 64.0;
+    }
+    return hit;
+}
+
+// The peer's drawing: the figure as one painter path, stroked once with the same width, dashes and colour.
+void PeerDraw(QImage* image, const RecordSpec& spec) {
+    QPainter painter(image);
+    QPen pen(QColor(200, 0, 0));
+    pen.setWidth(spec.width == 1 ? 0 : spec.width);
+    if (spec.style == platform::PS_DASH)
+        pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    QPainterPath path;
+    path.moveTo(spec.points[0].x, spec.points[0].y);
+    if (spec.bezier) {
+        for (size_t i = 1; i + 2 < spec.points.size(); i += 3)
+            path.cubicTo(spec.points[i].x, spec.points[i].y, spec.points[i + 1].x, spec.points[i + 1].y,
+                         spec.points[i + 2].x, spec.points[i + 2].y);
+    } else {
+        for (size_t i = 1; i < spec.points.size(); ++i)
+            path.lineTo(spec.points[i].x, spec.points[i].y);
+    }
+    painter.drawPath(path);
+}
+
+void PrintRow(const char* step, const Cost& ours, const Cost& peer, const char* peerName) {
+    std::printf("  %-8s %10.2f ms %8.1f MB   %-22s %10.2f ms %8.1f MB\n", step, ours.ms, ours.peakMb, peerName, peer.ms,
+                peer.peakMb);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const char* only = nullptr;
+    bool bPeerDraw = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            only = argv[++i];
+        } else if (std::strcmp(argv[i], "--no-peer-draw") == 0) {
+            bPeerDraw = false;
+        } else {
+            std::fprintf(stderr, "usage: %s [--only NAME] [--no-peer-draw]\n", argv[0]);
+            return 2;
+        }
+    }
+    RegisterViewerClasses();
+
+    std::printf("shape records through read, first hit test and draw on %dx%d; time and peak memory growth\n", kWidth,
+                kHeight);
+    std::printf("  %-8s %13s %11s   %-22s %13s %11s\n", "step", "ours", "", "peer", "", "");
+    for (const RecordSpec& spec : Specs()) {
+        if (only && std::strcmp(only, spec.name) != 0)
+            continue;
+        QByteArray record;
+        {
+            CFOCompList list;
+            list.AddTail(MakeShape(spec));
+            record = FOWriteShapeRecord(list);
+        }
+        std::printf("%s: %zu points, %d groups around, %d wide%s, record %.0f KB\n", spec.name, spec.points.size(),
+                    spec.levels, spec.width, spec.style == platform::PS_DASH ? " dashed" : "",
+                    double(record.size()) / 1024.0);
+
+        CExtDataManager manager;
+        auto* pPage = static_cast<CExtDataModel*>(manager.AddFirstModel());
+        pPage->SetFormRect(Rect(0, 0, kWidth, kHeight));
+
+        // The record read and its shape added to the page (which places it and builds its hit area), as a paste does.
+        CFOCompList read;
+        bool bRead = false;
+        const Cost readCost = Measure([&] {
+            bRead = FOReadShapeRecord(record, read) && read.GetCount() == 1;
+            if (bRead)
+                pPage->AddShape(static_cast<CFODrawShape*>(read.GetHead()));
+        });
+        qint64 sum = 0;
+        const Cost readPeer = Measure([&] {
+            QDataStream in(record);
+            qint32 v = 0;
+            while (!in.atEnd()) {
+                in >> v;
+                sum += v;
+            }
+        });
+        if (!bRead) {
+            std::fprintf(stderr, "%s: the record was not read\n", spec.name);
+            return 1;
+        }
+        PrintRow("read", readCost, readPeer, "QDataStream");
+        read.RemoveAll();
+
+        bool bHit = false;
+        const Cost hitCost = Measure([&] { bHit = pPage->FindShapeAt(spec.probe.x, spec.probe.y, 0) != nullptr; });
+        bool bPeerHit = false;
+        const Cost hitPeer = Measure([&] { bPeerHit = PeerHit(spec.points, spec.probe); });
+        PrintRow("hit", hitCost, hitPeer, "segment distances");
+        if (bHit != bPeerHit)
+            std::printf("  (hit: ours %d, peer %d)\n", int(bHit), int(bPeerHit));
+
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const Cost drawCost = Measure([&] {
+            platform::DeviceContext dc(&image);
+            pPage->Draw(&dc, Rect(0, 0, kWidth, kHeight));
+        });
+        Cost drawPeer;
+        if (bPeerDraw)
+            drawPeer = Measure([&] { PeerDraw(&image, spec); });
+        PrintRow("draw", drawCost, drawPeer, bPeerDraw ? "QPainter, once" : "(not run)");
+        std::fflush(stdout);
+        (void)sum;
+    }
+    return 0;
+}
