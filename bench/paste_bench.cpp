@@ -3,8 +3,9 @@
 // the record read, every shape offset, named and numbered, the batch added as one undoable step. Each paste lands on
 // a page that already holds the shapes of the pastes before it, so the second figure is a paste beside N shapes of
 // the same names. The peer, measured in the same run, is reading the same record alone (FOReadShapeRecord), the
-// work no paste can skip: the paste should cost a small multiple of it, growing in step with N. Undoing the pastes
-// (each removes its batch) is timed after them.
+// work no paste can skip: the paste should cost a small multiple of it, growing in step with N. Then everything pasted
+// is selected and deleted, and the delete undone (the shapes back at their places in the drawing and tab orders),
+// timed beside the pastes that put the same shapes there; undoing the pastes (each removes its batch) is timed after.
 //
 // Each size is pasted three times over: the plain record; the same record with one group of two shapes at its end (a
 // group on the page makes every name look into its members as well); and a record holding one group whose members
@@ -113,6 +114,13 @@ int main(int argc, char** argv) {
     std::printf("paste of a private shape record into the viewer's page; milliseconds\n");
     std::printf("%8s %6s %6s %12s %16s %8s\n", "shapes", "record", "paste", "paste", "peer: read only", "ratio");
     std::vector<std::tuple<int, int, double>> pastes[KindCount]; // size, paste, time; by kind
+    struct DeleteAll {
+        int nShapes;
+        const char* kind;
+        int nOnPage;
+        double pasted, del, undo;
+    };
+    std::vector<DeleteAll> deletes;
     for (const int nShapes : counts) {
         for (const RecordKind recordKind : {Plain, WithGroup, OneGroup}) {
             const char* kind = kKindNames[recordKind];
@@ -149,6 +157,30 @@ int main(int argc, char** argv) {
                 std::printf("%8d %6s %6d %12.1f %16.1f %8.1f\n", nShapes, kind, k, ours, peer,
                             peer > 0 ? ours / peer : 0.0);
             }
+            // Select All and Delete of everything pasted, then its undo, as Ctrl+A, Delete, Ctrl+Z: the shapes come
+            // back at their places in the drawing order and under their tab numbers. Beside it: the pastes that put
+            // the same shapes on the page.
+            {
+                const int nAll = pPage->GetShapeCount();
+                const Clock::time_point start = Clock::now();
+                view.OnEditSelectAll();
+                view.OnEditDelete();
+                const double del = MillisecondsSince(start);
+                const Clock::time_point undoStart = Clock::now();
+                view.OnEditUndo();
+                const double undo = MillisecondsSince(undoStart);
+                if (pPage->GetShapeCount() != nAll || pPage->GetMaxTabOrder() != nAll) {
+                    std::fprintf(stderr, "the undo of deleting %d shapes (%s) did not bring them back\n", nAll, kind);
+                    return 1;
+                }
+                double pasted = 0;
+                for (const auto& paste : pastes[recordKind])
+                    if (std::get<0>(paste) == nShapes)
+                        pasted += std::get<2>(paste);
+                deletes.push_back({nShapes, kind, nAll, pasted, del, undo});
+                std::printf("%8d %6s %6s %12s   delete of all %d: %.1f, its undo: %.1f\n", nShapes, kind, "", "", nAll,
+                            del, undo);
+            }
             // Undoing the pastes, the last first: each removes its batch, the tab numbers closing up.
             for (int k = nPastes; k >= 1; --k) {
                 const Clock::time_point start = Clock::now();
@@ -178,5 +210,11 @@ int main(int argc, char** argv) {
         std::printf("%8d %6d %12.1f %12.1f %8.2f %12.1f %8.2f\n", nShapes, k, plain, group,
                     plain > 0 ? group / plain : 0.0, members, plain > 0 ? members / plain : 0.0);
     }
+    std::printf("Select All, Delete and Ctrl+Z of the pasted shapes beside their pastes (goal: the undo at most "
+                "the pastes' time)\n");
+    std::printf("%8s %8s %8s %12s %12s %12s %8s\n", "shapes", "record", "on page", "pastes", "delete", "undo", "ratio");
+    for (const DeleteAll& d : deletes)
+        std::printf("%8d %8s %8d %12.1f %12.1f %12.1f %8.2f\n", d.nShapes, d.kind, d.nOnPage, d.pasted, d.del, d.undo,
+                    d.pasted > 0 ? d.undo / d.pasted : 0.0);
     return 0;
 }

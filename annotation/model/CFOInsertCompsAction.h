@@ -34,9 +34,17 @@ public:
     static Place PlaceOf(CFODataModel* pModel, CFODrawShape* pShape);
     // Moves shapes just added on top back to their places: lowest position first, so that each goes below the ones
     // still on top and over the ones already placed, which rebuilds the former order; and the tab numbers opened up
-    // again in ascending order, the reverse of the close-up the removal made.
+    // again in ascending order, the reverse of the close-up the removal made. One walk over the page for each of the
+    // two, however many shapes go back; a shape listed twice goes back to its first place.
     static void Restore(CFODataModel* pModel, std::vector<std::pair<Place, CFODrawShape*>> shapes);
 
 protected:
     std::vector<Place> m_places;
+
+private:
+    // The two halves of Restore; the shapes come sorted by position.
+    static void RestoreDrawingOrder(CFOTypedShapeObList<CFODrawShape*>& list,
+                                    const std::vector<std::pair<Place, CFODrawShape*>>& shapes);
+    static void RestoreTabOrder(const CFOTypedShapeObList<CFODrawShape*>& list,
+                                const std::vector<std::pair<Place, CFODrawShape*>>& shapes);
 };

@@ -14,24 +14,30 @@ bool CFORemoveCompsAction::Execute() {
     SetInvalidRect(GetShapeListRect(m_shapes));
     if (!m_pModel)
         return false;
-    // The drawing positions are read in one walk over the page (a batch may be as long as the page), each shape's
-    // first, as PlaceOf finds it.
+    // The drawing positions are read in one walk over the page (a batch may be as long as the page).
     std::unordered_map<const FOIUnknown*, int> positions;
     int nIndex = 0;
     for (CFOCompList::POSITION at = m_pModel->GetShapes().GetHeadPosition(); at;)
         positions.emplace(m_pModel->GetShapes().GetNext(at), nIndex++);
+    // The action keeps only the shapes it takes off the page, each once: a shape listed that is not on the page (a
+    // member of a group there, or one gone already) stays where it is, and the undo must not put it on the page
+    // beside its holder.
     m_formerPlaces.clear();
     CFOCompList::POSITION pos = m_shapes.GetHeadPosition();
     while (pos) {
+        const CFOCompList::POSITION at = pos;
         auto* pShape = static_cast<CFODrawShape*>(m_shapes.GetNext(pos));
-        CFOInsertCompsAction::Place place;
         const auto found = pShape ? positions.find(pShape) : positions.end();
-        if (found != positions.end()) {
-            FO_VALUE value;
-            place.index = found->second;
-            place.tab = pShape->GetPropValue(value, FOProp::TabOrder) ? value.m_nValue : 0;
+        if (found == positions.end() || found->second < 0) {
+            m_shapes.RemoveAt(at);
+            continue;
         }
+        CFOInsertCompsAction::Place place;
+        FO_VALUE value;
+        place.index = found->second;
+        place.tab = pShape->GetPropValue(value, FOProp::TabOrder) ? value.m_nValue : 0;
         m_formerPlaces.push_back(place);
+        found->second = -1; // taken
     }
     return m_pModel->RemoveShapes(m_shapes) > 0;
 }

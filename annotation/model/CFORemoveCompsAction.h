@@ -15,7 +15,8 @@ public:
     CFORemoveCompsAction(CFODataModel* pModel, const CFOCompList& shapes) : CFOShapeListAction(pModel, shapes) {}
 
     int GetType() const override { return FOActionType::RemoveComps; }
-    // The invalid rectangle covers the shapes where they are; false when none of them is in the model.
+    // The invalid rectangle covers the listed shapes where they are; then the list keeps only the shapes on the page
+    // (each once), which are removed. False when none of them is in the model. Undo and redo name only those.
     bool Execute() override;
     CFOBaseAction* GetUndoAction() const override;
     CFOBaseAction* GetRedoAction() const override;

@@ -7,6 +7,7 @@
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFOMoveCompsAction.h"
+#include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFORectShape.h"
@@ -28,8 +29,8 @@ using platform::Rect;
 
 namespace {
 
-void Key(QWidget* w, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
     QApplication::sendEvent(w, &press);
 }
 
@@ -77,17 +78,22 @@ Rect MembersBounds(const CFOGroupShape& group) {
     return bounds;
 }
 
+// The record pasted as Ctrl+V does, then nothing to undo and nothing selected.
+void PasteOnly(ViewFixture& f, const QByteArray& record) {
+    auto* data = new QMimeData;
+    data->setData(FOGetShapeClipFormat(), record);
+    QGuiApplication::clipboard()->setMimeData(data);
+    f.view->OnEditPaste();
+    QGuiApplication::clipboard()->clear();
+    f.model->ClearUndoRedo();
+    f.view->ClearSelection();
+    ViewFixture::Settle();
+}
+
 class GroupOnPage : public ::testing::Test {
 protected:
     GroupOnPage() : f(800, 600) {
-        auto* data = new QMimeData;
-        data->setData(FOGetShapeClipFormat(), GroupRecord());
-        QGuiApplication::clipboard()->setMimeData(data);
-        f.view->OnEditPaste();
-        QGuiApplication::clipboard()->clear();
-        f.model->ClearUndoRedo();
-        f.view->ClearSelection();
-        ViewFixture::Settle();
+        PasteOnly(f, GroupRecord());
         EXPECT_EQ(f.model->GetShapes().GetCount(), 1);
         group = dynamic_cast<CFOGroupShape*>(f.model->GetShapes().GetHead());
         EXPECT_NE(group, nullptr);
@@ -365,6 +371,114 @@ TEST_F(GroupOnPage, DeleteOfAMemberRemovesNothing) {
     EXPECT_EQ(RecordBytes(*f.model), before);
     EXPECT_TRUE(group->Holds(rect));
     EXPECT_TRUE(f.view->GetSelection().Find(rect));
+}
+
+// How many holders the shape has on the page: the page's list and the member lists of its groups at any depth.
+int Holders(const CFODataModel& model, const CFODrawShape* shape) {
+    int n = 0;
+    std::vector<const CFOCompList*> lists{&model.GetShapes()};
+    while (!lists.empty()) {
+        const CFOCompList* list = lists.back();
+        lists.pop_back();
+        for (CFOCompList::POSITION pos = list->GetHeadPosition(); pos;) {
+            const auto* listed = static_cast<const CFODrawShape*>(list->GetNext(pos));
+            n += listed == shape;
+            if (const auto* g = dynamic_cast<const CFOGroupShape*>(listed))
+                lists.push_back(&g->GetMembers());
+        }
+    }
+    return n;
+}
+
+// A group of two rectangles and an ellipse beside it, pasted: a click on one rectangle of the group and a Shift+click
+// on the ellipse select the member and the page's shape; Delete takes only the ellipse off the page, and its undo
+// must bring back only the ellipse. Before, the undo put the member on the page as well: drawn and moved twice, and
+// its record (one shape with two holders) not read back.
+TEST(GroupMemberDelete, UndoOfADeleteOfAMemberAndAShapeGivesEveryShapeOneHolder) {
+    ViewFixture f(800, 600);
+    {
+        auto* first = new CFORectShape;
+        first->Create(Rect(100, 100, 200, 160), QString());
+        auto* second = new CFORectShape;
+        second->Create(Rect(250, 100, 350, 160), QString());
+        auto* ellipse = new CFOEllipseShape;
+        ellipse->Create(Rect(100, 250, 200, 330), QString());
+        auto* group = new CFOGroupShape;
+        group->AddMember(first);
+        group->AddMember(second);
+        CFOCompList list;
+        list.AddTail(group);
+        list.AddTail(ellipse);
+        PasteOnly(f, FOWriteShapeRecord(list));
+    }
+    ASSERT_EQ(f.model->GetShapes().GetCount(), 2);
+    auto* group = dynamic_cast<CFOGroupShape*>(f.model->GetShapes().GetHead());
+    auto* ellipse = dynamic_cast<CFOEllipseShape*>(f.model->GetShapes().GetTail());
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(ellipse, nullptr);
+    ASSERT_EQ(group->GetMemberCount(), 2);
+    CFODrawShape* rect = static_cast<CFODrawShape*>(group->GetMembers().GetHead());
+    CFODrawShape* other = static_cast<CFODrawShape*>(group->GetMembers().GetTail());
+    const CFODrawShape* shapes[] = {group, rect, other, ellipse};
+    const auto expectHolders = [&](const char* when, int ellipseHolders) {
+        SCOPED_TRACE(when);
+        for (const CFODrawShape* shape : shapes)
+            EXPECT_EQ(Holders(*f.model, shape), shape == ellipse ? ellipseHolders : 1) << shape;
+        EXPECT_TRUE(group->Holds(rect));
+        EXPECT_TRUE(group->Holds(other));
+        EXPECT_EQ(f.model->GetShapeIndex(group), 0);
+        EXPECT_EQ(f.model->GetShapeIndex(ellipse), ellipseHolders ? 1 : -1) << "the ellipse back at its place";
+    };
+    const QPoint rectAt = [&] {
+        const Point c = f.view->LogicalToDevice(rect->GetBoundRect().CenterPoint());
+        return QPoint(c.x, c.y);
+    }();
+    const QPoint ellipseAt = [&] {
+        const Point c = f.view->LogicalToDevice(ellipse->GetBoundRect().CenterPoint());
+        return QPoint(c.x, c.y);
+    }();
+
+    PointerGesture(*f.view).Drag({rectAt});
+    PointerGesture(*f.view).Drag({ellipseAt}, Qt::ShiftModifier);
+    ViewFixture::Settle();
+    ASSERT_EQ(f.view->GetSelection().GetCount(), 2);
+    ASSERT_TRUE(f.view->GetSelection().Find(rect));
+    ASSERT_TRUE(f.view->GetSelection().Find(ellipse));
+    QWidget* keys = f.view->viewport();
+    Key(keys, Qt::Key_Delete);
+    ViewFixture::Settle();
+    ASSERT_EQ(f.model->GetUndoCount(), 1);
+    expectHolders("deleted", 0);
+    Key(keys, Qt::Key_Z, Qt::ControlModifier);
+    ViewFixture::Settle();
+    expectHolders("undone", 1);
+    Key(keys, Qt::Key_Y, Qt::ControlModifier);
+    ViewFixture::Settle();
+    expectHolders("redone", 0);
+    Key(keys, Qt::Key_Z, Qt::ControlModifier);
+    ViewFixture::Settle();
+    expectHolders("undone again", 1);
+    EXPECT_EQ(f.model->GetUndoCount(), 0);
+
+    // The rectangle moves once per press.
+    f.view->ClearSelection();
+    PointerGesture(*f.view).Drag({rectAt});
+    ViewFixture::Settle();
+    ASSERT_EQ(f.view->GetSelection().GetCount(), 1);
+    const Rect was = rect->GetBoundRect();
+    for (int i = 0; i < 20; ++i)
+        Key(keys, Qt::Key_Right);
+    ViewFixture::Settle();
+    EXPECT_EQ(rect->GetBoundRect().left, was.left + 20);
+
+    // Everything copied pastes again.
+    Key(keys, Qt::Key_A, Qt::ControlModifier);
+    Key(keys, Qt::Key_C, Qt::ControlModifier);
+    Key(keys, Qt::Key_V, Qt::ControlModifier);
+    ViewFixture::Settle();
+    EXPECT_TRUE(f.view->messages.empty()) << f.view->messages.front().toStdString();
+    EXPECT_EQ(f.model->GetShapes().GetCount(), 4);
+    QGuiApplication::clipboard()->clear();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "annotation/model/CFOAddSpotAction.h"
 #include "annotation/model/CFOMoveCompsAction.h"
+#include "annotation/model/CFORemoveCompsAction.h"
 #include "annotation/model/CFORemoveSpotAction.h"
 #include "annotation/model/CFOSizeSpotAction.h"
 
@@ -127,6 +128,54 @@ TEST_F(Groups, AHitGroupAnswersItsTopMemberAtThePointUnlessThatMemberIsLocked) {
     SetFlag(pHigh, FOProp::Locked, false);
     SetFlag(pHigh, FOProp::Visible, false);
     EXPECT_EQ(model->FindShapeAt(50, 40, 0), pLow);
+    pGroup->Release();
+}
+
+// A removal given a group's member beside shapes of the page (a selection may hold both), and a shape twice: it takes
+// and keeps only the page's shapes, each once, so that its undo gives back exactly those, where they were, and no
+// shape gains a second holder.
+TEST_F(Groups, ARemovalKeepsOnlyThePageShapesItTookAndItsUndoGivesThemBack) {
+    auto* pLow = AddNew<CFORectShape>(Rect(10, 10, 60, 50));
+    auto* pMember = AddNew<CFORectShape>(Rect(70, 10, 120, 50));
+    auto* pOther = AddNew<CFORectShape>(Rect(130, 10, 180, 50));
+    CFOCompList grouped;
+    auto* pGroup = Group(grouped, {pMember, pOther});
+    ASSERT_NE(pGroup, nullptr);
+    auto* pEllipse = AddNew<CFOEllipseShape>(Rect(10, 100, 60, 150));
+    const std::vector<CFODrawShape*> page = Shapes();
+    ASSERT_EQ(page, (std::vector<CFODrawShape*>{pLow, pGroup, pEllipse}));
+    const auto holders = [&](const CFODrawShape* p) {
+        int n = 0;
+        for (CFODrawShape* pTop : Shapes())
+            n += (pTop == p) + (pTop == pGroup && pGroup->GetMembers().Find(p) != nullptr);
+        return n;
+    };
+
+    CFOCompList selection;
+    for (CFODrawShape* p : {static_cast<CFODrawShape*>(pMember), static_cast<CFODrawShape*>(pEllipse),
+                            static_cast<CFODrawShape*>(pLow), static_cast<CFODrawShape*>(pEllipse)})
+        selection.AddTail(p);
+    auto* pRemove = new CFORemoveCompsAction(model.get(), selection);
+    ASSERT_TRUE(model->Execute(pRemove));
+    ASSERT_EQ(pRemove->GetShapes().GetCount(), 2);
+    EXPECT_EQ(pRemove->GetShapes().GetHead(), pEllipse);
+    EXPECT_EQ(pRemove->GetShapes().GetTail(), pLow);
+    const auto expectPage = [&](const char* when, bool bRemoved) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Shapes(), bRemoved ? std::vector<CFODrawShape*>{pGroup} : page);
+        for (CFODrawShape* p : {static_cast<CFODrawShape*>(pMember), static_cast<CFODrawShape*>(pOther),
+                                static_cast<CFODrawShape*>(pGroup)})
+            EXPECT_EQ(holders(p), 1);
+        EXPECT_EQ(holders(pLow), bRemoved ? 0 : 1);
+        EXPECT_EQ(holders(pEllipse), bRemoved ? 0 : 1);
+    };
+    expectPage("removed", true);
+    ASSERT_TRUE(model->Undo());
+    expectPage("undone", false);
+    ASSERT_TRUE(model->Redo());
+    expectPage("redone", true);
+    ASSERT_TRUE(model->Undo());
+    expectPage("undone again", false);
     pGroup->Release();
 }
 

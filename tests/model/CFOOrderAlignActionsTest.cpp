@@ -5,12 +5,18 @@
 
 #include "annotation/model/CFOAlignAction.h"
 #include "annotation/model/CFODirectActionMacro.h"
+#include "annotation/model/CFOInsertCompsAction.h"
 #include "annotation/model/CFOOrderAction.h"
 #include "annotation/model/CFOOrderSingleAction.h"
 #include "annotation/model/CFORemoveCompAction.h"
 #include "annotation/model/CFORemoveCompsAction.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <numeric>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -157,6 +163,144 @@ TEST_F(OrderActions, UndoingADeleteRestoresTheDrawingOrderAndTheTabNumbers) {
         ASSERT_TRUE(model->Undo());
         EXPECT_EQ(Order(), start);
         EXPECT_EQ(Tabs(), tabs);
+    }
+}
+
+// Putting shapes back at their places as if each were moved in turn: the lowest position first from the top down to
+// it; then the numbers opened up for each, lowest first (every other shape numbered at or above it takes one more).
+void PlaceEachInTurn(CFODataModel& model, std::vector<std::pair<CFOInsertCompsAction::Place, CFODrawShape*>> shapes) {
+    std::stable_sort(shapes.begin(), shapes.end(),
+                     [](const auto& a, const auto& b) { return a.first.index < b.first.index; });
+    for (const auto& [place, pShape] : shapes)
+        if (place.index >= 0)
+            CFOOrderSingleAction::MoveToIndex(&model, pShape, place.index);
+    std::stable_sort(shapes.begin(), shapes.end(),
+                     [](const auto& a, const auto& b) { return a.first.tab < b.first.tab; });
+    for (const auto& [place, pShape] : shapes)
+        if (place.tab > 0)
+            static_cast<TestShape*>(pShape)->SetInt(FOProp::TabOrder, 0);
+    for (const auto& [place, pShape] : shapes) {
+        if (place.tab <= 0)
+            continue;
+        for (CFOCompList::POSITION pos = model.GetShapes().GetHeadPosition(); pos;) {
+            auto* pOther = static_cast<TestShape*>(model.GetShapes().GetNext(pos));
+            if (pOther != pShape && pOther->TabOrder() >= place.tab)
+                pOther->SetInt(FOProp::TabOrder, pOther->TabOrder() + 1);
+        }
+        static_cast<TestShape*>(pShape)->SetInt(FOProp::TabOrder, place.tab);
+    }
+}
+
+// The undo of a removal puts the shapes back in one walk over the page: the same order and numbers as placing each in
+// turn, for shapes listed in any order and spread over the page, and numbers repeated, missing or in gaps (a record
+// may hold any).
+TEST(RestorePlaces, GivesTheOrderAndNumbersOfPlacingEachInTurn) {
+    RegisterModelClasses();
+    std::mt19937 random(59);
+    const auto draw = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int nCase = 0; nCase < 400; ++nCase) {
+        SCOPED_TRACE(nCase);
+        const int n = draw(1, 12);
+        std::vector<int> tabs(n);
+        for (int& tab : tabs)
+            tab = draw(-1, n + 2);
+        std::vector<int> back(n); // the shapes going back, in the order they were added on top
+        std::iota(back.begin(), back.end(), 0);
+        std::shuffle(back.begin(), back.end(), random);
+        back.resize(draw(1, n));
+        // Where the removal found them: their positions, and their numbers.
+        std::vector<CFOInsertCompsAction::Place> places;
+        for (int i : back)
+            places.push_back({i, tabs[i]});
+
+        CFODataModel models[2];
+        std::vector<CFODrawShape*> shapes[2];
+        for (int m = 0; m < 2; ++m) {
+            for (int i = 0; i < n; ++i) {
+                auto* pShape = new TestShape(Rect(i, i, i + 5, i + 5));
+                ASSERT_TRUE(models[m].AddShape(pShape));
+                pShape->SetInt(FOProp::TabOrder, tabs[i]);
+                shapes[m].push_back(pShape);
+            }
+            for (int i : back)
+                models[m].BringToFront(shapes[m][i]);
+        }
+        std::vector<std::pair<CFOInsertCompsAction::Place, CFODrawShape*>> expected, restored;
+        for (size_t k = 0; k < back.size(); ++k) {
+            expected.emplace_back(places[k], shapes[0][back[k]]);
+            restored.emplace_back(places[k], shapes[1][back[k]]);
+        }
+        PlaceEachInTurn(models[0], expected);
+        CFOInsertCompsAction::Restore(&models[1], restored);
+
+        // Bottom to top: which shape (by its number of creation) and its tab number.
+        std::vector<std::pair<int, int>> pages[2];
+        for (int m = 0; m < 2; ++m) {
+            for (CFOCompList::POSITION pos = models[m].GetShapes().GetHeadPosition(); pos;) {
+                auto* pShape = static_cast<TestShape*>(models[m].GetShapes().GetNext(pos));
+                const auto at = std::find(shapes[m].begin(), shapes[m].end(), pShape) - shapes[m].begin();
+                pages[m].emplace_back(static_cast<int>(at), pShape->TabOrder());
+            }
+        }
+        ASSERT_EQ(pages[1], pages[0]);
+    }
+}
+
+// A shape that counts the reads of its tab number.
+class TabCountingShape : public TestShape {
+public:
+    using TestShape::TestShape;
+    bool GetPropValue(FO_VALUE& value, int nPropId) const override {
+        if (nPropId == FOProp::TabOrder)
+            ++s_nTabReads;
+        return TestShape::GetPropValue(value, nPropId);
+    }
+    static inline int64_t s_nTabReads = 0;
+};
+
+// Select All and Delete of a page, and of every other shape: the undo reads each shape's number and moves each in the
+// drawing order a few times, not once for every shape on the page.
+TEST(RestorePlaces, TheUndoOfALargeDeleteVisitsEachShapeAFewTimes) {
+    RegisterModelClasses();
+    constexpr int n = 3000;
+    for (const bool bEveryOther : {false, true}) {
+        SCOPED_TRACE(bEveryOther ? "every other shape, top first" : "every shape, bottom first");
+        CFODataModel model;
+        std::vector<CFODrawShape*> start;
+        for (int i = 0; i < n; ++i) {
+            auto* pShape = new TabCountingShape(Rect(i % 300, i / 10, i % 300 + 20, i / 10 + 10));
+            ASSERT_TRUE(model.AddShape(pShape));
+            start.push_back(pShape);
+        }
+        CFOCompList selection;
+        for (int i = 0; i < n; ++i) {
+            if (!bEveryOther)
+                selection.AddTail(start[i]);
+            else if ((n - 1 - i) % 2 == 0)
+                selection.AddTail(start[n - 1 - i]);
+        }
+        auto* pMacro = new CFODirectActionMacro(&model);
+        pMacro->AddAction(new CFORemoveCompsAction(&model, selection));
+        ASSERT_TRUE(model.Execute(pMacro));
+        ASSERT_EQ(model.GetShapeCount(), bEveryOther ? n / 2 : 0);
+
+        TabCountingShape::s_nTabReads = 0;
+        const uint64_t nChanges = model.GetShapes().GetChangeCount();
+        ASSERT_TRUE(model.Undo());
+        EXPECT_LE(TabCountingShape::s_nTabReads, 4 * n);
+        EXPECT_LE(model.GetShapes().GetChangeCount() - nChanges, uint64_t(4 * n));
+
+        std::vector<CFODrawShape*> order;
+        std::vector<int> tabs;
+        for (CFOCompList::POSITION pos = model.GetShapes().GetHeadPosition(); pos;) {
+            auto* pShape = static_cast<TestShape*>(model.GetShapes().GetNext(pos));
+            order.push_back(pShape);
+            tabs.push_back(pShape->TabOrder());
+        }
+        std::vector<int> numbers(n);
+        std::iota(numbers.begin(), numbers.end(), 1);
+        EXPECT_EQ(order, start);
+        EXPECT_EQ(tabs, numbers);
     }
 }
 
