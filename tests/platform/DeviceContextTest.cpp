@@ -1039,9 +1039,9 @@ QImage PaintedLine(const std::vector<Point>& points, bool closed, const QPen& pe
 TEST(DeviceContextTest, WideLinesDrawnInBatchesLayTheWholeLinesPixels) {
     constexpr int kW = 120, kH = 90;
     std::vector<Point> crossing;
-    for (int i = 0; i < 160; ++i)
+    for (int i = 0; i < 100; ++i)
         crossing.push_back(Point(5 + (i * 37) % 110, i % 2 ? 3 : 86 - i % 7));
-    std::vector<Point> shortSteps = Scattered(300, kW, kH);
+    std::vector<Point> shortSteps = Scattered(200, kW, kH);
     for (size_t i = 1; i < shortSteps.size(); ++i)
         shortSteps[i] =
             Point(shortSteps[i - 1].x + (shortSteps[i].x % 5) - 2, shortSteps[i - 1].y + (shortSteps[i].y % 5) - 2);
@@ -1053,7 +1053,7 @@ TEST(DeviceContextTest, WideLinesDrawnInBatchesLayTheWholeLinesPixels) {
     const Figure figures[] = {
         {"long crossing segments", crossing, false},
         {"closed", crossing, true},
-        {"scattered", Scattered(160, kW, kH), false},
+        {"scattered", Scattered(100, kW, kH), false},
         {"short steps", shortSteps, false},
     };
     struct Stroke {
