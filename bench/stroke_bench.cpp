@@ -16,7 +16,7 @@
 //   - dashed shape: a line shape of 30,000 points inside the image, dashed, 1 wide;
 //   - dashed, zoom out: a line shape of 100,000 points, dashed, 2 wide, drawn at half size (one pixel on the image).
 //
-//   stroke_bench [--runs N]
+//   stroke_bench [--runs N] [--only TEXT]   (--only: the rows whose name contains TEXT)
 #include "annotation/shapes/CFOGridShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
@@ -49,6 +49,13 @@ constexpr int kHeight = 1080;
 constexpr int kPenWidth = 3;
 // The pen a shape of line style 4 (dash, dot, dot) and width 3 draws with.
 const std::vector<uint32_t> kDashes = {6, 9, 1, 9, 1, 9};
+
+// Only the rows whose name contains this (--only).
+const char* g_only = "";
+
+bool Skipped(const char* name) {
+    return std::strstr(name, g_only) == nullptr;
+}
 
 double MedianMilliseconds(int runs, const std::function<void()>& work) {
     std::vector<double> times;
@@ -83,6 +90,8 @@ QPen PeerPen() {
 // Polylines: ours through DeviceContext::Polyline (or the given drawing), the peer's as one painter path each.
 void Row(const char* name, const std::vector<std::vector<Point>>& lines, QImage* image, int runs,
          const std::function<void(platform::DeviceContext&)>& draw = {}) {
+    if (Skipped(name))
+        return;
     const double ours = MedianMilliseconds(runs, [&] {
         platform::DeviceContext dc(image);
         if (draw) {
@@ -111,6 +120,8 @@ void Row(const char* name, const std::vector<std::vector<Point>>& lines, QImage*
 // with a cosmetic pen of the given dashes (in pixels; empty: solid).
 void OnePixelRow(const char* name, const std::vector<Point>& line, const QList<qreal>& dashes, int scale, QImage* image,
                  int runs, const std::function<void(platform::DeviceContext&)>& draw) {
+    if (Skipped(name))
+        return;
     const double ours = MedianMilliseconds(runs, [&] {
         platform::DeviceContext dc(image);
         draw(dc);
@@ -155,6 +166,50 @@ std::vector<Point> Scattered(int count, int w, int h) {
     return points;
 }
 
+// One figure drawn with the pen through DeviceContext::Polyline (PolyBezier when bezier), beside the peer: QPainter
+// stroking the same device path with the pen the context would have set up (width, caps, joins, dashes in widths).
+void PenRow(const char* name, const std::vector<Point>& points, bool bezier, const platform::Pen& pen, QImage* image,
+            int runs) {
+    if (Skipped(name))
+        return;
+    const double ours = MedianMilliseconds(runs, [&] {
+        platform::DeviceContext dc(image);
+        dc.SelectPen(pen);
+        if (bezier)
+            dc.PolyBezier(points.data(), int(points.size()));
+        else
+            dc.Polyline(points.data(), int(points.size()));
+    });
+    QPen qpen(QColor(200, 0, 0));
+    qpen.setWidth(pen.Width());
+    qpen.setCapStyle(pen.EndCap() == platform::Pen::Cap::Round    ? Qt::RoundCap
+                     : pen.EndCap() == platform::Pen::Cap::Square ? Qt::SquareCap
+                                                                  : Qt::FlatCap);
+    qpen.setJoinStyle(Qt::MiterJoin);
+    if (!pen.UserDashes().empty()) {
+        QList<qreal> pattern;
+        for (uint32_t d : pen.UserDashes())
+            pattern << std::max(qreal(d) / pen.Width(), qreal(0.001));
+        qpen.setDashPattern(pattern);
+    }
+    const double offset = pen.Width() % 2 ? 0.5 : 0.0;
+    QPainterPath path;
+    path.moveTo(points[0].x + offset, points[0].y + offset);
+    for (size_t i = 1; i < points.size(); i += bezier ? 3 : 1) {
+        if (bezier)
+            path.cubicTo(points[i].x + offset, points[i].y + offset, points[i + 1].x + offset, points[i + 1].y + offset,
+                         points[i + 2].x + offset, points[i + 2].y + offset);
+        else
+            path.lineTo(points[i].x + offset, points[i].y + offset);
+    }
+    const double peer = MedianMilliseconds(runs, [&] {
+        QPainter painter(image);
+        painter.setPen(qpen);
+        painter.drawPath(path);
+    });
+    std::printf("  %-24s %12.2f ms %12.2f ms %9.1fx\n", name, ours, peer, peer / ours);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -164,8 +219,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            g_only = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--only TEXT]\n", argv[0]);
             return 2;
         }
     }
@@ -239,5 +296,46 @@ int main(int argc, char** argv) {
         dc.SetViewportExt(1, 1);
         DrawLineShape(dc, wide, platform::PS_DASH, 2);
     });
+
+    // Records whose strokes lie on the screen but cost far more than they show.
+    std::printf("\nlong strokes on the screen, beside QPainter stroking the same path with the same pen\n");
+    std::printf("  %-24s %15s %15s %10s\n", "stroke", "ours", "QPainter", "peer/ours");
+    // 30,000 points spread over the screen: each segment crosses a good part of it.
+    std::vector<Point> scattered;
+    uint32_t seed = 12345;
+    const auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(range));
+    };
+    for (int i = 0; i < 30000; ++i)
+        scattered.push_back(Point(next(kWidth), next(kHeight)));
+    PenRow("dashed, 30,000 points", scattered, false, DashedPen(), &image, runs);
+    std::vector<Point> across;
+    for (int i = 0; i < 10000; ++i)
+        across.push_back(Point(i % 2 ? kWidth - 10 : 10, 10 + i * (kHeight - 20) / 10000));
+    PenRow("dashed 5, 10,000 points", across, false,
+           platform::Pen::CreateExt(platform::PS_GEOMETRIC | platform::PS_USERSTYLE | platform::PS_ENDCAP_SQUARE |
+                                        platform::PS_JOIN_MITER,
+                                    5, platform::MakeRGB(200, 0, 0), {10, 20}),
+           &image, runs);
+    PenRow("dash of 0, 10,000 points", across, false,
+           platform::Pen::CreateExt(platform::PS_GEOMETRIC | platform::PS_USERSTYLE | platform::PS_ENDCAP_SQUARE |
+                                        platform::PS_JOIN_MITER,
+                                    3, platform::MakeRGB(200, 0, 0), {0, 0}),
+           &image, runs);
+    // 10,000 cubics, each a loop from a point on the screen out a million pixels and back.
+    std::vector<Point> loops{Point(960, 540)};
+    for (int i = 0; i < 10000; ++i) {
+        const int dx = i % 2 ? 1000000 : -1000000, dy = (i / 2) % 2 ? 1000000 : -1000000;
+        loops.push_back(Point(960 + dx, 540 - dy));
+        loops.push_back(Point(960 + dx, 540 + dy));
+        loops.push_back(Point(100 + next(kWidth - 200), 100 + next(kHeight - 200)));
+    }
+    PenRow("dashed Bezier loops", loops, true, DashedPen(), &image, runs);
+    std::vector<Point> zigzag3000;
+    for (int i = 0; i < 3000; ++i)
+        zigzag3000.push_back(Point(i * kWidth / 3000, i % 2 ? -50 : kHeight + 50));
+    PenRow("solid 3, zigzag of 3,000", zigzag3000, false,
+           platform::Pen::Create(platform::PS_SOLID, 3, platform::MakeRGB(200, 0, 0)), &image, runs);
     return 0;
 }

@@ -89,4 +89,15 @@ void AppendFigure(QPainterPath* path, const FigureData& f, double offset, bool c
 QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double offset, const QRectF& keep,
                               double dashPeriod);
 
+// About how many path elements the painter is given in one stroke or fill of a wide pen (see StrokeBatches).
+constexpr int StrokeBatchElements = 32;
+
+// The path of a solid wide pen of `width` pixels as batches the painter strokes one after another to the pixels of the
+// whole path (the painter fills a stroke's outline scan line by scan line, and a long self-crossing line filled at
+// once makes every scan line sort every edge it meets). Subpaths are kept together while they fit in a batch; a longer
+// one is cut where the cut cannot show (see the definition). A path of up to twice StrokeBatchElements elements is one
+// batch. Batches overlap a little at their cuts, and a self-crossing path crosses itself between batches: only a mode
+// that lays the same pixels again unchanged can draw them one by one.
+std::vector<QPainterPath> StrokeBatches(const QPainterPath& path, double width);
+
 } // namespace platform::detail

@@ -24,6 +24,7 @@ using detail::DependsOnDestination;
 using detail::FigureData;
 using detail::IsRasterOpMode;
 using detail::SplitFigures;
+using detail::StrokeBatches;
 using detail::StrokePathWithin;
 
 namespace {
@@ -120,6 +121,9 @@ void CosmeticLines(const std::vector<FigureData>& figures, CosmeticPixels* pixel
     pixels->Flush();
 }
 
+// The dash periods along its stroked path beyond which a wide pen is drawn solid.
+constexpr double MaxDashPeriods = 10000;
+
 // The length in pixels after which a wide pen's dashes repeat, as the painter lays them: the first 32 entries of the
 // pattern, an even number of them, each times the width.
 double DashPeriod(const QPen& pen) {
@@ -129,6 +133,29 @@ double DashPeriod(const QPen& pen) {
     for (qsizetype i = 0; i < count; ++i)
         period += std::max(pattern[i], qreal(0)) * pen.widthF();
     return period;
+}
+
+// A wide pen's user pattern (in widths, dashes and gaps in turn) as it is laid: a dash shorter than a pixel with flat
+// caps shows nothing (a sliver where it happens to cover a pixel's centre) and is left out, its length and its gap
+// joining the gap before it; with other caps the pen's end shows a dot of its width and the dash stays. *lead is where
+// the laid pattern starts within the given one (in widths), when its first dashes are left out. Empty when no dash
+// is left.
+QList<qreal> LaidDashes(const QList<qreal>& pattern, int width, bool flatCaps, double* lead) {
+    const double pixel = 1.0 / width;
+    QList<qreal> laid;
+    *lead = 0;
+    for (qsizetype i = 0; i + 1 < pattern.size(); i += 2) {
+        if (!flatCaps || pattern[i] >= pixel) {
+            laid << pattern[i] << pattern[i + 1];
+        } else if (laid.isEmpty()) {
+            *lead += pattern[i] + pattern[i + 1];
+        } else {
+            laid.back() += pattern[i] + pattern[i + 1];
+        }
+    }
+    if (!laid.isEmpty())
+        laid.back() += *lead;
+    return laid;
 }
 
 } // namespace
@@ -222,7 +249,7 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
                 qpen.setStyle(dash.wide);
         }
     }
-    const bool styled = !dashes.isEmpty() || qpen.style() != Qt::SolidLine;
+    bool styled = !dashes.isEmpty() || qpen.style() != Qt::SolidLine;
     m_combinedWithDestination |= DependsOnDestination(mode, color.alpha() == 255);
 
     const std::vector<FigureData> figures = SplitFigures(points);
@@ -276,44 +303,139 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
 
     // Odd widths are centred on pixel centres, so that the stroke covers whole pixels.
     const double offset = width % 2 ? 0.5 : 0.0;
-    if (!dashes.isEmpty())
-        qpen.setDashPattern(dashes);
+    bool laysDashes = true;
+    if (!dashes.isEmpty()) {
+        double lead = 0;
+        dashes = LaidDashes(dashes, width, qpen.capStyle() == Qt::FlatCap, &lead);
+        laysDashes = !dashes.isEmpty();
+        if (laysDashes) {
+            qpen.setDashPattern(dashes);
+            if (lead > 0)
+                qpen.setDashOffset(DashPeriod(qpen) / width - lead);
+        }
+    }
     // The painter strokes a path over its whole length, so the path is cut to the device widened by more than the pen
     // reaches beside its line (see StrokePathWithin). The device, not the clip: a part painted again under a clip
     // gets the pixels the whole painting gave it (a curve is flattened where it is cut). A painter with a transform of
     // its own keeps the path.
     const bool cut = m_painter->combinedTransform().isIdentity();
-    const QRectF keep = QRectF(DeviceBounds().ToQRect()).adjusted(-2.0 * width - 2, -2.0 * width - 2,
-                                                                      2.0 * width + 2, 2.0 * width + 2);
+    const QRectF keep =
+        QRectF(DeviceBounds().ToQRect()).adjusted(-2.0 * width - 2, -2.0 * width - 2, 2.0 * width + 2, 2.0 * width + 2);
     // A dash period of 0 cuts for a solid stroke; uncut, the two paths are the same.
     const auto strokePath = [&](double dashPeriod) {
         return cut ? StrokePathWithin(figures, offset, keep, dashPeriod) : BuildPath(figures, offset, false);
     };
-    const QPainterPath path = strokePath(styled ? DashPeriod(qpen) : 0);
+    QPainterPath path = strokePath(styled && laysDashes ? DashPeriod(qpen) : 0);
+    // No more dashes than the device can tell apart: a pattern shorter than a pixel, or more than MaxDashPeriods of it
+    // along what is stroked, is drawn solid (as the painter itself draws a path longer than about as many periods).
+    if (styled && laysDashes && (DashPeriod(qpen) < 1 || path.length() > MaxDashPeriods * DashPeriod(qpen))) {
+        styled = false;
+        qpen.setStyle(Qt::SolidLine);
+        path = strokePath(0);
+    }
+    const bool replaces = !DependsOnDestination(mode, color.alpha() == 255);
     if (styled && m_state.bkMode == OPAQUE) {
         QPen gaps = qpen;
         gaps.setStyle(Qt::SolidLine);
         gaps.setColor(ToQColor(m_state.bkColor));
-        m_painter->setPen(gaps);
-        m_painter->drawPath(strokePath(0));
+        const bool gapsReplace = !DependsOnDestination(mode, gaps.color().alpha() == 255);
+        DrawStrokeBatches(StrokeBatches(laysDashes ? strokePath(0) : path, width), gaps, gapsReplace, false);
     }
-    if (outline && !styled && m_painter->paintEngine()->type() == QPaintEngine::Raster &&
-        m_painter->combinedTransform().isIdentity()) {
-        // The raster painter strokes a wide pen by filling the stroker's outline of the path (winding rule); the kept
-        // outline is that outline, made by a stroker set from the same pen. Other engines (a printer's) stroke.
-        if (outline->m_outline.isEmpty() || outline->m_pen != qpen || outline->m_line != path) {
-            outline->m_outline = QPainterPathStroker(qpen).createStroke(path);
-            outline->m_line = path;
-            outline->m_pen = qpen;
-        }
-        m_painter->fillPath(outline->m_outline, qpen.brush());
+    if (!laysDashes) {
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return true;
     }
-    m_painter->setPen(qpen);
-    m_painter->drawPath(path);
+    if (styled) {
+        // Dashes are short pieces of no more than MaxDashPeriods periods: the painter lays them in one stroke.
+        m_painter->setPen(qpen);
+        m_painter->drawPath(path);
+        m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return true;
+    }
+    if (outline && m_painter->paintEngine()->type() == QPaintEngine::Raster &&
+        m_painter->combinedTransform().isIdentity()) {
+        // The raster painter strokes a wide pen by filling the stroker's outline of the path (winding rule); the kept
+        // outline is that outline of each batch, made by a stroker set from the same pen. Other engines (a printer's)
+        // stroke.
+        if (outline->m_outlines.empty() || outline->m_pen != qpen || outline->m_line != path) {
+            outline->m_outlines.clear();
+            const QPainterPathStroker stroker(qpen);
+            for (const QPainterPath& batch : StrokeBatches(path, width))
+                outline->m_outlines.push_back(stroker.createStroke(batch));
+            outline->m_line = path;
+            outline->m_pen = qpen;
+        }
+        DrawStrokeBatches(outline->m_outlines, qpen, replaces, true);
+        m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return true;
+    }
+    DrawStrokeBatches(StrokeBatches(path, width), qpen, replaces, false);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     return true;
+}
+
+// Batches of a solid wide stroke drawn with the pen (`filled`: the batches are the stroke's outlines, to be filled
+// with the pen's colour; `replaces`: the mode lays the same pixels again unchanged). In a mode that lays the same
+// pixels again unchanged each is drawn by itself; otherwise the pixels they cover are found first (on a mask of their
+// bounds on the device) and drawn once, as one stroke of the whole path draws them.
+void DeviceContext::DrawStrokeBatches(const std::vector<QPainterPath>& batches, const QPen& pen, bool replaces,
+                                      bool filled) {
+    if (batches.size() <= 1 || replaces) {
+        m_painter->setPen(filled ? QPen(Qt::NoPen) : pen);
+        for (const QPainterPath& batch : batches) {
+            if (filled)
+                m_painter->fillPath(batch, pen.brush());
+            else
+                m_painter->drawPath(batch);
+        }
+        return;
+    }
+    QRectF reach;
+    for (const QPainterPath& batch : batches)
+        reach |= batch.controlPointRect();
+    if (!filled)
+        reach.adjust(-pen.widthF() * 2 - 2, -pen.widthF() * 2 - 2, pen.widthF() * 2 + 2, pen.widthF() * 2 + 2);
+    const QRect area = reach.toAlignedRect().adjusted(-1, -1, 1, 1) & DeviceBounds().ToQRect();
+    if (area.isEmpty())
+        return;
+    QImage mask(area.size(), QImage::Format_Grayscale8);
+    mask.fill(0);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.translate(-area.left(), -area.top());
+        QPen white = pen;
+        white.setColor(Qt::white);
+        painter.setPen(filled ? QPen(Qt::NoPen) : white);
+        for (const QPainterPath& batch : batches) {
+            if (filled)
+                painter.fillPath(batch, Qt::white);
+            else
+                painter.drawPath(batch);
+        }
+    }
+    std::vector<QRect> runs;
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* row = mask.constScanLine(y);
+        for (int x = 0; x < mask.width();) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int begin = x;
+            while (x < mask.width() && row[x])
+                ++x;
+            runs.push_back(QRect(area.left() + begin, area.top() + y, x - begin, 1));
+        }
+    }
+    if (runs.empty())
+        return;
+    QRegion covered;
+    covered.setRects(runs.data(), int(runs.size()));
+    m_painter->save();
+    m_painter->setClipRegion(covered, Qt::IntersectClip);
+    m_painter->fillRect(covered.boundingRect(), pen.brush());
+    m_painter->restore();
 }
 
 bool DeviceContext::FillDevice(const QPainterPath& path) {

@@ -70,20 +70,46 @@ struct Cubic {
 
 constexpr int kMaxDepth = 40;
 
-double CurveLength(const Cubic& c, int depth) {
-    const double chord = c.Chord(), polygon = c.Polygon();
-    if (polygon - chord < 0.5 || depth >= kMaxDepth)
-        return (chord + polygon) / 2;
-    return CurveLength(c.Half(false), depth + 1) + CurveLength(c.Half(true), depth + 1);
+// The length of the curve between t = a and b, by five-point Gauss-Legendre quadrature of its speed.
+double SpanLength(const Cubic& c, double a, double b) {
+    static constexpr double kNodes[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
+                                         0.9061798459386640};
+    static constexpr double kWeights[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889,
+                                           0.4786286704993665, 0.2369268850561891};
+    const QPointF d0 = c.c1 - c.p0, d1 = c.c2 - c.c1, d2 = c.p3 - c.c2;
+    double sum = 0;
+    for (int i = 0; i < 5; ++i) {
+        const double t = (a + b) / 2 + (b - a) / 2 * kNodes[i], u = 1 - t;
+        const QPointF v = 3 * (u * u * d0 + 2 * u * t * d1 + t * t * d2);
+        sum += kWeights[i] * std::hypot(v.x(), v.y());
+    }
+    return sum * (b - a) / 2;
+}
+
+// The curve's length between a and b to a hundredth of a pixel, halving the span only where the quadrature of the two
+// halves disagrees with that of the whole: a curve a million pixels long takes a few dozen spans, and never more than
+// 2^kMaxLengthDepth.
+constexpr int kMaxLengthDepth = 14;
+double CurveLength(const Cubic& c, double a, double b, double whole, int depth) {
+    const double m = (a + b) / 2;
+    const double first = SpanLength(c, a, m), second = SpanLength(c, m, b);
+    if (depth >= kMaxLengthDepth || std::abs(first + second - whole) <= 0.01)
+        return first + second;
+    return CurveLength(c, a, m, first, depth + 1) + CurveLength(c, m, b, second, depth + 1);
+}
+
+double CurveLength(const Cubic& c) {
+    return CurveLength(c, 0, 1, SpanLength(c, 0, 1), 0);
 }
 
 // A curve as straight edges within `keep` (flat to a tenth of a pixel) and stretches wholly outside it, halving only
-// where it meets `keep`: a curve of any size costs what it shows.
-void FlattenCurve(const Cubic& c, const QRectF& keep, int depth, std::vector<Edge>* out) {
+// where it meets `keep`: a curve of any size costs what it shows. The stretches outside are measured only when
+// `measure` is set (their length places the dashes after them).
+void FlattenCurve(const Cubic& c, const QRectF& keep, bool measure, int depth, std::vector<Edge>* out) {
     const QRectF bounds = c.Bounds();
     if (bounds.right() < keep.left() || bounds.left() > keep.right() || bounds.bottom() < keep.top() ||
         bounds.top() > keep.bottom()) {
-        out->push_back(Edge{c.p0, c.p3, CurveLength(c, depth), true});
+        out->push_back(Edge{c.p0, c.p3, measure ? CurveLength(c) : 0.0, true});
         return;
     }
     const QLineF chord(c.p0, c.p3);
@@ -97,8 +123,8 @@ void FlattenCurve(const Cubic& c, const QRectF& keep, int depth, std::vector<Edg
         out->push_back(Edge{c.p0, c.p3, chord.length(), false});
         return;
     }
-    FlattenCurve(c.Half(false), keep, depth + 1, out);
-    FlattenCurve(c.Half(true), keep, depth + 1, out);
+    FlattenCurve(c.Half(false), keep, measure, depth + 1, out);
+    FlattenCurve(c.Half(true), keep, measure, depth + 1, out);
 }
 
 bool FigureWithin(const FigureData& f, const QRectF& keep) {
@@ -143,7 +169,7 @@ QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double off
         QPointF at = f.start;
         for (const Segment& s : f.segments) {
             if (s.bezier)
-                FlattenCurve(Cubic{at, s.c1, s.c2, s.end}, keep, 0, &edges);
+                FlattenCurve(Cubic{at, s.c1, s.c2, s.end}, keep, dashPeriod > 0, 0, &edges);
             else
                 edges.push_back(Edge{at, s.end, QLineF(at, s.end).length(), false});
             at = s.end;
@@ -198,6 +224,125 @@ QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double off
         }
     }
     return path;
+}
+
+} // namespace platform::detail
+
+namespace platform::detail {
+
+namespace {
+
+// A subpath of a painter path: its start and its line or curve elements, each ending at `to`.
+struct PathElement {
+    bool curve;
+    QPointF c1, c2, to;
+};
+
+} // namespace
+
+std::vector<QPainterPath> StrokeBatches(const QPainterPath& path, double width) {
+    if (path.elementCount() <= 2 * StrokeBatchElements)
+        return {path};
+    std::vector<QPainterPath> batches;
+    QPainterPath batch;
+    int count = 0;
+    const auto flush = [&] {
+        if (!batch.isEmpty())
+            batches.push_back(batch);
+        batch = QPainterPath();
+        count = 0;
+    };
+    // The piece of a line before or after a cut: long enough for the painter to take its direction, short enough
+    // that the cap it ends in lies within the stroke of the line beyond it. A power of two of the line's own vector,
+    // so that the painter finds the very direction of the whole line and the cap's sides lie on the line's.
+    const auto step = [&](double length) {
+        double fraction = 0.5;
+        while (fraction * length > 1)
+            fraction /= 2;
+        return fraction;
+    };
+    const auto longEnough = [&](double length) { return length >= width / 2 + 1.5; };
+
+    std::vector<PathElement> elements;
+    QPointF start;
+    const auto emitSubpath = [&] {
+        const int n = int(elements.size());
+        if (n == 0)
+            return;
+        if (count + n > StrokeBatchElements)
+            flush();
+        if (n <= StrokeBatchElements) {
+            batch.moveTo(start);
+            for (const PathElement& e : elements) {
+                if (e.curve)
+                    batch.cubicTo(e.c1, e.c2, e.to);
+                else
+                    batch.lineTo(e.to);
+            }
+            count += n + 1;
+            return;
+        }
+        // A long subpath is cut at vertices between two straight elements. Both batches stroke the join there: one
+        // goes on a step along the next line, the other starts a step back along the line before, so each cap at a
+        // cut lies inside the other's stroke and the joins and caps are those of the whole subpath. A closed subpath
+        // (ending where it started, which the painter joins) is cut the same way at its start.
+        const auto from = [&](int k) { return k == 0 ? start : elements[size_t(k - 1)].to; };
+        const auto line = [&](int k) { return !elements[size_t(k)].curve; };
+        const auto length = [&](int k) { return QLineF(from(k), elements[size_t(k)].to).length(); };
+        const bool closed = elements.back().to == start && line(0) && line(n - 1) && n > 2;
+        if (closed) {
+            batch.moveTo(start - (start - from(n - 1)) * step(length(n - 1)));
+            batch.lineTo(start);
+        } else {
+            batch.moveTo(start);
+        }
+        count += 2;
+        for (int k = 0; k < n; ++k) {
+            const PathElement& e = elements[size_t(k)];
+            if (e.curve)
+                batch.cubicTo(e.c1, e.c2, e.to);
+            else
+                batch.lineTo(e.to);
+            ++count;
+            if (k + 1 == n)
+                break;
+            const bool full = count >= StrokeBatchElements;
+            const bool straight = line(k) && line(k + 1);
+            const bool clean = straight && longEnough(length(k)) && longEnough(length(k + 1));
+            if (!(full && clean) && count < 4 * StrokeBatchElements)
+                continue;
+            // Without a clean place within four batches' worth, the cut is made at this vertex as well as it can be.
+            const QPointF v = e.to;
+            if (straight) {
+                batch.lineTo(v + (elements[size_t(k + 1)].to - v) * step(length(k + 1)));
+                flush();
+                batch.moveTo(v - (v - from(k)) * step(length(k)));
+                batch.lineTo(v);
+            } else {
+                flush();
+                batch.moveTo(v);
+            }
+            count = 2;
+        }
+        if (closed)
+            batch.lineTo(start + (elements[0].to - start) * step(length(0)));
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            emitSubpath();
+            elements.clear();
+            start = e;
+        } else if (e.isLineTo()) {
+            elements.push_back(PathElement{false, {}, {}, e});
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            elements.push_back(PathElement{true, e, path.elementAt(i + 1), path.elementAt(i + 2)});
+            i += 2;
+        }
+    }
+    emitSubpath();
+    flush();
+    return batches;
 }
 
 } // namespace platform::detail

@@ -3,6 +3,8 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <vector>
+
 namespace platform {
 
 class DeviceContext;
@@ -14,13 +16,13 @@ class DeviceContext;
 class StrokeOutline {
 public:
     void Clear() { *this = StrokeOutline(); }
-    bool IsEmpty() const { return m_outline.isEmpty(); }
+    bool IsEmpty() const { return m_outlines.empty(); }
 
 private:
     friend class DeviceContext;
     QPainterPath m_line; // the line as stroked, device units
     QPen m_pen;
-    QPainterPath m_outline;
+    std::vector<QPainterPath> m_outlines; // one a batch of the line (see detail::StrokeBatches)
 };
 
 } // namespace platform

@@ -3,6 +3,10 @@
 #include "platform/DeviceContext.h"
 
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -820,4 +824,266 @@ TEST(DeviceContextTest, LongDashedLinesShowTheirDashesOnTheSurface) {
                                   near.copy(kMargin, kMargin, kW, kH)),
                       "");
         }
+}
+
+namespace {
+
+// A surface that draws nothing and counts what the painter is given: calls, path elements, and the dash periods a
+// dashed pen lays along them.
+class CountingEngine : public QPaintEngine {
+public:
+    CountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override {
+        if (state.state() & QPaintEngine::DirtyPen)
+            m_pen = state.pen();
+    }
+    void drawPath(const QPainterPath& path) override {
+        ++calls;
+        elements += path.elementCount();
+        largest = std::max(largest, path.elementCount());
+        if (m_pen.style() == Qt::NoPen || m_pen.style() == Qt::SolidLine)
+            return;
+        const QList<qreal> pattern = m_pen.dashPattern();
+        double period = 0;
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            period += pattern[i] * m_pen.widthF();
+            if (i % 2 == 0 && m_pen.capStyle() == Qt::FlatCap)
+                shortestFlatDash = std::min(shortestFlatDash, pattern[i] * m_pen.widthF());
+        }
+        dashPeriods += path.length() / period;
+    }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override {
+        QPainterPath path;
+        path.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
+        drawPath(path);
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++calls; }
+    Type type() const override { return QPaintEngine::User; }
+
+    int calls = 0;
+    qsizetype elements = 0;
+    int largest = 0; // elements in the largest call
+    double dashPeriods = 0;
+    double shortestFlatDash = std::numeric_limits<double>::infinity();
+
+private:
+    QPen m_pen;
+};
+
+class CountingSurface : public QPaintDevice {
+public:
+    CountingSurface(int w, int h) : m_w(w), m_h(h) {}
+    ~CountingSurface() override = default;
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable CountingEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return m_w;
+        case PdmHeight:
+            return m_h;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmWidthMM:
+            return m_w * 254 / 960;
+        case PdmHeightMM:
+            return m_h * 254 / 960;
+        default:
+            return 96;
+        }
+    }
+
+private:
+    int m_w, m_h;
+};
+
+// Points spread over a w x h surface by a fixed sequence.
+std::vector<Point> Scattered(int count, int w, int h) {
+    std::vector<Point> points;
+    uint32_t seed = 7;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int x = int((seed >> 8) % uint32_t(w));
+        seed = seed * 1664525u + 1013904223u;
+        points.push_back(Point(x, int((seed >> 8) % uint32_t(h))));
+    }
+    return points;
+}
+
+constexpr int kStrokeW = 200, kStrokeH = 150;
+
+} // namespace
+
+// Long wide strokes cost what they show: the painter is given no more dash periods than the device can tell apart
+// (a pattern laid along more than 10,000 periods is drawn solid), no flat dash under a pixel, no more than a bounded
+// batch of path elements in one solid stroke or fill, and curves looping far off the surface only where they show.
+TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
+    const std::vector<uint32_t> dashDotDot = {6, 9, 1, 9, 1, 9};
+    const auto userPen = [](int width, Pen::Cap cap, std::vector<uint32_t> dashes) {
+        const int capStyle = cap == Pen::Cap::Flat ? PS_ENDCAP_FLAT : PS_ENDCAP_SQUARE;
+        return Pen::CreateExt(PS_GEOMETRIC | PS_USERSTYLE | capStyle | PS_JOIN_MITER, width, kRed, std::move(dashes));
+    };
+    std::vector<Point> zigzag;
+    for (int i = 0; i < 3000; ++i)
+        zigzag.push_back(Point(i * kStrokeW / 3000, i % 2 ? -20 : kStrokeH + 20));
+    std::vector<Point> across;
+    for (int i = 0; i < 2000; ++i)
+        across.push_back(Point(i % 2 ? kStrokeW - 5 : 5, 5 + i * (kStrokeH - 10) / 2000));
+    // Cubics from a point on the surface out a million units and back, and cubics wholly beside it whose control
+    // points reach across it.
+    std::vector<Point> loops{Point(100, 75)};
+    std::vector<Point> beside{Point(-5000, 75)};
+    const std::vector<Point> ends = Scattered(800, kStrokeW, kStrokeH);
+    for (int i = 0; i < 800; ++i) {
+        const int dx = i % 2 ? 1000000 : -1000000, dy = (i / 2) % 2 ? 1000000 : -1000000;
+        loops.insert(loops.end(), {Point(100 + dx, 75 - dy), Point(100 + dx, 75 + dy), ends[size_t(i)]});
+        beside.insert(beside.end(), {Point(-5000, -900000), Point(-5000 + i, 900000), Point(-5000, 75 + i)});
+    }
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        bool bezier;
+        Pen pen;
+        bool showsNothing = false;
+    };
+    const Case cases[] = {
+        {"dashed, 3,000 points over the surface", Scattered(3000, kStrokeW, kStrokeH), false,
+         userPen(3, Pen::Cap::Square, dashDotDot)},
+        {"dashed 5, 2,000 points across", across, false, userPen(5, Pen::Cap::Square, {10, 20})},
+        {"dashes of 0 with flat caps", across, false, userPen(3, Pen::Cap::Flat, {0, 3, 6, 3})},
+        {"dashes of 0 with square caps", across, false, userPen(3, Pen::Cap::Square, {0, 0})},
+        {"solid 3, zigzag of 3,000", zigzag, false, Pen::Create(PS_SOLID, 3, kRed)},
+        {"dashed Bezier loops", loops, true, userPen(3, Pen::Cap::Square, dashDotDot)},
+        {"solid Bezier loops", loops, true, Pen::Create(PS_SOLID, 4, kRed)},
+        {"Bezier curves beside the surface", beside, true, userPen(3, Pen::Cap::Square, dashDotDot), true},
+    };
+    for (const Case& c : cases)
+        for (int bkMode : {TRANSPARENT, OPAQUE}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", background mode " << bkMode);
+            CountingSurface surface(kStrokeW, kStrokeH);
+            {
+                DeviceContext dc(&surface, DeviceContext::Technology::Display);
+                dc.SelectPen(c.pen);
+                dc.SetBkMode(bkMode);
+                if (c.bezier)
+                    EXPECT_TRUE(dc.PolyBezier(c.points.data(), int(c.points.size())));
+                else
+                    EXPECT_TRUE(dc.Polyline(c.points.data(), int(c.points.size())));
+            }
+            const CountingEngine& work = surface.engine;
+            EXPECT_LE(work.dashPeriods, 10000.5);
+            EXPECT_GE(work.shortestFlatDash, 1.0);
+            // Dashes are short pieces; a solid stroke is given in batches.
+            if (c.pen.Style() == PS_SOLID) {
+                EXPECT_LE(work.largest, 80);
+            }
+            if (c.showsNothing) {
+                EXPECT_EQ(work.elements, 0);
+            } else {
+                // A stroke that shows is drawn, and each point or piece of curve on the surface costs a few elements.
+                EXPECT_GT(work.elements, 0);
+                EXPECT_LE(work.elements, qsizetype(c.points.size()) * (c.bezier ? 80 : 6));
+            }
+        }
+}
+
+namespace {
+
+// A w x h surface with a polyline (polygon when closed) drawn by the context with the pen in the mix mode, and the
+// kept outline when given.
+QImage DrawnLine(const std::vector<Point>& points, bool closed, const Pen& pen, int rop2, StrokeOutline* outline, int w,
+                 int h) {
+    QImage image = Plain(kGrey, w, h);
+    DeviceContext dc(&image);
+    dc.SelectPen(pen);
+    dc.SelectBrush(Brush::Null());
+    dc.SetROP2(rop2);
+    if (closed)
+        dc.Polygon(points.data(), int(points.size()));
+    else
+        dc.Polyline(points.data(), int(points.size()), outline);
+    return image;
+}
+
+// The same with plain QPainter stroking the whole path at once.
+QImage PaintedLine(const std::vector<Point>& points, bool closed, const QPen& pen, QPainter::CompositionMode mode,
+                   int w, int h) {
+    QImage image = Plain(kGrey, w, h);
+    QPainter painter(&image);
+    painter.setCompositionMode(mode);
+    painter.setPen(pen);
+    const double offset = int(pen.widthF()) % 2 ? 0.5 : 0.0;
+    QPainterPath path;
+    path.moveTo(points[0].x + offset, points[0].y + offset);
+    for (size_t i = 1; i < points.size(); ++i)
+        path.lineTo(points[i].x + offset, points[i].y + offset);
+    if (closed)
+        path.closeSubpath();
+    painter.drawPath(path);
+    return image;
+}
+
+} // namespace
+
+// A long self-crossing wide line, drawn in batches, lays the pixels that one stroke of the whole line lays: for each
+// cap and join, open and closed, with segments long and short, in a mode that replaces pixels and in one that
+// combines them (where a pixel covered twice must still change once), and from a kept outline.
+TEST(DeviceContextTest, WideLinesDrawnInBatchesLayTheWholeLinesPixels) {
+    constexpr int kW = 120, kH = 90;
+    std::vector<Point> crossing;
+    for (int i = 0; i < 100; ++i)
+        crossing.push_back(Point(5 + (i * 37) % 110, i % 2 ? 3 : 86 - i % 7));
+    std::vector<Point> shortSteps = Scattered(200, kW, kH);
+    for (size_t i = 1; i < shortSteps.size(); ++i)
+        shortSteps[i] =
+            Point(shortSteps[i - 1].x + (shortSteps[i].x % 5) - 2, shortSteps[i - 1].y + (shortSteps[i].y % 5) - 2);
+    struct Figure {
+        const char* name;
+        std::vector<Point> points;
+        bool closed;
+    };
+    const Figure figures[] = {
+        {"long crossing segments", crossing, false},
+        {"closed", crossing, true},
+        {"scattered", Scattered(100, kW, kH), false},
+        {"short steps", shortSteps, false},
+    };
+    struct Stroke {
+        const char* name;
+        int style;
+        int width;
+        Qt::PenCapStyle cap;
+        Qt::PenJoinStyle join;
+    };
+    const Stroke strokes[] = {
+        {"flat miter 3", PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 3, Qt::FlatCap, Qt::MiterJoin},
+        {"square bevel 4", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL, 4, Qt::SquareCap, Qt::BevelJoin},
+        {"round 5", PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 5, Qt::RoundCap, Qt::RoundJoin},
+        {"square miter 7", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 7, Qt::SquareCap, Qt::MiterJoin},
+    };
+    for (const Figure& f : figures)
+        for (const Stroke& s : strokes)
+            for (const int rop2 : {R2_COPYPEN, R2_XORPEN}) {
+                SCOPED_TRACE(testing::Message() << f.name << ", " << s.name << ", mix mode " << rop2);
+                QPen pen(QColor(255, 0, 0), s.width, Qt::SolidLine, s.cap, s.join);
+                const QPainter::CompositionMode mode =
+                    rop2 == R2_XORPEN ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver;
+                const QImage whole = PaintedLine(f.points, f.closed, pen, mode, kW, kH);
+                const Pen ours = Pen::CreateExt(s.style, s.width, kRed);
+                EXPECT_EQ(Differences(DrawnLine(f.points, f.closed, ours, rop2, nullptr, kW, kH), whole), "");
+                if (f.closed)
+                    continue;
+                StrokeOutline outline;
+                EXPECT_EQ(Differences(DrawnLine(f.points, false, ours, rop2, &outline, kW, kH), whole), "");
+                EXPECT_FALSE(outline.IsEmpty());
+                EXPECT_EQ(Differences(DrawnLine(f.points, false, ours, rop2, &outline, kW, kH), whole), "");
+            }
 }
