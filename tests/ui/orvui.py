@@ -617,6 +617,9 @@ def annotating(probe_rgb, title):
     proc = start("ORVControl", profile)
     try:
         control = app("ORVControl")
+        # The controller is on the bus from its first moment, its hot keys only from when its window is made: a person
+        # presses the key once that window shows (pressed earlier, no program gets it and presenting never starts).
+        find(control, None, "dialog", timeout=30)
         key("ctrl+shift+9")
         audience = monitors()["DUMMY1"]
         wait_until(lambda: colour_share(grab(audience), probe_rgb) > 0.3, 20,

@@ -1,10 +1,12 @@
 """A text box on the audience monitor as the presenter writes it: the text tool from its key, a box dragged
 out, text typed; Bold on the Font bar shows in the open box at once and the typing goes on in the box; Esc ends the
 edit and the text stays on the audience monitor. A larger size from the Font bar and lines that wrap: the text stands
-where it was typed once the edit ends, its lines broken in the same places."""
+where it was typed once the edit ends, its lines broken in the same places. Box after box, the Font bar shows above
+each where the program believes it is, and its size list drops down from it."""
 
 import os
 import re
+import subprocess
 import unittest
 
 import pyatspi
@@ -77,6 +79,13 @@ def open_box(viewer, audience, offsets):
                 return acc
         return None
     return box, box_editor
+
+
+def font_bar_window():
+    """(x, y, w, h) of the Font bar's window as the X server has it (what the screen shows), or None while unmapped."""
+    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Font$"], capture_output=True,
+                         text=True).stdout.split()
+    return orvui.window_rect(int(ids[0])) if ids else None
 
 
 class TextBox(unittest.TestCase):
@@ -160,6 +169,59 @@ class TextBox(unittest.TestCase):
                 for a, b in zip(got, typed):
                     self.assertLessEqual(abs(a - b), 1, "line after Esc (top, bottom, left, right) %s, typed %s"
                                          % (got, typed))
+            orvui.key("ctrl+shift+0")
+
+    def test_font_bar_stands_by_each_box_and_its_size_list_opens_there(self):
+        """Box after box, the Font bar is hidden and shown again above each: where the program believes the bar is
+        (what the bus reports, and where the bar's drop-downs open) is where the screen shows it, and the size list
+        opened with the pointer on the bar it sees drops down from the bar."""
+        with orvui.annotating(PROBE, "FontBarProbe") as (viewer, audience):
+            ax, ay, aw, ah = audience
+            box, first_editor = open_box(viewer, audience, (-300, -340, 200, 40))
+            orvui.wait_until(first_editor, 30, "the editor of the first box")
+            box_editor = first_editor
+            for n in range(1, 15):
+                if n > 1:
+                    # The text tool stays armed: a click on an empty place opens the next box there.
+                    point = (ax + 150 + 420 * (n % 2), ay + 90 + 85 * (n // 2))
+                    orvui.click_at(*point)
+                    box = (point[0], point[1], 1, 1)
+
+                    def box_editor(point=point):
+                        for acc in orvui.find_all(viewer, None, "text"):
+                            ex, ey, ew, eh = orvui.extents(acc)
+                            if ex - 20 <= point[0] < ex + ew + 20 and ey - 20 <= point[1] < ey + eh + 20:
+                                return acc
+                        return None
+                    orvui.wait_until(box_editor, 30, f"the editor of box {n}")
+                bold = orvui.find(viewer, re.compile(r"^(B|Bold)$"), None, timeout=30)
+                seen = []
+
+                def believed_where_shown():
+                    shown, believed = font_bar_window(), orvui.extents(orvui.window_of(bold))
+                    seen[:] = [believed, shown]
+                    return shown if shown == believed and orvui._inside(*orvui.centre(shown), audience) else None
+                try:
+                    bar = orvui.wait_until(believed_where_shown, 10, f"the Font bar by box {n}")
+                except AssertionError as e:
+                    raise AssertionError(f"{e}; the bar believed at {seen[0]}, shown at {seen[1]}") from None
+                self.assertLess(bar[1], box[1], f"the Font bar above box {n}")
+                if n % 5 == 0:
+                    # The size list, opened with the pointer where the bar shows: it drops down from the bar.
+                    size = orvui.find(viewer, re.compile(r"^\d+$"), "combo box", timeout=30)
+                    sx, sy, sw, sh = orvui.settled(size)
+                    orvui.click_at(sx + sw - 6, sy + sh // 2)
+                    sizes = orvui.wait_until(lambda: [orvui.extents(acc) for acc in orvui.find_all(size, None, "list")
+                                                      if orvui.extents(acc)[2] > 0], 30, "the size list open")[0]
+                    orvui.screenshot(os.path.join(os.environ.get("ORV_OUT", "."), "font-bar-size-list.png"), audience)
+                    self.assertTrue(orvui._inside(sizes[0] + 2, sizes[1] + 2, audience) and
+                                    sx - 10 <= sizes[0] <= sx + sw and sy <= sizes[1] <= sy + sh + 40,
+                                    f"the size list at {sizes}, its box at {(sx, sy, sw, sh)}")
+                    orvui.key("Escape")
+                    orvui.wait_until(lambda: not [acc for acc in orvui.find_all(size, None, "list")
+                                                  if orvui.extents(acc)[2] > 0], 30, "the size list closed")
+                orvui.key("Escape")
+                orvui.wait_until(lambda: not box_editor(), 30, f"the editor of box {n} to close")
             orvui.key("ctrl+shift+0")
 
 
