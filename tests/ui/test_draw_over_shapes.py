@@ -1,9 +1,9 @@
 """Drawing over a frame, as a presenter does: a red rectangle drawn from the "Drawing Tools" pane on the audience
 monitor, then Line and Numbers taken from the pane and a line and a marker drawn inside it; with "Draw over the shape
 without drag it" on (a fresh profile's choice) the rectangle stays where it is. Then the box is turned off on the
-Drawing page of File -> Program Preferences with the pointer and the sheet closed with OK: the same tools, dragged from
-inside the rectangle, now move it. Each result is read from the audience monitor's pixels; screenshots of each step
-and of the Drawing page go to ORV_OUT."""
+Drawing page of File -> Program Preferences with the pointer and the sheet closed with OK: the same tools, dragged
+from inside the rectangle, now move it; turned on again with Apply and then Cancel, Line draws inside it again. Each
+result is read from the audience monitor's pixels; screenshots of each step and of the Drawing page go to ORV_OUT."""
 
 import re
 import unittest
@@ -19,10 +19,10 @@ def is_checked(acc):
     return acc.getState().contains(orvui.pyatspi.STATE_CHECKED)
 
 
-def set_draw_over(app, on, shot=None):
+def set_draw_over(app, on, shot=None, apply_then_cancel=False):
     """File -> Program Preferences on the controller `app`, the Drawing page, the box clicked with the pointer unless
-    it already says `on`, a screenshot of the sheet to ORV_OUT/`shot`, OK; answers once the sheet has closed (the
-    options file is saved then, and a running viewer has them)."""
+    it already says `on`, a screenshot of the sheet to ORV_OUT/`shot`, then OK (or Apply and Cancel); answers once the
+    sheet has closed (the options file is saved then, and a running viewer has them)."""
     entry = orvui.find(app, "File", "menu item")
     orvui.bring_into_view(entry)
     orvui.click(entry)
@@ -36,7 +36,11 @@ def set_draw_over(app, on, shot=None):
         orvui.wait_until(lambda: is_checked(box) == on, 10, f"the box {'on' if on else 'off'}")
     if shot:
         orvui.screenshot(shot, orvui.window_rect(orvui.window_of(sheet)))
-    orvui.click(orvui.find(sheet, "OK", "push button"))
+    if apply_then_cancel:
+        orvui.click(orvui.find(sheet, "Apply", "push button"))
+        orvui.click(orvui.find(sheet, "Cancel", "push button"))
+    else:
+        orvui.click(orvui.find(sheet, "OK", "push button"))
     orvui.wait_until(lambda: not orvui.find_all(app, "Program Preferences", "dialog"), 10, "the sheet closed")
 
 
@@ -116,8 +120,9 @@ class DrawOverShapes(PaneDriver, unittest.TestCase):
         self.assertGreater(self.red_in(marker), 60, "the marker stayed")
         self.shot("draw-over-off-numbers.png", self.mons["DUMMY1"])
 
-        # On again through the sheet: the Line tool draws inside the rectangle once more, which stays.
-        set_draw_over(self.app, True, "draw-over-preferences-on.png")
+        # On again through the sheet, with Apply and then Cancel (Cancel keeps what Apply took): the Line tool draws
+        # inside the rectangle once more, which stays.
+        set_draw_over(self.app, True, "draw-over-preferences-on.png", apply_then_cancel=True)
         self.press("Line")
         self.drag_from((moved_again[0] + w - 40, moved_again[1] + 30), (-60, 60))
         self.frame_at(moved_again, "a line drawn over it again")
