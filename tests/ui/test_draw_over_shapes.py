@@ -80,7 +80,7 @@ class DrawOverShapes(PaneDriver, unittest.TestCase):
         self.park()
 
     def test_tools_draw_inside_the_frame_with_the_option_on_and_move_it_with_the_option_off(self):
-        self.start_annotating()
+        self.start_annotating(by_button=True)
         x, y, w, h = self.FRAME
         self.press("Rectangle")
         self.drag_from((x, y), (w, h))

@@ -124,13 +124,13 @@ class MovedShape(unittest.TestCase):
         return moved
 
     def test_moved_shape_leaves_no_handles_behind(self):
-        # A drawing tool's drag moves the shape it starts on only with the draw-over option off.
-        set_draw_over(self.app, False)
         orvui.key("ctrl+shift+9")
         self.viewer = orvui.app("ORVViewer", timeout=30)
         ax, ay, aw, ah = self.mons["DUMMY1"]
         orvui.wait_until(lambda: orvui.colour_share(orvui.grab((ax + 20, ay + 200, 300, 300)), BACKGROUND) > 0.9,
                          20, "the presented window on the audience monitor")
+        # A drawing tool's drag moves the shape it starts on only with the draw-over option off.
+        set_draw_over(self.app, False)
         entry = orvui.find(self.app, "Presentation", "menu item")
         orvui.bring_into_view(entry)
         orvui.click(entry)
