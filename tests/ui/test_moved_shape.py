@@ -124,7 +124,8 @@ class MovedShape(unittest.TestCase):
         return moved
 
     def test_moved_shape_leaves_no_handles_behind(self):
-        orvui.key("ctrl+shift+9")
+        # Presenting from the button: a hot key pressed while the controller has just come up is now and then lost.
+        orvui.click(orvui.find(self.app, "Start Presenting", "push button"))
         self.viewer = orvui.app("ORVViewer", timeout=30)
         ax, ay, aw, ah = self.mons["DUMMY1"]
         orvui.wait_until(lambda: orvui.colour_share(orvui.grab((ax + 20, ay + 200, 300, 300)), BACKGROUND) > 0.9,
