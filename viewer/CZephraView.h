@@ -296,6 +296,9 @@ public:
     // handle under it) disables the overlay so the shapes take the pointer, 2 (a press used by the shapes) empties
     // the ink's selection.
     void OnPointerHint(int nCode) override;
+    // The "draw over the shape" option of the preferences, read at each press: on, a drawing tool's press on a shape
+    // starts the tool's shape there; off, it selects and drags the shape (Alt draws over it then).
+    bool DrawsOverShapes() const override;
     // While the overlay is enabled and no ink selection is busy, it shows the tool cursor as its pointer; otherwise
     // its default pointer.
     void OnCursorShown() override;

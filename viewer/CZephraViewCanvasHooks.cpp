@@ -1,10 +1,12 @@
 // The viewer view's answers to the canvas's hooks: the tool keys and wheel, ink for the eraser, Delete and Select All,
-// and the armed tool's pieces (brush, line ends, tracking pen) for the canvas's pointer tools.
+// the armed tool's pieces (brush, line ends, tracking pen) for the canvas's pointer tools, and whether its drawing
+// tools draw over shapes.
 #include "viewer/CZephraView.h"
 
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/shapes/CFOViewServices.h"
 #include "platform/VirtualKeys.h"
+#include "shared/COptions.h"
 
 using platform::Point;
 
@@ -24,6 +26,11 @@ bool CZephraView::OnMouseWheel(uint32_t nFlags, int nDelta, const Point& point) 
 
 void CZephraView::OnEraseAt(const Point& point) {
     EraseInkAt(point.x, point.y);
+}
+
+bool CZephraView::DrawsOverShapes() const {
+    // The options as read at start and again at each ReloadOptions; without a record, the option's default (on).
+    return !m_services.pOptions || m_services.pOptions->m_bDrawOverShapes != 0;
 }
 
 void CZephraView::OnEditDelete() {

@@ -476,6 +476,8 @@ bool CFODrawView::SetShapeHoverCursor(uint32_t, int x, int y) {
     m_hitShape = shape;
     if (!shape || (m_dragState != FODragState::Select && !IsShapeToolReady()))
         return false;
+    if (IsShapeToolReady() && DrawsOverShapes())
+        return false; // the press would draw: the drawing cursor shows
     const CFOFormProperties* props = m_currentModel->GetFormProperties();
     if (props && props->IsLinkMode() && m_currentModel->FindPortAt(Point(x, y))) {
         SetToolCursor(FOCursorId::LinkPoint);

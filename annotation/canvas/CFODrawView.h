@@ -471,6 +471,11 @@ public:
     virtual void OnEraseAt(const platform::Point& point);
     // Whether Alt is held (draw over shapes with a drawing tool).
     virtual bool IsAltKeyDown() const;
+    // Whether a drawing tool draws over shapes without Alt: a left press of the ellipse, rectangle, line or polyline
+    // tool on a shape then starts the tool's shape as on an empty place, and the pointer over a shape shows the
+    // drawing cursor. A handle or point of the single selected shape, and a Ctrl press on one of its segments, still
+    // take the press. False here: a press on a shape selects and drags it.
+    virtual bool DrawsOverShapes() const;
     // The end of a gesture: select state, no tool type, no constraint, arrow cursor.
     virtual void ResetTool();
     // Ends the gesture in progress without recording anything: the mouse and the auto-pan timer are let go, tracking

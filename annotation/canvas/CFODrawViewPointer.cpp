@@ -82,6 +82,10 @@ void CFODrawView::mouseReleaseEvent(QMouseEvent* e) {
         QAbstractScrollArea::mouseReleaseEvent(e);
 }
 
+bool CFODrawView::DrawsOverShapes() const {
+    return false;
+}
+
 bool CFODrawView::IsAltKeyDown() const {
     // Many window managers take Alt+button-1 for themselves; the press then never reaches the view.
     return m_altDown || (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier);

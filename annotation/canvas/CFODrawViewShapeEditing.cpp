@@ -1,6 +1,8 @@
 // Pointer editing of existing shapes: what a press in the select state (or in a drawing tool's ready state without
 // Alt) does to the shapes already there, and the move, resize, point and anchor drags it arms. The edits themselves are
-// the view's undoable operations (CFODrawViewEdits.cpp); the outlines are the tracking actors'.
+// the view's undoable operations (CFODrawViewEdits.cpp); the outlines are the tracking actors'. A drawing tool that
+// draws over shapes (DrawsOverShapes) leaves the shapes' bodies alone: only the selected shape's handles and points
+// take its press.
 //
 // A locked shape takes a point removed or inserted with Ctrl; only the point drag that would follow is withheld (the
 // lock means no move, resize, point or anchor drag). A segment without length is never a place to insert a point,
@@ -130,6 +132,9 @@ bool CFODrawView::InsertPointOnSegment(uint32_t nFlags, int x, int y, int) {
 
 bool CFODrawView::ClickSelect(uint32_t nFlags, int x, int y, int nCode) {
     if (!IsDesignMode() || !m_currentModel)
+        return false;
+    // Drawing over shapes: the body of a shape is no target for a drawing tool's press.
+    if (nCode == 1 && IsShapeToolReady() && DrawsOverShapes())
         return false;
     CFODrawShape* shape = m_currentModel->FindShapeAt(x, y, IsShapeToolReady() ? 1 : 0);
     if (!shape)

@@ -157,9 +157,13 @@ class PaneDriver:
         x, y, w, h = rect
         orvui.drag((x + 20, y + 20), (x + w - 20, y + h - 20), steps=25)
 
-    def start_annotating(self):
-        """Presenting (the hot key), then Presentation -> Annotate: answers the pane's title on the audience monitor."""
-        orvui.key("ctrl+shift+9")
+    def start_annotating(self, by_button=False):
+        """Presenting (the hot key, or the Start Presenting button clicked), then Presentation -> Annotate: answers the
+        pane's title on the audience monitor."""
+        if by_button:
+            orvui.click(orvui.find(self.app, "Start Presenting", "push button"))
+        else:
+            orvui.key("ctrl+shift+9")
         self.viewer = orvui.app("ORVViewer", timeout=30)
         orvui.wait_until(lambda: orvui.colour_share(orvui.grab(self.cell(0)), BACKGROUND) > 0.9, 20,
                          "the presented window on the audience monitor")

@@ -1,10 +1,11 @@
-"""A selected shape moved with the pointer on the audience monitor leaves nothing of its handles where it was: the
-controller presents the presenting monitor (covered by a plain window of one colour), a solid rectangle is drawn from
-the "Drawing Tools" pane and dragged away with its tool still armed (the tool is armed again: the next drag draws
-another), then chosen with Select, clicked and dragged away and back, at 100 % and zoomed out below it (the pane's
-"Zoom -25%"). A highlighter stroke, whose band and handles lie beyond its points, is dragged away the same way.
-Around the old place the audience then sees the presented window's colour only, as the page repainted whole shows
-it. Screenshots of the audience monitor after each move go to ORV_OUT."""
+"""A selected shape moved with the pointer on the audience monitor leaves nothing of its handles where it was: with
+"Draw over the shape without drag it" turned off in the preferences, the controller presents the presenting monitor
+(covered by a plain window of one colour), a solid rectangle is drawn from the "Drawing Tools" pane and dragged away
+with its tool still armed (the tool is armed again: the next drag draws another), then chosen with Select, clicked
+and dragged away and back, at 100 % and zoomed out below it (the pane's "Zoom -25%"). A highlighter stroke, whose
+band and handles lie beyond its points, is dragged away the same way. Around the old place the audience then sees
+the presented window's colour only, as the page repainted whole shows it. Screenshots of the audience monitor after
+each move go to ORV_OUT."""
 
 import os
 import signal
@@ -12,6 +13,7 @@ import time
 import unittest
 
 import orvui
+from test_draw_over_shapes import set_draw_over
 
 BACKGROUND = (0xd0, 0xd8, 0xe0)
 RED = (255, 0, 0)
@@ -122,11 +124,14 @@ class MovedShape(unittest.TestCase):
         return moved
 
     def test_moved_shape_leaves_no_handles_behind(self):
-        orvui.key("ctrl+shift+9")
+        # Presenting from the button: a hot key pressed while the controller has just come up is now and then lost.
+        orvui.click(orvui.find(self.app, "Start Presenting", "push button"))
         self.viewer = orvui.app("ORVViewer", timeout=30)
         ax, ay, aw, ah = self.mons["DUMMY1"]
         orvui.wait_until(lambda: orvui.colour_share(orvui.grab((ax + 20, ay + 200, 300, 300)), BACKGROUND) > 0.9,
                          20, "the presented window on the audience monitor")
+        # A drawing tool's drag moves the shape it starts on only with the draw-over option off.
+        set_draw_over(self.app, False)
         entry = orvui.find(self.app, "Presentation", "menu item")
         orvui.bring_into_view(entry)
         orvui.click(entry)

@@ -5,6 +5,7 @@
 #include "viewer/CZephraView.h"
 
 #include "annotation/canvas/CFOTextEdit.h"
+#include "annotation/canvas/FOCanvasIds.h"
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/FOShapeTypes.h"
@@ -242,8 +243,9 @@ TEST_F(ZephraViewCommandsTest, MoveOrPointDragThatAShapeTookFromAnArmedToolArmsI
         view->ClearSelection();
     }
 
-    // With the pointer: a shape dragged away while the rectangle tool is armed moves, and the tool is armed again;
-    // the same drag in select mode leaves select mode and the shape selected.
+    // With the pointer and the draw-over option off: a shape dragged away while the rectangle tool is armed moves, and
+    // the tool is armed again; the same drag in select mode leaves select mode and the shape selected.
+    options.m_bDrawOverShapes = 0;
     auto* shape = new CFORectShape;
     shape->Create(Rect(100, 100, 200, 160), QString());
     ASSERT_TRUE(model->AddShape(shape));
@@ -270,6 +272,110 @@ TEST_F(ZephraViewCommandsTest, MoveOrPointDragThatAShapeTookFromAnArmedToolArmsI
             EXPECT_EQ(view->m_dragState, FODragState::Select);
             EXPECT_EQ(view->GetSelection().GetCount(), 1);
         }
+    }
+}
+
+// A drag that starts inside a hollow rectangle (whose inside is its second hit area), for each tool and the
+// draw-over option on and off. On, every drawing tool draws its shape there and leaves the rectangle; off, the tools
+// that test the shapes first move it, the pen and the brush draw. Select mode moves it and the eraser takes it away,
+// whatever the option says.
+TEST_F(ZephraViewCommandsTest, DrawOverOptionDecidesWhetherAnArmedToolDrawsInsideAShapeOrMovesIt) {
+    enum Outcome { Draws, Moves, Erases };
+    constexpr int kSelect = -1, kEraser = -2;
+    struct Case {
+        int tool;
+        Outcome on, off;
+    };
+    const Case cases[] = {
+        {ViewerTool::Line, Draws, Moves},         {ViewerTool::Polyline, Draws, Moves},
+        {ViewerTool::Pen, Draws, Draws},          {ViewerTool::Text, Draws, Moves},
+        {ViewerTool::Rectangle, Draws, Moves},    {ViewerTool::Ellipse, Draws, Moves},
+        {ViewerTool::SolidRectangle, Draws, Moves}, {ViewerTool::SolidEllipse, Draws, Moves},
+        {ViewerTool::Brush, Draws, Draws},        {ViewerTool::Marker, Draws, Moves},
+        {kSelect, Moves, Moves},                  {kEraser, Erases, Erases},
+    };
+    const Rect frame(100, 100, 260, 220);
+    for (const Case& c : cases) {
+        for (const bool on : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "tool " << c.tool << (on ? ", option on" : ", option off"));
+            if (view->GetEditShape())
+                view->EndTextEdit(0, 0, 0);
+            view->ClearAllAnnotation();
+            auto* rectangle = new CFORectShape;
+            rectangle->Create(frame, QString());
+            ASSERT_TRUE(model->AddShape(rectangle));
+            options.m_bDrawOverShapes = on ? 1 : 0;
+            if (c.tool == kSelect)
+                view->OnSelectMode();
+            else if (c.tool == kEraser)
+                view->OnEraser();
+            else
+                ASSERT_TRUE(view->SelectDrawingTool(c.tool));
+            const int armed = view->m_dragState;
+            const Point inside = view->LogicalToDevice(Point(150, 150));
+            const QPoint from(inside.x, inside.y);
+            PointerGesture mouse(*view);
+            mouse.Drag({from, from + QPoint(30, 20), from + QPoint(60, 40)});
+            if (c.tool == ViewerTool::Polyline && view->m_dragState == FOToolState::PolylineAdding) {
+                // The second point, then the double click that ends the polyline.
+                const QPoint end = from + QPoint(60, 40);
+                mouse.Press(end);
+                mouse.Release(end);
+                view->OnLButtonDblClk(0, Point(end.x(), end.y()));
+            }
+            // The text box opened at the press takes the typing until its edit ends; the end arms Text again.
+            if (view->GetEditShape())
+                view->EndTextEdit(1, 0, 0);
+            const Outcome expected = on ? c.on : c.off;
+            const bool erased = model->GetShapes().Find(rectangle) == nullptr;
+            ASSERT_EQ(erased, expected == Erases);
+            if (erased)
+                continue;
+            const Rect now = rectangle->GetBoundRect();
+            if (expected == Moves) {
+                EXPECT_EQ(now.left, frame.left + 60) << "moved";
+                EXPECT_EQ(now.top, frame.top + 40);
+                EXPECT_EQ(model->GetShapes().GetCount(), 1) << "nothing drawn";
+            } else {
+                EXPECT_EQ(now, frame) << "the rectangle stays";
+                EXPECT_EQ(model->GetShapes().GetCount(), 2) << "the tool's shape drawn";
+                EXPECT_EQ(view->m_dragState, armed) << "the tool stays armed";
+                // The new shape is not left selected, but for the ended polyline and the text box just edited.
+                const bool keepsSelected = c.tool == ViewerTool::Polyline || c.tool == ViewerTool::Text;
+                EXPECT_EQ(view->GetSelection().GetCount(), keepsSelected ? 1 : 0);
+            }
+        }
+    }
+}
+
+// Drawing over shapes leaves what a selected shape shows to the pointer: its handle resizes it; with a drawing tool
+// armed the pointer over its body shows the drawing cursor with the option on and the move cursor off.
+TEST_F(ZephraViewCommandsTest, DrawOverOptionLeavesTheHandlesOfTheSelectedShape) {
+    auto* rectangle = new CFORectShape;
+    rectangle->Create(Rect(100, 100, 260, 220), QString());
+    ASSERT_TRUE(model->AddShape(rectangle));
+    options.m_bDrawOverShapes = 1;
+    ASSERT_TRUE(view->SelectDrawingTool(ViewerTool::Rectangle));
+    view->AddToSelection(rectangle);
+    const Point corner = view->LogicalToDevice(Point(260, 220));
+    const QPoint handle(corner.x, corner.y);
+    PointerGesture mouse(*view);
+    mouse.Move(handle - QPoint(1, 1));
+    mouse.Move(handle);
+    mouse.Drag({handle, handle + QPoint(20, 10), handle + QPoint(40, 20)});
+    const Rect resized = rectangle->GetBoundRect();
+    EXPECT_EQ(resized.left, 100);
+    EXPECT_GT(resized.right, 260) << "the handle resized it";
+    EXPECT_EQ(model->GetShapes().GetCount(), 1) << "nothing drawn";
+
+    const Point centre = view->LogicalToDevice(Point(180, 160));
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "option on" : "option off");
+        options.m_bDrawOverShapes = on ? 1 : 0;
+        ASSERT_TRUE(view->SelectDrawingTool(ViewerTool::Rectangle));
+        mouse.Move(QPoint(centre.x, centre.y) + QPoint(on ? 1 : 2, 0));
+        mouse.Move(QPoint(centre.x, centre.y));
+        EXPECT_EQ(view->GetCursorId(), on ? view->GetDrawingCursor() : FOCursorId::MoveShape);
     }
 }
 
