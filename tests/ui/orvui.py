@@ -603,6 +603,13 @@ def client_list():
 
 # --- annotating ------------------------------------------------------------------------------------------------------
 
+def wait_for_hot_keys(control):
+    """Returns once the controller (its application on the bus) has taken its hot keys. It is on the bus from its first
+    moment, its hot keys only from when its window is made: a person presses a key once that window shows (pressed
+    earlier, no program gets it and presenting never starts)."""
+    find(control, None, "dialog", timeout=30)
+
+
 @contextlib.contextmanager
 def annotating(probe_rgb, title):
     """A fresh profile, a window of one colour presented from the presenting monitor, both programs running (the
@@ -617,9 +624,7 @@ def annotating(probe_rgb, title):
     proc = start("ORVControl", profile)
     try:
         control = app("ORVControl")
-        # The controller is on the bus from its first moment, its hot keys only from when its window is made: a person
-        # presses the key once that window shows (pressed earlier, no program gets it and presenting never starts).
-        find(control, None, "dialog", timeout=30)
+        wait_for_hot_keys(control)
         key("ctrl+shift+9")
         audience = monitors()["DUMMY1"]
         wait_until(lambda: colour_share(grab(audience), probe_rgb) > 0.3, 20,

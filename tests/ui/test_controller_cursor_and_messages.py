@@ -130,6 +130,7 @@ class ControllerScreen(unittest.TestCase):
 
         # Start presenting with the hot key; the audience monitor shows the blue window.
         orvui.move_to(presenting[0] + 640, presenting[1] + 700)
+        orvui.wait_for_hot_keys(app)
         orvui.key("ctrl+shift+9")
         try:
             # Below the main window, which stays on top of the presenting monitor and so shows on the audience's too.

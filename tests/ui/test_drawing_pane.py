@@ -163,6 +163,7 @@ class PaneDriver:
         if by_button:
             orvui.click(orvui.find(self.app, "Start Presenting", "push button"))
         else:
+            orvui.wait_for_hot_keys(self.app)
             orvui.key("ctrl+shift+9")
         self.viewer = orvui.app("ORVViewer", timeout=30)
         orvui.wait_until(lambda: orvui.colour_share(orvui.grab(self.cell(0)), BACKGROUND) > 0.9, 20,

@@ -114,6 +114,7 @@ class Installed(unittest.TestCase):
             # The installed viewer presents the presenting monitor on the audience monitor.
             orvui.wait_for_viewer()
             self.assertTrue(self.installed_viewers(), "the viewer that runs is not the installed one")
+            orvui.wait_for_hot_keys(app)
             orvui.key("ctrl+shift+9")
             audience = orvui.monitors()["DUMMY1"]
             orvui.wait_until(lambda: orvui.colour_share(orvui.grab(audience), PROBE) > 0.3, 20,

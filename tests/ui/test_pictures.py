@@ -104,6 +104,7 @@ class ControllerPictures(unittest.TestCase):
     def test_tool_bar_buttons_show_their_pictures_inside_the_window_and_the_tray_follows_the_state(self):
         self.tray_shows(BLUE, "blue while stopped")
         orvui.wait_for_viewer()
+        orvui.wait_for_hot_keys(self.app)
         orvui.key("ctrl+shift+9")
         orvui.find(self.app, re.compile("Now Presenting"), "label", timeout=20)
         window = None
