@@ -85,7 +85,7 @@ Cost Measure(const std::function<void()>& work) {
     return cost;
 }
 
-struct RecordSpec {
+struct RecordCase {
     const char* name;
     std::vector<Point> points; // the line's points (the Bezier's control points)
     bool bezier = false;
@@ -95,15 +95,15 @@ struct RecordSpec {
     Point probe;    // where the hit test asks
 };
 
-CFODrawShape* MakeShape(const RecordSpec& spec) {
-    CFOLineShape* pLine = spec.bezier ? new CFOBezierLineShape : new CFOLineShape;
-    pLine->SetPoints(spec.points.data(), int(spec.points.size()));
-    pLine->SetPropValue(FOProp::LineWidth, FOIntValue(spec.width));
-    pLine->SetPropValue(FOProp::LineStyle, FOIntValue(spec.style));
+CFODrawShape* MakeShape(const RecordCase& rc) {
+    CFOLineShape* pLine = rc.bezier ? new CFOBezierLineShape : new CFOLineShape;
+    pLine->SetPoints(rc.points.data(), int(rc.points.size()));
+    pLine->SetPropValue(FOProp::LineWidth, FOIntValue(rc.width));
+    pLine->SetPropValue(FOProp::LineStyle, FOIntValue(rc.style));
     pLine->SetPropValue(FOProp::LineColor, FOIntValue(int(platform::MakeRGB(200, 0, 0))));
     pLine->UpdateArea();
     CFODrawShape* pShape = pLine;
-    for (int i = 0; i < spec.levels; ++i) {
+    for (int i = 0; i < rc.levels; ++i) {
         auto* pGroup = new CFOGroupShape;
         pGroup->AddMember(pShape);
         pShape = pGroup;
@@ -111,34 +111,34 @@ CFODrawShape* MakeShape(const RecordSpec& spec) {
     return pShape;
 }
 
-std::vector<RecordSpec> Specs() {
-    std::vector<RecordSpec> specs;
+std::vector<RecordCase> Cases() {
+    std::vector<RecordCase> cases;
     {
-        RecordSpec s{"nested", {}, false, 1, platform::PS_SOLID, 250, Point(10, 120)};
+        RecordCase s{"nested", {}, false, 1, platform::PS_SOLID, 250, Point(10, 120)};
         for (int i = 0; i < 20000; ++i)
             s.points.emplace_back(10 + i % 1900, 100 + (i / 1900) * 80 + (i % 2) * 40);
-        specs.push_back(s);
+        cases.push_back(s);
     }
     {
-        RecordSpec s{"far-pixel", {}, false, 1, platform::PS_SOLID, 0, Point(960, 540)};
+        RecordCase s{"far-pixel", {}, false, 1, platform::PS_SOLID, 0, Point(960, 540)};
         for (int i = 0; i < 30000; ++i)
             s.points.emplace_back(i % 2 ? -1000000 + i : 1000000 - i, -2000000 + (i % 1000));
-        specs.push_back(s);
+        cases.push_back(s);
     }
     {
-        RecordSpec s{"dashed", {}, false, 1, platform::PS_DASH, 0, Point(23, 26)};
+        RecordCase s{"dashed", {}, false, 1, platform::PS_DASH, 0, Point(23, 26)};
         for (int i = 0; i < 30000; ++i)
             s.points.emplace_back(20 + (i * 7) % 1880, 20 + (i * 13) % 1040);
-        specs.push_back(s);
+        cases.push_back(s);
     }
     {
-        RecordSpec s{"dashed-wide", {}, false, 5, platform::PS_DASH, 0, Point(960, 0)};
+        RecordCase s{"dashed-wide", {}, false, 5, platform::PS_DASH, 0, Point(960, 0)};
         for (int i = 0; i < 10000; ++i)
             s.points.emplace_back(i % 2 ? kWidth : 0, (i * kHeight) / 10000);
-        specs.push_back(s);
+        cases.push_back(s);
     }
     {
-        RecordSpec s{"bezier", {Point(100, 100)}, true, 1, platform::PS_DASH, 0, Point(100, 100)};
+        RecordCase s{"bezier", {Point(100, 100)}, true, 1, platform::PS_DASH, 0, Point(100, 100)};
         const int reach = platform::MaxCoordinate - 1000;
         for (int i = 0; i < 10000; ++i) {
             const int x = 100 + i % 200;
@@ -146,21 +146,21 @@ std::vector<RecordSpec> Specs() {
             s.points.emplace_back(x - reach, 100 - reach);
             s.points.emplace_back(x + 1, 100);
         }
-        specs.push_back(s);
+        cases.push_back(s);
     }
     {
-        RecordSpec s{"zigzag-3", {}, false, 3, platform::PS_SOLID, 0, Point(0, 500)};
+        RecordCase s{"zigzag-3", {}, false, 3, platform::PS_SOLID, 0, Point(0, 500)};
         for (int i = 0; i < 3000; ++i)
             s.points.emplace_back(i * kWidth / 3000, i % 2 ? kHeight - 10 : 10);
-        specs.push_back(s);
+        cases.push_back(s);
     }
     {
-        RecordSpec s{"zigzag-1", {}, false, 1, platform::PS_SOLID, 0, Point(0, 500)};
+        RecordCase s{"zigzag-1", {}, false, 1, platform::PS_SOLID, 0, Point(0, 500)};
         for (int i = 0; i < 10000; ++i)
             s.points.emplace_back(i * kWidth / 10000, i % 2 ? kHeight - 10 : 10);
-        specs.push_back(s);
+        cases.push_back(s);
     }
-    return specs;
+    return cases;
 }
 
 // The peer's hit test: whether any segment of the points passes within 8 units of the probe.
@@ -178,22 +178,22 @@ bool PeerHit(const std::vector<Point>& points, const Point& probe) {
 }
 
 // The peer's drawing: the figure as one painter path, stroked once with the same width, dashes and colour.
-void PeerDraw(QImage* image, const RecordSpec& spec) {
+void PeerDraw(QImage* image, const RecordCase& rc) {
     QPainter painter(image);
     QPen pen(QColor(200, 0, 0));
-    pen.setWidth(spec.width == 1 ? 0 : spec.width);
-    if (spec.style == platform::PS_DASH)
+    pen.setWidth(rc.width == 1 ? 0 : rc.width);
+    if (rc.style == platform::PS_DASH)
         pen.setStyle(Qt::DashLine);
     painter.setPen(pen);
     QPainterPath path;
-    path.moveTo(spec.points[0].x, spec.points[0].y);
-    if (spec.bezier) {
-        for (size_t i = 1; i + 2 < spec.points.size(); i += 3)
-            path.cubicTo(spec.points[i].x, spec.points[i].y, spec.points[i + 1].x, spec.points[i + 1].y,
-                         spec.points[i + 2].x, spec.points[i + 2].y);
+    path.moveTo(rc.points[0].x, rc.points[0].y);
+    if (rc.bezier) {
+        for (size_t i = 1; i + 2 < rc.points.size(); i += 3)
+            path.cubicTo(rc.points[i].x, rc.points[i].y, rc.points[i + 1].x, rc.points[i + 1].y,
+                         rc.points[i + 2].x, rc.points[i + 2].y);
     } else {
-        for (size_t i = 1; i < spec.points.size(); ++i)
-            path.lineTo(spec.points[i].x, spec.points[i].y);
+        for (size_t i = 1; i < rc.points.size(); ++i)
+            path.lineTo(rc.points[i].x, rc.points[i].y);
     }
     painter.drawPath(path);
 }
@@ -225,17 +225,17 @@ int main(int argc, char** argv) {
     std::printf("shape records through read, first hit test and draw on %dx%d; time and peak memory growth\n", kWidth,
                 kHeight);
     std::printf("  %-8s %13s %11s   %-22s %13s %11s\n", "step", "ours", "", "peer", "", "");
-    for (const RecordSpec& spec : Specs()) {
-        if (only && std::strcmp(only, spec.name) != 0)
+    for (const RecordCase& rc : Cases()) {
+        if (only && std::strcmp(only, rc.name) != 0)
             continue;
         QByteArray record;
         {
             CFOCompList list;
-            list.AddTail(MakeShape(spec));
+            list.AddTail(MakeShape(rc));
             record = FOWriteShapeRecord(list);
         }
-        std::printf("%s: %zu points, %d groups around, %d wide%s, record %.0f KB\n", spec.name, spec.points.size(),
-                    spec.levels, spec.width, spec.style == platform::PS_DASH ? " dashed" : "",
+        std::printf("%s: %zu points, %d groups around, %d wide%s, record %.0f KB\n", rc.name, rc.points.size(),
+                    rc.levels, rc.width, rc.style == platform::PS_DASH ? " dashed" : "",
                     double(record.size()) / 1024.0);
 
         CExtDataManager manager;
@@ -260,16 +260,16 @@ int main(int argc, char** argv) {
             }
         });
         if (!bRead) {
-            std::fprintf(stderr, "%s: the record was not read\n", spec.name);
+            std::fprintf(stderr, "%s: the record was not read\n", rc.name);
             return 1;
         }
         PrintRow("read", readCost, readPeer, "QDataStream");
         read.RemoveAll();
 
         bool bHit = false;
-        const Cost hitCost = Measure([&] { bHit = pPage->FindShapeAt(spec.probe.x, spec.probe.y, 0) != nullptr; });
+        const Cost hitCost = Measure([&] { bHit = pPage->FindShapeAt(rc.probe.x, rc.probe.y, 0) != nullptr; });
         bool bPeerHit = false;
-        const Cost hitPeer = Measure([&] { bPeerHit = PeerHit(spec.points, spec.probe); });
+        const Cost hitPeer = Measure([&] { bPeerHit = PeerHit(rc.points, rc.probe); });
         PrintRow("hit", hitCost, hitPeer, "segment distances");
         if (bHit != bPeerHit)
             std::printf("  (hit: ours %d, peer %d)\n", int(bHit), int(bPeerHit));
@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
         });
         Cost drawPeer;
         if (bPeerDraw)
-            drawPeer = Measure([&] { PeerDraw(&image, spec); });
+            drawPeer = Measure([&] { PeerDraw(&image, rc); });
         PrintRow("draw", drawCost, drawPeer, bPeerDraw ? "QPainter, once" : "(not run)");
         std::fflush(stdout);
         (void)sum;

@@ -86,7 +86,7 @@ CFOBezierLineShape* NewArches(int nCurves) {
 QByteArray Write(CFODrawShape* pShape) {
     platform::Archive out;
     out.WriteObject(pShape);
-    pShape->Release();
+    delete pShape; // made here, held by nobody
     return out.Bytes();
 }
 
@@ -186,7 +186,7 @@ TEST(GroupArea, HitsAndBoundsAreThoseOfTheGatheredArea) {
                 }
         EXPECT_EQ(nHits > 0, pShape == pGroup);
         EXPECT_EQ(bounds, pShape->GetArea(0).GetBoundRect());
-        pShape->Release();
+        delete pShape;
     }
 }
 
@@ -203,7 +203,7 @@ TEST(CurveFlattening, UsualCurvesKeepTheirPointsFarLoopsAreBounded) {
     };
     const auto pointsOf = [](CFOBezierLineShape* pCurve) {
         std::vector<Point> points(pCurve->GetPoints(), pCurve->GetPoints() + pCurve->GetPointCount());
-        pCurve->Release();
+        delete pCurve;
         return points;
     };
 
