@@ -325,6 +325,11 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
     const auto strokePath = [&](double dashPeriod) {
         return cut ? StrokePathWithin(figures, offset, keep, dashPeriod) : BuildPath(figures, offset, false);
     };
+    // Solid strokes are filled in batches; a painter with a transform of its own strokes the path whole (the batches'
+    // mask is laid on the device).
+    const auto batches = [&](const QPainterPath& whole) {
+        return cut ? StrokeBatches(whole, width) : std::vector<QPainterPath>{whole};
+    };
     QPainterPath path = strokePath(styled && laysDashes ? DashPeriod(qpen) : 0);
     // No more dashes than the device can tell apart: a pattern shorter than a pixel, or more than MaxDashPeriods of it
     // along what is stroked, is drawn solid (as the painter itself draws a path longer than about as many periods).
@@ -339,7 +344,7 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         gaps.setStyle(Qt::SolidLine);
         gaps.setColor(ToQColor(m_state.bkColor));
         const bool gapsReplace = !DependsOnDestination(mode, gaps.color().alpha() == 255);
-        DrawStrokeBatches(StrokeBatches(laysDashes ? strokePath(0) : path, width), gaps, gapsReplace, false);
+        DrawStrokeBatches(batches(laysDashes ? strokePath(0) : path), gaps, gapsReplace, false);
     }
     if (!laysDashes) {
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -369,7 +374,7 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return true;
     }
-    DrawStrokeBatches(StrokeBatches(path, width), qpen, replaces, false);
+    DrawStrokeBatches(batches(path), qpen, replaces, false);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     return true;
 }
