@@ -3,6 +3,7 @@
 // the int range (dashes, figure boxes) drawn as what they are.
 #include "platform/CosmeticPixels.h"
 #include "platform/DeviceContext.h"
+#include "support/EngineSurface.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -218,45 +219,7 @@ private:
     }
 };
 
-class CountingDevice : public QPaintDevice {
-public:
-    CountingDevice(int w, int h) : m_w(w), m_h(h) {}
-    ~CountingDevice() override = default;
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    CountingEngine& Engine() { return m_engine; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override {
-        switch (m) {
-        case PdmWidth:
-            return m_w;
-        case PdmHeight:
-            return m_h;
-        case PdmDepth:
-            return 32;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmWidthMM:
-            return m_w * 254 / 960;
-        case PdmHeightMM:
-            return m_h * 254 / 960;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    int m_w, m_h;
-    mutable CountingEngine m_engine;
-};
+using CountingDevice = test::EngineSurface<CountingEngine>;
 
 } // namespace
 
@@ -378,7 +341,7 @@ TEST(CosmeticPixelsTest, PainterIsAskedForTheVisiblePixelsOnlyInBoundedBatches) 
                 Reference reference{p.pixels, QRect(-2, -2, w + 4, h + 4)};
                 reference.Figure(c.points, false);
                 const int64_t shown = int64_t(reference.on.size()) + (bkMode == OPAQUE ? reference.off.size() : 0);
-                const CountingEngine& counted = device.Engine();
+                const CountingEngine& counted = device.engine;
                 EXPECT_EQ(counted.pixels, shown);
                 EXPECT_LE(counted.items, shown);
                 EXPECT_LE(counted.largest, CosmeticPixels::BatchSize);

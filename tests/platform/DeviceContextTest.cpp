@@ -1,6 +1,7 @@
 // Pixel tests of the drawing context on small images: the raster operations that must undo themselves, brush
 // colours taken from the context, pixel extents of figures, exact mapping, saved states and text layout.
 #include "platform/DeviceContext.h"
+#include "support/EngineSurface.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -872,38 +873,7 @@ private:
     QPen m_pen;
 };
 
-class CountingSurface : public QPaintDevice {
-public:
-    CountingSurface(int w, int h) : m_w(w), m_h(h) {}
-    ~CountingSurface() override = default;
-    QPaintEngine* paintEngine() const override { return &engine; }
-    mutable CountingEngine engine;
-
-protected:
-    int metric(PaintDeviceMetric metric) const override {
-        switch (metric) {
-        case PdmWidth:
-            return m_w;
-        case PdmHeight:
-            return m_h;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        case PdmWidthMM:
-            return m_w * 254 / 960;
-        case PdmHeightMM:
-            return m_h * 254 / 960;
-        default:
-            return 96;
-        }
-    }
-
-private:
-    int m_w, m_h;
-};
+using CountingSurface = test::EngineSurface<CountingEngine>;
 
 // Points spread over a w x h surface by a fixed sequence.
 std::vector<Point> Scattered(int count, int w, int h) {
