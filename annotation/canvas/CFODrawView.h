@@ -57,6 +57,7 @@
 class CFOAddSpotAction;
 class CFOBaseEndObject;
 class CFODataModel;
+class CFOGroupShape;
 class CFOMoveAnchorAction;
 class CFOMoveCompsAction;
 class CFOMoveExtAnchorAction;
@@ -185,8 +186,12 @@ public:
 
     // ---- Selection (CFODrawViewSelection.cpp) ----
     const ShapeList& GetSelection() const { return m_selection; }
-    // Adds a visible, selectable shape not yet selected (one reference); false otherwise. No repaint.
+    // Adds a visible, selectable shape not yet selected (one reference); false otherwise. No repaint. A selected group
+    // stands for what it holds: a shape held by a selected group (at any depth) is not added, and a group added takes
+    // the place of the selected shapes it holds, so the selection never holds a shape with a group that holds it.
     virtual bool AddToSelection(CFODrawShape* pShape);
+    // The selected group that holds the shape at any depth (at most one does); null when none.
+    CFODrawShape* GetSelectedHolder(const CFODrawShape* pShape) const;
     // Empties the selection, releasing its references, and repaints what was selected.
     virtual void ClearSelection();
     // Selects every visible, selectable shape in drawing order, leaves one primary mark, repaints the visible shapes
@@ -612,6 +617,9 @@ protected:
     // After a report of the model: the gesture whose shapes left the model ends, a hit shape that left is let go, an
     // editor whose shape left closes without storing, and selected shapes that left are no longer selected.
     void DropShapesOffPage();
+    // Takes the shapes the group holds at any depth out of the selection (their references released; each appended to
+    // pTaken when given). No repaint.
+    void DeselectHeldShapes(const CFOGroupShape& group, CFOCompList* pTaken);
     // The model goes away (or its manager): the gesture ends, the editor closes without storing, the selection is
     // emptied without a repaint and the view forgets the model.
     void DetachModel();

@@ -1,5 +1,10 @@
 // The selection of the drawing view, the repaint after each recorded action, and drag tracking.
 //
+// A selected group stands for every shape it holds, at any depth: the selection never holds a shape together with a
+// group that holds it (the shape would be moved, scaled and copied twice, and its copy would be a record no paste
+// reads). AddToSelection keeps this: a shape held by a selected group stays out, and a group that comes in takes the
+// place of the selected shapes it holds. The outermost selected group thus wins whatever the order of the additions.
+//
 // After every recorded, undone or redone action the model reports the action (hint 0). The view then re-selects the
 // shapes the action touched and repaints exactly the area they cover before and after, together with the handles of
 // the old selection; the edit operations never repaint by themselves.
@@ -13,11 +18,15 @@
 #include "annotation/model/CFOShapeAction.h"
 #include "annotation/model/CFOShapeListAction.h"
 #include "annotation/model/CFOShapeListMacro.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/FOGeometry.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FO_VALUE.h"
 
 #include <cstdlib>
+
+#include <unordered_set>
+#include <vector>
 
 using platform::Point;
 using platform::Rect;
@@ -45,6 +54,21 @@ void AppendOnce(CFOCompList& target, const CFOCompList& list) {
     }
 }
 
+// Calls visit with every shape the group holds, at any depth (one walk of its member lists).
+template <class Visit> void ForEachHeld(const CFOGroupShape& group, Visit visit) {
+    std::vector<const CFOCompList*> lists{&group.GetMembers()};
+    while (!lists.empty()) {
+        const CFOCompList* members = lists.back();
+        lists.pop_back();
+        for (CFOCompList::POSITION pos = members->GetHeadPosition(); pos;) {
+            auto* member = static_cast<CFODrawShape*>(members->GetNext(pos));
+            visit(member);
+            if (const auto* inner = dynamic_cast<const CFOGroupShape*>(member))
+                lists.push_back(&inner->GetMembers());
+        }
+    }
+}
+
 } // namespace
 
 // ---- Selection ----
@@ -52,8 +76,37 @@ void AppendOnce(CFOCompList& target, const CFOCompList& list) {
 bool CFODrawView::AddToSelection(CFODrawShape* pShape) {
     if (!pShape || !IsVisible(pShape) || GetShapeStyle(pShape, FOProp::ProtectSelect) || m_selection.Find(pShape))
         return false;
+    if (GetSelectedHolder(pShape))
+        return false;
+    if (const auto* group = dynamic_cast<const CFOGroupShape*>(pShape))
+        DeselectHeldShapes(*group, nullptr);
     m_selection.AddTail(pShape);
     return true;
+}
+
+CFODrawShape* CFODrawView::GetSelectedHolder(const CFODrawShape* pShape) const {
+    // A shape of the page's own list has no holder (every shape has one): no walk for Select All, a band or a paste.
+    if (!pShape || m_selection.IsEmpty() || (m_currentModel && m_currentModel->GetShapes().Find(pShape)))
+        return nullptr;
+    for (CFOCompList::POSITION pos = m_selection.GetHeadPosition(); pos;) {
+        auto* group = dynamic_cast<CFOGroupShape*>(m_selection.GetNext(pos));
+        if (group && group->Holds(pShape))
+            return group;
+    }
+    return nullptr;
+}
+
+void CFODrawView::DeselectHeldShapes(const CFOGroupShape& group, CFOCompList* pTaken) {
+    if (m_selection.IsEmpty())
+        return;
+    // Each asked of the selection's index: linear in what the group holds.
+    ForEachHeld(group, [&](CFODrawShape* member) {
+        if (CFOCompList::POSITION at = m_selection.Find(member)) {
+            if (pTaken)
+                pTaken->AddTail(member);
+            m_selection.RemoveAt(at);
+        }
+    });
 }
 
 void CFODrawView::ClearSelection() {
@@ -178,9 +231,15 @@ void CFODrawView::RepaintAfterAction(void* pParam) {
     old.AddTailList(m_selection);
     auto reselect = [&]() {
         m_selection.RemoveAll();
+        // What a group of the action holds is left to the group (a property step lists a group's members before the
+        // group): skipped here, it is not added only to be taken out again when the group comes.
+        std::unordered_set<const FOIUnknown*> held;
+        for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;)
+            if (const auto* group = dynamic_cast<const CFOGroupShape*>(shapes.GetNext(pos)))
+                ForEachHeld(*group, [&held](const CFODrawShape* member) { held.insert(member); });
         for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;) {
             auto* shape = static_cast<CFODrawShape*>(shapes.GetNext(pos));
-            if (IsVisible(shape))
+            if (IsVisible(shape) && !held.contains(shape))
                 AddToSelection(shape);
         }
         ResetPrimarySelection();

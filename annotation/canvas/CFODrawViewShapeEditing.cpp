@@ -13,6 +13,7 @@
 #include "annotation/canvas/CFOWndDC.h"
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 
 #include <cmath>
@@ -141,6 +142,12 @@ bool CFODrawView::ClickSelect(uint32_t nFlags, int x, int y, int nCode) {
         return false;
     const bool shift = nFlags & FOMouseFlag::Shift;
     const bool ctrl = nFlags & FOMouseFlag::Control;
+    // With Shift or Ctrl, a press on a shape held by a selected group is a press on that group, which is what shows
+    // selected there: Shift takes it out, Ctrl gives it the primary mark, as on any selected shape. A plain press
+    // still selects the member alone.
+    if ((shift || ctrl) && !m_selection.Find(shape))
+        if (CFODrawShape* holder = GetSelectedHolder(shape))
+            shape = holder;
     const bool selected = m_selection.Find(shape) != nullptr;
     CFOCompList repaint(10);
     bool used = false;
@@ -181,6 +188,9 @@ bool CFODrawView::ClickSelect(uint32_t nFlags, int x, int y, int nCode) {
         }
     } else if (shift || ctrl) {
         CFODrawShape* primary = GetPrimarySelection();
+        // A group comes in for the selected shapes it holds; their handles go.
+        if (const auto* group = dynamic_cast<const CFOGroupShape*>(shape))
+            DeselectHeldShapes(*group, &repaint);
         AddToSelection(shape);
         m_currentModel->SetMarkedShape(m_selection, shape);
         if (primary)

@@ -7,12 +7,14 @@
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFOMoveCompsAction.h"
+#include "annotation/model/CFOMultiShapePropAction.h"
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FOGeometry.h"
+#include "annotation/shapes/FOPropertyIds.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +24,9 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 using platform::Point;
@@ -479,6 +484,245 @@ TEST(GroupMemberDelete, UndoOfADeleteOfAMemberAndAShapeGivesEveryShapeOneHolder)
     EXPECT_TRUE(f.view->messages.empty()) << f.view->messages.front().toStdString();
     EXPECT_EQ(f.model->GetShapes().GetCount(), 4);
     QGuiApplication::clipboard()->clear();
+}
+
+// A group of two rectangles and a group of one more rectangle, beside an ellipse, pasted: every way a shape enters the
+// selection, and the selection never holds a shape together with a group that holds it (at any depth), which would
+// move the shape twice per arrow press and make a copy that no paste reads. A plain click on a member selects the
+// member alone; Shift or Ctrl with a click on a member of a selected group acts on that group, as on any selected
+// shape (Shift takes it out, Ctrl gives it the primary mark); a group that enters the selection takes the place of
+// its selected members, and a shape held by a selected group does not enter beside it.
+class GroupSelection : public ::testing::Test {
+protected:
+    enum Name { G, R1, R2, Inner, Deep, E, NameCount };
+
+    GroupSelection() : f(800, 600) {
+        auto* first = new CFORectShape;
+        first->Create(Rect(100, 100, 200, 160), QString());
+        auto* second = new CFORectShape;
+        second->Create(Rect(250, 100, 350, 160), QString());
+        auto* deepest = new CFORectShape;
+        deepest->Create(Rect(400, 100, 500, 160), QString());
+        auto* innerGroup = new CFOGroupShape;
+        innerGroup->AddMember(deepest);
+        auto* group = new CFOGroupShape;
+        group->AddMember(first);
+        group->AddMember(second);
+        group->AddMember(innerGroup);
+        auto* ellipse = new CFOEllipseShape;
+        ellipse->Create(Rect(600, 100, 700, 180), QString());
+        CFOCompList list;
+        list.AddTail(group);
+        list.AddTail(ellipse);
+        PasteOnly(f, FOWriteShapeRecord(list));
+
+        const CFODataModel::ShapeList& page = f.model->GetShapes();
+        EXPECT_EQ(page.GetCount(), 2);
+        auto* g = dynamic_cast<CFOGroupShape*>(page.GetHead());
+        EXPECT_NE(g, nullptr);
+        if (!g || g->GetMemberCount() != 3)
+            return;
+        CFOCompList::POSITION pos = g->GetMembers().GetHeadPosition();
+        shapes[G] = g;
+        shapes[R1] = static_cast<CFODrawShape*>(g->GetMembers().GetNext(pos));
+        shapes[R2] = static_cast<CFODrawShape*>(g->GetMembers().GetNext(pos));
+        auto* inner = dynamic_cast<CFOGroupShape*>(static_cast<CFODrawShape*>(g->GetMembers().GetNext(pos)));
+        shapes[Inner] = inner;
+        shapes[Deep] = inner ? static_cast<CFODrawShape*>(inner->GetMembers().GetHead()) : nullptr;
+        shapes[E] = page.GetTail();
+    }
+
+    QPoint Over(Name name) const {
+        const Point at = f.view->LogicalToDevice(shapes[name]->GetBoundRect().CenterPoint());
+        return QPoint(at.x, at.y);
+    }
+
+    void RightPress(Name name, Qt::KeyboardModifiers mods) {
+        QWidget* w = f.view->viewport();
+        const QPoint at = Over(name);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::RightButton,
+                          Qt::RightButton, mods);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::RightButton,
+                            Qt::NoButton, mods);
+        QApplication::sendEvent(w, &release);
+    }
+
+    // A new width for the selection's lines as one step, as the viewer's pen settings make it (a group passes it on
+    // to its members, so the step lists the members and the group).
+    void WidenSelection() {
+        CFOMultiShapePropAction* action = f.model->CreatePropertyAction();
+        ASSERT_NE(action, nullptr);
+        if (action->AddShapesIntProperty(f.view->GetSelection(), 7, FOProp::LineWidth) == 0 ||
+            !f.model->Execute(action))
+            delete action;
+    }
+
+    // The names of the selected shapes, "?" for a shape of none (a pasted one).
+    std::multiset<std::string> Selected() const {
+        static const char* const names[] = {"G", "R1", "R2", "Inner", "Deep", "E"};
+        std::multiset<std::string> out;
+        const CFOCompList& selection = f.view->GetSelection();
+        for (CFOCompList::POSITION pos = selection.GetHeadPosition(); pos;) {
+            const FOIUnknown* shape = selection.GetNext(pos);
+            std::string name = "?";
+            for (int i = 0; i < NameCount; ++i)
+                if (shapes[i] == shape)
+                    name = names[i];
+            out.insert(name);
+        }
+        return out;
+    }
+
+    // No selected shape is held by another selected one.
+    void ExpectNoShapeWithItsGroup() const {
+        const CFOCompList& selection = f.view->GetSelection();
+        for (CFOCompList::POSITION a = selection.GetHeadPosition(); a;) {
+            const auto* group = dynamic_cast<const CFOGroupShape*>(selection.GetNext(a));
+            if (!group)
+                continue;
+            for (CFOCompList::POSITION b = selection.GetHeadPosition(); b;) {
+                const auto* shape = static_cast<const CFODrawShape*>(selection.GetNext(b));
+                EXPECT_FALSE(group->Holds(shape)) << "a shape selected beside a group holding it";
+            }
+        }
+    }
+
+    ViewFixture f;
+    CFODrawShape* shapes[NameCount] = {};
+};
+
+TEST_F(GroupSelection, NeverHoldsAShapeWithAGroupThatHoldsIt) {
+    ASSERT_NE(shapes[Deep], nullptr);
+    QWidget* keys = f.view->viewport();
+    using Step = std::function<void()>;
+    const Step selectAll = [keys] { Key(keys, Qt::Key_A, Qt::ControlModifier); };
+    const auto click = [this](Name name, Qt::KeyboardModifiers mods = Qt::NoModifier) -> Step {
+        return [this, name, mods] { PointerGesture(*f.view).Drag({Over(name)}, mods); };
+    };
+    const auto right = [this](Name name, Qt::KeyboardModifiers mods) -> Step {
+        return [this, name, mods] { RightPress(name, mods); };
+    };
+    // A band from above left of every shape to below right of the group (and of the ellipse with bAll). It passes a
+    // point of its own on the way: a move to where the pointer already is would be no move.
+    const auto band = [this](bool bAll, Qt::KeyboardModifiers mods) -> Step {
+        return [this, bAll, mods] {
+            const Point from = f.view->LogicalToDevice(Point(80, 80));
+            const Point to = f.view->LogicalToDevice(Point(bAll ? 720 : 520, 200));
+            const QPoint start(from.x, from.y);
+            PointerGesture(*f.view).Drag({start, start + QPoint(5, 5), QPoint(to.x, to.y)}, mods);
+        };
+    };
+    const auto add = [this](Name name) -> Step { return [this, name] { f.view->AddToSelection(shapes[name]); }; };
+    const auto lock = [this](Name name) -> Step { return [this, name] { SetFlag(shapes[name], FOProp::Locked); }; };
+    const auto key = [keys](int k) -> Step { return [keys, k] { Key(keys, k, Qt::ControlModifier); }; };
+    const Step widen = [this] { WidenSelection(); };
+    const Step arm = [this] { f.view->m_dragState = FOToolState::RectReady; };
+    const Step copy = key(Qt::Key_C), paste = key(Qt::Key_V), undo = key(Qt::Key_Z), redo = key(Qt::Key_Y);
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::multiset<std::string> selected;
+        Name primary; // NameCount: not checked
+    };
+    const Case cases[] = {
+        {"Select All", {selectAll}, {"G", "E"}, NameCount},
+        {"a click on a member selects it alone", {selectAll, click(R1)}, {"R1"}, R1},
+        {"Shift+click on a member takes its group out", {selectAll, click(R1, shift)}, {"E"}, E},
+        {"Ctrl+click on a member marks its group", {selectAll, click(R1, ctrl)}, {"G", "E"}, G},
+        {"Shift+click in a member group takes the group out", {selectAll, click(Deep, shift)}, {"E"}, E},
+        {"Ctrl+click in a member group marks the group", {selectAll, click(Deep, ctrl)}, {"G", "E"}, G},
+        {"band, then Shift+click on a member", {band(true, {}), click(R2, shift)}, {"E"}, E},
+        {"Ctrl band, then Ctrl+click on a member", {band(true, ctrl), click(R2, ctrl)}, {"G", "E"}, G},
+        {"Shift+click on a member of the group selected alone", {add(G), click(R1, shift)}, {"G"}, NameCount},
+        {"Shift+click on another member of its group", {click(R1), click(R2, shift)}, {"R1", "R2"}, R2},
+        {"Shift+click on a locked member adds its group", {click(R1), lock(R2), click(R2, shift)}, {"G"}, G},
+        {"Ctrl+click on a locked member adds its group", {click(R1), lock(R2), click(R2, ctrl)}, {"G"}, G},
+        {"Shift+click on a member with a drawing tool armed", {selectAll, arm, click(R1, shift)}, {"E"}, E},
+        {"Shift+click on a member group holding a selected one", {add(Deep), click(Deep, shift)}, {"Inner"}, Inner},
+        {"Shift band over a selected member", {click(R1), band(false, shift)}, {"G"}, G},
+        {"Ctrl band over a selected member", {click(R1), band(false, ctrl)}, {"G"}, G},
+        {"right press on a member", {selectAll, right(R1, {})}, {"R1"}, R1},
+        {"Shift right press on a member", {selectAll, right(R1, shift)}, {"G", "E"}, NameCount},
+        {"Ctrl right press on a member", {selectAll, right(R1, ctrl)}, {"G", "E"}, G},
+        {"a member after its group", {add(G), add(R1)}, {"G"}, NameCount},
+        {"a member of a member group after the group", {add(G), add(Deep)}, {"G"}, NameCount},
+        {"a group after its member", {add(R1), add(E), add(G)}, {"G", "E"}, NameCount},
+        {"a group after a member of its member group", {add(Deep), add(G)}, {"G"}, NameCount},
+        {"a member group after its member", {add(Deep), add(Inner)}, {"Inner"}, NameCount},
+        {"a member group's member after it", {add(Inner), add(Deep)}, {"Inner"}, NameCount},
+        {"a new width for the selection", {selectAll, widen}, {"G", "E"}, NameCount},
+        {"its undo", {selectAll, widen, undo}, {"G", "E"}, NameCount},
+        {"its redo", {selectAll, widen, undo, redo}, {"G", "E"}, NameCount},
+        {"a paste of what was selected", {selectAll, click(R1, ctrl), copy, paste}, {"?", "?"}, NameCount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.view->ClearSelection();
+        f.view->ResetTool();
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            c.steps[i]();
+            ViewFixture::Settle();
+            SCOPED_TRACE(i);
+            ExpectNoShapeWithItsGroup();
+        }
+        EXPECT_EQ(Selected(), c.selected);
+        if (c.primary != NameCount) {
+            EXPECT_EQ(f.view->GetPrimarySelection(), shapes[c.primary]);
+        }
+        EXPECT_TRUE(f.view->messages.empty()) << f.view->messages.front().toStdString();
+        f.view->messages.clear();
+        // Back to the pasted page: nothing locked, nothing pasted, nothing to undo.
+        while (f.model->GetUndoCount() > 0 && f.model->Undo()) {
+        }
+        f.model->ClearUndoRedo();
+        for (CFODrawShape* shape : shapes)
+            SetFlag(shape, FOProp::Locked, false);
+        QGuiApplication::clipboard()->clear();
+    }
+}
+
+// What the selection of a shape beside its group did: Select All, then Shift or Ctrl with a click on a rectangle of the
+// group. Each arrow press moves every shape by one unit at most (the member with its group), and the copy pastes.
+TEST_F(GroupSelection, ArrowsMoveEveryShapeOnceAndTheCopyPastes) {
+    ASSERT_NE(shapes[Deep], nullptr);
+    QWidget* keys = f.view->viewport();
+    for (Qt::KeyboardModifiers mods : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        SCOPED_TRACE(mods == Qt::ShiftModifier ? "Shift" : "Ctrl");
+        Key(keys, Qt::Key_A, Qt::ControlModifier);
+        ViewFixture::Settle(); // the shortcut's command is posted
+        PointerGesture(*f.view).Drag({Over(R1)}, mods);
+        ViewFixture::Settle();
+        const int selected = f.view->GetSelection().GetCount();
+        Rect was[NameCount];
+        for (int i = 0; i < NameCount; ++i)
+            was[i] = shapes[i]->GetBoundRect();
+        for (int i = 0; i < 10; ++i)
+            Key(keys, Qt::Key_Right);
+        ViewFixture::Settle();
+        const int groupMoved = shapes[G]->GetBoundRect().left - was[G].left;
+        for (int i = 0; i < NameCount; ++i) {
+            const int moved = shapes[i]->GetBoundRect().left - was[i].left;
+            EXPECT_TRUE(moved == 0 || moved == 10) << i << " moved " << moved;
+            if (i != E) {
+                EXPECT_EQ(moved, groupMoved) << i << ": a member moves with its group";
+            }
+        }
+
+        Key(keys, Qt::Key_C, Qt::ControlModifier);
+        ViewFixture::Settle();
+        Key(keys, Qt::Key_V, Qt::ControlModifier);
+        ViewFixture::Settle();
+        EXPECT_TRUE(f.view->messages.empty()) << f.view->messages.front().toStdString();
+        EXPECT_EQ(f.model->GetShapes().GetCount(), 2 + selected);
+        f.view->messages.clear();
+        while (f.model->GetUndoCount() > 0 && f.model->Undo()) {
+        }
+        f.model->ClearUndoRedo();
+        QGuiApplication::clipboard()->clear();
+    }
 }
 
 } // namespace
