@@ -330,11 +330,14 @@ void CZephraView::AfterLButtonUp(uint32_t, const Point& point, int nDrag, int nT
             return;
         }
     }
-    // A move or point drag that a shape took from an armed tool gives the tool back; begun in select mode it
-    // stays there.
-    const bool bTakenFromTool = (nDrag == FOToolState::Moving || nDrag == FOToolState::PointDragging) && m_pressTaken;
-    if (IsDrawnState(nDrag) || bTakenFromTool)
+    // An edit that a shape took from an armed tool gives the tool back, as a drawn shape does: after a move, resize,
+    // point or anchor drag the shape is left unselected; a press on a handle, point or anchor released without a drag
+    // keeps the selection it found. Begun in select mode they stay there, and so does a click that only selected a
+    // shape.
+    if (IsDrawnState(nDrag) || (m_pressTaken && FOToolState::IsEditDrag(nDrag)))
         ReArmSavedTool(true);
+    else if (m_pressTaken && FOToolState::IsHandlePressed(nDrag))
+        ReArmSavedTool(false);
 }
 
 void CZephraView::OnLButtonDblClk(uint32_t nFlags, const Point& point) {

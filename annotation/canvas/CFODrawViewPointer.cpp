@@ -45,15 +45,10 @@ Point PointOf(const QMouseEvent* e) {
     return Point(p.x(), p.y());
 }
 
-bool IsAnchorPressed(int state) {
-    return state >= FOToolState::AnchorPressed1 && state <= FOToolState::AnchorDragging5 - 1 && state % 2 == 0;
-}
-
-bool IsAnchorDragging(int state) {
-    return state > FOToolState::AnchorPressed1 && state <= FOToolState::AnchorDragging5 && state % 2 == 1;
-}
-
 } // namespace
+
+using FOToolState::IsAnchorDragging;
+using FOToolState::IsAnchorPressed;
 
 // ---- Qt events ----
 

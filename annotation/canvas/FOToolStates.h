@@ -35,4 +35,22 @@ constexpr int BrushReady = 77;
 constexpr int BrushStroking = 78;
 constexpr int InkPen = 79;
 constexpr int Eraser = 80;
+
+// The control anchor drags: anchor n (1-5) is pressed in AnchorPressed1 + 2 (n - 1) and dragged in the state after.
+constexpr bool IsAnchorPressed(int state) {
+    return state >= AnchorPressed1 && state < AnchorDragging5 && state % 2 == 0;
+}
+constexpr bool IsAnchorDragging(int state) {
+    return state > AnchorPressed1 && state <= AnchorDragging5 && state % 2 == 1;
+}
+
+// A press on the selected shape's handle, point or anchor (a Ctrl press on a segment has inserted a point), still
+// without a drag.
+constexpr bool IsHandlePressed(int state) {
+    return state == ResizePressed || state == PointPressed || IsAnchorPressed(state);
+}
+// The edit drags that change shapes already there: move, resize, point and anchor.
+constexpr bool IsEditDrag(int state) {
+    return state == Moving || state == Resizing || state == PointDragging || IsAnchorDragging(state);
+}
 } // namespace FOToolState

@@ -10,6 +10,7 @@
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/CFORoundRectShape.h"
 #include "annotation/shapes/CFOStaticShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FOPropertyTable.h"
@@ -46,6 +47,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -376,6 +378,81 @@ TEST_F(ZephraViewCommandsTest, DrawOverOptionLeavesTheHandlesOfTheSelectedShape)
         mouse.Move(QPoint(centre.x, centre.y) + QPoint(on ? 1 : 2, 0));
         mouse.Move(QPoint(centre.x, centre.y));
         EXPECT_EQ(view->GetCursorId(), on ? view->GetDrawingCursor() : FOCursorId::MoveShape);
+    }
+}
+
+// A press that the selected shape's handle, point or anchor takes from an armed drawing tool edits the shape and
+// leaves the tool armed, with the draw-over option on and off, for every tool whose press looks at the shapes first
+// (the pen and the brush always draw): after a drag the shape is left unselected, as after a move; a press released
+// without a drag keeps the selection.
+TEST_F(ZephraViewCommandsTest, HandleEditsThatAShapeTookFromAnArmedToolLeaveItArmed) {
+    struct Edit {
+        const char* name;
+        std::function<CFODrawShape*()> make;      // the shape, put on the page
+        std::function<Point(CFODrawShape*)> grip; // the logical point pressed on it
+        QPoint drag;                              // moved by before the release; none: released where pressed
+        Qt::KeyboardModifiers mods;
+        bool edits; // whether the shape changes
+    };
+    const Rect box(100, 100, 260, 220);
+    const auto rectangle = [&] { return static_cast<CFODrawShape*>(Add<CFORectShape>(*model, box)); };
+    const auto rounded = [&] { return static_cast<CFODrawShape*>(Add<CFORoundRectShape>(*model, box)); };
+    const auto line = [&] { return static_cast<CFODrawShape*>(AddLine(*model, {{100, 300}, {300, 300}})); };
+    const auto corner = [](CFODrawShape*) { return Point(260, 220); };
+    const auto lineEnd = [](CFODrawShape*) { return Point(300, 300); };
+    const auto segment = [](CFODrawShape*) { return Point(200, 300); };
+    const auto anchor = [](CFODrawShape* shape) {
+        CFODrawShape::PointArray anchors;
+        shape->GetSpecialPoints(anchors);
+        return anchors.empty() ? Point() : anchors.front();
+    };
+    const QPoint none;
+    const Edit edits[] = {
+        {"resize", rectangle, corner, {40, 20}, Qt::NoModifier, true},
+        {"handle pressed", rectangle, corner, none, Qt::NoModifier, false},
+        {"point drag", line, lineEnd, {30, 20}, Qt::NoModifier, true},
+        {"point inserted with Ctrl", line, segment, none, Qt::ControlModifier, true},
+        {"anchor drag", rounded, anchor, {10, 6}, Qt::NoModifier, true},
+        {"anchor pressed", rounded, anchor, none, Qt::NoModifier, false},
+    };
+    // What the pointer can change of a shape: its bounds, its points and its anchors.
+    const auto state = [](CFODrawShape* shape) {
+        CFODrawShape::PointArray points, anchors;
+        shape->GetTransformedPoints(points);
+        shape->GetSpecialPoints(anchors);
+        return std::tuple(shape->GetBoundRect(), points, anchors);
+    };
+    const int tools[] = {ViewerTool::Line,         ViewerTool::Polyline, ViewerTool::Text,
+                         ViewerTool::Rectangle,    ViewerTool::Ellipse,  ViewerTool::SolidRectangle,
+                         ViewerTool::SolidEllipse, ViewerTool::Marker};
+    for (const Edit& edit : edits) {
+        for (const int tool : tools) {
+            for (const bool on : {true, false}) {
+                SCOPED_TRACE(::testing::Message()
+                             << edit.name << ", tool " << tool << (on ? ", option on" : ", option off"));
+                view->ClearAllAnnotation();
+                options.m_bDrawOverShapes = on ? 1 : 0;
+                ASSERT_TRUE(view->SelectDrawingTool(tool));
+                const int armedState = view->m_dragState, armedType = view->m_shapeType;
+                CFODrawShape* shape = edit.make();
+                view->AddToSelection(shape);
+                const auto before = state(shape);
+                const Point grip = view->LogicalToDevice(edit.grip(shape));
+                const QPoint from(grip.x, grip.y);
+                PointerGesture mouse(*view);
+                mouse.Press(from, edit.mods);
+                if (!edit.drag.isNull()) {
+                    mouse.Move(from + edit.drag / 2, edit.mods);
+                    mouse.Move(from + edit.drag, edit.mods);
+                }
+                mouse.Release(from + edit.drag, edit.mods);
+                EXPECT_EQ(state(shape) != before, edit.edits) << "the shape edited";
+                EXPECT_EQ(model->GetShapes().GetCount(), 1) << "nothing drawn";
+                EXPECT_EQ(view->m_dragState, armedState) << "the tool armed again";
+                EXPECT_EQ(view->m_shapeType, armedType);
+                EXPECT_EQ(view->GetSelection().GetCount(), edit.drag.isNull() ? 1 : 0);
+            }
+        }
     }
 }
 
