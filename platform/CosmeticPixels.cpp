@@ -77,11 +77,18 @@ void CosmeticPixels::Walk(int64_t m0, int64_t sm, int64_t n0, int64_t sn, int64_
         left = m_dashes[index] - pos;
     }
 
+    // Taken a stretch at a time: the steps up to the next move of the minor coordinate, the end of the dash entry or
+    // the last step, whichever comes first, all of one row (or column) and one kind.
     bool runOn = true;
     int64_t runFrom = m, runN = n, previous = m;
     bool open = false;
-    for (int64_t i = first; i <= last; ++i) {
+    for (int64_t i = first; i <= last;) {
         const bool on = m_period == 0 || index % 2 == 0;
+        int64_t length = last - i + 1;
+        if (dn > 0)
+            length = std::min(length, e / dn + 1);
+        if (m_period > 0)
+            length = std::min(length, left);
         if (open && (on != runOn || n != runN)) {
             Emit(runOn, runFrom, previous, runN, xMajor);
             open = false;
@@ -92,13 +99,14 @@ void CosmeticPixels::Walk(int64_t m0, int64_t sm, int64_t n0, int64_t sn, int64_
             runFrom = m;
             runN = n;
         }
-        previous = m;
-        if (m_period > 0 && --left == 0) {
+        previous = m + sm * (length - 1);
+        if (m_period > 0 && (left -= length) == 0) {
             index = (index + 1) % m_dashes.size();
             left = m_dashes[index];
         }
-        m += sm;
-        e -= dn;
+        i += length;
+        m += sm * length;
+        e -= dn * length;
         if (e < 0) {
             n += sn;
             e += count;
