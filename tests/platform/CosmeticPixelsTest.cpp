@@ -621,3 +621,45 @@ TEST(CosmeticPixelsTest, ClippedLinesOnEveryImageFormatDrawThePixelsOfTheWalk) {
                     ASSERT_EQ(drawn, expected);
                 }
 }
+
+TEST(CosmeticPixelsTest, RandomCurvesNearTheSurfaceDrawThePixelsOfThePaintersFlattening) {
+    // Cubics of every size up to a few hundred pixels about a small window, one after another: the pixels and the
+    // pattern's phase are those of a walk of the painter's flattening of each, rounded to pixels.
+    uint32_t seed = 4711;
+    const auto next = [&](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(2 * range + 1)) - range;
+    };
+    const QRect bounds(-2, -2, 44, 34);
+    Reference reference({5, 2, 1, 3}, bounds);
+    std::vector<QPoint> on, off;
+    const auto into = [](std::vector<QPoint>* out) {
+        return [out](const QRect* runs, int count) {
+            for (int i = 0; i < count; ++i)
+                for (int k = 0; k < std::max(runs[i].width(), runs[i].height()); ++k)
+                    out->push_back(runs[i].width() == 1 ? QPoint(runs[i].left(), runs[i].top() + k)
+                                                        : QPoint(runs[i].left() + k, runs[i].top()));
+        };
+    };
+    CosmeticPixels pixels({5, 2, 1, 3}, bounds, into(&on), into(&off));
+    int64_t flattened = 0;
+    for (int i = 0; i < 500; ++i) {
+        const int range = i % 4 == 0 ? 400 : 60;
+        QPointF c[4];
+        for (QPointF& p : c)
+            p = QPointF(next(range) + (i % 3) * 0.25, next(range) - (i % 5) * 0.125);
+        pixels.Curve(c[0], c[1], c[2], c[3]);
+        const std::vector<QPoint> flat = FlattenedPixels(c[0], c[1], c[2], c[3]);
+        reference.Figure(flat, false);
+        flattened += int64_t(flat.size()) - 1;
+        ASSERT_EQ(pixels.Steps(), reference.step) << i;
+    }
+    pixels.Flush();
+    EXPECT_EQ(pixels.Flattened(), flattened);
+    for (std::vector<QPoint>* list : {&on, &off, &reference.on, &reference.off})
+        std::sort(list->begin(), list->end(),
+                  [](QPoint a, QPoint b) { return std::make_pair(a.x(), a.y()) < std::make_pair(b.x(), b.y()); });
+    EXPECT_EQ(on, reference.on);
+    EXPECT_EQ(off, reference.off);
+    EXPECT_GT(on.size(), 1000u);
+}
