@@ -58,6 +58,12 @@ template <typename PathPointT> std::vector<FigureData> SplitFigures(const std::v
         const QPointF p(points[i].x, points[i].y);
         if (type == PT_MOVETO || figures.empty() || figures.back().closed) {
             figures.push_back(FigureData{type == PT_MOVETO ? p : QPointF(points[i].x, points[i].y), {}, false});
+            // Room for the figure's segments at most, up to the next figure's start.
+            size_t end = i + 1;
+            while (end < points.size() && (points[end].type & ~PT_CLOSEFIGURE) != PT_MOVETO &&
+                   !(points[end - 1].type & PT_CLOSEFIGURE))
+                ++end;
+            figures.back().segments.reserve(end - i);
             if (type == PT_MOVETO)
                 continue;
         }
@@ -82,8 +88,8 @@ void AppendFigure(QPainterPath* path, const FigureData& f, double offset, bool c
 
 // The figures moved by offset as the path a pen strokes to the same pixels inside `keep` shrunk by twice the pen's
 // width plus two pixels, as long as the segments lying there: figures wholly within `keep` as they are, the others cut
-// to it. dashPeriod is the length of the pen's dash pattern in pixels (0 for a solid pen; the painter starts the pattern
-// afresh at every figure). Curves of figures that leave `keep` are flattened to a tenth of a pixel, and their
+// to it. dashPeriod is the length of the pen's dash pattern in pixels (0 for a solid pen; the painter starts the
+// pattern afresh at every figure). Curves of figures that leave `keep` are flattened to a tenth of a pixel, and their
 // stretches outside count for the dashes by an estimate of their length: their dashes fall within a fraction of a
 // pixel of where the painter puts them.
 QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double offset, const QRectF& keep,
