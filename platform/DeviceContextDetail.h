@@ -88,8 +88,8 @@ void AppendFigure(QPainterPath* path, const FigureData& f, double offset, bool c
 
 // The figures moved by offset as the path a pen strokes to the same pixels inside `keep` shrunk by twice the pen's
 // width plus two pixels, as long as the segments lying there: figures wholly within `keep` as they are, the others cut
-// to it. dashPeriod is the length of the pen's dash pattern in pixels (0 for a solid pen; the painter starts the
-// pattern afresh at every figure). Curves of figures that leave `keep` are flattened to a tenth of a pixel, and their
+// to it. dashPeriod is the length of the pen's dash pattern in pixels (0 for a solid pen; the painter starts the pattern
+// afresh at every figure). Curves of figures that leave `keep` are flattened to a tenth of a pixel, and their
 // stretches outside count for the dashes by an estimate of their length: their dashes fall within a fraction of a
 // pixel of where the painter puts them.
 QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double offset, const QRectF& keep,
