@@ -16,15 +16,26 @@
 //   - dashed shape: a line shape of 30,000 points inside the image, dashed, 1 wide;
 //   - dashed, zoom out: a line shape of 100,000 points, dashed, 2 wide, drawn at half size (one pixel on the image).
 //
+// Then one-pixel records (see OnePixelRecordRows): shape records made with the project's writer, read back onto the
+// viewer's page and drawn as the viewer paints them at each zoom step from 100 % down, beside plain QPainter laying the
+// same segments one by one on the same image with a cosmetic pen of the same dashes; time and peak memory growth.
+//
 //   stroke_bench [--runs N] [--only TEXT]   (--only: the rows whose name contains TEXT)
+#include "annotation/canvas/FOShapeClipboard.h"
+#include "annotation/shapes/CFOCompList.h"
+#include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOGridShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FOPropertyTable.h"
 #include "annotation/shapes/FO_VALUE.h"
 #include "platform/DeviceContext.h"
+#include "platform/Region.h"
+#include "viewer/CExtDataManager.h"
+#include "viewer/CExtDataModel.h"
+#include "viewer/ViewerClasses.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,7 +46,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -210,11 +223,214 @@ void PenRow(const char* name, const std::vector<Point>& points, bool bezier, con
     std::printf("  %-24s %12.2f ms %12.2f ms %9.1fx\n", name, ours, peer, peer / ours);
 }
 
+// ---- one-pixel records at the zoom steps ---------------------------------------------------------------------------
+
+// A kilobyte figure of /proc/self/status ("VmRSS", "VmHWM").
+long StatusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
+            return std::atol(line.c_str() + n + 1);
+    return 0;
+}
+
+// The median time of the runs, and how far the peak resident memory rose above what was resident before the first
+// (the peak reset first, where the kernel allows it).
+struct Cost {
+    double ms = 0;
+    double peakMb = 0;
+};
+Cost Measure(int runs, const std::function<void()>& work) {
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+    }
+    const long before = StatusKb("VmRSS");
+    Cost cost;
+    cost.ms = MedianMilliseconds(runs, work);
+    cost.peakMb = double(std::max(0L, StatusKb("VmHWM") - before)) / 1024.0;
+    return cost;
+}
+
+// 30,000 points, each segment across the screen from one side to the other at another height.
+std::vector<Point> AcrossPoints() {
+    std::vector<Point> points;
+    uint32_t seed = 99;
+    for (int i = 0; i < 30000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        points.push_back(Point(i % 2 ? kWidth - 1 : 0, int((seed >> 8) % uint32_t(kHeight))));
+    }
+    return points;
+}
+
+// An ellipse shape of 10,000 cubics (30,001 points, as a record may bring them) around the view, millions of units
+// out, each cubic looping a million units farther out and back: the page draws it, and nothing of it shows.
+std::vector<Point> FarEllipsePoints() {
+    std::vector<Point> points;
+    const double cx = 960, cy = 540, r = 4000000;
+    const auto on = [&](int i) {
+        const double a = 2 * M_PI * i / 10000;
+        return QPointF(cx + r * std::cos(a), cy + r * std::sin(a));
+    };
+    const auto point = [](const QPointF& p) { return Point(int(std::lround(p.x())), int(std::lround(p.y()))); };
+    points.push_back(point(on(0)));
+    for (int i = 0; i < 10000; ++i) {
+        const QPointF a = on(i), b = on(i + 1), out = (a - QPointF(cx, cy)) / 4, along = (b - a) * 500;
+        points.push_back(point(a + out + along));
+        points.push_back(point(b + out - along));
+        points.push_back(i + 1 == 10000 ? points.front() : point(b));
+    }
+    return points;
+}
+
+// An ellipse shape of 10,000 cubics from points along the view's top edge, each looping a million units above it.
+std::vector<Point> LoopsAbovePoints() {
+    std::vector<Point> points{Point(100, 20)};
+    for (int i = 0; i < 10000; ++i) {
+        const int x = 100 + (i * 7) % 1700;
+        points.push_back(Point(x + 1000000, 20 - 1000000));
+        points.push_back(Point(x - 1000000, 20 - 1000000));
+        points.push_back(i + 1 == 10000 ? points.front() : Point(100 + ((i + 1) * 7) % 1700, 20));
+    }
+    return points;
+}
+
+CFODrawShape* LineRecordShape(const std::vector<Point>& points, int style) {
+    auto* pLine = new CFOLineShape;
+    pLine->SetPoints(points.data(), int(points.size()));
+    pLine->SetPropValue(FOProp::LineWidth, FOIntValue(1));
+    pLine->SetPropValue(FOProp::LineStyle, FOIntValue(style));
+    pLine->SetPropValue(FOProp::LineColor, FOIntValue(int(platform::MakeRGB(200, 0, 0))));
+    pLine->UpdateArea();
+    return pLine;
+}
+
+// Maps the context as the viewer's view does at the scale on a 1920 x 1080 client: the page's extent onto the
+// scaled extent, centred when it is smaller than the client, the client's rectangle as the clip.
+void PrepareAsTheView(platform::DeviceContext& dc, double scale) {
+    const int w = int(kWidth * scale), h = int(kHeight * scale);
+    dc.SetMapMode(platform::MM_ANISOTROPIC);
+    dc.SetViewportOrg((kWidth - w) / 2, (kHeight - h) / 2);
+    dc.SetWindowOrg(0, 0);
+    dc.SetWindowExt(kWidth, kHeight);
+    dc.SetViewportExt(w, h);
+    const platform::Region clip = platform::Region::FromRect(Rect(0, 0, kWidth, kHeight));
+    dc.SelectClipRgn(&clip);
+}
+
+// Records of one-pixel pens drawn on the viewer's page at the zoom steps a presenter walks (Zoom -25 % from 100 %, as
+// far as a third), beside plain QPainter laying the same segments one by one (lines with drawLine, cubics each as a
+// path of its own) with a cosmetic pen of the same dashes, clipped to the same rectangle.
+void OnePixelRecordRows(int runs) {
+    struct Record {
+        const char* name;
+        std::vector<Point> points;
+        bool curves;
+        int style;
+        QList<qreal> dashes;
+    };
+    const std::vector<Record> records = {
+        {"lines across", AcrossPoints(), false, platform::PS_SOLID, {}},
+        {"dashed lines across", AcrossPoints(), false, platform::PS_DASH, {18, 6}},
+        {"far ellipse", FarEllipsePoints(), true, platform::PS_SOLID, {}},
+        {"dashed far ellipse", FarEllipsePoints(), true, platform::PS_DASH, {18, 6}},
+        {"dashed loops above", LoopsAbovePoints(), true, platform::PS_DASH, {18, 6}},
+    };
+    bool any = false;
+    for (const Record& r : records)
+        any |= !Skipped(r.name);
+    if (!any)
+        return;
+    RegisterViewerClasses();
+    std::printf("\none-pixel records on the viewer's page at its zoom steps, medians of %d runs; peak memory growth\n",
+                runs);
+    std::printf("  %-22s %6s %12s %9s %12s %9s %10s\n", "record", "zoom", "ours", "", "QPainter", "", "ours/peer");
+    for (const Record& r : records) {
+        if (Skipped(r.name))
+            continue;
+        QByteArray bytes;
+        {
+            CFOCompList list;
+            if (r.curves) {
+                auto* pEllipse = new CFOEllipseShape;
+                pEllipse->Create(Rect(0, 0, 100, 100), QString());
+                pEllipse->SetPointsPtr(r.points.data(), int(r.points.size()));
+                pEllipse->SetPropValue(FOProp::LineWidth, FOIntValue(1));
+                pEllipse->SetPropValue(FOProp::LineStyle, FOIntValue(r.style));
+                pEllipse->SetPropValue(FOProp::LineColor, FOIntValue(int(platform::MakeRGB(200, 0, 0))));
+                pEllipse->UpdateArea();
+                list.AddTail(pEllipse);
+            } else {
+                list.AddTail(LineRecordShape(r.points, r.style));
+            }
+            bytes = FOWriteShapeRecord(list);
+        }
+        CExtDataManager manager;
+        auto* pPage = static_cast<CExtDataModel*>(manager.AddFirstModel());
+        pPage->SetFormRect(Rect(0, 0, kWidth, kHeight));
+        CFOCompList read;
+        if (!FOReadShapeRecord(bytes, read) || read.GetCount() != 1) {
+            std::printf("  %s: the record was not read\n", r.name);
+            continue;
+        }
+        pPage->AddShape(static_cast<CFODrawShape*>(read.GetHead()));
+        read.RemoveAll();
+        std::printf("  %s: %zu points, record %.0f KB\n", r.name, r.points.size(), double(bytes.size()) / 1024.0);
+
+        QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        double scale = 1.0;
+        for (int step = 0; step < 6; ++step, scale /= 1.25) {
+            const Cost ours = Measure(runs, [&] {
+                platform::DeviceContext dc(&image);
+                PrepareAsTheView(dc, scale);
+                Rect all(0, 0, kWidth, kHeight);
+                dc.DPtoLP(&all);
+                pPage->Draw(&dc, all);
+            });
+            // The same segments in device pixels, mapped by the same context.
+            std::vector<QPointF> device;
+            {
+                platform::DeviceContext dc(&image);
+                PrepareAsTheView(dc, scale);
+                std::vector<Point> mapped = r.points;
+                dc.LPtoDP(mapped.data(), int(mapped.size()));
+                for (const Point& p : mapped)
+                    device.push_back(QPointF(p.x, p.y));
+            }
+            const Cost peer = Measure(runs, [&] {
+                QPainter painter(&image);
+                painter.setClipRect(QRect(0, 0, kWidth, kHeight));
+                QPen pen(QColor(200, 0, 0), 0);
+                pen.setCosmetic(true);
+                if (!r.dashes.isEmpty())
+                    pen.setDashPattern(r.dashes);
+                painter.setPen(pen);
+                if (!r.curves) {
+                    for (size_t i = 1; i < device.size(); ++i)
+                        painter.drawLine(device[i - 1], device[i]);
+                    return;
+                }
+                for (size_t i = 0; i + 3 < device.size(); i += 3) {
+                    QPainterPath path(device[i]);
+                    path.cubicTo(device[i + 1], device[i + 2], device[i + 3]);
+                    painter.drawPath(path);
+                }
+            });
+            std::printf("  %-22s %5.1f%% %9.2f ms %6.1f MB %9.2f ms %6.1f MB %9.2fx\n", "", 100 * scale, ours.ms,
+                        ours.peakMb, peer.ms, peer.peakMb, ours.ms / peer.ms);
+            std::fflush(stdout);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     int runs = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
@@ -337,5 +553,7 @@ int main(int argc, char** argv) {
         zigzag3000.push_back(Point(i * kWidth / 3000, i % 2 ? -50 : kHeight + 50));
     PenRow("solid 3, zigzag of 3,000", zigzag3000, false,
            platform::Pen::Create(platform::PS_SOLID, 3, platform::MakeRGB(200, 0, 0)), &image, runs);
+
+    OnePixelRecordRows(runs);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/CosmeticPixels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -76,11 +77,18 @@ void CosmeticPixels::Walk(int64_t m0, int64_t sm, int64_t n0, int64_t sn, int64_
         left = m_dashes[index] - pos;
     }
 
+    // Taken a stretch at a time: the steps up to the next move of the minor coordinate, the end of the dash entry or
+    // the last step, whichever comes first, all of one row (or column) and one kind.
     bool runOn = true;
     int64_t runFrom = m, runN = n, previous = m;
     bool open = false;
-    for (int64_t i = first; i <= last; ++i) {
+    for (int64_t i = first; i <= last;) {
         const bool on = m_period == 0 || index % 2 == 0;
+        int64_t length = last - i + 1;
+        if (dn > 0)
+            length = std::min(length, e / dn + 1);
+        if (m_period > 0)
+            length = std::min(length, left);
         if (open && (on != runOn || n != runN)) {
             Emit(runOn, runFrom, previous, runN, xMajor);
             open = false;
@@ -91,13 +99,14 @@ void CosmeticPixels::Walk(int64_t m0, int64_t sm, int64_t n0, int64_t sn, int64_
             runFrom = m;
             runN = n;
         }
-        previous = m;
-        if (m_period > 0 && --left == 0) {
+        previous = m + sm * (length - 1);
+        if (m_period > 0 && (left -= length) == 0) {
             index = (index + 1) % m_dashes.size();
             left = m_dashes[index];
         }
-        m += sm;
-        e -= dn;
+        i += length;
+        m += sm * length;
+        e -= dn * length;
         if (e < 0) {
             n += sn;
             e += count;
@@ -106,6 +115,142 @@ void CosmeticPixels::Walk(int64_t m0, int64_t sm, int64_t n0, int64_t sn, int64_
     Emit(runOn, runFrom, previous, runN, xMajor);
     m_walked += last - first + 1;
     m_step += count - first;
+}
+
+QPoint CosmeticPixels::Pixel(const QPointF& p) {
+    return QPoint(int(std::lround(p.x())), int(std::lround(p.y())));
+}
+
+namespace {
+
+struct Cubic {
+    QPointF p0, c1, c2, p3;
+    QPointF At(double t) const {
+        const double u = 1 - t;
+        return u * u * u * p0 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p3;
+    }
+};
+
+// Points of a curve's parameter: 0, 1 and up to eight roots.
+struct Breaks {
+    double t[10] = {0, 1};
+    int count = 2;
+};
+
+// The roots of a t^2 + b t + c strictly between 0 and 1 added to the breaks.
+void RootsWithin(double a, double b, double c, Breaks* breaks) {
+    const auto keep = [&](double t) {
+        if (t > 0 && t < 1)
+            breaks->t[breaks->count++] = t;
+    };
+    if (std::abs(a) < 1e-12 * (std::abs(b) + std::abs(c))) {
+        if (b != 0)
+            keep(-c / b);
+        return;
+    }
+    const double d = b * b - 4 * a * c;
+    if (d < 0 || a == 0)
+        return;
+    // The root of the larger magnitude first, the other from the product of the two, each without cancellation.
+    const double q = -(b + std::copysign(std::sqrt(d), b)) / 2;
+    keep(q / a);
+    if (q != 0)
+        keep(c / q);
+}
+
+// The steps a walk of the curve's pixels takes: the integral of max(|x'(t)|, |y'(t)|). Between the points where x'
+// or y' changes sign or the two are equal in size, one axis is the major one and its coordinate runs one way, so the
+// integral there is that coordinate's change: the sum over those pieces is exact, at most nine of them.
+double MajorAxisSteps(const Cubic& c) {
+    // The derivative over three: A t^2 + B t + C.
+    const QPointF d0 = c.c1 - c.p0, d1 = c.c2 - c.c1, d2 = c.p3 - c.c2;
+    const QPointF A = d0 - 2 * d1 + d2, B = 2 * (d1 - d0), C = d0;
+    Breaks breaks;
+    RootsWithin(A.x(), B.x(), C.x(), &breaks);
+    RootsWithin(A.y(), B.y(), C.y(), &breaks);
+    RootsWithin(A.x() - A.y(), B.x() - B.y(), C.x() - C.y(), &breaks);
+    RootsWithin(A.x() + A.y(), B.x() + B.y(), C.x() + C.y(), &breaks);
+    std::sort(breaks.t, breaks.t + breaks.count);
+    double steps = 0;
+    QPointF previous = c.p0;
+    for (int i = 1; i < breaks.count; ++i) {
+        const QPointF p = i + 1 == breaks.count ? c.p3 : c.At(breaks.t[i]);
+        steps += std::max(std::abs(p.x() - previous.x()), std::abs(p.y() - previous.y()));
+        previous = p;
+    }
+    return steps;
+}
+
+} // namespace
+
+// The painter's flattening of a cubic, walked as it goes: a piece is halved until its control points lie within half a
+// pixel (times its length) of its chord, or it has been halved nine times, and each flat piece ends in a point; the
+// halving is the painter's to the last bit, so the points are the ones it gives. A piece that would be halved but
+// whose control points' box lies outside the bounds (by more than a pixel: its points lie inside that box, their
+// pixels within half a pixel of them) is not, unless it is small: its lines would show nothing, and it only advances
+// the pattern. A small piece takes a few dozen halvings at most, and its lines off the bounds are cut by arithmetic:
+// it is flattened on, so that the dashes after it stay where the painter's flattening puts them.
+constexpr double kHalvedUpTo = 4096;
+
+void CosmeticPixels::Curve(const QPointF& p0, const QPointF& c1, const QPointF& c2, const QPointF& p3) {
+    constexpr int kLevels = 9;
+    Cubic stack[kLevels + 1];
+    int levels[kLevels + 1];
+    stack[0] = Cubic{p0, c1, c2, p3};
+    levels[0] = kLevels;
+    int top = 0;
+    QPoint previous = Pixel(p0);
+    while (top >= 0) {
+        Cubic& b = stack[top];
+        const double dx = b.p3.x() - b.p0.x(), dy = b.p3.y() - b.p0.y();
+        double length = std::abs(dx) + std::abs(dy), off;
+        if (length > 1.) {
+            off = std::abs(dx * (b.p0.y() - b.c1.y()) - dy * (b.p0.x() - b.c1.x())) +
+                  std::abs(dx * (b.p0.y() - b.c2.y()) - dy * (b.p0.x() - b.c2.x()));
+        } else {
+            off = std::abs(b.p0.x() - b.c1.x()) + std::abs(b.p0.y() - b.c1.y()) + std::abs(b.p0.x() - b.c2.x()) +
+                  std::abs(b.p0.y() - b.c2.y());
+            length = 1.;
+        }
+        if (off < 0.5 * length || levels[top] == 0) {
+            const QPoint p = Pixel(b.p3);
+            ++m_flattened;
+            if (p != previous)
+                Line(previous, p);
+            previous = p;
+            --top;
+            continue;
+        }
+        const double left = std::min({b.p0.x(), b.c1.x(), b.c2.x(), b.p3.x()});
+        const double right = std::max({b.p0.x(), b.c1.x(), b.c2.x(), b.p3.x()});
+        const double upper = std::min({b.p0.y(), b.c1.y(), b.c2.y(), b.p3.y()});
+        const double lower = std::max({b.p0.y(), b.c1.y(), b.c2.y(), b.p3.y()});
+        if (std::max(right - left, lower - upper) > kHalvedUpTo &&
+            (right < m_bounds.left() - 1 || left > m_bounds.right() + 1 || lower < m_bounds.top() - 1 ||
+             upper > m_bounds.bottom() + 1)) {
+            const double steps = MajorAxisSteps(b);
+            // The comparison also takes a NaN as nothing.
+            if (steps > 0)
+                m_step += std::llround(std::min(steps, 1e15));
+            previous = Pixel(b.p3);
+            --top;
+            continue;
+        }
+        // The first half above the second, which takes the piece's place; both computed as the painter does.
+        Cubic& first = stack[top + 1];
+        for (int axis = 0; axis < 2; ++axis) {
+            const auto at = [axis](QPointF& p) -> double& { return axis == 0 ? p.rx() : p.ry(); };
+            const double c = (at(b.c1) + at(b.c2)) * .5;
+            at(first.c1) = (at(b.p0) + at(b.c1)) * .5;
+            at(b.c2) = (at(b.c2) + at(b.p3)) * .5;
+            at(first.p0) = at(b.p0);
+            at(first.c2) = (at(first.c1) + c) * .5;
+            at(b.c1) = (at(b.c2) + c) * .5;
+            at(first.p3) = at(b.p0) = (at(first.c2) + at(b.c1)) * .5;
+        }
+        levels[top + 1] = --levels[top];
+        ++top;
+    }
 }
 
 void CosmeticPixels::Emit(bool on, int64_t mFrom, int64_t mTo, int64_t n, bool xMajor) {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 
 #include <cstdint>
@@ -22,6 +23,14 @@ namespace platform {
 // The pixels come as runs: rectangles one pixel across, consecutive pixels of one dash (or gap) on one row of an
 // x-major line or one column of a y-major line, handed to the sink of their kind in batches of at most BatchSize. A
 // pixel that two lines cross is produced twice, as a walk of every pixel would.
+//
+// Curves are walked along the painter's flattening of each cubic, its points rounded to pixels, as lines between them.
+// The flattening halves the cubic again and again; a piece more than 4,096 pixels across whose control points' box
+// lies wholly outside the bounds (by more than a pixel) shows nothing and is not halved further: it only advances the
+// pattern, by the steps a walk of the curve itself takes there (its length along the major axis at each point, worked
+// out exactly). The flattened lines take a few steps fewer or more (the painter stops halving a long curve while it is
+// still coarse), so the dashes after such a piece fall about there. The pixels of the pieces that reach the bounds are
+// those of the painter's flattening, and a curve costs what of it comes near the bounds.
 class CosmeticPixels {
 public:
     static constexpr int BatchSize = 4096;
@@ -37,15 +46,22 @@ public:
 
     // The line from a up to b, b left out; a == b draws nothing and takes no step.
     void Line(QPoint a, QPoint b);
+    // The cubic from p0 through c1 and c2 to p3, as lines from Pixel(p0) up to Pixel(p3), Pixel(p3) left out.
+    void Curve(const QPointF& p0, const QPointF& c1, const QPointF& c2, const QPointF& p3);
+    // The pixel a point of a figure falls on.
+    static QPoint Pixel(const QPointF& p);
     // Hands on the runs still held. Call before the walker goes.
     void Flush();
 
-    // Steps of the dash pattern taken so far: every pixel of every line, seen or not.
+    // Steps of the dash pattern taken so far: every pixel of every line, seen or not (the estimate for a curve that
+    // shows nothing).
     int64_t Steps() const { return m_step; }
     // Pixels walked one by one: those inside the bounds (of either kind).
     int64_t Walked() const { return m_walked; }
     // Runs produced (of either kind).
     int64_t Runs() const { return m_runs; }
+    // Points of the cubics' flattening walked to (one a flat piece); the pieces left outside the bounds have none.
+    int64_t Flattened() const { return m_flattened; }
 
 private:
     struct Batch {
@@ -63,6 +79,7 @@ private:
     int64_t m_step = 0;
     int64_t m_walked = 0;
     int64_t m_runs = 0;
+    int64_t m_flattened = 0;
 };
 
 } // namespace platform

@@ -58,6 +58,12 @@ template <typename PathPointT> std::vector<FigureData> SplitFigures(const std::v
         const QPointF p(points[i].x, points[i].y);
         if (type == PT_MOVETO || figures.empty() || figures.back().closed) {
             figures.push_back(FigureData{type == PT_MOVETO ? p : QPointF(points[i].x, points[i].y), {}, false});
+            // Room for the figure's segments at most, up to the next figure's start.
+            size_t end = i + 1;
+            while (end < points.size() && (points[end].type & ~PT_CLOSEFIGURE) != PT_MOVETO &&
+                   !(points[end - 1].type & PT_CLOSEFIGURE))
+                ++end;
+            figures.back().segments.reserve(end - i);
             if (type == PT_MOVETO)
                 continue;
         }

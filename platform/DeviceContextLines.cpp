@@ -151,6 +151,7 @@ bool DeviceContext::Polygon(const Point* points, int count) {
     if (!points || count < 2)
         return false;
     std::vector<PathPoint> outline;
+    outline.reserve(size_t(count));
     for (int i = 0; i < count; ++i)
         outline.push_back({double(MapX(points[i].x)), double(MapY(points[i].y)), i == 0 ? PT_MOVETO : PT_LINETO});
     outline.back().type |= PT_CLOSEFIGURE;
@@ -196,6 +197,7 @@ bool DeviceContext::PolyBezier(const Point* points, int count) {
     if (!points || count < 4 || (count - 1) % 3 != 0)
         return false;
     std::vector<PathPoint> outline;
+    outline.reserve(size_t(count));
     for (int i = 0; i < count; ++i)
         outline.push_back({double(MapX(points[i].x)), double(MapY(points[i].y)), i == 0 ? PT_MOVETO : PT_BEZIERTO});
     return Figure(std::move(outline), 0, false);
@@ -205,6 +207,7 @@ bool DeviceContext::PolyDraw(const Point* points, const uint8_t* types, int coun
     if (!points || !types || count < 1)
         return false;
     std::vector<PathPoint> outline;
+    outline.reserve(size_t(count) + 1);
     Point last = m_state.currentPos;
     for (int i = 0; i < count; ++i) {
         const uint8_t type = types[i] & ~PT_CLOSEFIGURE;

@@ -77,48 +77,68 @@ constexpr DashStyle kDashStyles[] = {
 };
 
 // The lines of a one-pixel pen along the figures, as the platform draws them: each segment from its start pixel up to
-// but not including its end pixel, a closed figure back to its first pixel, curves flattened first. Figures of lines
-// alone are walked as they are, without a painter path.
+// but not including its end pixel, a closed figure back to its first pixel, each curve flattened as the painter
+// flattens it (see CosmeticPixels::Curve: one that shows nothing is not flattened).
 void CosmeticLines(const std::vector<FigureData>& figures, CosmeticPixels* pixels) {
-    const auto pixel = [](const QPointF& p) { return QPoint(int(std::lround(p.x())), int(std::lround(p.y()))); };
     for (const FigureData& f : figures) {
         if (f.segments.empty())
             continue;
-        const bool curved =
-            std::any_of(f.segments.begin(), f.segments.end(), [](const detail::Segment& s) { return s.bezier; });
-        if (!curved) {
-            const QPoint start = pixel(f.start);
-            QPoint previous = start;
-            for (const detail::Segment& s : f.segments) {
-                const QPoint p = pixel(s.end);
-                if (p != previous)
-                    pixels->Line(previous, p);
-                previous = p;
-            }
-            if (f.closed && previous != start)
-                pixels->Line(previous, start);
-            continue;
+        const QPoint start = CosmeticPixels::Pixel(f.start);
+        QPoint previous = start;
+        QPointF from = f.start;
+        for (const detail::Segment& s : f.segments) {
+            const QPoint p = CosmeticPixels::Pixel(s.end);
+            if (s.bezier)
+                pixels->Curve(from, s.c1, s.c2, s.end);
+            else if (p != previous)
+                pixels->Line(previous, p);
+            previous = p;
+            from = s.end;
         }
-        QPainterPath path;
-        detail::AppendFigure(&path, f, 0, f.closed);
-        for (const QPolygonF& polygon : path.toSubpathPolygons()) {
-            QPoint previous;
-            bool first = true;
-            for (const QPointF& pf : polygon) {
-                const QPoint p = pixel(pf);
-                if (!first && p != previous)
-                    pixels->Line(previous, p);
-                previous = p;
-                first = false;
-            }
-            if (f.closed) {
-                const QPoint start = pixel(polygon.first());
-                if (previous != start)
-                    pixels->Line(previous, start);
-            }
-        }
+        if (f.closed && previous != start)
+            pixels->Line(previous, start);
     }
     pixels->Flush();
+}
+
+// Whether the runs of a one-pixel pen can be laid straight into the image's rows, as the painter would lay them, and
+// the rectangle they are cut to: a raster painter on an image of 32 bits a pixel, untransformed, copying opaque
+// colours, clipped to at most one rectangle. The painter fills a run of a pixel or two for about what it takes to
+// fill a long one, which is most of the cost of a line that crosses the screen at a slant.
+bool RunsGoIntoRows(QPainter& painter, QImage* image, QPainter::CompositionMode mode, QRect* rows) {
+    if (!image || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster ||
+        !painter.combinedTransform().isIdentity() || image->devicePixelRatio() != 1 ||
+        (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source))
+        return false;
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    *rows = image->rect();
+    if (painter.hasClipping()) {
+        const QRegion clip = painter.clipRegion();
+        if (clip.rectCount() > 1)
+            return false;
+        *rows &= clip.boundingRect();
+    }
+    return true;
+}
+
+// Runs of one pixel across, each within the image, laid in the opaque colour (its 32-bit value in every format
+// RunsGoIntoRows takes).
+void LayRuns(QImage* image, const QRect* runs, int count, QRgb color) {
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    for (int i = 0; i < count; ++i) {
+        const QRect& r = runs[i];
+        uchar* row = bits + r.top() * stride;
+        if (r.height() == 1) {
+            std::fill_n(reinterpret_cast<QRgb*>(row) + r.left(), r.width(), color);
+            continue;
+        }
+        for (int y = 0; y < r.height(); ++y, row += stride)
+            reinterpret_cast<QRgb*>(row)[r.left()] = color;
+    }
 }
 
 // The dash periods along its stroked path beyond which a wide pen is drawn solid.
@@ -258,12 +278,20 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
     m_painter->setCompositionMode(mode);
     if (onePixel) {
         const QPaintDevice* device = m_painter->device();
-        const QRect bounds = device ? QRect(-2, -2, device->width() + 4, device->height() + 4) : QRect();
+        QRect bounds = device ? QRect(-2, -2, device->width() + 4, device->height() + 4) : QRect();
         // The runs are filled as rectangles, each pixel once; a painter that scales (a device of more than one pixel a
-        // unit) draws points, one a pixel, as its pen does.
+        // unit) draws points, one a pixel, as its pen does. Where the painter only copies pixels into an image's
+        // rows, the runs are laid there, cut to the image and its clip.
         const bool asRects = m_painter->combinedTransform().type() <= QTransform::TxTranslate;
+        const bool intoRows = color.alpha() == 255 && ToQColor(m_state.bkColor).alpha() == 255 &&
+                              RunsGoIntoRows(*m_painter, m_image, mode, &bounds);
+        QRgb ink = 0;
         std::vector<QPoint> points;
         const CosmeticPixels::Sink draw = [&](const QRect* runs, int count) {
+            if (intoRows) {
+                LayRuns(m_image, runs, count, ink);
+                return;
+            }
             if (asRects) {
                 m_painter->drawRects(runs, count);
                 return;
@@ -279,6 +307,9 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
             }
         };
         const auto use = [&](const QColor& c) {
+            ink = c.rgba();
+            if (intoRows)
+                return;
             if (asRects) {
                 m_painter->setPen(Qt::NoPen);
                 m_painter->setBrush(c);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -502,4 +503,163 @@ TEST(CosmeticPixelsTest, FigureBoxesWiderThanTheIntRangeDrawTheirEdges) {
     }
     for (int y = 0; y < kH; ++y)
         EXPECT_EQ(image.pixel(5, y) & 0xFFFFFF, 0u) << y;
+}
+
+namespace {
+
+// A cubic's points as the painter flattens it, rounded to pixels.
+std::vector<QPoint> FlattenedPixels(const QPointF& p0, const QPointF& c1, const QPointF& c2, const QPointF& p3) {
+    QPainterPath path(p0);
+    path.cubicTo(c1, c2, p3);
+    const QList<QPolygonF> polygons = path.toSubpathPolygons();
+    std::vector<QPoint> flat;
+    for (const QPointF& f : polygons.first())
+        flat.push_back(QPoint(int(std::lround(f.x())), int(std::lround(f.y()))));
+    return flat;
+}
+
+} // namespace
+
+TEST(CosmeticPixelsTest, CurvesThatShowNothingAreNotFlattenedAndKeepTheirDashPhase) {
+    // Forty cubics looping a million pixels out above the surface, then one across it: only the one across is
+    // flattened, the pattern has advanced by about the steps of the others' flattened lines, and from there the
+    // pixels are those of a walk of its flattening.
+    const QRect bounds(-2, -2, 204, 104);
+    std::vector<std::array<QPointF, 4>> far;
+    for (int i = 0; i < 40; ++i) {
+        const QPointF a(-50000 + 2500 * i, -400000 - 300 * (i % 7)),
+            b(-47500 + 2500 * i, -400000 - 300 * ((i + 1) % 7));
+        const double d = i % 2 ? 1000000 : -1000000;
+        far.push_back({a, a + QPointF(d, 300000), b + QPointF(-d, 390000), b});
+    }
+    const std::array<QPointF, 4> across = {QPointF(-300, 20), QPointF(30, -400), QPointF(170, 500), QPointF(500, 60)};
+    for (const PenCase& p : Pens()) {
+        SCOPED_TRACE(p.name);
+        std::vector<QPoint> on, off;
+        const auto into = [](std::vector<QPoint>* out) {
+            return [out](const QRect* runs, int count) {
+                for (int i = 0; i < count; ++i)
+                    for (int k = 0; k < std::max(runs[i].width(), runs[i].height()); ++k)
+                        out->push_back(runs[i].width() == 1 ? QPoint(runs[i].left(), runs[i].top() + k)
+                                                            : QPoint(runs[i].left() + k, runs[i].top()));
+            };
+        };
+        CosmeticPixels pixels(QList<qreal>(p.pixels.begin(), p.pixels.end()), bounds, into(&on), into(&off));
+        // The steps of a walk of their flattened lines: each line's length along its major axis.
+        int64_t steps = 0;
+        for (const std::array<QPointF, 4>& c : far) {
+            pixels.Curve(c[0], c[1], c[2], c[3]);
+            const std::vector<QPoint> flat = FlattenedPixels(c[0], c[1], c[2], c[3]);
+            for (size_t i = 1; i < flat.size(); ++i)
+                steps += std::max(std::abs(flat[i].x() - flat[i - 1].x()), std::abs(flat[i].y() - flat[i - 1].y()));
+        }
+        EXPECT_TRUE(on.empty() && off.empty());
+        EXPECT_EQ(pixels.Walked(), 0);
+        EXPECT_EQ(pixels.Flattened(), 0);
+        EXPECT_NEAR(double(pixels.Steps()), double(steps), 1e-4 * double(steps));
+
+        const std::vector<QPoint> flat = FlattenedPixels(across[0], across[1], across[2], across[3]);
+        Reference shown(p.pixels, bounds);
+        shown.step = pixels.Steps();
+        shown.Figure(flat, false);
+        pixels.Curve(across[0], across[1], across[2], across[3]);
+        pixels.Flush();
+        EXPECT_EQ(pixels.Flattened(), int64_t(flat.size()) - 1);
+        for (std::vector<QPoint>* list : {&on, &off, &shown.on, &shown.off})
+            std::sort(list->begin(), list->end(),
+                      [](QPoint a, QPoint b) { return std::make_pair(a.x(), a.y()) < std::make_pair(b.x(), b.y()); });
+        EXPECT_EQ(on, shown.on);
+        EXPECT_EQ(off, shown.off);
+        EXPECT_GT(on.size() + off.size(), 100u);
+    }
+}
+
+TEST(CosmeticPixelsTest, ClippedLinesOnEveryImageFormatDrawThePixelsOfTheWalk) {
+    // Copies of opaque colours go straight into the rows of an image; clipped to one rectangle, to two, or to
+    // nothing, on the image formats of the view's buffer and its shape layer, the pixels are those the painter lays
+    // for the walk under the same clip, with the copying mix modes and one that reads the destination.
+    const FigureCase f = Figures()[1];
+    const std::vector<QRegion> clips = {QRegion(), QRegion(5, 3, 40, 30),
+                                        QRegion(5, 3, 20, 30) + QRegion(30, 10, 25, 30), QRegion(70, 3, 5, 5)};
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+        for (size_t c = 0; c < clips.size(); ++c)
+            for (int rop2 : {R2_COPYPEN, R2_BLACK, R2_NOTXORPEN})
+                for (const PenCase& p : Pens()) {
+                    SCOPED_TRACE(std::string(p.name) + ", clip " + std::to_string(c) + ", format " +
+                                 std::to_string(int(format)) + ", mix " + std::to_string(rop2));
+                    QImage drawn(kW, kH, format);
+                    drawn.fill(Qt::transparent);
+                    QImage expected = drawn;
+                    {
+                        DeviceContext dc(&drawn);
+                        if (c > 0) {
+                            const Region clip(clips[c]);
+                            dc.SelectClipRgn(&clip);
+                        }
+                        dc.SelectPen(p.pen);
+                        dc.SetBkMode(OPAQUE);
+                        dc.SetBkColor(kBack);
+                        dc.SetROP2(rop2);
+                        std::vector<Point> points;
+                        for (const QPoint& q : f.points)
+                            points.push_back(Point(q.x(), q.y()));
+                        dc.Polyline(points.data(), int(points.size()));
+                    }
+                    Reference reference(p.pixels, QRect(-2, -2, kW + 4, kH + 4));
+                    reference.Figure(f.points, false);
+                    {
+                        QPainter painter(&expected);
+                        if (c > 0)
+                            painter.setClipRegion(clips[c]);
+                        painter.setCompositionMode(rop2 == R2_NOTXORPEN ? QPainter::RasterOp_NotSourceXorDestination
+                                                                        : QPainter::CompositionMode_SourceOver);
+                        painter.setPen(QPen(ToQColor(kBack), 0));
+                        painter.drawPoints(reference.off.data(), int(reference.off.size()));
+                        painter.setPen(QPen(rop2 == R2_BLACK ? QColor(Qt::black) : ToQColor(kInk), 0));
+                        painter.drawPoints(reference.on.data(), int(reference.on.size()));
+                    }
+                    ASSERT_EQ(drawn, expected);
+                }
+}
+
+TEST(CosmeticPixelsTest, RandomCurvesNearTheSurfaceDrawThePixelsOfThePaintersFlattening) {
+    // Cubics of every size up to a few hundred pixels about a small window, one after another: the pixels and the
+    // pattern's phase are those of a walk of the painter's flattening of each, rounded to pixels.
+    uint32_t seed = 4711;
+    const auto next = [&](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(2 * range + 1)) - range;
+    };
+    const QRect bounds(-2, -2, 44, 34);
+    Reference reference({5, 2, 1, 3}, bounds);
+    std::vector<QPoint> on, off;
+    const auto into = [](std::vector<QPoint>* out) {
+        return [out](const QRect* runs, int count) {
+            for (int i = 0; i < count; ++i)
+                for (int k = 0; k < std::max(runs[i].width(), runs[i].height()); ++k)
+                    out->push_back(runs[i].width() == 1 ? QPoint(runs[i].left(), runs[i].top() + k)
+                                                        : QPoint(runs[i].left() + k, runs[i].top()));
+        };
+    };
+    CosmeticPixels pixels({5, 2, 1, 3}, bounds, into(&on), into(&off));
+    int64_t flattened = 0;
+    for (int i = 0; i < 500; ++i) {
+        const int range = i % 4 == 0 ? 400 : 60;
+        QPointF c[4];
+        for (QPointF& p : c)
+            p = QPointF(next(range) + (i % 3) * 0.25, next(range) - (i % 5) * 0.125);
+        pixels.Curve(c[0], c[1], c[2], c[3]);
+        const std::vector<QPoint> flat = FlattenedPixels(c[0], c[1], c[2], c[3]);
+        reference.Figure(flat, false);
+        flattened += int64_t(flat.size()) - 1;
+        ASSERT_EQ(pixels.Steps(), reference.step) << i;
+    }
+    pixels.Flush();
+    EXPECT_EQ(pixels.Flattened(), flattened);
+    for (std::vector<QPoint>* list : {&on, &off, &reference.on, &reference.off})
+        std::sort(list->begin(), list->end(),
+                  [](QPoint a, QPoint b) { return std::make_pair(a.x(), a.y()) < std::make_pair(b.x(), b.y()); });
+    EXPECT_EQ(on, reference.on);
+    EXPECT_EQ(off, reference.off);
+    EXPECT_GT(on.size(), 1000u);
 }
