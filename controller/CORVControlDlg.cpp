@@ -358,7 +358,8 @@ void CORVControlDlg::OnPause() {
     show();
     SetReHide(bReHide);
     m_bPausing = false;
-    if (result == 0 || bLate)
+    // The waits run the event loop: a viewer that stopped meanwhile has stopped the controller too, and stays stopped.
+    if ((result == 0 || bLate) && m_nState == Presenting)
         SetPresentingState(Paused);
 }
 

@@ -11,6 +11,7 @@
 #include "viewer/OTextShape.h"
 #include "viewer/ViewerCommandIds.h"
 #include "widgets/SkinSchemes.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
 
@@ -32,24 +33,6 @@ xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
     return atom;
 }
 
-// Asks the window manager once more for the place a top-level window has just been shown at. A window manager that
-// reparents a new window into a frame of its own and puts it where the window asked need not say so: the only
-// ConfigureNotify the window then gets can come while the frame is still being placed (at the screen's corner under
-// load), and Qt keeps that place as the window's position; its drop-downs would open there, far from where it shows.
-// A request that changes nothing is answered with a synthetic ConfigureNotify of where the window stands (ICCCM
-// 4.1.5), after everything the window manager did to show it. Without a window manager the request moves the window
-// itself, which then reports where it is. The viewer runs without high-DPI scaling: widget positions are X's.
-void ConfirmPlacement(QWidget* pWindow) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    xcb_connection_t* c = x11->connection();
-    const QPoint at = pWindow->pos();
-    const uint32_t values[] = {uint32_t(int32_t(at.x())), uint32_t(int32_t(at.y()))};
-    xcb_configure_window(c, xcb_window_t(pWindow->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-    xcb_flush(c);
-}
-
 } // namespace
 
 CMainFrame::CMainFrame(CCaptureTarget& target, QWidget* pParent)
@@ -57,6 +40,10 @@ CMainFrame::CMainFrame(CCaptureTarget& target, QWidget* pParent)
       m_pModelManager(std::make_unique<CExtDataManager>()) {
     m_target.InitDefaults();
     m_pModelManager->AddFirstModel();
+    // The frame, the pane and the Font bar are moved while hidden and shown there (and so are the viewer's dialogs,
+    // centred on the frame): each is asked where it stands once it shows, or its drop-downs could open at another
+    // monitor's corner.
+    widgets::KeepShownWindowsPlaced(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Orvanta"));
     for (QScreen* screen : QGuiApplication::screens())
@@ -226,10 +213,7 @@ void CMainFrame::ShowFontBar(int x, int y, bool bShow) {
         bar->move(x, y - std::max(barHeight, 36) - 5);
         m_pCommandBars->UpdateFontBar();
     }
-    const bool bWasVisible = bar->isVisible();
     bar->setVisible(bShow);
-    if (bShow && !bWasVisible)
-        ConfirmPlacement(bar);
 }
 
 void CMainFrame::EnableShortcuts(bool bEnable) {

@@ -64,6 +64,13 @@ CTKFloatCommandBars::CTKFloatCommandBars(QWidget* pFrame) : QObject(pFrame), m_p
 
 CTKFloatCommandBars::~CTKFloatCommandBars() = default;
 
+// The box shows the text, and its list, when opened, the item of that text (selected, scrolled into view) as a combo
+// box's list does (whatever the letters' case); a text the list lacks selects no item.
+void CTKFloatCommandBars::ShowInBox(QComboBox& box, const QString& strText) {
+    box.setCurrentIndex(box.findText(strText, Qt::MatchFixedString));
+    box.setEditText(strText);
+}
+
 bool CTKFloatCommandBars::CreateFontBar(CFOCommandRouter& router, FontBoxHandlers handlers) {
     if (m_pFontBar)
         return true;
@@ -134,8 +141,8 @@ void CTKFloatCommandBars::UpdateFontBar() {
         return;
     const QSignalBlocker blockName(m_pFontName);
     const QSignalBlocker blockSize(m_pFontSize);
-    m_pFontName->setEditText(format.face);
-    m_pFontSize->setEditText(format.height < 0 ? QString() : QString::number(format.height / 20));
+    ShowInBox(*m_pFontName, format.face);
+    ShowInBox(*m_pFontSize, format.height < 0 ? QString() : QString::number(format.height / 20));
 }
 
 void CTKFloatCommandBars::LoadAccelerators(CFOCommandRouter& router) {

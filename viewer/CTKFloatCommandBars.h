@@ -61,6 +61,8 @@ public:
     QIcon GetImage(int nCommand) const;
 
 private:
+    static void ShowInBox(QComboBox& box, const QString& strText);
+
     QWidget* m_pFrame;
     CFOCommandRouter* m_pRouter = nullptr;
     QToolBar* m_pFontBar = nullptr;

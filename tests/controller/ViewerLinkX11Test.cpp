@@ -620,6 +620,32 @@ TEST_F(ViewerWaitTest, TimersQueuedCallsAndSignalsDuringACommandRunAfterItOnceEa
     EXPECT_EQ(peer.Methods().size(), 5u);
 }
 
+TEST_F(ViewerWaitTest, AViewerThatStopsWhilePauseWaitsLeavesTheControllerStopped) {
+    // The viewer sends Stopped as the Pause reaches it and answers the Pause a little later: the stop is heard right
+    // after the command, in the pause's wait that follows it.
+    FakeBusViewer peer({.lateMethod = QStringLiteral("Pause"),
+                        .lateBy = std::chrono::milliseconds(300),
+                        .stoppedAfter = std::chrono::milliseconds(0)});
+    ASSERT_TRUE(peer.Owns());
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus());
+    CORVControlDlg dialog(link, QString());
+    ASSERT_TRUE(link.ConnectViewer());
+    int stopped = 0;
+    QObject::connect(&link, &CViewerLink::ViewerStopped, [&] { ++stopped; });
+    dialog.OnStart();
+    ASSERT_EQ(dialog.State(), CORVControlDlg::Presenting);
+
+    dialog.OnPause();
+    EXPECT_EQ(stopped, 1) << "the viewer's stop was not heard within the pause";
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped) << "the controller says paused, the viewer has stopped";
+    EXPECT_EQ(peer.Shows(), Audience::Dark);
+    // The start/pause key starts again.
+    dialog.OnHotKey(1);
+    EXPECT_EQ(dialog.State(), CORVControlDlg::Presenting);
+    EXPECT_TRUE(WaitUntil([&] { return peer.Presenting(); }));
+    dialog.OnStop();
+}
+
 TEST_F(ViewerWaitTest, AViewerWhoseBusNameWentIsSentNoStop) {
     // Its window stays and never answers, as a viewer's that is ending.
     StuckViewerWindow window;

@@ -2,7 +2,7 @@
 out, text typed; Bold on the Font bar shows in the open box at once and the typing goes on in the box; Esc ends the
 edit and the text stays on the audience monitor. A larger size from the Font bar and lines that wrap: the text stands
 where it was typed once the edit ends, its lines broken in the same places. Box after box, the Font bar shows above
-each where the program believes it is, and its size list drops down from it."""
+each where the program believes it is, and its size list drops down from it, open at the size in use."""
 
 import os
 import re
@@ -207,12 +207,17 @@ class TextBox(unittest.TestCase):
                     raise AssertionError(f"{e}; the bar believed at {seen[0]}, shown at {seen[1]}") from None
                 self.assertLess(bar[1], box[1], f"the Font bar above box {n}")
                 if n % 5 == 0:
-                    # The size list, opened with the pointer where the bar shows: it drops down from the bar.
+                    # The size list, opened with the pointer where the bar shows: it drops down from the bar, and
+                    # shows the size in use.
                     size = orvui.find(viewer, re.compile(r"^\d+$"), "combo box", timeout=30)
                     sx, sy, sw, sh = orvui.settled(size)
                     orvui.click_at(sx + sw - 6, sy + sh // 2)
-                    sizes = orvui.wait_until(lambda: [orvui.extents(acc) for acc in orvui.find_all(size, None, "list")
-                                                      if orvui.extents(acc)[2] > 0], 30, "the size list open")[0]
+                    size_list = orvui.wait_until(lambda: [acc for acc in orvui.find_all(size, None, "list")
+                                                          if orvui.extents(acc)[2] > 0], 30, "the size list open")[0]
+                    sizes = orvui.extents(size_list)
+                    in_use = [acc for acc in orvui.find_all(size_list, orvui._name(size), "list item", showing=False)
+                              if orvui._inside(*orvui.centre(orvui.extents(acc)), sizes)]
+                    self.assertTrue(in_use, f"the size in use, {orvui._name(size)}, in view in the open list")
                     orvui.screenshot(os.path.join(os.environ.get("ORV_OUT", "."), "font-bar-size-list.png"), audience)
                     self.assertTrue(orvui._inside(sizes[0] + 2, sizes[1] + 2, audience) and
                                     sx - 10 <= sizes[0] <= sx + sw and sy <= sizes[1] <= sy + sh + 40,
