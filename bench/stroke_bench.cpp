@@ -19,6 +19,15 @@
 // Then one-pixel records (see OnePixelRecordRows): shape records made with the project's writer, read back onto the
 // viewer's page and drawn as the viewer paints them at each zoom step from 100 % down, beside plain QPainter laying the
 // same segments one by one on the same image with a cosmetic pen of the same dashes; time and peak memory growth.
+// Then wide line shapes as the canvas draws them at each zoom step a presenter walks from 100 % (a step of 1.25, down
+// to 33 %), the page 1920x1080 mapped onto the image, beside plain QPainter laying the same segments one by one in
+// device pixels with the pen the shape's style gives at that width (square caps, miter joins, the shape's dashes), with
+// the peak memory our drawing added:
+//   - dashed zigzags 300 wide of 2,000 and 17,448 points, each segment 20 pixels high;
+//   - a dashed freehand line 1000 wide of 58,000 points, two pixels apart;
+//   - dash-dot-dot zigzags 30 wide of 3,000 points, each segment crossing most of the page: one, and ten of them;
+//   - all of these in one record;
+//   - solid and dashed zigzags 3 wide of 30,000 and 100,000 points crossing the page.
 //
 //   stroke_bench [--runs N] [--only TEXT]   (--only: the rows whose name contains TEXT)
 #include "annotation/canvas/FOShapeClipboard.h"
@@ -39,6 +48,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -242,11 +253,14 @@ struct Cost {
     double ms = 0;
     double peakMb = 0;
 };
+// Resets the peak resident memory (VmHWM) to what is resident now, where the kernel allows it.
+void ResetPeak() {
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";
+}
+
 Cost Measure(int runs, const std::function<void()>& work) {
-    {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
-    }
+    ResetPeak();
     const long before = StatusKb("VmRSS");
     Cost cost;
     cost.ms = MedianMilliseconds(runs, work);
@@ -426,6 +440,133 @@ void OnePixelRecordRows(int runs) {
     }
 }
 
+// ---- Wide records at the zoom steps ----
+
+// A line shape of a record: its points, line style and width.
+struct RecordLine {
+    std::vector<Point> points;
+    int style;
+    int width;
+};
+
+// The zoom steps a presenter walks from 100 % down: a step of 1.25 each.
+constexpr double kZoomSteps[] = {1.0, 0.8, 0.64, 0.512, 0.4096, 0.32768};
+
+// A record's lines drawn as the canvas draws them at the zoom (its mapping of the 1920x1080 page), beside plain
+// QPainter laying the same segments one by one in device pixels with the pen the shape's style gives at that width
+// (square caps, miter joins, the shape's dashes in widths). Prints both times and the peak memory our drawing added.
+void RecordRow(const char* name, const std::vector<RecordLine>& lines, QImage* image, int runs) {
+    if (Skipped(name))
+        return;
+    for (const double zoom : kZoomSteps) {
+        const int vx = int(std::lround(kWidth * zoom)), vy = int(std::lround(kHeight * zoom));
+        malloc_trim(0); // what earlier rows freed goes back, so that this row's allocations show
+        ResetPeak();
+        const long before = StatusKb("VmRSS");
+        const double ours = MedianMilliseconds(runs, [&] {
+            platform::DeviceContext dc(image);
+            dc.SetMapMode(platform::MM_ANISOTROPIC);
+            dc.SetWindowExt(kWidth, kHeight);
+            dc.SetViewportExt(vx, vy);
+            for (const RecordLine& line : lines)
+                DrawLineShape(dc, line.points, line.style, line.width);
+        });
+        const long added = std::max(0L, StatusKb("VmHWM") - before);
+        const double peer = MedianMilliseconds(runs, [&] {
+            QPainter painter(image);
+            for (const RecordLine& line : lines) {
+                const int w = std::max(1, int(std::lround(line.width * zoom)));
+                QPen pen(QColor(200, 0, 0));
+                if (w <= 1) {
+                    pen.setWidth(0);
+                    pen.setCosmetic(true);
+                } else {
+                    pen.setWidth(w);
+                    pen.setCapStyle(Qt::SquareCap);
+                    pen.setJoinStyle(Qt::MiterJoin);
+                }
+                if (line.style != platform::PS_SOLID) {
+                    const double u = w <= 1 ? 1.0 : double(line.width) / w;
+                    QList<qreal> pattern;
+                    switch (line.style) {
+                    case platform::PS_DASH:
+                        pattern = {2 * u, 4 * u};
+                        break;
+                    default:
+                        pattern = {2 * u, 3 * u, 1.0 / w, 3 * u, 1.0 / w, 3 * u};
+                        break;
+                    }
+                    pen.setDashPattern(pattern);
+                }
+                painter.setPen(pen);
+                const double offset = w % 2 ? 0.5 : 0.0;
+                for (size_t i = 1; i < line.points.size(); ++i)
+                    painter.drawLine(
+                        QPointF(line.points[i - 1].x * zoom + offset, line.points[i - 1].y * zoom + offset),
+                        QPointF(line.points[i].x * zoom + offset, line.points[i].y * zoom + offset));
+            }
+        });
+        std::printf("  %-30s %4.0f %% %10.1f ms %10.1f ms %7.2fx %8.1f MB\n", name, zoom * 100, ours, peer, ours / peer,
+                    added / 1024.0);
+    }
+}
+
+// A zigzag of `count` points along the page, its segments `rise` high, `step` apart across.
+std::vector<Point> Zigzag(int count, int left, int top, int right, int rise) {
+    std::vector<Point> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back(Point(left + int(int64_t(i) * (right - left) / count), i % 2 ? top + rise : top));
+    return points;
+}
+
+// A freehand line: `count` points wandering over the page by short steps.
+std::vector<Point> Freehand(int count, int step) {
+    std::vector<Point> points{Point(kWidth / 2, kHeight / 2)};
+    uint32_t seed = 99;
+    double angle = 0;
+    double x = kWidth / 2.0, y = kHeight / 2.0;
+    for (int i = 1; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        angle += (double((seed >> 8) % 1000) / 1000.0 - 0.5) * 0.6;
+        x += step * std::cos(angle);
+        y += step * std::sin(angle);
+        if (x < 100 || x > kWidth - 100)
+            angle = M_PI - angle, x = std::clamp(x, 100.0, kWidth - 100.0);
+        if (y < 100 || y > kHeight - 100)
+            angle = -angle, y = std::clamp(y, 100.0, kHeight - 100.0);
+        points.push_back(Point(int(std::lround(x)), int(std::lround(y))));
+    }
+    return points;
+}
+
+void WideRecordRows(QImage* image, int runs) {
+    std::printf("\nwide records at the zoom steps, beside QPainter laying the same segments one by one\n");
+    std::printf("  %-30s %6s %13s %13s %8s %11s\n", "record", "zoom", "ours", "QPainter", "ours/peer", "peak added");
+    const RecordLine zigzag{Zigzag(17448, 100, 500, 1820, 20), platform::PS_DASH, 300};
+    const RecordLine zigzag2000{Zigzag(2000, 100, 500, 1820, 20), platform::PS_DASH, 300};
+    const RecordLine pen1000{Freehand(58000, 2), platform::PS_DASH, 1000};
+    std::vector<RecordLine> ten;
+    for (int i = 0; i < 10; ++i)
+        ten.push_back(
+            RecordLine{Zigzag(3000, 40 + 7 * i, 60 + 90 * i, 1880, 900 - 90 * i), platform::PS_DASHDOTDOT, 30});
+    RecordRow("dashed zigzag 300, 2,000", {zigzag2000}, image, runs);
+    RecordRow("dashed zigzag 300, 17,448", {zigzag}, image, runs);
+    RecordRow("dashed pen 1000 line", {pen1000}, image, runs);
+    RecordRow("dash-dot-dot 30, one line", {ten[0]}, image, runs);
+    RecordRow("dash-dot-dot 30, ten lines", ten, image, runs);
+    std::vector<RecordLine> all = ten;
+    all.push_back(zigzag);
+    all.push_back(pen1000);
+    RecordRow("all in one record", all, image, runs);
+    for (const int count : {30000, 100000}) {
+        const std::vector<Point> across = Zigzag(count, 0, 60, kWidth, kHeight - 120);
+        const std::string solid = "solid 3 zigzag, " + std::to_string(count);
+        const std::string dashed = "dashed 3 zigzag, " + std::to_string(count);
+        RecordRow(solid.c_str(), {RecordLine{across, platform::PS_SOLID, 3}}, image, runs);
+        RecordRow(dashed.c_str(), {RecordLine{across, platform::PS_DASH, 3}}, image, runs);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -555,5 +696,6 @@ int main(int argc, char** argv) {
            platform::Pen::Create(platform::PS_SOLID, 3, platform::MakeRGB(200, 0, 0)), &image, runs);
 
     OnePixelRecordRows(runs);
+    WideRecordRows(&image, runs);
     return 0;
 }

@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPaintDevice;
@@ -367,7 +368,7 @@ private:
     void PreparePainter();
     bool Rop2Draws() const { return m_state.rop2 != R2_NOP; }
     bool StrokeDevice(const std::vector<PathPoint>& figure, StrokeOutline* outline = nullptr);
-    void DrawStrokeBatches(const std::vector<QPainterPath>& batches, const QPen& pen, bool replaces, bool filled);
+    void DrawStrokeBatches(const std::vector<std::pair<QPainterPath, QPen>>& batches, bool replaces, bool filled);
     bool FillDevice(const QPainterPath& path);
     bool Figure(std::vector<PathPoint>&& outline, double fillOffset, bool canFill);
     QPainterPath FillOf(const std::vector<PathPoint>& figures, double offset = 0) const;

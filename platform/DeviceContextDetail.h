@@ -88,22 +88,43 @@ void AppendFigure(QPainterPath* path, const FigureData& f, double offset, bool c
 
 // The figures moved by offset as the path a pen strokes to the same pixels inside `keep` shrunk by twice the pen's
 // width plus two pixels, as long as the segments lying there: figures wholly within `keep` as they are, the others cut
-// to it. dashPeriod is the length of the pen's dash pattern in pixels (0 for a solid pen; the painter starts the pattern
-// afresh at every figure). Curves of figures that leave `keep` are flattened to a tenth of a pixel, and their
+// to it. dashPeriod is the length of the pen's dash pattern in pixels (0 for a solid pen; the painter starts the
+// pattern afresh at every figure). Curves of figures that leave `keep` are flattened to a tenth of a pixel, and their
 // stretches outside count for the dashes by an estimate of their length: their dashes fall within a fraction of a
 // pixel of where the painter puts them.
 QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double offset, const QRectF& keep,
                               double dashPeriod);
 
-// About how many path elements the painter is given in one stroke or fill of a wide pen (see StrokeBatches).
+// About how many path elements the painter is given in one stroke or fill of a wide pen (see CutStroke).
 constexpr int StrokeBatchElements = 32;
 
-// The path of a solid wide pen of `width` pixels as batches the painter strokes one after another to the pixels of the
+// A batch of a wide stroke: pieces of the path that the painter strokes by themselves, where the pen's dash pattern
+// stands at its start (pixels into the pattern; negative: where the pen's own offset puts it), and whether it is to
+// be stroked with flat caps (its cut ends; see StrokeCut::ends).
+struct StrokeBatch {
+    QPainterPath path;
+    double phase = -1;
+    bool flatCaps = false;
+};
+struct StrokeCut {
+    std::vector<StrokeBatch> batches;
+    // The real ends of subpaths cut into batches of flat caps: a short step in and back out from each, to be stroked
+    // with the pen's caps and a bevel join. Empty when the pen's caps are flat or nothing was cut.
+    QPainterPath ends;
+};
+
+// The path of a wide pen of `width` pixels as batches the painter strokes one after another to the pixels of the
 // whole path (the painter fills a stroke's outline scan line by scan line, and a long self-crossing line filled at
-// once makes every scan line sort every edge it meets). Subpaths are kept together while they fit in a batch; a longer
-// one is cut where the cut cannot show (see the definition). A path of up to twice StrokeBatchElements elements is one
-// batch. Batches overlap a little at their cuts, and a self-crossing path crosses itself between batches: only a mode
-// that lays the same pixels again unchanged can draw them one by one.
-std::vector<QPainterPath> StrokeBatches(const QPainterPath& path, double width);
+// once makes every scan line sort every edge it meets). `pattern` is the pen's dash pattern in pixels (at most 32
+// entries, an even number; empty for a solid pen), `phase` where it stands at the start of every subpath, `flatCaps`
+// whether the pen's caps are flat. Subpaths are kept together while they fit in a batch; a longer one is cut about
+// every StrokeBatchElements elements: in a gap of its dashes, carrying the pattern on; at a vertex both batches
+// stroke with its join, a solid pen's batches with flat caps there and its real ends apart (`ends`); a dashed pen's
+// only at a vertex where its caps cannot show or, with flat caps, at any vertex within four batches' worth (not
+// after a curve, whose length the painter measures its own way, nor in a closed subpath). A path of up to twice
+// StrokeBatchElements elements is one batch with the pen as it is. Batches overlap a little at their cuts, and a
+// self-crossing path crosses itself between batches: only a mode that lays the same pixels again unchanged can draw
+// them one by one.
+StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps);
 
 } // namespace platform::detail

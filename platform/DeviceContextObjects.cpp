@@ -24,7 +24,6 @@ using detail::DependsOnDestination;
 using detail::FigureData;
 using detail::IsRasterOpMode;
 using detail::SplitFigures;
-using detail::StrokeBatches;
 using detail::StrokePathWithin;
 
 namespace {
@@ -356,10 +355,40 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
     const auto strokePath = [&](double dashPeriod) {
         return cut ? StrokePathWithin(figures, offset, keep, dashPeriod) : BuildPath(figures, offset, false);
     };
-    // Solid strokes are filled in batches; a painter with a transform of its own strokes the path whole (the batches'
-    // mask is laid on the device).
-    const auto batches = [&](const QPainterPath& whole) {
-        return cut ? StrokeBatches(whole, width) : std::vector<QPainterPath>{whole};
+    // The pen's pattern in pixels as the painter lays it (the first 32 entries, an even number of them), and where it
+    // starts.
+    QList<qreal> pattern;
+    const auto laidPattern = [&] {
+        const QList<qreal> widths = qpen.dashPattern();
+        const qsizetype count = std::min<qsizetype>(widths.size(), 32) & ~qsizetype(1);
+        for (qsizetype i = 0; i < count; ++i)
+            pattern << std::max(widths[i], qreal(0)) * width;
+    };
+    // Strokes are drawn in batches, each with its pen (see CutStroke); a painter with a transform of its own strokes
+    // the path whole (the batches' mask is laid on the device).
+    const auto batches = [&](const QPainterPath& whole, const QPen& pen, bool dashed) {
+        std::vector<std::pair<QPainterPath, QPen>> draws;
+        if (!cut) {
+            draws.emplace_back(whole, pen);
+            return draws;
+        }
+        const detail::StrokeCut pieces =
+            detail::CutStroke(whole, width, dashed ? pattern : QList<qreal>(), dashed ? pen.dashOffset() * width : 0.0,
+                              pen.capStyle() == Qt::FlatCap);
+        QPen flat = pen;
+        flat.setCapStyle(Qt::FlatCap);
+        for (const detail::StrokeBatch& batch : pieces.batches) {
+            QPen batchPen = batch.flatCaps ? flat : pen;
+            if (dashed && batch.phase >= 0)
+                batchPen.setDashOffset(batch.phase / width);
+            draws.emplace_back(batch.path, batchPen);
+        }
+        if (!pieces.ends.isEmpty()) {
+            QPen ends = pen;
+            ends.setJoinStyle(Qt::BevelJoin);
+            draws.emplace_back(pieces.ends, ends);
+        }
+        return draws;
     };
     QPainterPath path = strokePath(styled && laysDashes ? DashPeriod(qpen) : 0);
     // No more dashes than the device can tell apart: a pattern shorter than a pixel, or more than MaxDashPeriods of it
@@ -375,62 +404,75 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         gaps.setStyle(Qt::SolidLine);
         gaps.setColor(ToQColor(m_state.bkColor));
         const bool gapsReplace = !DependsOnDestination(mode, gaps.color().alpha() == 255);
-        DrawStrokeBatches(batches(laysDashes ? strokePath(0) : path), gaps, gapsReplace, false);
+        DrawStrokeBatches(batches(laysDashes ? strokePath(0) : path, gaps, false), gapsReplace, false);
     }
     if (!laysDashes) {
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return true;
     }
     if (styled) {
-        // Dashes are short pieces of no more than MaxDashPeriods periods: the painter lays them in one stroke.
-        m_painter->setPen(qpen);
-        m_painter->drawPath(path);
+        // Dashes are laid along no more than MaxDashPeriods periods, in batches cut where the pattern goes on.
+        laidPattern();
+        DrawStrokeBatches(batches(path, qpen, true), replaces, false);
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return true;
     }
-    if (outline && m_painter->paintEngine()->type() == QPaintEngine::Raster &&
-        m_painter->combinedTransform().isIdentity()) {
+    // The outline of a line of more elements than this is not kept: making it costs about twice a stroke of the
+    // line, and it takes a kilobyte or so a point.
+    constexpr int kKeptOutlineElements = 16384;
+    if (outline && path.elementCount() > kKeptOutlineElements)
+        outline->Clear();
+    if (outline && path.elementCount() <= kKeptOutlineElements &&
+        m_painter->paintEngine()->type() == QPaintEngine::Raster && m_painter->combinedTransform().isIdentity()) {
         // The raster painter strokes a wide pen by filling the stroker's outline of the path (winding rule); the kept
-        // outline is that outline of each batch, made by a stroker set from the same pen. Other engines (a printer's)
-        // stroke.
+        // outline is that outline of each batch, made by a stroker set from the batch's pen. Other engines (a
+        // printer's) stroke.
         if (outline->m_outlines.empty() || outline->m_pen != qpen || outline->m_line != path) {
             outline->m_outlines.clear();
-            const QPainterPathStroker stroker(qpen);
-            for (const QPainterPath& batch : StrokeBatches(path, width))
-                outline->m_outlines.push_back(stroker.createStroke(batch));
+            for (const auto& [batch, pen] : batches(path, qpen, false))
+                outline->m_outlines.push_back(QPainterPathStroker(pen).createStroke(batch));
             outline->m_line = path;
             outline->m_pen = qpen;
         }
-        DrawStrokeBatches(outline->m_outlines, qpen, replaces, true);
+        std::vector<std::pair<QPainterPath, QPen>> fills;
+        for (const QPainterPath& o : outline->m_outlines)
+            fills.emplace_back(o, qpen);
+        DrawStrokeBatches(fills, replaces, true);
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return true;
     }
-    DrawStrokeBatches(batches(path), qpen, replaces, false);
+    DrawStrokeBatches(batches(path, qpen, false), replaces, false);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     return true;
 }
 
-// Batches of a solid wide stroke drawn with the pen (`filled`: the batches are the stroke's outlines, to be filled
+// Batches of a wide stroke, each drawn with its pen (`filled`: the batches are the stroke's outlines, to be filled
 // with the pen's colour; `replaces`: the mode lays the same pixels again unchanged). In a mode that lays the same
 // pixels again unchanged each is drawn by itself; otherwise the pixels they cover are found first (on a mask of their
 // bounds on the device) and drawn once, as one stroke of the whole path draws them.
-void DeviceContext::DrawStrokeBatches(const std::vector<QPainterPath>& batches, const QPen& pen, bool replaces,
+void DeviceContext::DrawStrokeBatches(const std::vector<std::pair<QPainterPath, QPen>>& batches, bool replaces,
                                       bool filled) {
-    if (batches.size() <= 1 || replaces) {
-        m_painter->setPen(filled ? QPen(Qt::NoPen) : pen);
-        for (const QPainterPath& batch : batches) {
-            if (filled)
+    if (batches.empty())
+        return;
+    if (batches.size() == 1 || replaces) {
+        for (const auto& [batch, pen] : batches) {
+            if (filled) {
                 m_painter->fillPath(batch, pen.brush());
-            else
+            } else {
+                m_painter->setPen(pen);
                 m_painter->drawPath(batch);
+            }
         }
         return;
     }
     QRectF reach;
-    for (const QPainterPath& batch : batches)
+    double widest = 0;
+    for (const auto& [batch, pen] : batches) {
         reach |= batch.controlPointRect();
+        widest = std::max(widest, pen.widthF());
+    }
     if (!filled)
-        reach.adjust(-pen.widthF() * 2 - 2, -pen.widthF() * 2 - 2, pen.widthF() * 2 + 2, pen.widthF() * 2 + 2);
+        reach.adjust(-widest * 2 - 2, -widest * 2 - 2, widest * 2 + 2, widest * 2 + 2);
     const QRect area = reach.toAlignedRect().adjusted(-1, -1, 1, 1) & DeviceBounds().ToQRect();
     if (area.isEmpty())
         return;
@@ -440,14 +482,15 @@ void DeviceContext::DrawStrokeBatches(const std::vector<QPainterPath>& batches, 
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.translate(-area.left(), -area.top());
-        QPen white = pen;
-        white.setColor(Qt::white);
-        painter.setPen(filled ? QPen(Qt::NoPen) : white);
-        for (const QPainterPath& batch : batches) {
-            if (filled)
+        for (const auto& [batch, pen] : batches) {
+            if (filled) {
                 painter.fillPath(batch, Qt::white);
-            else
+            } else {
+                QPen white = pen;
+                white.setColor(Qt::white);
+                painter.setPen(white);
                 painter.drawPath(batch);
+            }
         }
     }
     std::vector<QRect> runs;
@@ -470,7 +513,7 @@ void DeviceContext::DrawStrokeBatches(const std::vector<QPainterPath>& batches, 
     covered.setRects(runs.data(), int(runs.size()));
     m_painter->save();
     m_painter->setClipRegion(covered, Qt::IntersectClip);
-    m_painter->fillRect(covered.boundingRect(), pen.brush());
+    m_painter->fillRect(covered.boundingRect(), batches.front().second.brush());
     m_painter->restore();
 }
 

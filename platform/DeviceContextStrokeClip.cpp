@@ -238,99 +238,241 @@ struct PathElement {
     QPointF c1, c2, to;
 };
 
-} // namespace
+// The power of two times `v` no longer than `most` pixels nor than half of v: a step along an element's own
+// direction, so that the painter finds that very direction in it (scaling by a power of two is exact).
+QPointF Step(const QPointF& v, double most) {
+    const double length = std::hypot(v.x(), v.y());
+    double fraction = 0.5;
+    while (fraction * length > most)
+        fraction /= 2;
+    return v * fraction;
+}
 
-std::vector<QPainterPath> StrokeBatches(const QPainterPath& path, double width) {
-    if (path.elementCount() <= 2 * StrokeBatchElements)
-        return {path};
-    std::vector<QPainterPath> batches;
-    QPainterPath batch;
-    int count = 0;
-    const auto flush = [&] {
-        if (!batch.isEmpty())
-            batches.push_back(batch);
-        batch = QPainterPath();
-        count = 0;
-    };
-    // The piece of a line before or after a cut: long enough for the painter to take its direction, short enough
-    // that the cap it ends in lies within the stroke of the line beyond it. A power of two of the line's own vector,
-    // so that the painter finds the very direction of the whole line and the cap's sides lie on the line's.
-    const auto step = [&](double length) {
-        double fraction = 0.5;
-        while (fraction * length > 1)
-            fraction /= 2;
-        return fraction;
-    };
-    const auto longEnough = [&](double length) { return length >= width / 2 + 1.5; };
+// Cuts one path into batches (see CutStroke). The painter strokes a subpath's pieces as it strokes the subpath when
+// each cut lies in a gap of the dashes (nothing spans it) or at a vertex that both pieces stroke with its join: the
+// piece before goes on a step along the next element, the piece after starts a step back along the element before,
+// both steps along the elements' own directions (a curve's tangent there). The steps end in caps: flat ones lie within
+// the join's stroke; the pen's own caps only where the next element goes on straight beyond them (`clean`), unless
+// the pieces are stroked with flat caps and the subpath's real ends are drawn apart (`StrokeCut::ends`).
+class Cutter {
+public:
+    Cutter(double width, const QList<qreal>& pattern, double phase, bool flatCaps, StrokeCut* out)
+        : m_width(width), m_pattern(pattern), m_phase(phase), m_flatCaps(flatCaps), m_out(out) {
+        for (qreal d : pattern)
+            m_period += d;
+        m_dashed = m_period > 0;
+    }
 
-    std::vector<PathElement> elements;
-    QPointF start;
-    const auto emitSubpath = [&] {
+    void Subpath(const QPointF& start, const std::vector<PathElement>& elements) {
         const int n = int(elements.size());
         if (n == 0)
             return;
-        if (count + n > StrokeBatchElements)
-            flush();
         if (n <= StrokeBatchElements) {
-            batch.moveTo(start);
-            for (const PathElement& e : elements) {
-                if (e.curve)
-                    batch.cubicTo(e.c1, e.c2, e.to);
-                else
-                    batch.lineTo(e.to);
-            }
-            count += n + 1;
+            if (m_count + n + 1 > StrokeBatchElements)
+                Flush();
+            m_batch.moveTo(start);
+            for (const PathElement& e : elements)
+                Append(e);
+            m_count += n + 1;
             return;
         }
-        // A long subpath is cut at vertices between two straight elements. Both batches stroke the join there: one
-        // goes on a step along the next line, the other starts a step back along the line before, so each cap at a
-        // cut lies inside the other's stroke and the joins and caps are those of the whole subpath. A closed subpath
-        // (ending where it started, which the painter joins) is cut the same way at its start.
+        Flush();
+        CutLong(start, elements);
+    }
+
+    void Flush() {
+        if (!m_batch.isEmpty())
+            m_out->batches.push_back(StrokeBatch{m_batch, m_batchPhase, m_flatPieces});
+        m_batch = QPainterPath();
+        m_count = 0;
+        m_batchPhase = -1;
+        m_flatPieces = false;
+    }
+
+private:
+    // Whether the batch has `times` as many elements as a batch takes.
+    bool Full(int times = 1) const { return m_count >= times * StrokeBatchElements; }
+
+    void Append(const PathElement& e) {
+        if (e.curve)
+            m_batch.cubicTo(e.c1, e.c2, e.to);
+        else
+            m_batch.lineTo(e.to);
+    }
+
+    // Where the pattern stands `at` pixels along a subpath.
+    double PhaseAt(double at) const {
+        if (!m_dashed)
+            return -1;
+        const double p = std::fmod(m_phase + at, m_period);
+        return p < 0 ? p + m_period : p;
+    }
+
+    // The middle of a gap of the pattern strictly between `from` and `to` pixels along the subpath, or -1.
+    double GapWithin(double from, double to) const {
+        if (!m_dashed)
+            return -1;
+        const double periodStart = std::floor((m_phase + from) / m_period) * m_period - m_phase;
+        for (int k = 0; k < 3; ++k) {
+            double at = periodStart + k * m_period;
+            for (qsizetype i = 0; i + 1 < m_pattern.size(); i += 2) {
+                at += m_pattern[i];
+                const double gap = m_pattern[i + 1];
+                const double middle = at + gap / 2;
+                at += gap;
+                if (gap >= 0.5 && middle > from + 0.25 && middle < to - 0.25)
+                    return middle;
+                if (middle >= to)
+                    return -1;
+            }
+        }
+        return -1;
+    }
+
+    void CutLong(const QPointF& start, const std::vector<PathElement>& elements) {
+        const int n = int(elements.size());
         const auto from = [&](int k) { return k == 0 ? start : elements[size_t(k - 1)].to; };
         const auto line = [&](int k) { return !elements[size_t(k)].curve; };
         const auto length = [&](int k) { return QLineF(from(k), elements[size_t(k)].to).length(); };
-        const bool closed = elements.back().to == start && line(0) && line(n - 1) && n > 2;
-        if (closed) {
-            batch.moveTo(start - (start - from(n - 1)) * step(length(n - 1)));
-            batch.lineTo(start);
-        } else {
-            batch.moveTo(start);
-        }
-        count += 2;
-        for (int k = 0; k < n; ++k) {
+        // The directions in which element k leaves its start and reaches its end (zero for an element of no length).
+        const auto outward = [&](int k) {
+            const PathElement& e = elements[size_t(k)];
+            const QPointF p = from(k);
+            if (e.curve)
+                for (const QPointF& q : {e.c1, e.c2})
+                    if (q != p)
+                        return q - p;
+            return e.to - p;
+        };
+        const auto inward = [&](int k) {
             const PathElement& e = elements[size_t(k)];
             if (e.curve)
-                batch.cubicTo(e.c1, e.c2, e.to);
-            else
-                batch.lineTo(e.to);
-            ++count;
+                for (const QPointF& q : {e.c2, e.c1})
+                    if (q != e.to)
+                        return e.to - q;
+            return e.to - from(k);
+        };
+        // A step along an element: up to a pixel on a line, a sixteenth along a curve's tangent.
+        const auto step = [&](int k, bool out) { return Step(out ? outward(k) : inward(k), line(k) ? 1.0 : 1.0 / 16); };
+        const bool closed = elements.back().to == start && n > 2;
+        // A closed dashed subpath is cut in its gaps only; the painter may join its first dash to its last.
+        const bool vertexCuts = !m_dashed || !closed;
+        const bool flatCuts = !m_flatCaps && !m_dashed;
+        m_flatPieces = flatCuts;
+        m_batchPhase = PhaseAt(0);
+        bool exact = true; // the subpath so far is lines only: its length is the painter's
+        double position = 0;
+        if (closed && !m_dashed) {
+            m_batch.moveTo(start - step(n - 1, false));
+            m_batch.lineTo(start);
+        } else {
+            m_batch.moveTo(start);
+            // The caps take the direction of the first and last elements that go anywhere.
+            for (int k = 0; flatCuts && k < n; ++k)
+                if (outward(k) != QPointF()) {
+                    AddEnd(start, outward(k), line(k));
+                    break;
+                }
+        }
+        m_count = 2;
+        for (int k = 0; k < n; ++k) {
+            const PathElement& e = elements[size_t(k)];
+            const QPointF a = from(k);
+            double len = 0;
+            if (e.curve) {
+                exact = false;
+            } else {
+                len = QLineF(a, e.to).length();
+                // A gap of the dashes within the line: both pieces meet there without a seam.
+                const double middle = Full() && exact ? GapWithin(position, position + len) : -1.0;
+                if (middle >= 0) {
+                    const QPointF cut = a + (e.to - a) * ((middle - position) / len);
+                    m_batch.lineTo(cut);
+                    const double phase = PhaseAt(middle);
+                    Flush();
+                    m_flatPieces = flatCuts;
+                    m_batchPhase = phase;
+                    m_batch.moveTo(cut);
+                    m_count = 1;
+                }
+            }
+            Append(e);
+            ++m_count;
+            position += len;
             if (k + 1 == n)
                 break;
-            const bool full = count >= StrokeBatchElements;
             const bool straight = line(k) && line(k + 1);
-            const bool clean = straight && longEnough(length(k)) && longEnough(length(k + 1));
-            if (!(full && clean) && count < 4 * StrokeBatchElements)
-                continue;
-            // Without a clean place within four batches' worth, the cut is made at this vertex as well as it can be.
-            const QPointF v = e.to;
-            if (straight) {
-                batch.lineTo(v + (elements[size_t(k + 1)].to - v) * step(length(k + 1)));
-                flush();
-                batch.moveTo(v - (v - from(k)) * step(length(k)));
-                batch.lineTo(v);
-            } else {
-                flush();
-                batch.moveTo(v);
+            const bool moves = inward(k) != QPointF() && outward(k + 1) != QPointF();
+            const bool tooLong = Full(4);
+            bool cuttable = vertexCuts && moves && (!m_dashed || exact);
+            if (cuttable && !flatCuts && !m_flatCaps) {
+                const auto longEnough = [&](int j) { return length(j) >= m_width / 2 + 1.5; };
+                cuttable = straight && longEnough(k) && longEnough(k + 1);
             }
-            count = 2;
+            if (!cuttable || !Full() || (m_dashed && !tooLong))
+                continue;
+            const QPointF v = e.to;
+            const QPointF back = step(k, false);
+            m_batch.lineTo(v + step(k + 1, true));
+            Flush();
+            m_flatPieces = flatCuts;
+            m_batchPhase = PhaseAt(position - (line(k) ? QLineF(v - back, v).length() : 0.0));
+            m_batch.moveTo(v - back);
+            m_batch.lineTo(v);
+            m_count = 2;
         }
-        if (closed)
-            batch.lineTo(start + (elements[0].to - start) * step(length(0)));
-    };
+        if (closed && !m_dashed)
+            m_batch.lineTo(start + step(0, true));
+        else
+            for (int k = n - 1; flatCuts && k >= 0; --k)
+                if (inward(k) != QPointF()) {
+                    AddEnd(elements.back().to, -inward(k), line(k));
+                    break;
+                }
+        Flush();
+    }
+
+    // One real end of a subpath whose pieces are stroked with flat caps, leaving it along `away` (into the subpath):
+    // a step along it and half of it back, stroked with the pen's caps and a bevel join, lays that end's cap, and
+    // inside the subpath's stroke only the step's own and a second cap within the first (not back to the end itself,
+    // which the painter would take for a closed subpath and join).
+    void AddEnd(const QPointF& end, const QPointF& away, bool onLine) {
+        if (away == QPointF())
+            return;
+        const QPointF step = Step(away, onLine ? 1.0 : 0.25);
+        m_out->ends.moveTo(end);
+        m_out->ends.lineTo(end + step);
+        m_out->ends.lineTo(end + step / 2);
+    }
+
+    const double m_width;
+    const QList<qreal> m_pattern;
+    const double m_phase;
+    const bool m_flatCaps;
+    StrokeCut* const m_out;
+    double m_period = 0;
+    bool m_dashed = false;
+    QPainterPath m_batch;
+    int m_count = 0;
+    double m_batchPhase = -1;
+    bool m_flatPieces = false;
+};
+
+} // namespace
+
+StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps) {
+    StrokeCut cut;
+    if (path.elementCount() <= 2 * StrokeBatchElements) {
+        cut.batches.push_back(StrokeBatch{path, -1, false});
+        return cut;
+    }
+    Cutter cutter(width, pattern, phase, flatCaps, &cut);
+    std::vector<PathElement> elements;
+    QPointF start;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
         if (e.isMoveTo()) {
-            emitSubpath();
+            cutter.Subpath(start, elements);
             elements.clear();
             start = e;
         } else if (e.isLineTo()) {
@@ -340,9 +482,9 @@ std::vector<QPainterPath> StrokeBatches(const QPainterPath& path, double width) 
             i += 2;
         }
     }
-    emitSubpath();
-    flush();
-    return batches;
+    cutter.Subpath(start, elements);
+    cutter.Flush();
+    return cut;
 }
 
 } // namespace platform::detail

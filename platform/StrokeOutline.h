@@ -22,7 +22,7 @@ private:
     friend class DeviceContext;
     QPainterPath m_line; // the line as stroked, device units
     QPen m_pen;
-    std::vector<QPainterPath> m_outlines; // one a batch of the line (see detail::StrokeBatches)
+    std::vector<QPainterPath> m_outlines; // one a batch of the line (see detail::CutStroke)
 };
 
 } // namespace platform

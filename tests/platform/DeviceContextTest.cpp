@@ -894,7 +894,8 @@ constexpr int kStrokeW = 200, kStrokeH = 150;
 
 // Long wide strokes cost what they show: the painter is given no more dash periods than the device can tell apart
 // (a pattern laid along more than 10,000 periods is drawn solid), no flat dash under a pixel, no more than a bounded
-// batch of path elements in one solid stroke or fill, and curves looping far off the surface only where they show.
+// batch of path elements in one stroke or fill, solid or dashed, and curves looping far off the surface only where
+// they show.
 TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
     const std::vector<uint32_t> dashDotDot = {6, 9, 1, 9, 1, 9};
     const auto userPen = [](int width, Pen::Cap cap, std::vector<uint32_t> dashes) {
@@ -917,6 +918,15 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
         loops.insert(loops.end(), {Point(100 + dx, 75 - dy), Point(100 + dx, 75 + dy), ends[size_t(i)]});
         beside.insert(beside.end(), {Point(-5000, -900000), Point(-5000 + i, 900000), Point(-5000, 75 + i)});
     }
+    // A zigzag of short rises along the surface and a wandering line of short steps, for wide dashes that span many
+    // segments.
+    std::vector<Point> rises;
+    for (int i = 0; i < 2000; ++i)
+        rises.push_back(Point(10 + i * (kStrokeW - 20) / 2000, i % 2 ? 60 : 80));
+    std::vector<Point> steps = Scattered(2000, kStrokeW, kStrokeH);
+    for (size_t i = 1; i < steps.size(); ++i)
+        steps[i] = Point(std::clamp(steps[i - 1].x + (steps[i].x % 5) - 2, 0, kStrokeW),
+                         std::clamp(steps[i - 1].y + (steps[i].y % 5) - 2, 0, kStrokeH));
     struct Case {
         const char* name;
         std::vector<Point> points;
@@ -934,6 +944,10 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
         {"dashed Bezier loops", loops, true, userPen(3, Pen::Cap::Square, dashDotDot)},
         {"solid Bezier loops", loops, true, Pen::Create(PS_SOLID, 4, kRed)},
         {"Bezier curves beside the surface", beside, true, userPen(3, Pen::Cap::Square, dashDotDot), true},
+        {"dashed 30, zigzag of 2,000 short rises", rises, false, userPen(30, Pen::Cap::Square, {60, 120})},
+        {"dash-dot-dot 30, zigzag of 2,000 short rises", rises, false,
+         userPen(30, Pen::Cap::Square, {60, 90, 1, 90, 1, 90})},
+        {"dashed 12 with flat caps, 2,000 short steps", steps, false, userPen(12, Pen::Cap::Flat, {48, 24})},
     };
     for (const Case& c : cases)
         for (int bkMode : {TRANSPARENT, OPAQUE}) {
@@ -951,10 +965,8 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
             const CountingEngine& work = surface.engine;
             EXPECT_LE(work.dashPeriods, 10000.5);
             EXPECT_GE(work.shortestFlatDash, 1.0);
-            // Dashes are short pieces; a solid stroke is given in batches.
-            if (c.pen.Style() == PS_SOLID) {
-                EXPECT_LE(work.largest, 80);
-            }
+            // Strokes are given in batches: solid ones cut at any vertex, dashed ones where the pattern allows.
+            EXPECT_LE(work.largest, c.pen.Style() == PS_SOLID ? 80 : 140);
             if (c.showsNothing) {
                 EXPECT_EQ(work.elements, 0);
             } else {
@@ -967,34 +979,42 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
 
 namespace {
 
-// A w x h surface with a polyline (polygon when closed) drawn by the context with the pen in the mix mode, and the
-// kept outline when given.
-QImage DrawnLine(const std::vector<Point>& points, bool closed, const Pen& pen, int rop2, StrokeOutline* outline, int w,
-                 int h) {
+// A w x h surface with a polyline (polygon when closed, Bezier curves when bezier) drawn by the context with the pen
+// in the mix mode, and the kept outline when given.
+QImage DrawnLine(const std::vector<Point>& points, bool closed, bool bezier, const Pen& pen, int rop2,
+                 StrokeOutline* outline, int w, int h) {
     QImage image = Plain(kGrey, w, h);
     DeviceContext dc(&image);
     dc.SelectPen(pen);
     dc.SelectBrush(Brush::Null());
+    dc.SetBkMode(TRANSPARENT);
     dc.SetROP2(rop2);
     if (closed)
         dc.Polygon(points.data(), int(points.size()));
+    else if (bezier)
+        dc.PolyBezier(points.data(), int(points.size()));
     else
         dc.Polyline(points.data(), int(points.size()), outline);
     return image;
 }
 
 // The same with plain QPainter stroking the whole path at once.
-QImage PaintedLine(const std::vector<Point>& points, bool closed, const QPen& pen, QPainter::CompositionMode mode,
-                   int w, int h) {
+QImage PaintedLine(const std::vector<Point>& points, bool closed, bool bezier, const QPen& pen,
+                   QPainter::CompositionMode mode, int w, int h) {
     QImage image = Plain(kGrey, w, h);
     QPainter painter(&image);
     painter.setCompositionMode(mode);
     painter.setPen(pen);
     const double offset = int(pen.widthF()) % 2 ? 0.5 : 0.0;
+    const auto at = [&](size_t i) { return QPointF(points[i].x + offset, points[i].y + offset); };
     QPainterPath path;
-    path.moveTo(points[0].x + offset, points[0].y + offset);
-    for (size_t i = 1; i < points.size(); ++i)
-        path.lineTo(points[i].x + offset, points[i].y + offset);
+    path.moveTo(at(0));
+    for (size_t i = 1; i < points.size(); i += bezier ? 3 : 1) {
+        if (bezier)
+            path.cubicTo(at(i), at(i + 1), at(i + 2));
+        else
+            path.lineTo(at(i));
+    }
     if (closed)
         path.closeSubpath();
     painter.drawPath(path);
@@ -1004,8 +1024,9 @@ QImage PaintedLine(const std::vector<Point>& points, bool closed, const QPen& pe
 } // namespace
 
 // A long self-crossing wide line, drawn in batches, lays the pixels that one stroke of the whole line lays: for each
-// cap and join, open and closed, with segments long and short, in a mode that replaces pixels and in one that
-// combines them (where a pixel covered twice must still change once), and from a kept outline.
+// cap and join, solid and dashed, open and closed, with segments long and short and of curves (cut where no vertex
+// between long lines comes), in modes that replace pixels and in ones that combine them (where a pixel covered twice
+// must still change once), and from a kept outline.
 TEST(DeviceContextTest, WideLinesDrawnInBatchesLayTheWholeLinesPixels) {
     constexpr int kW = 120, kH = 90;
     std::vector<Point> crossing;
@@ -1015,16 +1036,40 @@ TEST(DeviceContextTest, WideLinesDrawnInBatchesLayTheWholeLinesPixels) {
     for (size_t i = 1; i < shortSteps.size(); ++i)
         shortSteps[i] =
             Point(shortSteps[i - 1].x + (shortSteps[i].x % 5) - 2, shortSteps[i - 1].y + (shortSteps[i].y % 5) - 2);
+    // 100 curves, each from the end of the one before to a point spread over the surface, bending both ways.
+    const std::vector<Point> spread = Scattered(300, kW, kH);
+    std::vector<Point> curves{Point(60, 45)};
+    for (size_t i = 0; i < 300; i += 3)
+        curves.insert(curves.end(), {spread[i], spread[i + 1],
+                                     Point(10 + spread[i + 2].x * 100 / kW, 10 + spread[i + 2].y * 70 / kH)});
+    // Rows of small arches (curves meeting at corners) and of short zigzag steps, turning at the row ends: long
+    // enough to be cut, no vertex between long lines, the cuts on the surface's free rows.
+    std::vector<Point> arches{Point(8, 15)};
+    std::vector<Point> zigzagRows;
+    for (int row = 0; row < 4; ++row) {
+        const int y = 15 + 22 * row;
+        for (int i = 0; i < 35; ++i) {
+            const int x = row % 2 ? 113 - 3 * i : 8 + 3 * i, dx = row % 2 ? -3 : 3;
+            if (i == 0 && row > 0)
+                arches.insert(arches.end(), {Point(x, y - 11), Point(x, y - 11), Point(x, y)});
+            arches.insert(arches.end(), {Point(x + dx / 3, y - 5), Point(x + 2 * dx / 3, y - 5), Point(x + dx, y)});
+            zigzagRows.push_back(Point(x, i % 2 ? y - 4 : y));
+        }
+    }
     struct Figure {
         const char* name;
         std::vector<Point> points;
         bool closed;
+        bool bezier = false;
     };
     const Figure figures[] = {
         {"long crossing segments", crossing, false},
         {"closed", crossing, true},
         {"scattered", Scattered(100, kW, kH), false},
         {"short steps", shortSteps, false},
+        {"curves", curves, false, true},
+        {"rows of arches", arches, false, true},
+        {"rows of short zigzags", zigzagRows, false},
     };
     struct Stroke {
         const char* name;
@@ -1032,28 +1077,69 @@ TEST(DeviceContextTest, WideLinesDrawnInBatchesLayTheWholeLinesPixels) {
         int width;
         Qt::PenCapStyle cap;
         Qt::PenJoinStyle join;
+        std::vector<uint32_t> dashes = {};
     };
     const Stroke strokes[] = {
         {"flat miter 3", PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 3, Qt::FlatCap, Qt::MiterJoin},
         {"square bevel 4", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL, 4, Qt::SquareCap, Qt::BevelJoin},
         {"round 5", PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 5, Qt::RoundCap, Qt::RoundJoin},
         {"square miter 7", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 7, Qt::SquareCap, Qt::MiterJoin},
+        {"flat miter 12", PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 12, Qt::FlatCap, Qt::MiterJoin},
+        {"square miter 12", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 12, Qt::SquareCap, Qt::MiterJoin},
+        {"round bevel 12", PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_BEVEL, 12, Qt::RoundCap, Qt::BevelJoin},
+        {"dashed flat 12",
+         PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_MITER,
+         12,
+         Qt::FlatCap,
+         Qt::MiterJoin,
+         {48, 24}},
+        {"dashed square 5",
+         PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_SQUARE | PS_JOIN_MITER,
+         5,
+         Qt::SquareCap,
+         Qt::MiterJoin,
+         {10, 20}},
+        {"dash-dot round 8",
+         PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+         8,
+         Qt::RoundCap,
+         Qt::RoundJoin,
+         {32, 16, 8, 16}},
+    };
+    struct Mix {
+        int rop2;
+        QPainter::CompositionMode mode;
+    };
+    const Mix mixes[] = {
+        {R2_COPYPEN, QPainter::CompositionMode_SourceOver},
+        {R2_XORPEN, QPainter::RasterOp_SourceXorDestination},
+        {R2_MERGEPEN, QPainter::RasterOp_SourceOrDestination},
     };
     for (const Figure& f : figures)
         for (const Stroke& s : strokes)
-            for (const int rop2 : {R2_COPYPEN, R2_XORPEN}) {
-                SCOPED_TRACE(testing::Message() << f.name << ", " << s.name << ", mix mode " << rop2);
+            for (const Mix& mix : mixes) {
+                // The arches bend tighter than half a 12-wide pen: the painter's own outline of them runs back over
+                // itself and takes out part of a round cap at an end of the whole stroke.
+                if (f.bezier && f.points.size() == arches.size() && s.cap == Qt::RoundCap && s.width > 6)
+                    continue;
+                SCOPED_TRACE(testing::Message() << f.name << ", " << s.name << ", mix mode " << mix.rop2);
                 QPen pen(QColor(255, 0, 0), s.width, Qt::SolidLine, s.cap, s.join);
-                const QPainter::CompositionMode mode =
-                    rop2 == R2_XORPEN ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver;
-                const QImage whole = PaintedLine(f.points, f.closed, pen, mode, kW, kH);
-                const Pen ours = Pen::CreateExt(s.style, s.width, kRed);
-                EXPECT_EQ(Differences(DrawnLine(f.points, f.closed, ours, rop2, nullptr, kW, kH), whole), "");
-                if (f.closed)
+                if (!s.dashes.empty()) {
+                    QList<qreal> pattern;
+                    for (uint32_t d : s.dashes)
+                        pattern << qreal(d) / s.width;
+                    pen.setDashPattern(pattern);
+                }
+                const QImage whole = PaintedLine(f.points, f.closed, f.bezier, pen, mix.mode, kW, kH);
+                const Pen ours = s.dashes.empty() ? Pen::CreateExt(s.style, s.width, kRed)
+                                                  : Pen::CreateExt(s.style, s.width, kRed, s.dashes);
+                EXPECT_EQ(Differences(DrawnLine(f.points, f.closed, f.bezier, ours, mix.rop2, nullptr, kW, kH), whole),
+                          "");
+                if (f.closed || f.bezier)
                     continue;
                 StrokeOutline outline;
-                EXPECT_EQ(Differences(DrawnLine(f.points, false, ours, rop2, &outline, kW, kH), whole), "");
-                EXPECT_FALSE(outline.IsEmpty());
-                EXPECT_EQ(Differences(DrawnLine(f.points, false, ours, rop2, &outline, kW, kH), whole), "");
+                EXPECT_EQ(Differences(DrawnLine(f.points, false, false, ours, mix.rop2, &outline, kW, kH), whole), "");
+                EXPECT_FALSE(outline.IsEmpty() && s.dashes.empty());
+                EXPECT_EQ(Differences(DrawnLine(f.points, false, false, ours, mix.rop2, &outline, kW, kH), whole), "");
             }
 }
