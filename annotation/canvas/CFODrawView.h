@@ -627,9 +627,12 @@ protected:
     void ZoomToScale(double dScale, bool bKeepPointer);
     // The repaint after a recorded action or macro (the action and macro tables).
     virtual void RepaintAfterAction(void* pAction);
-    // The device rectangle to redraw in the paint buffer: the pending rectangle, else the invalid region's bounds;
-    // false when neither holds anything. The rest of the invalid region was redrawn when it was added.
+    // The device rectangle to redraw in the paint buffer: the one being drawn while the buffer is drawn, else the
+    // pending rectangle, else the invalid region's bounds; false when none holds anything. The rest of the invalid
+    // region was redrawn when it was added.
     bool GetRedrawRect(platform::Rect* pRect) const;
+    // Draws the device rectangle of the paint buffer (UpdateBackBuffer holds the buffer meanwhile).
+    void DrawBackBuffer(const platform::Rect& device, bool bShapesChanged);
 
     ShapeList m_selection;
     CFODataModel* m_currentModel = nullptr;        // not owned
@@ -721,6 +724,27 @@ private:
         }
         BufferHold(const BufferHold&) = delete;
         BufferHold& operator=(const BufferHold&) = delete;
+
+    private:
+        CFODrawView& m_view;
+    };
+    // While UpdateBackBuffer draws the buffer: the rectangle it draws, and a hold on the buffer (the repaints asked
+    // for meanwhile gather in the pending rectangle, drawn next).
+    bool m_drawingBuffer = false;
+    platform::Rect m_drawingRect;
+    class BufferDrawing {
+    public:
+        BufferDrawing(CFODrawView& view, const platform::Rect& device) : m_view(view) {
+            ++m_view.m_bufferHolds;
+            m_view.m_drawingBuffer = true;
+            m_view.m_drawingRect = device;
+        }
+        ~BufferDrawing() {
+            m_view.m_drawingBuffer = false;
+            --m_view.m_bufferHolds;
+        }
+        BufferDrawing(const BufferDrawing&) = delete;
+        BufferDrawing& operator=(const BufferDrawing&) = delete;
 
     private:
         CFODrawView& m_view;

@@ -243,6 +243,10 @@ bool CFODrawView::GetUpdateRectWithPending(Rect* pRect) const {
 }
 
 bool CFODrawView::GetRedrawRect(Rect* pRect) const {
+    if (m_drawingBuffer) {
+        *pRect = m_drawingRect;
+        return true;
+    }
     Rect r;
     if (!m_pendingRect.IsRectNull()) {
         r = m_pendingRect;
@@ -272,36 +276,46 @@ Rect CoveringLogicalRect(const CFODrawView& view, const Rect& device) {
 } // namespace
 
 void CFODrawView::UpdateBackBuffer() {
-    if (!m_currentModel || !m_doubleBuffer || m_buffer.isNull() || m_bufferHolds > 0)
-        return;
-    Rect device;
-    if (!GetRedrawRect(&device)) {
-        const Size client = GetClientSize();
-        device = Rect(0, 0, client.cx, client.cy);
-    }
-    if (!device.IsRectEmpty()) {
-        m_composing = UpdateShapeLayer(device, std::exchange(m_shapesChanged, false));
-        DeviceContext dc(&m_buffer);
-        const int saved = dc.SaveDC();
-        OnPrepareDC(&dc);
-        const platform::Region clip = platform::Region::FromRect(device);
-        dc.SelectClipRgn(&clip);
-        // The colour only where the background leaves pixels uncovered: drawn over, a fill is a copy for nothing.
-        const QRegion uncovered = QRegion(ToQRect(device)) - ToQRect(OpaqueBackgroundRect());
-        for (const QRect& r : uncovered)
-            FillBackground(&dc, CoveringLogicalRect(*this, Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1)));
-        DrawContents(&dc);
-        m_composing = false;
-        dc.RestoreDC(saved);
-        // Over a live picture the bands are not drawn on the window: the fresh buffer carries them, drawn once on
-        // the pixels just composed (an inverting outline drawn again elsewhere would take itself away there).
-        if (m_liveBackground) {
-            dc.SelectClipRgn(&clip);
-            DrawTrackingFeedback(&dc);
+    // The buffer is held while it is drawn: a repaint asked for meanwhile (a shape drawn places what it shows over
+    // itself, such as an open text box's editor, and that may ask for one) gathers in the pending rectangle and is
+    // drawn once this drawing is done. A paint never starts inside a paint.
+    while (m_currentModel && m_doubleBuffer && !m_buffer.isNull() && m_bufferHolds == 0) {
+        Rect device;
+        if (!GetRedrawRect(&device)) {
+            const Size client = GetClientSize();
+            device = Rect(0, 0, client.cx, client.cy);
         }
+        const bool bShapesChanged = std::exchange(m_shapesChanged, false);
+        m_pendingRect = Rect();
+        if (!device.IsRectEmpty()) {
+            const BufferDrawing drawing(*this, device);
+            DrawBackBuffer(device, bShapesChanged);
+        }
+        if (m_pendingRect.IsRectNull())
+            break;
     }
-    m_pendingRect = Rect();
-    m_shapesChanged = false;
+}
+
+void CFODrawView::DrawBackBuffer(const Rect& device, bool bShapesChanged) {
+    m_composing = UpdateShapeLayer(device, bShapesChanged);
+    DeviceContext dc(&m_buffer);
+    const int saved = dc.SaveDC();
+    OnPrepareDC(&dc);
+    const platform::Region clip = platform::Region::FromRect(device);
+    dc.SelectClipRgn(&clip);
+    // The colour only where the background leaves pixels uncovered: drawn over, a fill is a copy for nothing.
+    const QRegion uncovered = QRegion(ToQRect(device)) - ToQRect(OpaqueBackgroundRect());
+    for (const QRect& r : uncovered)
+        FillBackground(&dc, CoveringLogicalRect(*this, Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1)));
+    DrawContents(&dc);
+    m_composing = false;
+    dc.RestoreDC(saved);
+    // Over a live picture the bands are not drawn on the window: the fresh buffer carries them, drawn once on the
+    // pixels just composed (an inverting outline drawn again elsewhere would take itself away there).
+    if (m_liveBackground) {
+        dc.SelectClipRgn(&clip);
+        DrawTrackingFeedback(&dc);
+    }
 }
 
 void CFODrawView::OnDrawBody(DeviceContext* pDC) {

@@ -65,7 +65,7 @@ bool CFODrawView::StartTextEdit(CFOStaticShape* pShape, const Point& logical) {
         return false;
     }
     if (m_editor) {
-        connect(m_editor.data(), &QTextEdit::textChanged, this, [this]() { OnEditorChange(); });
+        connect(m_editor.data(), &CFOTextEdit::EditChange, this, [this]() { OnEditorChange(); });
         m_editorFilterTarget = m_editor.data();
         InstallInputFilter(m_editor.data());
     }

@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -98,9 +97,17 @@ CFOTextEdit::CFOTextEdit(CFODrawShape* pOwner, QWidget* pParent) : QTextEdit(pPa
     SetEditStyle(m_nStyle);
 
     connect(document(), &QTextDocument::contentsChange, this, [this](int pos, int, int) { RecordChange(pos); });
+    // The document tells of every change of its contents, also of a format merged into the text (the line pitch and
+    // margins set at each placing, often while the view draws the box): only a change of the characters is the
+    // text's change, on which the box fits itself to the text.
     connect(this, &QTextEdit::textChanged, this, [this]() {
+        QString text = document()->toRawText();
+        if (text == m_reported)
+            return;
+        m_reported = std::move(text);
         if (m_pOwner && m_textChanged)
             m_textChanged();
+        emit EditChange();
     });
     // Queued: the key handler that sent the notification has returned before the owner ends the edit. An editor
     // detached meanwhile (its edit already ended) asks for nothing.
@@ -237,6 +244,9 @@ void CFOTextEdit::Detach() {
     m_textChanged = nullptr;
     m_endEdit = nullptr;
     m_bActive = false;
+    // A menu of an editor that is let go of closes with it (a window of its own, it would stay shown).
+    if (m_menu)
+        m_menu->close();
     hide();
 }
 
@@ -474,9 +484,16 @@ bool CFOTextEdit::Replay(std::vector<TextStep>& from, std::vector<TextStep>& to,
 }
 
 void CFOTextEdit::contextMenuEvent(QContextMenuEvent* e) {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu(e->pos()));
+    // The menu is the editor's child alone and runs in the program's own event loop, as the toolkit's editors show
+    // theirs: the edit may end while it is open (a Stop, a zoom), which deletes the menu with the editor; closed, the
+    // menu deletes itself.
+    QMenu* menu = createStandardContextMenu(e->pos());
     if (!menu)
         return;
+    if (m_menu)
+        m_menu->close();
+    m_menu = menu;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     for (QAction* action : menu->actions()) {
         const bool undo = action->objectName() == QLatin1String("edit-undo");
         if (!undo && action->objectName() != QLatin1String("edit-redo"))
@@ -485,7 +502,7 @@ void CFOTextEdit::contextMenuEvent(QContextMenuEvent* e) {
         action->setEnabled(undo ? CanUndo() : CanRedo());
         connect(action, &QAction::triggered, this, [this, undo]() { undo ? Undo() : Redo(); });
     }
-    menu->exec(e->globalPos());
+    menu->popup(e->globalPos());
 }
 
 bool CFOTextEdit::Refresh() {

@@ -12,7 +12,11 @@
 // - Ending the edit destroys the editor. The notification is emitted from the editor's own key handler, and a view
 //   may end the edit at once, so nothing after the emission touches the editor's owner, and the editor is never
 //   deleted directly (Close detaches and hides it, and Qt deletes it once the handler has returned). The owner's
-//   end handler runs posted, after the key handler, and only while the editor is still attached.
+//   end handler runs posted, after the key handler, and only while the editor is still attached. Its menu (the Menu
+//   key, a right click) is its child alone and runs in the program's event loop, never in one of its own: an edit
+//   ended while the menu is open takes the menu with the editor.
+// - The view fits the box to its text on EditChange, sent for a change of the characters only: the layout set at
+//   each placing (often while the view draws the box) is no change of the text.
 // - Line breaks: the text it is given and the text it returns use CR LF between lines, as the records store texts;
 //   a text given and not changed comes back exactly as it was given (whatever its line breaks). Soft wraps are never
 //   part of the text.
@@ -27,6 +31,7 @@
 
 #include "annotation/shapes/CFOViewServices.h"
 
+#include <QPointer>
 #include <QString>
 #include <QTextEdit>
 
@@ -34,6 +39,7 @@
 #include <vector>
 
 class CFODrawShape;
+class QMenu;
 class QMimeData;
 
 class CFOTextEdit : public QTextEdit, public FOTextEditor {
@@ -136,6 +142,8 @@ public:
 signals:
     // Sent to the view when Enter or Esc ends the edit: the control id and EndEditCode.
     void EditNotify(int nId, int nCode);
+    // Sent when the text changes (after the owner's handler), never for a change of its layout or formats alone.
+    void EditChange();
 
 protected:
     bool event(QEvent* e) override;
@@ -144,7 +152,8 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
-    // The edit control's menu, its Undo and Redo working on the editor's history.
+    // The edit control's menu, its Undo and Redo working on the editor's history; shown without a loop of its own
+    // (the call returns at once), a child of the editor, deleted when it closes or with the editor.
     void contextMenuEvent(QContextMenuEvent* e) override;
     // Paints the background brush under the text.
     void paintEvent(QPaintEvent* e) override;
@@ -206,8 +215,12 @@ private:
     std::vector<TextStep> m_redo;
     // The document's text as the history last saw it.
     QString m_recorded;
+    // The document's text when its change was last told (EditChange).
+    QString m_reported;
     // The last step may take the next change of the same run.
     bool m_bJoining = false;
     // An undo or redo is changing the text.
     bool m_bReplaying = false;
+    // The menu shown (contextMenuEvent), until it is deleted.
+    QPointer<QMenu> m_menu;
 };

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 using platform::Point;
 using platform::Rect;
@@ -355,6 +356,41 @@ TEST(Repaint, OnlyTheInvalidRegionReachesTheScreen) {
     f.view->PaintNow();
     EXPECT_EQ(front->pixel(300, 200), qRgb(255, 0, 0));
     EXPECT_EQ(front->copy(0, 0, 80, 80), f.view->GetPaintBuffer().copy(0, 0, 80, 80));
+}
+
+namespace {
+// A rectangle that, drawn once armed, moves another shape and asks the view to repaint where that was and is: as a
+// shape that places what it shows over itself while it is drawn may (an open text box's editor).
+class MovesAnotherWhenDrawn : public CFORectShape {
+public:
+    void OnDraw(platform::DeviceContext* pDC) override {
+        CFORectShape::OnDraw(pDC);
+        if (CFODrawView* view = std::exchange(armedView, nullptr)) {
+            const Rect before = other->GetBoundRect();
+            other->Offset(90, 40);
+            view->RepaintRect(FOUnionRect(before, other->GetBoundRect()));
+        }
+    }
+    CFODrawView* armedView = nullptr;
+    CFODrawShape* other = nullptr;
+};
+} // namespace
+
+TEST(Repaint, ARepaintAskedForWhileTheBufferIsDrawnIsDrawnAfterIt) {
+    ViewFixture f(400, 300);
+    auto* mover = Add<MovesAnotherWhenDrawn>(*f.model, Rect(20, 20, 80, 80));
+    mover->other = Add<CFORectShape>(*f.model, Rect(200, 40, 260, 100));
+    f.view->InvalidateAll(false, false);
+    f.view->PaintNow();
+    // The mover's repaint draws it again; the other shape's move asks for a repaint inside that drawing (the test
+    // main fails a paint begun inside a paint).
+    mover->armedView = f.view.get();
+    f.view->RepaintShape(mover);
+    ASSERT_EQ(mover->armedView, nullptr);
+    const QImage partial = ClientPart(*f.view);
+    EXPECT_TRUE(Changed(partial, FullRender(*f.view)).isEmpty());
+    f.view->PaintNow();
+    EXPECT_EQ(f.view->GetFrontImage()->copy(), ClientPart(*f.view));
 }
 
 TEST(Observer, RepaintTable) {

@@ -8,16 +8,21 @@
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOStaticShape.h"
 #include "canvas/EditorViewDouble.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QTextBlock>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 
@@ -265,6 +270,91 @@ TEST_F(TextEditFixture, EndingTheEditFromTheKeyHandlerIsSafe) {
     }
 }
 
+namespace {
+// Opens the editor's menu as the Menu key does and runs the step from the event loop while the menu is open (from
+// inside the menu's own loop, were it run in one); then closes what is left of the menu, from the loop again. False
+// when the step never ran.
+bool WithMenuOpen(CFOTextEdit* editor, const std::function<void(QMenu*)>& step) {
+    QObject scope;
+    bool done = false;
+    QTimer::singleShot(0, &scope, [&]() {
+        step(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        QTimer::singleShot(0, &scope, [&]() {
+            if (QWidget* left = QApplication::activePopupWidget())
+                left->close();
+            done = true;
+        });
+    });
+    const QPoint at(4, 4);
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, editor->mapToGlobal(at));
+    QApplication::sendEvent(editor, &request);
+    const bool ran = test::WaitUntil([&]() { return done; }, 5000);
+    EditorViewDouble::Settle();
+    return ran;
+}
+
+QAction* MenuAction(QMenu* menu, const char* name) {
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    return nullptr;
+}
+} // namespace
+
+// A Stop of presenting, a zoom or a resize ends the edit while the box's menu is open: the editor goes, and its menu
+// with it, once (run under the sanitised build as well).
+TEST_F(TextEditFixture, EndingTheEditWhileItsMenuIsOpenIsSafe) {
+    view.Paint(shape);
+    Type(editor, QStringLiteral("typed"));
+    QPointer<QMenu> menu;
+    ASSERT_TRUE(WithMenuOpen(editor, [&](QMenu* open) {
+        menu = open;
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->parentWidget(), editor.data());
+        view.EndTextEdit();
+    }));
+    EXPECT_EQ(view.Editing(), nullptr);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(view.committed.size(), 1u);
+    EXPECT_EQ(view.committed[0], QStringLiteral("typed"));
+}
+
+// The menu's Undo and Redo take back and make again the box's typing, and are offered only when there is a step;
+// a closed menu is deleted.
+TEST_F(TextEditFixture, TheMenuUndoesAndRedoesTheTypingOfTheBox) {
+    view.Paint(shape);
+    Type(editor, QStringLiteral("abc"));
+    struct Row {
+        const char* action;
+        bool enabled;
+        const char* text;
+    };
+    const Row rows[] = {{"edit-redo", false, "abc"},
+                        {"edit-undo", true, "Hello"},
+                        {"edit-undo", false, "Hello"},
+                        {"edit-redo", true, "abc"}};
+    for (const Row& row : rows) {
+        QPointer<QMenu> menu;
+        ASSERT_TRUE(WithMenuOpen(editor, [&](QMenu* open) {
+            menu = open;
+            ASSERT_NE(open, nullptr);
+            QAction* action = MenuAction(open, row.action);
+            ASSERT_NE(action, nullptr) << row.action;
+            EXPECT_EQ(action->isEnabled(), row.enabled) << row.action << " to " << row.text;
+            if (action->isEnabled()) {
+                // Chosen with the keyboard, as the menu opened: the menu closes and runs the action.
+                open->setActiveAction(action);
+                Key(open, Qt::Key_Return);
+                EXPECT_FALSE(open->isVisible());
+            }
+        }));
+        EXPECT_EQ(editor->GetWindowText(), QString::fromLatin1(row.text)) << row.action;
+        EXPECT_TRUE(menu.isNull()) << row.action;
+    }
+}
+
 TEST_F(TextEditFixture, BecomesActiveOnlyWhileItsWindowExists) {
     EXPECT_TRUE(editor->SetActive(true));
     EXPECT_TRUE(editor->IsActive());
@@ -405,6 +495,26 @@ TEST_P(FontBarChange, TypingRunsOnEitherSideAreStepsAndTheLayoutStays) {
     editor->Undo();
     Type(editor, QStringLiteral("g"));
     EXPECT_FALSE(editor->CanRedo());
+}
+
+TEST_P(FontBarChange, OnlyAChangeOfTheTextIsToldNotOneOfItsLayout) {
+    int told = 0;
+    QObject::connect(editor, &CFOTextEdit::EditChange, [&told]() { ++told; });
+    const int invalidations = view.invalidations;
+    // The first placings, the change and the placings after it lay the text out anew: no change of the text.
+    Repaint();
+    ChangeFont();
+    Repaint();
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(view.invalidations, invalidations); // the box's own handler was not called either
+    // Typing, undo and redo change it: each change is told once, to the box and to the view.
+    Type(editor, QStringLiteral("ab"));
+    Repaint();
+    EXPECT_TRUE(editor->Undo());
+    EXPECT_TRUE(editor->Redo());
+    Repaint();
+    EXPECT_EQ(told, 4);
+    EXPECT_EQ(view.invalidations, invalidations + 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(SizeAndFace, FontBarChange,

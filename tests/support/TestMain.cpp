@@ -1,6 +1,9 @@
 // Test entry point: every folder a test could write to (home, XDG config, state, data, runtime) points into a
 // fresh temporary directory, so no test touches the user's real files; then a QApplication exists for the tests
-// that need one (offscreen or on the test display, as the test's environment says).
+// that need one (offscreen or on the test display, as the test's environment says). A paint started inside a paint
+// fails the test that caused it.
+#include "support/NestedPaintGuard.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "No X display: run these tests under tests/x11/with-display.\n");
         return 77;
     }
+    test::FailTestsOnNestedPaint();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
