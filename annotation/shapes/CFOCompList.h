@@ -9,7 +9,8 @@
 //
 // A doubly linked list whose nodes come from pooled blocks (block size nodes each) and are recycled through a free
 // list; the blocks are freed whenever the list becomes empty. A position is a node; it stays valid until that node is
-// removed or the list is emptied. Declare lists as CFOTypedShapeObList<CFODrawShape*>, the typed form.
+// removed or the list is emptied. Declare lists as CFOTypedShapeObList<CFODrawShape*>, the typed form: a list whose
+// entries are used as one class is declared with that class, so that its record can give it no other.
 //
 // An indexed list (KeepIndex, the model's shape list) also keeps a hash of its entries, so that Find from the head
 // answers without a walk; every insert and removal keeps it in step. Every list counts its inserts and removals

@@ -15,12 +15,6 @@ using platform::Rect;
 ORV_IMPLEMENT_SERIAL(CFOGroupShape, &CFODrawPortsShape::classInfo, FOIUnknown::Schema)
 ORV_IMPLEMENT_SERIAL(CFOCompositeShape, &CFOGroupShape::classInfo, FOIUnknown::Schema)
 
-namespace {
-CFODrawShape* MemberAt(const CFOCompList& list, CFOCompList::POSITION& pos) {
-    return static_cast<CFODrawShape*>(list.GetNext(pos));
-}
-} // namespace
-
 CFOGroupShape::CFOGroupShape() : CFOGroupShape(KitType) {}
 
 CFOGroupShape::CFOGroupShape(int nKitType) {
@@ -30,7 +24,7 @@ CFOGroupShape::CFOGroupShape(int nKitType) {
 CFOGroupShape::CFOGroupShape(const CFOGroupShape& source) : CFOGroupShape() {
     Copy(source);
     for (CFOCompList::POSITION pos = source.m_members.GetHeadPosition(); pos;) {
-        CFODrawShape* pCopy = MemberAt(source.m_members, pos)->Clone();
+        CFODrawShape* pCopy = source.m_members.GetNext(pos)->Clone();
         m_members.AddTail(pCopy);
     }
     UpdateMemberAreas();
@@ -54,7 +48,7 @@ CFODrawShape* CFOGroupShape::Clone() const {
 
 bool CFOGroupShape::Holds(const CFODrawShape* pShape) const {
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
-        const CFODrawShape* pMember = MemberAt(m_members, pos);
+        const CFODrawShape* pMember = m_members.GetNext(pos);
         if (pMember == pShape)
             return true;
         if (pMember->IsKindOf(&CFOGroupShape::classInfo) && static_cast<const CFOGroupShape*>(pMember)->Holds(pShape))
@@ -84,7 +78,7 @@ bool CFOGroupShape::RemoveMember(CFODrawShape* pShape) {
 bool CFOGroupShape::FitFrameAround(const CFODrawShape* pShape) {
     // A shape has one holder (see the record), so the walk ends at the member that leads to it.
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
-        CFODrawShape* pMember = MemberAt(m_members, pos);
+        CFODrawShape* pMember = m_members.GetNext(pos);
         if (pMember == pShape || (pMember->IsKindOf(&CFOGroupShape::classInfo) &&
                                   static_cast<CFOGroupShape*>(pMember)->FitFrameAround(pShape))) {
             FitFrame();
@@ -95,7 +89,7 @@ bool CFOGroupShape::FitFrameAround(const CFODrawShape* pShape) {
 }
 
 bool CFOGroupShape::LoadMembers(const QByteArray& record) {
-    CFOCompList loaded;
+    MemberList loaded;
     try {
         platform::Archive ar(record);
         loaded.Serialize(ar);
@@ -111,7 +105,7 @@ bool CFOGroupShape::LoadMembers(const QByteArray& record) {
 
 void CFOGroupShape::UpdateMemberAreas() {
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
-        MemberAt(m_members, pos)->UpdateArea();
+        m_members.GetNext(pos)->UpdateArea();
 }
 
 void CFOGroupShape::Create(const Rect& rect, QString caption) {
@@ -122,18 +116,18 @@ void CFOGroupShape::Create(const Rect& rect, QString caption) {
 void CFOGroupShape::SetView(CFOViewServices* pView) {
     CFODrawShape::SetView(pView);
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
-        MemberAt(m_members, pos)->SetView(pView);
+        m_members.GetNext(pos)->SetView(pView);
 }
 
 void CFOGroupShape::SetModel(CFODataModel* pModel) {
     CFODrawShape::SetModel(pModel);
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
-        MemberAt(m_members, pos)->SetModel(pModel);
+        m_members.GetNext(pos)->SetModel(pModel);
 }
 
 void CFOGroupShape::BuildArea(CFOArea& area) {
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
-        area.Append(MemberAt(m_members, pos)->GetArea(0));
+        area.Append(m_members.GetNext(pos)->GetArea(0));
     if (area.GetPieceCount() > 0)
         m_rcPosition = area.GetStoredBoundRect();
 }
@@ -141,7 +135,7 @@ void CFOGroupShape::BuildArea(CFOArea& area) {
 bool CFOGroupShape::HitTestArea(int, int x, int y, int tolerance) const {
     // The area is the members' first areas in order, and it is hit where any of its pieces is.
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
-        if (MemberAt(m_members, pos)->HitTestArea(0, x, y, tolerance))
+        if (m_members.GetNext(pos)->HitTestArea(0, x, y, tolerance))
             return true;
     return false;
 }
@@ -156,7 +150,7 @@ Rect CFOGroupShape::GetAreaBoundRect() {
 void CFOGroupShape::UniteMemberAreaBounds(Rect& bounds, bool& bAny) {
     // The union of the pieces in order is the union of each member's union (a member without pieces adds none).
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
-        CFODrawShape* pMember = MemberAt(m_members, pos);
+        CFODrawShape* pMember = m_members.GetNext(pos);
         if (pMember->IsKindOf(&CFOGroupShape::classInfo)) {
             static_cast<CFOGroupShape*>(pMember)->UniteMemberAreaBounds(bounds, bAny);
             continue;
@@ -177,7 +171,7 @@ void CFOGroupShape::UpdatePositionRect() {
     Rect bounds;
     bool bAny = false;
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
-        const CFODrawShape* pMember = MemberAt(m_members, pos);
+        const CFODrawShape* pMember = m_members.GetNext(pos);
         Rect r;
         if (pMember->IsKindOf(&CFOGroupShape::classInfo)) {
             const auto* pGroup = static_cast<const CFOGroupShape*>(pMember);
@@ -201,14 +195,14 @@ void CFOGroupShape::UpdatePositionRect() {
 
 void CFOGroupShape::OnDraw(platform::DeviceContext* pDC) {
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
-        MemberAt(m_members, pos)->OnDraw(pDC);
+        m_members.GetNext(pos)->OnDraw(pDC);
     DrawPorts(pDC, true);
 }
 
 void CFOGroupShape::Offset(int dx, int dy) {
     CFODrawPortsShape::Offset(dx, dy);
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
-        CFODrawShape* pMember = MemberAt(m_members, pos);
+        CFODrawShape* pMember = m_members.GetNext(pos);
         pMember->Offset(dx, dy);
         pMember->UpdateArea();
     }
@@ -218,7 +212,7 @@ void CFOGroupShape::Offset(int dx, int dy) {
 void CFOGroupShape::Scale(double sx, double sy, double cx, double cy) {
     CFODrawPortsShape::Scale(sx, sy, cx, cy);
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
-        CFODrawShape* pMember = MemberAt(m_members, pos);
+        CFODrawShape* pMember = m_members.GetNext(pos);
         pMember->Scale(sx, sy, cx, cy);
         pMember->UpdateArea();
     }
@@ -235,7 +229,7 @@ void CFOGroupShape::FitFrame() {
     Rect bounds;
     bool bFirst = true;
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
-        const Rect r = MemberAt(m_members, pos)->GetBoundRect();
+        const Rect r = m_members.GetNext(pos)->GetBoundRect();
         bounds = bFirst ? r : FOUnionRect(bounds, r);
         bFirst = false;
     }

@@ -11,24 +11,26 @@
 // - Scaling scales the members with the frame (fitting a composite to a rectangle needs it); rotating and point
 //   editing move the frame only, as the model's group operations never need them.
 //
-// Record: the ports-shape record, then the member list's record (each member's own record, bottom first). A member
-// list that names the group itself or a group around it is a damaged record and fails; an entry that names a shape
-// the record gave before (a back-reference: again in this list, in another group, on the page) is dropped, the shape
-// staying with its first holder. So every shape has one holder, and the groups of a page form trees.
+// Record: the ports-shape record, then the member list's record (each member's own record, bottom first). The member
+// list is typed: its record takes draw shapes only, so an entry of another class of the shape family (a line end, an
+// area) fails the read, as does a member list that names the group itself or a group around it; an entry that names
+// a shape the record gave before (a back-reference: again in this list, in another group, on the page) is dropped,
+// the shape staying with its first holder. So every shape has one holder, and the groups of a page form trees.
 //
 // Cost: building the area, fitting the frame and placing the group are each linear in the members (and their
 // pieces). Hit-tests and the area's bounds ask the members and build no area of the group's own; one is built only
 // when its pieces themselves are asked for.
 #pragma once
 
-#include "annotation/shapes/CFOCompList.h"
 #include "annotation/shapes/CFODrawPortsShape.h"
+#include "annotation/shapes/CFOTypedShapeObList.h"
 
 class CFOGroupShape : public CFODrawPortsShape {
     ORV_DECLARE_SERIAL(CFOGroupShape)
 
 public:
     static constexpr int KitType = 89;
+    using MemberList = CFOTypedShapeObList<CFODrawShape*>;
 
     // A draw shape of kit type 89 without members.
     CFOGroupShape();
@@ -39,7 +41,7 @@ public:
     void Serialize(platform::Archive& ar) override;
     CFODrawShape* Clone() const override;
 
-    const CFOCompList& GetMembers() const { return m_members; }
+    const MemberList& GetMembers() const { return m_members; }
     int GetMemberCount() const { return m_members.GetCount(); }
     // Appends the shape (the group takes a reference) and fits the frame to the members. A member already there, the
     // group itself, or a group that holds it at any depth, is not added: a group holds each member once and never
@@ -100,7 +102,7 @@ private:
     // some already).
     void UniteMemberAreaBounds(platform::Rect& bounds, bool& bAny);
 
-    CFOCompList m_members;
+    MemberList m_members;
     // As of the last UpdatePositionRect: whether the area has pieces, and their bounds.
     bool m_bAreaHasPieces = false;
     platform::Rect m_rcArea;

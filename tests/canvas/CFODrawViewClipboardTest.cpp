@@ -1,11 +1,13 @@
 // Copy, cut and paste of the drawing view through Qt's clipboard: the paste offset steps, protected shapes, one undo
 // step per paste and per cut, text and pictures from other programs placed at the pointer, and the private record
-// offered by anybody: truncated, with hostile counts, foreign classes or back-references it pastes nothing.
+// offered by anybody: truncated, with hostile counts, foreign classes (also as a group's members) or back-references it
+// pastes nothing.
 #include "PointerGesture.h"
 #include "ViewTestSupport.h"
 
 #include "annotation/canvas/CFOTextEdit.h"
 #include "annotation/canvas/FOShapeClipboard.h"
+#include "annotation/shapes/CFOBaseEndObject.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOImageShape.h"
@@ -14,6 +16,7 @@
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FOPropertyTable.h"
 #include "platform/Archive.h"
+#include "support/ForeignMembersGroup.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -287,6 +290,9 @@ TEST_F(ClipboardTest, ADamagedOrForeignRecordPastesNothing) {
     CFOCompList twice;
     twice.AddTail(rect);
     twice.AddTail(rect); // the second is written as a back-reference to the first
+    // A group whose members are two line ends, no shapes.
+    CFOCompList lineEnds;
+    lineEnds.AddTail(new ForeignMembersGroup({new CFOBaseEndObject, new CFOBaseEndObject}));
 
     const std::pair<const char*, QByteArray> cases[] = {
         {"truncated", good.left(good.size() - 5)},
@@ -308,6 +314,7 @@ TEST_F(ClipboardTest, ADamagedOrForeignRecordPastesNothing) {
              ar.Write("CEvilShap", 9);
          })},
         {"back-reference", FOWriteShapeRecord(twice)},
+        {"group of line ends", FOWriteShapeRecord(lineEnds)},
         {"null object", Record([&](auto& ar) {
              ar << int32_t(1);
              ar.WriteObject(nullptr);

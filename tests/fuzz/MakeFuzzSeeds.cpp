@@ -2,7 +2,8 @@
 //   fuzz_seeds FOLDER     (normally tests/fuzz: FOLDER/corpus/<target>/ and FOLDER/regressions/<target>/)
 // Seeds are small valid records, one per class a reader can create. Regression records are the inputs that once
 // cost unbounded time or memory or reached undefined behaviour: shapes and documents with far coordinates (refused
-// beyond the coordinate bound, drawn in bounded work within it). Run it again after a record format changes.
+// beyond the coordinate bound, drawn in bounded work within it), and groups whose members are no shapes. Run it again
+// after a record format changes.
 #include "FuzzSupport.h"
 
 #include "annotation/model/CFODataModel.h"
@@ -10,6 +11,7 @@
 #include "annotation/model/CFOMultiPageModel.h"
 #include "annotation/model/CFOMultiPageModelManager.h"
 #include "annotation/model/CFOPageProperties.h"
+#include "annotation/shapes/CFOArea.h"
 #include "annotation/shapes/CFOBaseEndObject.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/canvas/FOShapeClipboard.h"
@@ -33,6 +35,7 @@
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FO_VALUE.h"
 #include "shared/COptions.h"
+#include "tests/support/ForeignMembersGroup.h"
 #include "viewer/CRectNumberShape.h"
 #include "viewer/ViewerClasses.h"
 
@@ -421,6 +424,34 @@ void WriteManagerSeeds() {
     Save("corpus", "manager", "two-pages", ar.Bytes());
 }
 
+// Groups whose member lists hold objects of the shape family that are no shapes (two line ends; a rectangle, then two
+// areas), in every record a group comes in: the reader took them, and the group used them as shapes at once.
+void WriteForeignMemberRegressions() {
+    const auto lineEnds = [] { return new ForeignMembersGroup({new CFOBaseEndObject, new CFOBaseEndObject}); };
+    for (const char* target : {"shape", "viewershape"}) {
+        ForeignMembersGroup* group = lineEnds();
+        Save("regressions", target, "group-holds-two-line-ends", ObjectRecord(group));
+        delete group;
+    }
+    auto* rect = new CFORectShape;
+    rect->Create(Rect(8, 8, 40, 40), QString());
+    ForeignMembersGroup* areas = new ForeignMembersGroup({rect, new CFOArea, new CFOArea});
+    Save("regressions", "shape", "group-holds-a-rectangle-and-two-areas", ObjectRecord(areas));
+    delete areas;
+
+    CFOCompList clip;
+    clip.AddTail(lineEnds());
+    Save("regressions", "clipboard", "group-holds-two-line-ends", FOWriteShapeRecord(clip));
+    CFODataModel page;
+    page.AddShape(lineEnds());
+    Save("regressions", "model", "group-holds-two-line-ends", ModelRecord(page));
+    CFOMultiPageModelManager document;
+    document.AddNewModel(QString())->AddShape(lineEnds());
+    Archive ar;
+    document.Serialize(ar);
+    Save("regressions", "manager", "group-holds-two-line-ends", ar.Bytes());
+}
+
 void WriteOptionsSeeds() {
     COptions options;
     Archive ar;
@@ -458,6 +489,7 @@ int main(int argc, char** argv) {
     WriteLineEndSeeds();
     WriteModelSeeds();
     WriteManagerSeeds();
+    WriteForeignMemberRegressions();
     WriteOptionsSeeds();
     WriteTextFileSeeds();
     return 0;

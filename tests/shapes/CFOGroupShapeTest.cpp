@@ -107,7 +107,7 @@ TEST_P(GroupRecordTest, MemberNamedManyTimesIsHeldOnce) {
     const QByteArray once = Stored(*group);
 
     // The writer stores what the list holds: a list naming the rectangle 1,000 times more, between and after.
-    auto& members = const_cast<CFOCompList&>(group->GetMembers());
+    auto& members = const_cast<CFOGroupShape::MemberList&>(group->GetMembers());
     for (int i = 0; i < 1000; ++i)
         members.InsertBefore(i % 2 ? members.GetTailPosition() : nullptr, rect);
     ASSERT_EQ(group->GetMemberCount(), 1002);
