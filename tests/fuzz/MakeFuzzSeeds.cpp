@@ -461,7 +461,7 @@ void WriteOptionsSeeds() {
 
 void WriteTextFileSeeds() {
     Save("corpus", "ini", "config", "[Main]\r\nLanguage=1031\r\n; comment\r\n[Other]\r\nKey = \"quoted\"\r\n");
-    Save("corpus", "ini", "utf16", QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0v\0", 20));
+    Save("corpus", "ini", "utf16", QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0v\0\0", 20));
     Save("corpus", "points", "three", "3\n10,20\nword\n-30,40\n50,60\n");
     Save("corpus", "points", "short", " +4\r\n1,1\r\n2,x\r\n");
     Save("corpus", "points", "far", "2\n99999999999,-99999999999\n-2147483648,2147483647\n");
