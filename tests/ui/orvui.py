@@ -476,6 +476,24 @@ def pick_font_size(viewer, audience, points):
 
 # --- the screen ------------------------------------------------------------------------------------------------------
 
+def box_editor_at(viewer, point):
+    """The editor of the text box opened at the point (screen coordinates) in the viewer's application on the bus, not
+    the Font bar's boxes; None while there is none."""
+    for acc in find_all(viewer, None, "text"):
+        ex, ey, ew, eh = extents(acc)
+        if ex - 20 <= point[0] < ex + ew + 20 and ey - 20 <= point[1] < ey + eh + 20:
+            return acc
+    return None
+
+
+def text_of(editor):
+    """The whole text of an editor on the bus, or None (no editor, or it went away under us)."""
+    try:
+        return editor.queryText().getText(0, -1) if editor else None
+    except Exception:
+        return None
+
+
 def grab(rect):
     """The screen's pixels in rect = (x, y, w, h), as a PIL RGB image."""
     x, y, w, h = rect

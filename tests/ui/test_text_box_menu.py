@@ -29,19 +29,10 @@ class TextBoxMenu(unittest.TestCase):
             point = (ax + 200, ay + 300)
 
             def editor():
-                """The editor of the box opened at the point (not the Font bar's boxes), or None."""
-                for acc in orvui.find_all(viewer, None, "text"):
-                    ex, ey, ew, eh = orvui.extents(acc)
-                    if ex - 20 <= point[0] < ex + ew + 20 and ey - 20 <= point[1] < ey + eh + 20:
-                        return acc
-                return None
+                return orvui.box_editor_at(viewer, point)
 
             def text():
-                acc = editor()
-                try:
-                    return acc.queryText().getText(0, -1) if acc else None
-                except Exception:
-                    return None
+                return orvui.text_of(editor())
 
             def menus():
                 """The viewer's pop-up windows shown on the audience monitor (tool tips aside), as rectangles. A menu
@@ -79,8 +70,10 @@ class TextBoxMenu(unittest.TestCase):
 
             orvui.key("Menu")
             menu = orvui.wait_until(menus, 10, "the box's menu on the audience monitor")[0]
-            # Shown: the menu's light face, not the blue presented picture, over most of its rectangle.
-            self.assertLess(orvui.colour_share(orvui.grab(menu), PROBE, 30), 0.2, "the menu's pixels on screen")
+            # Shown: the menu's light face, not the blue presented picture, over most of its rectangle (mapped, the
+            # menu window is painted a moment later).
+            orvui.wait_until(lambda: orvui.colour_share(orvui.grab(menu), PROBE, 30) < 0.2, 10,
+                             "the menu's pixels on screen")
             out = os.environ.get("ORV_OUT", ".")
             orvui.screenshot(os.path.join(out, "text-box-menu.png"), audience)
 

@@ -44,19 +44,10 @@ class TextBoxUndo(unittest.TestCase):
                 time.sleep(0.3)
 
             def editor():
-                """The editor of the box opened at the point (not the Font bar's boxes), or None."""
-                for acc in orvui.find_all(viewer, None, "text"):
-                    ex, ey, ew, eh = orvui.extents(acc)
-                    if ex - 20 <= point[0] < ex + ew + 20 and ey - 20 <= point[1] < ey + eh + 20:
-                        return acc
-                return None
+                return orvui.box_editor_at(viewer, point)
 
             def text():
-                acc = editor()
-                try:
-                    return acc.queryText().getText(0, -1) if acc else None
-                except Exception:
-                    return None
+                return orvui.text_of(editor())
 
             def settled_ink():
                 def still():

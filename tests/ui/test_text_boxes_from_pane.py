@@ -41,18 +41,9 @@ class TextBoxesFromPane(unittest.TestCase):
                 time.sleep(0.3)
 
             def editor_at(point):
-                """The editor of the box opened at the point (not the Font bar's boxes), or None."""
-                for acc in orvui.find_all(viewer, None, "text"):
-                    ex, ey, ew, eh = orvui.extents(acc)
-                    if ex - 20 <= point[0] < ex + ew + 20 and ey - 20 <= point[1] < ey + eh + 20:
-                        return acc
-                return None
+                return orvui.box_editor_at(viewer, point)
 
-            def text_of(editor):
-                try:
-                    return editor.queryText().getText(0, -1)
-                except Exception:
-                    return None
+            text_of = orvui.text_of
 
             def around(point):
                 # The box's text starts a little left of the click and is one line high at the default size.
