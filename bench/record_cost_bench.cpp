@@ -17,6 +17,7 @@
 //   zigzag-3    a solid zigzag 3 wide of 3,000 points crossing the view
 //   zigzag-1    the same 1 wide, 10,000 points
 // Goal: every step well under a second and under 100 MB; the invisible records' steps in milliseconds.
+#include "MemoryFigures.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/shapes/CFOBezierLineShape.h"
 #include "annotation/shapes/CFOCompList.h"
@@ -46,23 +47,15 @@
 
 namespace {
 
+using benchmemory::ResetPeak;
+using benchmemory::StatusKb;
+
 using platform::Point;
 using platform::Rect;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-// A kilobyte figure of /proc/self/status ("VmRSS", "VmHWM").
-long StatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(field);
-    while (std::getline(status, line))
-        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
-            return std::atol(line.c_str() + n + 1);
-    return 0;
-}
 
 struct Cost {
     double ms = 0;
@@ -72,10 +65,7 @@ struct Cost {
 // Times the work and measures how far the peak resident memory rose above what was resident before it (the peak is
 // reset first, where the kernel allows it).
 Cost Measure(const std::function<void()>& work) {
-    {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
-    }
+    ResetPeak();
     const long before = StatusKb("VmRSS");
     const Clock::time_point start = Clock::now();
     work();
@@ -189,8 +179,8 @@ void PeerDraw(QImage* image, const RecordCase& rc) {
     path.moveTo(rc.points[0].x, rc.points[0].y);
     if (rc.bezier) {
         for (size_t i = 1; i + 2 < rc.points.size(); i += 3)
-            path.cubicTo(rc.points[i].x, rc.points[i].y, rc.points[i + 1].x, rc.points[i + 1].y,
-                         rc.points[i + 2].x, rc.points[i + 2].y);
+            path.cubicTo(rc.points[i].x, rc.points[i].y, rc.points[i + 1].x, rc.points[i + 1].y, rc.points[i + 2].x,
+                         rc.points[i + 2].y);
     } else {
         for (size_t i = 1; i < rc.points.size(); ++i)
             path.lineTo(rc.points[i].x, rc.points[i].y);

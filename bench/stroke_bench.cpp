@@ -30,6 +30,7 @@
 //   - solid and dashed zigzags 3 wide of 30,000 and 100,000 points crossing the page.
 //
 //   stroke_bench [--runs N] [--only TEXT]   (--only: the rows whose name contains TEXT)
+#include "MemoryFigures.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/shapes/CFOCompList.h"
 #include "annotation/shapes/CFOEllipseShape.h"
@@ -63,6 +64,9 @@
 #include <vector>
 
 namespace {
+
+using benchmemory::ResetPeak;
+using benchmemory::StatusKb;
 
 using platform::Point;
 using platform::Rect;
@@ -236,29 +240,12 @@ void PenRow(const char* name, const std::vector<Point>& points, bool bezier, con
 
 // ---- one-pixel records at the zoom steps ---------------------------------------------------------------------------
 
-// A kilobyte figure of /proc/self/status ("VmRSS", "VmHWM").
-long StatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(field);
-    while (std::getline(status, line))
-        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
-            return std::atol(line.c_str() + n + 1);
-    return 0;
-}
-
 // The median time of the runs, and how far the peak resident memory rose above what was resident before the first
 // (the peak reset first, where the kernel allows it).
 struct Cost {
     double ms = 0;
     double peakMb = 0;
 };
-// Resets the peak resident memory (VmHWM) to what is resident now, where the kernel allows it.
-void ResetPeak() {
-    std::ofstream reset("/proc/self/clear_refs");
-    reset << "5";
-}
-
 Cost Measure(int runs, const std::function<void()>& work) {
     ResetPeak();
     const long before = StatusKb("VmRSS");
