@@ -728,19 +728,17 @@ private:
     private:
         CFODrawView& m_view;
     };
-    // While UpdateBackBuffer draws the buffer: the rectangle it draws, and a hold on the buffer (the repaints asked
-    // for meanwhile gather in the pending rectangle, drawn next).
-    bool m_drawingBuffer = false;
+    // While UpdateBackBuffer draws the buffer: the rectangle it draws (empty otherwise), and a hold on the buffer (the
+    // repaints asked for meanwhile gather in the pending rectangle, drawn next by UpdateBackBuffer itself).
     platform::Rect m_drawingRect;
     class BufferDrawing {
     public:
         BufferDrawing(CFODrawView& view, const platform::Rect& device) : m_view(view) {
             ++m_view.m_bufferHolds;
-            m_view.m_drawingBuffer = true;
             m_view.m_drawingRect = device;
         }
         ~BufferDrawing() {
-            m_view.m_drawingBuffer = false;
+            m_view.m_drawingRect = platform::Rect();
             --m_view.m_bufferHolds;
         }
         BufferDrawing(const BufferDrawing&) = delete;

@@ -243,7 +243,7 @@ bool CFODrawView::GetUpdateRectWithPending(Rect* pRect) const {
 }
 
 bool CFODrawView::GetRedrawRect(Rect* pRect) const {
-    if (m_drawingBuffer) {
+    if (!m_drawingRect.IsRectEmpty()) {
         *pRect = m_drawingRect;
         return true;
     }

@@ -56,12 +56,12 @@ void AppendOnce(CFOCompList& target, const CFOCompList& list) {
 
 // Calls visit with every shape the group holds, at any depth (one walk of its member lists).
 template <class Visit> void ForEachHeld(const CFOGroupShape& group, Visit visit) {
-    std::vector<const CFOCompList*> lists{&group.GetMembers()};
+    std::vector<const CFOGroupShape::MemberList*> lists{&group.GetMembers()};
     while (!lists.empty()) {
-        const CFOCompList* members = lists.back();
+        const CFOGroupShape::MemberList* members = lists.back();
         lists.pop_back();
         for (CFOCompList::POSITION pos = members->GetHeadPosition(); pos;) {
-            auto* member = static_cast<CFODrawShape*>(members->GetNext(pos));
+            CFODrawShape* member = members->GetNext(pos);
             visit(member);
             if (const auto* inner = dynamic_cast<const CFOGroupShape*>(member))
                 lists.push_back(&inner->GetMembers());
