@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace platform {
@@ -125,79 +126,56 @@ namespace {
 
 struct Cubic {
     QPointF p0, c1, c2, p3;
-    QPointF At(double t) const {
-        const double u = 1 - t;
-        return u * u * u * p0 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p3;
-    }
 };
 
-// Points of a curve's parameter: 0, 1 and up to eight roots.
-struct Breaks {
-    double t[10] = {0, 1};
-    int count = 2;
-};
-
-// The roots of a t^2 + b t + c strictly between 0 and 1 added to the breaks.
-void RootsWithin(double a, double b, double c, Breaks* breaks) {
-    const auto keep = [&](double t) {
-        if (t > 0 && t < 1)
-            breaks->t[breaks->count++] = t;
-    };
-    if (std::abs(a) < 1e-12 * (std::abs(b) + std::abs(c))) {
-        if (b != 0)
-            keep(-c / b);
-        return;
-    }
-    const double d = b * b - 4 * a * c;
-    if (d < 0 || a == 0)
-        return;
-    // The root of the larger magnitude first, the other from the product of the two, each without cancellation.
-    const double q = -(b + std::copysign(std::sqrt(d), b)) / 2;
-    keep(q / a);
-    if (q != 0)
-        keep(c / q);
-}
-
-// The steps a walk of the curve's pixels takes: the integral of max(|x'(t)|, |y'(t)|). Between the points where x'
-// or y' changes sign or the two are equal in size, one axis is the major one and its coordinate runs one way, so the
-// integral there is that coordinate's change: the sum over those pieces is exact, at most nine of them.
-double MajorAxisSteps(const Cubic& c) {
-    // The derivative over three: A t^2 + B t + C.
-    const QPointF d0 = c.c1 - c.p0, d1 = c.c2 - c.c1, d2 = c.p3 - c.c2;
-    const QPointF A = d0 - 2 * d1 + d2, B = 2 * (d1 - d0), C = d0;
-    Breaks breaks;
-    RootsWithin(A.x(), B.x(), C.x(), &breaks);
-    RootsWithin(A.y(), B.y(), C.y(), &breaks);
-    RootsWithin(A.x() - A.y(), B.x() - B.y(), C.x() - C.y(), &breaks);
-    RootsWithin(A.x() + A.y(), B.x() + B.y(), C.x() + C.y(), &breaks);
-    std::sort(breaks.t, breaks.t + breaks.count);
-    double steps = 0;
-    QPointF previous = c.p0;
-    for (int i = 1; i < breaks.count; ++i) {
-        const QPointF p = i + 1 == breaks.count ? c.p3 : c.At(breaks.t[i]);
-        steps += std::max(std::abs(p.x() - previous.x()), std::abs(p.y() - previous.y()));
-        previous = p;
-    }
-    return steps;
+// Whether every flat piece of a cubic with control point differences d1, d2, d3 moves at least two pixels farther
+// along one axis, one way, than across it, its flat pieces spanning at least reach / 3 of its parameter (see Curve).
+// The comparisons take a NaN as no.
+bool OneWay(const QPointF& d1, const QPointF& d2, const QPointF& d3, double reach) {
+    // Two pixels, and half of one for the rounding errors of the halving.
+    constexpr double kMargin = 2.5;
+    for (int axis = 0; axis < 2; ++axis)
+        for (double sign : {1., -1.}) {
+            double least = std::numeric_limits<double>::infinity();
+            for (const QPointF& d : {d1, d2, d3}) {
+                const double along = sign * (axis == 0 ? d.x() : d.y()), across = std::abs(axis == 0 ? d.y() : d.x());
+                if (!(along - across >= least))
+                    least = along - across;
+            }
+            if (least * reach >= kMargin)
+                return true;
+        }
+    return false;
 }
 
 } // namespace
 
 // The painter's flattening of a cubic, walked as it goes: a piece is halved until its control points lie within half a
 // pixel (times its length) of its chord, or it has been halved nine times, and each flat piece ends in a point; the
-// halving is the painter's to the last bit, so the points are the ones it gives. A piece that would be halved but
-// whose control points' box lies outside the bounds (by more than a pixel: its points lie inside that box, their
-// pixels within half a pixel of them) is not, unless it is small: its lines would show nothing, and it only advances
-// the pattern. A small piece takes a few dozen halvings at most, and its lines off the bounds are cut by arithmetic:
-// it is flattened on, so that the dashes after it stay where the painter's flattening puts them.
+// halving is the painter's to the last bit, so the points are the ones it gives.
+//
+// A piece whose control points' box lies outside the bounds by more than a pixel shows nothing (its points lie in that
+// box, their pixels within half a pixel of them). A small one is flattened on (a few dozen halvings at most, its lines
+// cut by arithmetic). Of one more than 4,096 pixels across only the steps its flattened lines take matter, each line's
+// the larger of its moves across and down in whole pixels. Where every one of those lines moves farther along one axis
+// than across it, and the same way, their steps add up to the move along that axis from the piece's first pixel to its
+// last: one line's steps. The rounding of the ends changes each move by at most a pixel, so a flat piece whose points
+// move two pixels farther along than across does that. The piece's derivative is a mix of three times its control
+// points' differences, and each flat piece spans at least 2^-levels of its parameter, so each moves along, beyond its
+// move across, at least 3 * 2^-levels times the least such margin of the differences (see OneWay). Such a piece is
+// taken as one line, any other halved on as the painter halves it: a long piece far away costs a few halvings about
+// the points where it turns or crosses a diagonal, and the pattern after it is where a walk of its flattening leaves
+// it, wherever the bounds lie.
 constexpr double kHalvedUpTo = 4096;
 
 void CosmeticPixels::Curve(const QPointF& p0, const QPointF& c1, const QPointF& c2, const QPointF& p3) {
     constexpr int kLevels = 9;
     Cubic stack[kLevels + 1];
     int levels[kLevels + 1];
+    bool away[kLevels + 1];
     stack[0] = Cubic{p0, c1, c2, p3};
     levels[0] = kLevels;
+    away[0] = false;
     int top = 0;
     QPoint previous = Pixel(p0);
     while (top >= 0) {
@@ -212,27 +190,27 @@ void CosmeticPixels::Curve(const QPointF& p0, const QPointF& c1, const QPointF& 
                   std::abs(b.p0.y() - b.c2.y());
             length = 1.;
         }
-        if (off < 0.5 * length || levels[top] == 0) {
-            const QPoint p = Pixel(b.p3);
+        bool line = off < 0.5 * length || levels[top] == 0;
+        if (!line && !away[top]) {
+            const double left = std::min({b.p0.x(), b.c1.x(), b.c2.x(), b.p3.x()});
+            const double right = std::max({b.p0.x(), b.c1.x(), b.c2.x(), b.p3.x()});
+            const double upper = std::min({b.p0.y(), b.c1.y(), b.c2.y(), b.p3.y()});
+            const double lower = std::max({b.p0.y(), b.c1.y(), b.c2.y(), b.p3.y()});
+            away[top] = std::max(right - left, lower - upper) > kHalvedUpTo &&
+                        (right < m_bounds.left() - 1 || left > m_bounds.right() + 1 || lower < m_bounds.top() - 1 ||
+                         upper > m_bounds.bottom() + 1);
+        }
+        if (away[top]) {
+            ++m_measured;
+            line = line || OneWay(b.c1 - b.p0, b.c2 - b.c1, b.p3 - b.c2, 3. / double(1 << levels[top]));
+        } else if (line) {
             ++m_flattened;
+        }
+        if (line) {
+            const QPoint p = Pixel(b.p3);
             if (p != previous)
                 Line(previous, p);
             previous = p;
-            --top;
-            continue;
-        }
-        const double left = std::min({b.p0.x(), b.c1.x(), b.c2.x(), b.p3.x()});
-        const double right = std::max({b.p0.x(), b.c1.x(), b.c2.x(), b.p3.x()});
-        const double upper = std::min({b.p0.y(), b.c1.y(), b.c2.y(), b.p3.y()});
-        const double lower = std::max({b.p0.y(), b.c1.y(), b.c2.y(), b.p3.y()});
-        if (std::max(right - left, lower - upper) > kHalvedUpTo &&
-            (right < m_bounds.left() - 1 || left > m_bounds.right() + 1 || lower < m_bounds.top() - 1 ||
-             upper > m_bounds.bottom() + 1)) {
-            const double steps = MajorAxisSteps(b);
-            // The comparison also takes a NaN as nothing.
-            if (steps > 0)
-                m_step += std::llround(std::min(steps, 1e15));
-            previous = Pixel(b.p3);
             --top;
             continue;
         }
@@ -249,6 +227,7 @@ void CosmeticPixels::Curve(const QPointF& p0, const QPointF& c1, const QPointF& 
             at(first.p3) = at(b.p0) = (at(first.c2) + at(b.c1)) * .5;
         }
         levels[top + 1] = --levels[top];
+        away[top + 1] = away[top];
         ++top;
     }
 }

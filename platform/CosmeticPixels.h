@@ -26,11 +26,10 @@ namespace platform {
 //
 // Curves are walked along the painter's flattening of each cubic, its points rounded to pixels, as lines between them.
 // The flattening halves the cubic again and again; a piece more than 4,096 pixels across whose control points' box
-// lies wholly outside the bounds (by more than a pixel) shows nothing and is not halved further: it only advances the
-// pattern, by the steps a walk of the curve itself takes there (its length along the major axis at each point, worked
-// out exactly). The flattened lines take a few steps fewer or more (the painter stops halving a long curve while it is
-// still coarse), so the dashes after such a piece fall about there. The pixels of the pieces that reach the bounds are
-// those of the painter's flattening, and a curve costs what of it comes near the bounds.
+// lies wholly outside the bounds (by more than a pixel) shows nothing, and is halved only as far as it takes to know
+// how far a walk of its flattened lines moves the pattern: the dashes after it are those of the whole walk, whatever
+// the bounds, and a long curve far away costs a few dozen halvings, not its flattening. The pixels of the pieces that
+// reach the bounds are those of the painter's flattening, and a curve costs what of it comes near the bounds.
 class CosmeticPixels {
 public:
     static constexpr int BatchSize = 4096;
@@ -53,15 +52,16 @@ public:
     // Hands on the runs still held. Call before the walker goes.
     void Flush();
 
-    // Steps of the dash pattern taken so far: every pixel of every line, seen or not (the estimate for a curve that
-    // shows nothing).
+    // Steps of the dash pattern taken so far: every pixel of every line, seen or not.
     int64_t Steps() const { return m_step; }
     // Pixels walked one by one: those inside the bounds (of either kind).
     int64_t Walked() const { return m_walked; }
     // Runs produced (of either kind).
     int64_t Runs() const { return m_runs; }
-    // Points of the cubics' flattening walked to (one a flat piece); the pieces left outside the bounds have none.
+    // Points of the cubics' flattening walked to (one a flat piece); the pieces outside the bounds have none.
     int64_t Flattened() const { return m_flattened; }
+    // Pieces of the long cubics outside the bounds looked at (halved or taken as a line).
+    int64_t Measured() const { return m_measured; }
 
 private:
     struct Batch {
@@ -80,6 +80,7 @@ private:
     int64_t m_walked = 0;
     int64_t m_runs = 0;
     int64_t m_flattened = 0;
+    int64_t m_measured = 0;
 };
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "annotation/model/CFORemoveCompsAction.h"
 #include "annotation/model/CFOShapeValueAction.h"
 #include "annotation/model/FOModelPropertyIds.h"
+#include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
@@ -17,12 +18,15 @@
 #include "annotation/shapes/FOGeometry.h"
 #include "annotation/shapes/FOGlobalData.h"
 #include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FOPropertyTable.h"
 #include "annotation/shapes/FO_VALUE.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 using platform::Point;
 using platform::Rect;
@@ -391,6 +395,27 @@ TEST(Repaint, ARepaintAskedForWhileTheBufferIsDrawnIsDrawnAfterIt) {
     EXPECT_TRUE(Changed(partial, FullRender(*f.view)).isEmpty());
     f.view->PaintNow();
     EXPECT_EQ(f.view->GetFrontImage()->copy(), ClientPart(*f.view));
+}
+
+TEST(Repaint, APartOfADashedCurveLaysTheDashesOfTheWholePaint) {
+    // A one-pixel dashed ellipse shape whose curves swing tens of thousands of units off the view and back: a repaint
+    // of a small rectangle lays there the dashes the paint of the whole view lays, at 100 % and zoomed out.
+    const std::vector<Point> points = {{10, 25}, {-22000, 20}, {22000, 30}, {50, 25}, {50, 35}, {55, 45}, {60, 60}};
+    for (int style : {1, 2, 3, 4})
+        for (double zoom : {1.0, 0.75}) {
+            SCOPED_TRACE("style " + std::to_string(style) + ", zoom " + std::to_string(zoom));
+            ViewFixture f(128, 96);
+            TestView& v = *f.view;
+            v.ZoomTo(zoom * 100, false);
+            auto* ellipse = Add<CFOEllipseShape>(*f.model, Rect(0, 0, 100, 100));
+            ellipse->SetPointsPtr(points.data(), int(points.size()));
+            ellipse->SetPropValue(FOProp::LineWidth, FOIntValue(1));
+            ellipse->SetPropValue(FOProp::LineStyle, FOIntValue(style));
+            ellipse->UpdateArea();
+            const QImage whole = FullRender(v);
+            v.RepaintRect(Rect(40, 40, 64, 64));
+            EXPECT_TRUE(Changed(ClientPart(v), whole).isEmpty());
+        }
 }
 
 TEST(Observer, RepaintTable) {

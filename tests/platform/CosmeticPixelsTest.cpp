@@ -522,8 +522,8 @@ std::vector<QPoint> FlattenedPixels(const QPointF& p0, const QPointF& c1, const 
 
 TEST(CosmeticPixelsTest, CurvesThatShowNothingAreNotFlattenedAndKeepTheirDashPhase) {
     // Forty cubics looping a million pixels out above the surface, then one across it: only the one across is
-    // flattened, the pattern has advanced by about the steps of the others' flattened lines, and from there the
-    // pixels are those of a walk of its flattening.
+    // flattened, the pattern has advanced by the steps of the others' flattened lines, and from there the pixels are
+    // those of a walk of its flattening.
     const QRect bounds(-2, -2, 204, 104);
     std::vector<std::array<QPointF, 4>> far;
     for (int i = 0; i < 40; ++i) {
@@ -556,7 +556,9 @@ TEST(CosmeticPixelsTest, CurvesThatShowNothingAreNotFlattenedAndKeepTheirDashPha
         EXPECT_TRUE(on.empty() && off.empty());
         EXPECT_EQ(pixels.Walked(), 0);
         EXPECT_EQ(pixels.Flattened(), 0);
-        EXPECT_NEAR(double(pixels.Steps()), double(steps), 1e-4 * double(steps));
+        EXPECT_EQ(pixels.Steps(), steps);
+        // A few dozen pieces of each looked at, where its flattening takes 512.
+        EXPECT_LT(pixels.Measured(), 40 * 100);
 
         const std::vector<QPoint> flat = FlattenedPixels(across[0], across[1], across[2], across[3]);
         Reference shown(p.pixels, bounds);
@@ -662,4 +664,152 @@ TEST(CosmeticPixelsTest, RandomCurvesNearTheSurfaceDrawThePixelsOfThePaintersFla
     EXPECT_EQ(on, reference.on);
     EXPECT_EQ(off, reference.off);
     EXPECT_GT(on.size(), 1000u);
+}
+
+TEST(CosmeticPixelsTest, LongCurvesAwayFromTheSurfaceMoveThePatternAsAWalkOfTheirFlatteningDoes) {
+    // Cubics of every kind reaching far from a small surface: loops, near-straight lines at every slope (along the
+    // axes and the diagonals too), cusps, ends at the int range. After each the pattern stands where a walk of the
+    // painter's flattening of all of them leaves it.
+    uint32_t seed = 2024;
+    const auto next = [&](double range) {
+        seed = seed * 1103515245u + 12345u;
+        return (double((seed >> 8) % 2000001u) / 1000000.0 - 1) * range;
+    };
+    const auto round = [](double v) { return double(std::llround(v)); };
+    CosmeticPixels pixels({9, 3, 3, 3, 3, 3}, QRect(-2, -2, 44, 34), {}, {});
+    int64_t steps = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const double range = i % 5 == 0 ? 2e9 : i % 5 == 1 ? 3e4 : 1e6;
+        QPointF c[4];
+        switch (i % 4) {
+        case 0: // anywhere
+            for (QPointF& p : c)
+                p = QPointF(round(next(range)), round(next(range)));
+            break;
+        case 1: { // nearly a line, at one of the slopes where the axis a walk steps along changes, or any
+            const double angle = i % 3 == 0 ? next(M_PI) : M_PI / 4 * (i % 8) + next(1e-4);
+            const QPointF a(round(next(range)), round(next(range)));
+            const QPointF along(std::cos(angle) * range, std::sin(angle) * range);
+            for (int k = 0; k < 4; ++k)
+                c[k] = a + along * (k / 3.0) + QPointF(round(next(40)), round(next(40)));
+            break;
+        }
+        case 2: // a cusp: both control points at one place
+            c[0] = QPointF(round(next(range)), round(next(range)));
+            c[1] = c[2] = QPointF(round(next(range)), round(next(range)));
+            c[3] = QPointF(round(next(range)), round(next(range)));
+            break;
+        default: // a turn back on itself
+            c[0] = QPointF(round(next(range)), round(next(range)));
+            c[1] = c[0] + QPointF(round(next(range)), round(next(range)));
+            c[2] = c[1];
+            c[3] = c[0] + QPointF(round(next(30)), round(next(30)));
+            break;
+        }
+        // Device points are ints.
+        for (QPointF& p : c)
+            p = QPointF(std::clamp(p.x(), -2147483600., 2147483600.), std::clamp(p.y(), -2147483600., 2147483600.));
+        pixels.Curve(c[0], c[1], c[2], c[3]);
+        const std::vector<QPoint> flat = FlattenedPixels(c[0], c[1], c[2], c[3]);
+        for (size_t k = 1; k < flat.size(); ++k)
+            steps += std::max(std::abs(int64_t(flat[k].x()) - flat[k - 1].x()),
+                              std::abs(int64_t(flat[k].y()) - flat[k - 1].y()));
+        ASSERT_EQ(pixels.Steps(), steps) << i;
+    }
+    EXPECT_GT(pixels.Measured(), 0);
+}
+
+TEST(CosmeticPixelsTest, DashedFiguresUnderAClipLayTheWholePaintsPixelsThere) {
+    // A repaint of part of the surface lays there what the paint of all of it lays: pieces of the figures far from the
+    // clip, or from the surface, keep the dashes after them where a walk of every piece puts them. The figures swing
+    // tens of thousands of pixels out and back, and loop a million out; each is painted whole, then under each clip,
+    // by the ways one-pixel pens reach the pixels: copied into the rows of an image of either 32-bit format, through
+    // the painter (a mix that reads the destination, two clip rectangles, a 16-bit image), and scaled by the
+    // context's mapping.
+    struct Figure {
+        const char* name;
+        std::vector<Point> points;
+        bool curves;
+    };
+    const std::vector<Figure> figures = {
+        {"swing", {{10, 25}, {-22000, 20}, {22000, 30}, {50, 25}, {50, 35}, {55, 45}, {60, 60}}, true},
+        {"loops",
+         {{5, 5},
+          {1000000, -700000},
+          {-1000000, -900000},
+          {30, 8},
+          {-60000, 50000},
+          {90000, 80000},
+          {60, 30},
+          {2, 2000000},
+          {70, -3000000},
+          {4, 60}},
+         true},
+        {"lines", {{10, 25}, {-22000, 20}, {22000, 30}, {50, 25}, {50, 35}, {55, 45}, {60, 60}}, false},
+    };
+    struct Route {
+        const char* name;
+        QImage::Format format;
+        int rop2;
+        bool twoRects;
+        int scale; // logical units a device pixel
+    };
+    const Route routes[] = {{"rows", QImage::Format_RGB32, R2_COPYPEN, false, 1},
+                            {"premultiplied rows", QImage::Format_ARGB32_Premultiplied, R2_COPYPEN, false, 1},
+                            {"painter", QImage::Format_RGB32, R2_NOTXORPEN, false, 1},
+                            {"two rectangles", QImage::Format_RGB32, R2_COPYPEN, true, 1},
+                            {"16 bits", QImage::Format_RGB16, R2_COPYPEN, false, 1},
+                            {"mapped", QImage::Format_RGB32, R2_COPYPEN, false, 2}};
+    const QRect clips[] = {QRect(40, 40, 24, 24), QRect(0, 20, 30, 12), QRect(20, 0, 44, 30), QRect(0, 30, 64, 4),
+                           QRect(58, 0, 6, 64)};
+    const int styles[] = {PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
+    const auto paint = [](const Figure& f, const Route& r, int style, const QRect* clip) {
+        QImage image(64, 64, r.format);
+        image.fill(Qt::white);
+        DeviceContext dc(&image);
+        if (r.scale > 1) {
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(r.scale, r.scale);
+            dc.SetViewportExt(1, 1);
+        }
+        if (clip) {
+            QRegion region(*clip);
+            if (r.twoRects)
+                region -= QRegion(clip->left() + 1, clip->top() + 1, 1, 1);
+            const Region device(region);
+            dc.SelectClipRgn(&device);
+        }
+        dc.SelectPen(Pen::Create(style, 1, kInk));
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(kBack);
+        dc.SetROP2(r.rop2);
+        std::vector<Point> points = f.points;
+        for (Point& p : points)
+            p = Point(p.x * r.scale, p.y * r.scale);
+        if (f.curves)
+            dc.PolyBezier(points.data(), int(points.size()));
+        else
+            dc.Polyline(points.data(), int(points.size()));
+        return image;
+    };
+    for (const Figure& f : figures)
+        for (const Route& r : routes)
+            for (int style : styles) {
+                const QImage whole = paint(f, r, style, nullptr);
+                for (const QRect& clip : clips) {
+                    SCOPED_TRACE(std::string(f.name) + ", " + r.name + ", style " + std::to_string(style) + ", clip " +
+                                 std::to_string(clip.x()) + "," + std::to_string(clip.y()));
+                    const QImage part = paint(f, r, style, &clip);
+                    int differ = 0, shown = 0;
+                    for (int y = clip.top(); y <= clip.bottom(); ++y)
+                        for (int x = clip.left(); x <= clip.right(); ++x) {
+                            if (r.twoRects && x == clip.left() + 1 && y == clip.top() + 1)
+                                continue;
+                            differ += part.pixel(x, y) != whole.pixel(x, y);
+                            shown += whole.pixel(x, y) != QColor(Qt::white).rgb();
+                        }
+                    EXPECT_EQ(differ, 0);
+                    EXPECT_GT(shown, 0);
+                }
+            }
 }
