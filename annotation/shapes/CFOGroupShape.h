@@ -55,6 +55,11 @@ public:
     // their frames to their members again, innermost first, and then this group does (as after AddMember); false,
     // nothing changed, when the group does not hold it.
     bool FitFrameAround(const CFODrawShape* pShape);
+    // The four points become the corners of the union of the members' bounds; the ports follow. A frame already
+    // there stays as it is, and a rectangular frame keeps its stored points and takes a transform that maps them
+    // there, so that an edit undone leaves the group's record as it was. Member groups count as they stand: whoever
+    // changed shapes deeper down fits their groups first (FitFrameAround does).
+    void FitFrame();
 
     // Replaces the members by those of a member-list record (the member list's record alone, as the group's record
     // ends with it); false, the members kept, when the record cannot be read.
@@ -85,10 +90,6 @@ protected:
     void UpdatePositionRect() override;
 
 private:
-    // The four points become the corners of the union of the members' bounds; the ports follow. A frame already
-    // there stays as it is, and a rectangular frame keeps its stored points and takes a transform that maps them
-    // there, so that an edit undone leaves the group's record as it was.
-    void FitFrame();
     bool FrameIs(const PointArray& corners) const;
     // The transform taking the stored rectangle's corners exactly to the corners (in their order); false, nothing
     // changed, when there is none.
