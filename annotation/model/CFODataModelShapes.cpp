@@ -214,8 +214,9 @@ void CFODataModel::FitNotedGroups() {
                      [&depths](const CFOGroupShape* a, const CFOGroupShape* b) { return depths[a] > depths[b]; });
     for (CFOGroupShape* pGroup : fits.groups)
         pGroup->FitFrame();
-    // Shape by shape, each fit joined where the outermost group was and where it went, with the margin it had then;
-    // between its first and last frames lie only frames inside both together.
+    // Shape by shape, each fit joined where the outermost group was and where it went, under the margin it had when
+    // its first member changed (its own change comes after its members' in a step, before them in the undo); every
+    // frame it took on the way lies inside its first and last together.
     for (const PendingGroupFits::Outermost& group : fits.outermost) {
         platform::Rect after = group.pGroup->GetPointsBoundRect();
         after.InflateRect(group.nMargin, group.nMargin);

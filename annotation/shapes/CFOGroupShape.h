@@ -1,7 +1,7 @@
 // The group: a shape that holds a list of member shapes and stands for them in the model. It draws its members, is
 // hit where one of them is hit, and moves them with itself; its frame (its four points) is the members' bounds. It
-// fits the frame again when members come or go and, through the model's edit steps (FitFrameAround), when one of them
-// changes its geometry.
+// fits the frame again when members come or go and, through the model's edit steps (FitFrameAround, or FitFrame once
+// for a property step over many members), when one of them changes its geometry.
 // The model's GroupShapes moves shapes into a group and UngroupShape hands them back. As a ports shape it may carry
 // connection ports (the composite of the model's composite makers does), placed relative to the frame.
 //
