@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -165,6 +166,21 @@ public:
     // The same for a change that no action records (a text box growing while its text is typed): the old and new
     // frames are returned for the caller to repaint (empty when no group holds the shape).
     platform::Rect RefitGroupsAround(const CFODrawShape* pShape);
+    // Gathers the group fits of one step over many shapes (a property change over a group's members, its undo and
+    // its redo). While one is open (they nest), FitGroupsAround only notes the groups holding each shape, found in
+    // one walk of the page's groups for the whole step; when the last one closes, each noted group fits its frame once,
+    // inner groups before the groups holding them. The frames end as FitGroupsAround leaves them shape by shape, and
+    // the outermost groups' old and new frames join the repaint area the same way. A null model gathers nothing.
+    class GroupFitBatch {
+    public:
+        explicit GroupFitBatch(CFODataModel* pModel);
+        ~GroupFitBatch();
+        GroupFitBatch(const GroupFitBatch&) = delete;
+        GroupFitBatch& operator=(const GroupFitBatch&) = delete;
+
+    private:
+        CFODataModel* m_pModel;
+    };
     // Adds the members of the page's groups, at any depth, to the set (one walk of the groups).
     void CollectGroupMembers(std::unordered_set<const CFODrawShape*>& members) const;
     int GetShapeCount() const { return m_shapes.GetCount(); }
@@ -617,6 +633,28 @@ protected:
     ShapeList m_shapes; // indexed: "is this shape in the model" needs no walk
     // The old and new frames of the groups FitGroupsAround fitted again since the last reported action.
     platform::Rect m_rcGroupsFitted;
+    // Notes the groups holding the shape for the open GroupFitBatch; fits them when the last batch closes.
+    void NoteGroupsAround(const CFODrawShape* pShape);
+    void FitNotedGroups();
+    // The holder of every member of the page's groups, at any depth, as RefitGroupsAround finds it: the first on a
+    // walk of the page, each group's members in order, a member group's members before the next member.
+    void MapGroupHolders();
+    struct PendingGroupFits {
+        int nOpen = 0;
+        bool bHoldersMapped = false;
+        // Member to holder; a group of the page that no group before it holds maps to null.
+        std::unordered_map<const CFODrawShape*, CFOGroupShape*> holders;
+        std::unordered_set<const CFOGroupShape*> noted;
+        std::vector<CFOGroupShape*> groups; // noted, in the order noted
+        // The outermost noted groups: where each was when first noted, and its extra margin then.
+        struct Outermost {
+            CFOGroupShape* pGroup;
+            platform::Rect rcBefore;
+            int nMargin;
+        };
+        std::vector<Outermost> outermost;
+    };
+    PendingGroupFits m_groupFits;
     // The largest tab number of the listed shapes, as last walked or kept by AppendNumbered. It holds while neither
     // the list (its change count) nor any tab number (the style records' epoch) changed since.
     struct KnownMaxTabOrder {

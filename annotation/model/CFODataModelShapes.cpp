@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 FO_VALUE ShapeValue(const CFODrawShape* pShape, int nPropId) {
@@ -123,7 +126,102 @@ bool CFODataModel::HoldsShape(const CFODrawShape* pShape) const {
 }
 
 void CFODataModel::FitGroupsAround(const CFODrawShape* pShape) {
+    if (m_groupFits.nOpen > 0) {
+        NoteGroupsAround(pShape);
+        return;
+    }
     m_rcGroupsFitted = FOUnionRect(m_rcGroupsFitted, RefitGroupsAround(pShape));
+}
+
+CFODataModel::GroupFitBatch::GroupFitBatch(CFODataModel* pModel) : m_pModel(pModel) {
+    if (m_pModel)
+        ++m_pModel->m_groupFits.nOpen;
+}
+
+CFODataModel::GroupFitBatch::~GroupFitBatch() {
+    if (m_pModel && --m_pModel->m_groupFits.nOpen == 0)
+        m_pModel->FitNotedGroups();
+}
+
+void CFODataModel::MapGroupHolders() {
+    auto& holders = m_groupFits.holders;
+    // Depth first without recursion (a record may nest groups deeply). A shape met again is passed over with what it
+    // holds: its first holder is the one RefitGroupsAround would fit.
+    std::vector<std::pair<CFOGroupShape*, CFOCompList::POSITION>> open;
+    for (CFOCompList::POSITION pos = m_shapes.GetHeadPosition(); pos;) {
+        auto* pGroup = dynamic_cast<CFOGroupShape*>(m_shapes.GetNext(pos));
+        if (!pGroup || !holders.emplace(pGroup, nullptr).second)
+            continue;
+        open.emplace_back(pGroup, pGroup->GetMembers().GetHeadPosition());
+        while (!open.empty()) {
+            CFOGroupShape* pHolder = open.back().first;
+            CFOCompList::POSITION& next = open.back().second;
+            if (!next) {
+                open.pop_back();
+                continue;
+            }
+            auto* pMember = static_cast<CFODrawShape*>(pHolder->GetMembers().GetNext(next));
+            if (!holders.emplace(pMember, pHolder).second)
+                continue;
+            if (auto* pInner = dynamic_cast<CFOGroupShape*>(pMember))
+                open.emplace_back(pInner, pInner->GetMembers().GetHeadPosition());
+        }
+    }
+    m_groupFits.bHoldersMapped = true;
+}
+
+void CFODataModel::NoteGroupsAround(const CFODrawShape* pShape) {
+    if (!pShape || m_shapes.Find(pShape))
+        return;
+    PendingGroupFits& fits = m_groupFits;
+    if (!fits.bHoldersMapped)
+        MapGroupHolders();
+    const auto holderOf = [&fits](const CFODrawShape* pMember) -> CFOGroupShape* {
+        const auto it = fits.holders.find(pMember);
+        return it == fits.holders.end() ? nullptr : it->second;
+    };
+    // Up to the page, or to a group noted before (the groups above it are noted with it).
+    for (CFOGroupShape* pGroup = holderOf(pShape); pGroup && fits.noted.insert(pGroup).second;) {
+        fits.groups.push_back(pGroup);
+        CFOGroupShape* pHolder = holderOf(pGroup);
+        if (!pHolder)
+            fits.outermost.push_back({pGroup, FOGetShapeInvalidRect(*pGroup), pGroup->GetExtraMargin()});
+        pGroup = pHolder;
+    }
+}
+
+void CFODataModel::FitNotedGroups() {
+    PendingGroupFits fits = std::exchange(m_groupFits, PendingGroupFits());
+    // Each group's depth below the page, known ones reused, so that the inner groups fit before their holders.
+    std::unordered_map<const CFOGroupShape*, int> depths;
+    std::vector<CFOGroupShape*> path;
+    for (CFOGroupShape* pGroup : fits.groups) {
+        int nDepth = 0;
+        for (CFOGroupShape* pUp = pGroup; pUp;) {
+            if (const auto it = depths.find(pUp); it != depths.end()) {
+                nDepth = it->second;
+                break;
+            }
+            path.push_back(pUp);
+            const auto it = fits.holders.find(pUp);
+            pUp = it == fits.holders.end() ? nullptr : it->second;
+        }
+        for (auto it = path.rbegin(); it != path.rend(); ++it)
+            depths[*it] = ++nDepth;
+        path.clear();
+    }
+    std::stable_sort(fits.groups.begin(), fits.groups.end(),
+                     [&depths](const CFOGroupShape* a, const CFOGroupShape* b) { return depths[a] > depths[b]; });
+    for (CFOGroupShape* pGroup : fits.groups)
+        pGroup->FitFrame();
+    // Shape by shape, each fit joined where the outermost group was and where it went, under the margin it had when
+    // its first member changed (its own change comes after its members' in a step, before them in the undo); every
+    // frame it took on the way lies inside its first and last together.
+    for (const PendingGroupFits::Outermost& group : fits.outermost) {
+        platform::Rect after = group.pGroup->GetPointsBoundRect();
+        after.InflateRect(group.nMargin, group.nMargin);
+        m_rcGroupsFitted = FOUnionRect(m_rcGroupsFitted, FOUnionRect(group.rcBefore, after));
+    }
 }
 
 platform::Rect CFODataModel::RefitGroupsAround(const CFODrawShape* pShape) {

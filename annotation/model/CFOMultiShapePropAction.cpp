@@ -1,5 +1,6 @@
 #include "annotation/model/CFOMultiShapePropAction.h"
 
+#include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOShapeValueAction.h"
 
 #include "annotation/model/FOActionTexts.h"
@@ -27,6 +28,8 @@ bool CFOMultiShapePropAction::Execute() {
     if (m_shapes.IsEmpty())
         return true; // every shape already had the value: still one step, which changes nothing
     SetInvalidRect(GetShapeListRect(m_shapes));
+    // A group's members all change here: each group holding them fits its frame once, when every child has run.
+    const CFODataModel::GroupFitBatch fits(m_pModel);
     return CFOShapeListMacro::Execute();
 }
 

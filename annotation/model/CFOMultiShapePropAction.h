@@ -25,8 +25,9 @@ public:
     explicit CFOMultiShapePropAction(CFODataModel* pModel);
 
     int GetType() const override { return FOActionType::MultiShapeProp; }
-    // The invalid rectangle covers the listed shapes; then the children run. True, also without children; false only
-    // when a child failed (no model; the changes already made are put back).
+    // The invalid rectangle covers the listed shapes; then the children run, and the groups holding their shapes fit
+    // their frames once when all have run. True, also without children; false only when a child failed (no model;
+    // the changes already made are put back).
     bool Execute() override;
     void Sprint(QString& text) const override;
 

@@ -1,7 +1,7 @@
 // The group: a shape that holds a list of member shapes and stands for them in the model. It draws its members, is
 // hit where one of them is hit, and moves them with itself; its frame (its four points) is the members' bounds. It
-// fits the frame again when members come or go and, through the model's edit steps (FitFrameAround), when one of them
-// changes its geometry.
+// fits the frame again when members come or go and, through the model's edit steps (FitFrameAround, or FitFrame once
+// for a property step over many members), when one of them changes its geometry.
 // The model's GroupShapes moves shapes into a group and UngroupShape hands them back. As a ports shape it may carry
 // connection ports (the composite of the model's composite makers does), placed relative to the frame.
 //
@@ -55,6 +55,11 @@ public:
     // their frames to their members again, innermost first, and then this group does (as after AddMember); false,
     // nothing changed, when the group does not hold it.
     bool FitFrameAround(const CFODrawShape* pShape);
+    // The four points become the corners of the union of the members' bounds; the ports follow. A frame already
+    // there stays as it is, and a rectangular frame keeps its stored points and takes a transform that maps them
+    // there, so that an edit undone leaves the group's record as it was. Member groups count as they stand: whoever
+    // changed shapes deeper down fits their groups first (FitFrameAround does).
+    void FitFrame();
 
     // Replaces the members by those of a member-list record (the member list's record alone, as the group's record
     // ends with it); false, the members kept, when the record cannot be read.
@@ -85,10 +90,6 @@ protected:
     void UpdatePositionRect() override;
 
 private:
-    // The four points become the corners of the union of the members' bounds; the ports follow. A frame already
-    // there stays as it is, and a rectangular frame keeps its stored points and takes a transform that maps them
-    // there, so that an edit undone leaves the group's record as it was.
-    void FitFrame();
     bool FrameIs(const PointArray& corners) const;
     // The transform taking the stored rectangle's corners exactly to the corners (in their order); false, nothing
     // changed, when there is none.
