@@ -578,10 +578,7 @@ protected:
     class BufferHold {
     public:
         explicit BufferHold(CFODrawView& view) : m_view(view) { ++m_view.m_bufferHolds; }
-        ~BufferHold() {
-            if (--m_view.m_bufferHolds == 0 && !m_view.m_pendingRect.IsRectNull())
-                m_view.UpdateBackBuffer();
-        }
+        ~BufferHold() { m_view.EndBufferHold(); }
         BufferHold(const BufferHold&) = delete;
         BufferHold& operator=(const BufferHold&) = delete;
 
@@ -732,6 +729,8 @@ private:
     // While above 0, invalidations gather into the pending rectangle and the buffer is redrawn once when the last hold
     // ends (BufferHold).
     int m_bufferHolds = 0;
+    // The end of a BufferHold: the outermost one draws what gathered.
+    void EndBufferHold();
     // While UpdateBackBuffer draws the buffer: the rectangle it draws (empty otherwise), and a hold on the buffer (the
     // repaints asked for meanwhile gather in the pending rectangle, drawn next by UpdateBackBuffer itself).
     platform::Rect m_drawingRect;
