@@ -13,6 +13,7 @@
 // plain one does (within 1.5 times), the ratios printed at the end.
 //
 //   paste_bench [--shapes N[,N...]] [--pastes K]
+#include "BenchArguments.h"
 #include "annotation/canvas/CFODrawView.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/shapes/CFOCompList.h"
@@ -84,18 +85,6 @@ public:
     platform::Point GetPointerPosition() const override { return platform::Point(100, 100); }
 };
 
-std::vector<int> ParseList(const char* text) {
-    std::vector<int> out;
-    for (const char* p = text; *p;) {
-        out.push_back(std::atoi(p));
-        p = std::strchr(p, ',');
-        if (!p)
-            break;
-        ++p;
-    }
-    return out;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -105,7 +94,7 @@ int main(int argc, char** argv) {
     int nPastes = 2;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--shapes") == 0)
-            counts = ParseList(argv[i + 1]);
+            counts = ParseIntList(argv[i + 1]);
         else if (std::strcmp(argv[i], "--pastes") == 0)
             nPastes = std::max(1, std::atoi(argv[i + 1]));
     }

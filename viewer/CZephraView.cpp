@@ -776,6 +776,7 @@ void CZephraView::AutoPanToCursor(const std::optional<Point>& position) {
 // ---- Annotation ----
 
 void CZephraView::ClearAllAnnotation() {
+    const BufferHold hold(*this); // the selection's, the removal's and the whole view's repaints drawn once
     ClearSelection();
     if (CFODataModel* model = GetCurrentModel()) {
         model->ClearAll();

@@ -353,7 +353,8 @@ private:
     void EnterSelectMode();
     // No tool armed, none saved, the tool cursor out of use, the system arrow; the drag state as given.
     void DisarmTool(int nDragState);
-    // Restyles each selected shape that has a style record, then repaints it.
+    // Restyles each selected shape that has a style record, and every shape a selected group holds at any depth; then
+    // repaints what they covered before and cover after, once.
     void RestyleSelection(const std::function<void(CFODrawShape&, CFOCompProperties&)>& restyle);
     void ChangeSelectedShapes(int nPropId, int32_t nValue, bool bBool);
     int32_t FirstSelectedInt(int nPropId, int32_t nDefault) const;

@@ -154,6 +154,7 @@ void CZephraView::ChangeSelectedShapes(int nPropId, int32_t nValue, bool bBool) 
     CFOMultiShapePropAction* action = m_currentModel->CreatePropertyAction();
     if (!action)
         return;
+    const BufferHold hold(*this); // the step's repaint and the resized text boxes', drawn once
     const int added = bBool ? action->AddShapesBoolProperty(m_selection, nValue != 0, nPropId)
                             : action->AddShapesIntProperty(m_selection, nValue, nPropId);
     if (added > 0 && m_currentModel->Execute(action))
@@ -218,6 +219,7 @@ void CZephraView::OnFontNameChanged(const QString& strFace) {
     CFOMultiShapePropAction* action = m_currentModel->CreatePropertyAction();
     if (!action)
         return;
+    const BufferHold hold(*this);
     if (action->AddShapesStringProperty(m_selection, strFace, FOProp::FaceName) > 0 && m_currentModel->Execute(action))
         m_currentModel->SetModifiedFlag(true);
     else

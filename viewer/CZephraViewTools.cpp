@@ -10,9 +10,11 @@
 //   pointer tools take them from the view.
 #include "viewer/CZephraView.h"
 
+#include "annotation/canvas/FOGroupMembers.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/shapes/CFOBaseEndObject.h"
 #include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FOPropertyTable.h"
 #include "platform/Folders.h"
@@ -22,6 +24,9 @@
 
 #include <QColorDialog>
 #include <QPixmap>
+
+#include <unordered_set>
+#include <vector>
 
 using namespace ViewerTools;
 
@@ -399,15 +404,41 @@ void CZephraView::OnDrawTool(int nCommand) {
 // ---- Restyling the selection ----
 
 void CZephraView::RestyleSelection(const std::function<void(CFODrawShape&, CFOCompProperties&)>& restyle) {
-    ShapeList::POSITION pos = m_selection.GetHeadPosition();
-    while (pos) {
+    // A selected group draws nothing of its own style: what shows are its members, at any depth, and they take the
+    // change; the group's own record takes it too. Each shape once, however the groups nest.
+    std::vector<CFODrawShape*> shapes;
+    std::unordered_set<const CFODrawShape*> seen;
+    const auto take = [&](CFODrawShape* pShape) {
+        if (pShape && pShape->GetCompProperties() && seen.insert(pShape).second)
+            shapes.push_back(pShape);
+    };
+    for (ShapeList::POSITION pos = m_selection.GetHeadPosition(); pos;) {
         CFODrawShape* pShape = m_selection.GetNext(pos);
-        CFOCompProperties* pProps = pShape ? pShape->GetCompProperties() : nullptr;
-        if (!pProps)
-            continue;
-        restyle(*pShape, *pProps);
-        RepaintShape(pShape);
+        take(pShape);
+        if (const auto* group = dynamic_cast<const CFOGroupShape*>(pShape))
+            ForEachHeld(*group, take);
     }
+    if (shapes.empty())
+        return;
+    // The area the shapes cover before and after (a narrower pen leaves the wider one's pixels to cover), repainted
+    // once with the handles: a repaint per shape would draw the whole stack under each one.
+    const auto covered = [&shapes] {
+        platform::Rect area;
+        for (CFODrawShape* pShape : shapes) {
+            platform::Rect r = pShape->GetBoundRect();
+            r.NormalizeRect();
+            const int margin = pShape->GetExtraMargin() + 1; // never empty: a level line of no width has a pixel
+            r.InflateRect(margin, margin);
+            area.UnionRect(area, r);
+        }
+        return area;
+    };
+    const platform::Rect before = covered();
+    for (CFODrawShape* pShape : shapes)
+        restyle(*pShape, *pShape->GetCompProperties());
+    platform::Rect area;
+    area.UnionRect(before, covered());
+    RepaintWithHandles(area);
 }
 
 void CZephraView::ApplyColorToSelection() {

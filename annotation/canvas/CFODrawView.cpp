@@ -239,6 +239,13 @@ bool CFODrawView::IsDesignMode() const {
 // ---- Observer ----
 
 int CFODrawView::OnObserverUpdate(platform::SerializableObject* pSource, int nHint, void* pParam) {
+    if (nHint == FOHint::LeaveModel) {
+        if (m_currentModel && pSource == m_currentModel)
+            DetachModel();
+        return 1;
+    }
+    // What the report repaints (its hint, the action's shapes, shapes that left the page) is drawn once.
+    const BufferHold hold(*this);
     switch (nHint) {
     case FOHint::RepaintAll:
         InvalidateAll(false, false);
@@ -259,10 +266,6 @@ int CFODrawView::OnObserverUpdate(platform::SerializableObject* pSource, int nHi
     case FOHint::RepaintSelection:
         RepaintShapes(&m_selection);
         break;
-    case FOHint::LeaveModel:
-        if (m_currentModel && pSource == m_currentModel)
-            DetachModel();
-        return 1;
     default:
         break;
     }

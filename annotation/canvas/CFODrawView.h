@@ -572,6 +572,20 @@ public:
     bool m_pressedSelected = false;
 
 protected:
+    // Held over one step that repaints several times (a paste: the add, the selection, the scroll; a restyle of many
+    // shapes; a model report): the repaints gather into the pending rectangle and the buffer is redrawn once, when
+    // the outermost hold ends, so that a step over n shapes draws them once and not n times.
+    class BufferHold {
+    public:
+        explicit BufferHold(CFODrawView& view) : m_view(view) { ++m_view.m_bufferHolds; }
+        ~BufferHold() { m_view.EndBufferHold(); }
+        BufferHold(const BufferHold&) = delete;
+        BufferHold& operator=(const BufferHold&) = delete;
+
+    private:
+        CFODrawView& m_view;
+    };
+
     // Qt events mapped to the view's handlers.
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -712,22 +726,11 @@ private:
     bool m_layerDirect = false;     // a shape cannot be cached: shapes are drawn into the buffer until a full redraw
     bool m_shapesChanged = false;   // the pending redraw is for a change of shapes
     bool m_composing = false;       // DrawContents lays the layer into the paint buffer
-    // While above 0, invalidations gather into the pending rectangle and the buffer is redrawn once when the hold ends:
-    // one command that repaints several times (a paste: the add, the selection, the scroll) draws once.
+    // While above 0, invalidations gather into the pending rectangle and the buffer is redrawn once when the last hold
+    // ends (BufferHold).
     int m_bufferHolds = 0;
-    class BufferHold {
-    public:
-        explicit BufferHold(CFODrawView& view) : m_view(view) { ++m_view.m_bufferHolds; }
-        ~BufferHold() {
-            if (--m_view.m_bufferHolds == 0 && !m_view.m_pendingRect.IsRectNull())
-                m_view.UpdateBackBuffer();
-        }
-        BufferHold(const BufferHold&) = delete;
-        BufferHold& operator=(const BufferHold&) = delete;
-
-    private:
-        CFODrawView& m_view;
-    };
+    // The end of a BufferHold: the outermost one draws what gathered.
+    void EndBufferHold();
     // While UpdateBackBuffer draws the buffer: the rectangle it draws (empty otherwise), and a hold on the buffer (the
     // repaints asked for meanwhile gather in the pending rectangle, drawn next by UpdateBackBuffer itself).
     platform::Rect m_drawingRect;

@@ -51,6 +51,7 @@ void CFODrawView::OnEditUndo() {
             m_editor->Undo();
         return;
     }
+    const BufferHold hold(*this);
     if (m_currentModel)
         m_currentModel->Undo();
     if (m_editShape)
@@ -61,6 +62,7 @@ void CFODrawView::OnEditUndo() {
 void CFODrawView::OnEditRedo() {
     // An open edit ends first: the step redone may change or remove the shape under the editor. A changed text
     // recorded here is a new step, after which there is nothing left to redo.
+    const BufferHold hold(*this);
     if (m_editShape)
         EndTextEdit(0, 0, 0);
     if (m_currentModel)

@@ -208,6 +208,8 @@ int CFODrawView::DeleteShapes(const CFOCompList& list) {
     }
     if (kept.IsEmpty())
         return 0;
+    // The removal's repaint and the emptied selection's, drawn once.
+    const BufferHold hold(*this);
     macro->AddAction(new CFORemoveCompsAction(m_currentModel, kept));
     if (Record(m_currentModel, macro.release()))
         ClearSelection();

@@ -296,6 +296,17 @@ void CFODrawView::UpdateBackBuffer() {
     }
 }
 
+void CFODrawView::EndBufferHold() {
+    if (--m_bufferHolds > 0 || m_pendingRect.IsRectNull())
+        return;
+    // A paint while the buffer was held showed it as it was: what gathered is shown again once it is drawn.
+    const Size client = GetClientSize();
+    const QRect area = ToQRect(m_pendingRect) & QRect(0, 0, client.cx, client.cy);
+    m_invalid += area;
+    viewport()->update(area);
+    UpdateBackBuffer();
+}
+
 void CFODrawView::DrawBackBuffer(const Rect& device, bool bShapesChanged) {
     m_composing = UpdateShapeLayer(device, bShapesChanged);
     DeviceContext dc(&m_buffer);

@@ -11,6 +11,7 @@
 #include "annotation/canvas/CFODrawView.h"
 
 #include "annotation/canvas/CFOWndDC.h"
+#include "annotation/canvas/FOGroupMembers.h"
 #include "annotation/model/CFOAction.h"
 #include "annotation/model/CFOActionMacro.h"
 #include "annotation/model/CFODataModel.h"
@@ -51,21 +52,6 @@ void AppendOnce(CFOCompList& target, const CFOCompList& list) {
         FOIUnknown* shape = list.GetNext(pos);
         if (shape && !target.Find(shape))
             target.AddTail(shape);
-    }
-}
-
-// Calls visit with every shape the group holds, at any depth (one walk of its member lists).
-template <class Visit> void ForEachHeld(const CFOGroupShape& group, Visit visit) {
-    std::vector<const CFOGroupShape::MemberList*> lists{&group.GetMembers()};
-    while (!lists.empty()) {
-        const CFOGroupShape::MemberList* members = lists.back();
-        lists.pop_back();
-        for (CFOCompList::POSITION pos = members->GetHeadPosition(); pos;) {
-            CFODrawShape* member = members->GetNext(pos);
-            visit(member);
-            if (const auto* inner = dynamic_cast<const CFOGroupShape*>(member))
-                lists.push_back(&inner->GetMembers());
-        }
     }
 }
 
@@ -117,6 +103,7 @@ void CFODrawView::ClearSelection() {
 }
 
 void CFODrawView::SelectAll() {
+    const BufferHold hold(*this); // the old selection's handles and the new one's, drawn once
     ClearSelection();
     CFOCompList repaint(10);
     if (m_currentModel) {

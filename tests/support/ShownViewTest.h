@@ -27,11 +27,15 @@ protected:
         ASSERT_TRUE(doc.OnNewDocument());
         ZephraViewServices services;
         services.pOptions = &options;
-        view = std::make_unique<CZephraView>(std::move(services));
+        view = MakeView(std::move(services));
         view->resize(400, 300);
         view->show();
         test::WaitUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); });
         view->SetCurrentModel(doc.GetDataManager()->GetCurrentModel());
+    }
+    // The view the test works with (a test may count what it does).
+    virtual std::unique_ptr<CZephraView> MakeView(ZephraViewServices services) {
+        return std::make_unique<CZephraView>(std::move(services));
     }
     void TearDown() override {
         view.reset();

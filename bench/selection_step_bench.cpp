@@ -1,0 +1,257 @@
+// Selection step benchmark: every step that walks the selection or the page, timed on N shapes laid over each other
+// (rectangles and ellipses on the same spot, as a paste repeated over and over leaves them) in a shown viewer view
+// on Qt's offscreen platform, beside the paste of the same shapes in the same run. The pane's picks (colour, width,
+// line type, brush kind, number style), the Font bar, a nudge, Select All, Delete, the eraser drawn across the stack,
+// Clear All and the undo and redo of each step that has them. A step that repaints or searches shape by shape costs
+// the square of N and shows as a ratio to the paste that grows fourfold from one size to the next (fourfold N); a
+// step in step with N keeps its ratio.
+//
+// Each size runs R rounds (3 by default), each on a fresh page and view; the median of the rounds is printed.
+//
+//   selection_step_bench [--shapes N[,N...]] [--rounds R]
+#include "BenchArguments.h"
+#include "annotation/canvas/FOShapeClipboard.h"
+#include "annotation/model/CFODataModel.h"
+#include "annotation/shapes/CFOCompList.h"
+#include "annotation/shapes/CFOEllipseShape.h"
+#include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/CFOViewServices.h"
+#include "shared/COptions.h"
+#include "viewer/CExtDataManager.h"
+#include "viewer/CViewDrawToolsTarget.h"
+#include "viewer/CZephraDoc.h"
+#include "viewer/CZephraView.h"
+#include "viewer/OTextShape.h"
+#include "viewer/ViewerClasses.h"
+#include "viewer/ViewerCommandIds.h"
+#include "viewer/ViewerTools.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// N shapes on the same spot, a few units apart; rectangles and ellipses alternating, or text boxes.
+QByteArray StackRecord(int nShapes, bool bTextBoxes) {
+    CFOCompList list;
+    for (int i = 0; i < nShapes; ++i) {
+        CFODrawShape* shape = bTextBoxes ? static_cast<CFODrawShape*>(new OTextShape)
+                              : i % 2    ? static_cast<CFODrawShape*>(new CFOEllipseShape)
+                                         : new CFORectShape;
+        const int d = i % 8;
+        shape->Create(Rect(300 + d, 200 + d, 500 + d, 350 + d), bTextBoxes ? QStringLiteral("Text") : QString());
+        list.AddTail(shape);
+    }
+    return FOWriteShapeRecord(list);
+}
+
+void Offer(const QByteArray& record) {
+    auto* data = new QMimeData;
+    data->setData(FOGetShapeClipFormat(), record);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+// A page and a shown viewer view over it, with the options the view reads and the pane's target.
+struct Stage {
+    COptions options;
+    CZephraDoc doc;
+    std::unique_ptr<CZephraView> view;
+    std::unique_ptr<CViewDrawToolsTarget> pane;
+
+    bool Show() {
+        options.m_crDrawing = 0x00FF00;
+        options.m_nLineWidth = 3;
+        if (!doc.OnNewDocument())
+            return false;
+        ZephraViewServices services;
+        services.pOptions = &options;
+        view = std::make_unique<CZephraView>(std::move(services));
+        view->resize(1280, 1024);
+        view->show();
+        const Clock::time_point start = Clock::now();
+        while (!(view->windowHandle() && view->windowHandle()->isExposed())) {
+            if (MillisecondsSince(start) > 30000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        view->SetCurrentModel(doc.GetDataManager()->GetCurrentModel());
+        view->OnInitialUpdate();
+        pane = std::make_unique<CViewDrawToolsTarget>(view.get());
+        return true;
+    }
+    ~Stage() {
+        pane.reset();
+        view.reset();
+    }
+    CFODataModel* Model() const { return view->GetCurrentModel(); }
+};
+
+using Times = std::map<std::string, std::vector<double>>;
+
+template <class F> void Time(Times& times, std::vector<std::string>& order, const std::string& name, F step) {
+    const Clock::time_point start = Clock::now();
+    step();
+    times[name].push_back(MillisecondsSince(start));
+    if (std::find(order.begin(), order.end(), name) == order.end())
+        order.push_back(name);
+}
+
+// One round of every step over the shapes; false when a step did not do what it should.
+bool Check(bool ok, const char* what) {
+    if (!ok)
+        std::fprintf(stderr, "failed: %s\n", what);
+    return ok;
+}
+
+bool Round(int nShapes, const QByteArray& shapes, const QByteArray& boxes, Times& times,
+           std::vector<std::string>& order) {
+    Stage stage;
+    if (!stage.Show())
+        return false;
+    CZephraView& view = *stage.view;
+    CViewDrawToolsTarget& pane = *stage.pane;
+    CFODataModel* model = stage.Model();
+    Offer(shapes);
+    Time(times, order, "paste (the peer)", [&] { view.OnEditPaste(); });
+    if (!Check(model->GetShapeCount() == nShapes, "paste"))
+        return false;
+    const auto selectAll = [&] { view.OnEditSelectAll(); };
+    Time(times, order, "Select All", selectAll);
+    Time(times, order, "Pen Color", [&] { pane.OnColorPicked(0x0000FF); });
+    stage.options.m_nLineWidth = 8;
+    Time(times, order, "Line Width 8", [&] { pane.OnLineWidthPicked(); });
+    stage.options.m_nDashStyle = 2;
+    Time(times, order, "Line Type", [&] { pane.OnDashPicked(); });
+    Time(times, order, "brush kind", [&] { pane.OnDrawToolsCommand(ViewerToolCommand::UpwardDiagonal); });
+    Time(times, order, "number style", [&] { pane.OnDrawToolsCommand(ViewerToolCommand::FirstMarkerStyle + 2); });
+    view.OnSelectMode();
+    selectAll();
+    Time(times, order, "Font bar bold", [&] { view.OnTextFormat(ViewerCmd::Bold); });
+    Time(times, order, "  its undo", [&] { view.OnEditUndo(); });
+    Time(times, order, "  its redo", [&] { view.OnEditRedo(); });
+    selectAll();
+    Time(times, order, "nudge", [&] { view.OnKeyDown(Qt::Key_Right, 1, Qt::NoModifier); });
+    Time(times, order, "  its undo ", [&] { view.OnEditUndo(); });
+    Time(times, order, "  its redo ", [&] { view.OnEditRedo(); });
+    selectAll();
+    Time(times, order, "Delete", [&] { view.OnEditDelete(); });
+    if (!Check(model->GetShapeCount() == 0, "delete"))
+        return false;
+    Time(times, order, "  its undo  ", [&] { view.OnEditUndo(); });
+    Time(times, order, "  its redo  ", [&] { view.OnEditRedo(); });
+    view.OnEditUndo();
+    if (!Check(model->GetShapeCount() == nShapes, "delete undone"))
+        return false;
+    // The eraser drawn across the stack: each move takes the top shape, the release the rest inside its rectangle.
+    Rect stack;
+    for (auto pos = model->GetShapes().GetHeadPosition(); pos;)
+        stack.UnionRect(stack, model->GetShapes().GetNext(pos)->GetBoundRect());
+    const Rect across = view.LogicalToDeviceRect(stack);
+    view.m_shapeType = 0;
+    view.m_dragState = ViewerToolArm::Eraser;
+    Time(times, order, "eraser across", [&] {
+        view.OnLButtonDown(FOMouseFlag::LButton, Point(across.left - 20, across.top - 20));
+        for (int x = across.left; x <= across.right; x += 20)
+            view.OnMouseMove(FOMouseFlag::LButton, Point(x, across.CenterPoint().y));
+        view.OnLButtonUp(0, Point(across.right + 20, across.bottom + 20));
+    });
+    if (!Check(model->GetShapeCount() == 0, "eraser"))
+        return false;
+    Time(times, order, "  its undo   ", [&] {
+        while (model->GetShapeCount() != nShapes && model->CanUndo())
+            view.OnEditUndo();
+    });
+    view.OnSelectMode();
+    Time(times, order, "undo of the paste", [&] {
+        while (model->GetShapeCount() != 0 && model->CanUndo())
+            view.OnEditUndo();
+    });
+    Time(times, order, "redo of the paste", [&] { view.OnEditRedo(); });
+    if (!Check(model->GetShapeCount() == nShapes, "paste redone"))
+        return false;
+    Time(times, order, "Clear All", [&] { view.ClearAllAnnotation(); });
+    if (!Check(model->GetShapeCount() == 0, "clear all"))
+        return false;
+    // The Font bar over text boxes: each is sized to its text again.
+    Offer(boxes);
+    Time(times, order, "paste of text boxes", [&] { view.OnEditPaste(); });
+    selectAll();
+    Time(times, order, "Font bar bold, boxes", [&] { view.OnTextFormat(ViewerCmd::Bold); });
+    Time(times, order, "  its undo    ", [&] { view.OnEditUndo(); });
+    Time(times, order, "  its redo    ", [&] { view.OnEditRedo(); });
+    return Check(model->GetShapeCount() == nShapes, "paste of text boxes");
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::vector<int> counts{1024, 4096};
+    int nRounds = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--shapes") == 0)
+            counts = ParseIntList(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--rounds") == 0)
+            nRounds = std::max(1, std::atoi(argv[i + 1]));
+    }
+    RegisterViewerClasses();
+
+    std::printf("steps over N shapes laid over each other, shown 1280x1024 viewer view (offscreen);\n"
+                "median milliseconds of %d rounds, and the ratio to the paste of the same N shapes\n",
+                nRounds);
+    std::vector<std::string> order;
+    std::vector<Times> bySize;
+    for (const int nShapes : counts) {
+        const QByteArray shapes = StackRecord(nShapes, false);
+        const QByteArray boxes = StackRecord(nShapes, true);
+        Times times;
+        for (int r = 0; r < nRounds; ++r) {
+            if (!Round(nShapes, shapes, boxes, times, order)) {
+                std::fprintf(stderr, "a step over %d shapes did not do what it should\n", nShapes);
+                return 1;
+            }
+        }
+        bySize.push_back(std::move(times));
+    }
+    std::printf("%-22s", "step");
+    for (const int nShapes : counts)
+        std::printf(" %10d sh.  ratio", nShapes);
+    std::printf("\n");
+    for (const std::string& name : order) {
+        std::printf("%-22s", name.c_str());
+        for (const Times& times : bySize) {
+            const double paste = Median(times.at("paste (the peer)"));
+            const double ms = Median(times.at(name));
+            std::printf(" %14.1f %6.2f", ms, paste > 0 ? ms / paste : 0.0);
+        }
+        std::printf("\n");
+    }
+    return 0;
+}

@@ -1,0 +1,233 @@
+// A step over many selected shapes laid over each other redraws the paint buffer a few times, however many shapes it
+// changes: the view gathers the repaints of the step and draws once. And a pane pick on a selected group restyles the
+// shapes the group holds at any depth.
+#include "annotation/canvas/FOGroupMembers.h"
+#include "annotation/canvas/FOShapeClipboard.h"
+#include "annotation/model/CFODataModel.h"
+#include "annotation/shapes/CFOCompList.h"
+#include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFOEllipseShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
+#include "annotation/shapes/CFORectShape.h"
+#include "annotation/shapes/CFOViewServices.h"
+#include "annotation/shapes/FOPropertyIds.h"
+#include "support/ShownViewTest.h"
+#include "viewer/CViewDrawToolsTarget.h"
+#include "viewer/CZephraView.h"
+#include "viewer/ViewerCommandIds.h"
+#include "viewer/ViewerTools.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using platform::Rect;
+
+// Counts the redraws of its paint buffer.
+class CountingView : public CZephraView {
+public:
+    using CZephraView::CZephraView;
+    void DrawContents(platform::DeviceContext* pDC) override {
+        ++redraws;
+        CZephraView::DrawContents(pDC);
+    }
+    int redraws = 0;
+};
+
+CFODrawShape* StackedShape(int i) {
+    CFODrawShape* shape = i % 2 ? static_cast<CFODrawShape*>(new CFOEllipseShape) : new CFORectShape;
+    shape->Create(Rect(60 + i % 4, 50 + i % 3, 200 + i % 4, 150 + i % 3), QString());
+    return shape;
+}
+
+class SelectionStepTest : public test::ShownViewTest {
+public:
+    using ShownViewTest::options;
+    using ShownViewTest::view;
+    static constexpr int kShapes = 40;
+    void SetUp() override {
+        ShownViewTest::SetUp();
+        options.m_crDrawing = 0x00FF00;
+        options.m_nLineWidth = 3;
+        options.m_nDashStyle = 0;
+        ASSERT_NO_FATAL_FAILURE(ShowView());
+        view->OnInitialUpdate();
+        model = view->GetCurrentModel();
+        target = std::make_unique<CViewDrawToolsTarget>(view.get());
+    }
+    std::unique_ptr<CZephraView> MakeView(ZephraViewServices services) override {
+        auto made = std::make_unique<CountingView>(std::move(services));
+        counting = made.get();
+        return made;
+    }
+    void TearDown() override {
+        target.reset();
+        ShownViewTest::TearDown();
+    }
+    // kShapes shapes laid over each other, pasted as one record.
+    void PasteStack() {
+        CFOCompList list;
+        for (int i = 0; i < kShapes; ++i)
+            list.AddTail(StackedShape(i));
+        Paste(list);
+    }
+    // The shapes offered as a private shape record, then pasted.
+    void Paste(const CFOCompList& list) {
+        auto* data = new QMimeData;
+        data->setData(FOGetShapeClipFormat(), FOWriteShapeRecord(list));
+        QApplication::clipboard()->setMimeData(data);
+        view->OnEditPaste();
+    }
+
+    Rect StackBounds() const {
+        Rect all;
+        for (auto pos = model->GetShapes().GetHeadPosition(); pos;)
+            all.UnionRect(all, model->GetShapes().GetNext(pos)->GetBoundRect());
+        return all;
+    }
+
+    CountingView* counting = nullptr; // the view
+    std::unique_ptr<CViewDrawToolsTarget> target;
+    CFODataModel* model = nullptr;
+};
+
+TEST_F(SelectionStepTest, AStepOverManyShapesRedrawsTheBufferAFewTimes) {
+    using Step = std::function<void(SelectionStepTest&)>;
+    // A press beside the stack, a move that takes its top shape, a release that takes the rest.
+    const auto eraseAcross = [](SelectionStepTest& t) {
+        t.view->m_shapeType = 0;
+        t.view->m_dragState = ViewerToolArm::Eraser;
+        const Rect across = t.view->LogicalToDeviceRect(t.StackBounds());
+        t.view->OnLButtonDown(FOMouseFlag::LButton, platform::Point(across.left - 10, across.top - 10));
+        t.view->OnMouseMove(FOMouseFlag::LButton, across.CenterPoint());
+        t.view->OnLButtonUp(0, platform::Point(across.right + 10, across.bottom + 10));
+    };
+    struct Case {
+        const char* name;
+        Step before; // not counted
+        Step step;
+    };
+    const Step none = [](SelectionStepTest&) {};
+    const Step bold = [](SelectionStepTest& t) { t.view->OnTextFormat(ViewerCmd::Bold); };
+    const Step nudge = [](SelectionStepTest& t) { t.view->OnKeyDown(Qt::Key_Right, 1, Qt::NoModifier); };
+    const Step del = [](SelectionStepTest& t) { t.view->OnEditDelete(); };
+    const Step undo = [](SelectionStepTest& t) { t.view->OnEditUndo(); };
+    const Step redo = [](SelectionStepTest& t) { t.view->OnEditRedo(); };
+    const auto then = [](Step a, Step b) {
+        return [a, b](SelectionStepTest& t) {
+            a(t);
+            b(t);
+        };
+    };
+    const Case cases[] = {
+        {"pen colour", none, [](SelectionStepTest& t) { t.target->OnColorPicked(0x0000FF); }},
+        {"line width", none,
+         [](SelectionStepTest& t) {
+             t.options.m_nLineWidth = 8;
+             t.target->OnLineWidthPicked();
+         }},
+        {"line type", none,
+         [](SelectionStepTest& t) {
+             t.options.m_nDashStyle = 2;
+             t.target->OnDashPicked();
+         }},
+        {"brush kind", none,
+         [](SelectionStepTest& t) { t.target->OnDrawToolsCommand(ViewerToolCommand::UpwardDiagonal); }},
+        {"number style", none,
+         [](SelectionStepTest& t) { t.target->OnDrawToolsCommand(ViewerToolCommand::FirstMarkerStyle + 2); }},
+        {"font bar", none, bold},
+        {"font bar undone", bold, undo},
+        {"font bar redone", then(bold, undo), redo},
+        {"nudge", none, nudge},
+        {"nudge undone", nudge, undo},
+        {"nudge redone", then(nudge, undo), redo},
+        {"delete", none, del},
+        {"delete undone", del, undo},
+        {"delete redone", then(del, undo), redo},
+        {"eraser", none, eraseAcross},
+        {"eraser undone", eraseAcross, undo},
+        {"select all", none, [](SelectionStepTest& t) { t.view->OnEditSelectAll(); }},
+        {"clear all", none, [](SelectionStepTest& t) { t.view->ClearAllAnnotation(); }},
+        {"paste", none, [](SelectionStepTest& t) { t.PasteStack(); }},
+        {"paste undone", none, undo},
+        {"paste redone", undo, redo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        PasteStack();
+        ASSERT_EQ(model->GetShapeCount(), kShapes);
+        view->OnEditSelectAll();
+        c.before(*this);
+        counting->redraws = 0;
+        c.step(*this);
+        EXPECT_LE(counting->redraws, 2);
+    }
+}
+
+// What shows of a group is its members: a pick on the group restyles each of them by its own rule, at any depth.
+TEST_F(SelectionStepTest, APickOnAGroupRestylesTheShapesItHoldsAtAnyDepth) {
+    auto* outer = new CFOGroupShape;
+    auto* hollow = new CFORectShape;
+    hollow->Create(Rect(40, 40, 140, 120), QString());
+    auto* inner = new CFOGroupShape;
+    auto* wide = new CFOEllipseShape;
+    wide->Create(Rect(160, 60, 260, 140), QString());
+    wide->GetCompProperties()->SetPenWidth(12);
+    auto* filled = new CFORectShape;
+    filled->Create(Rect(200, 150, 280, 200), QString());
+    filled->GetCompProperties()->SetBrushType(1);
+    inner->AddMember(wide);
+    inner->AddMember(filled);
+    outer->AddMember(hollow);
+    outer->AddMember(inner);
+    CFOCompList list;
+    list.AddTail(outer);
+    Paste(list);
+    ASSERT_EQ(model->GetShapeCount(), 1);
+    auto* group = dynamic_cast<CFOGroupShape*>(model->GetShapes().GetHead());
+    ASSERT_TRUE(group);
+    view->ClearSelection();
+    ASSERT_TRUE(view->AddToSelection(group));
+    // The pasted copies, in the order they were built: the hollow rectangle, the wide ellipse, the filled rectangle.
+    std::vector<CFODrawShape*> members;
+    ForEachHeld(*group, [&](CFODrawShape* shape) {
+        if (!dynamic_cast<CFOGroupShape*>(shape))
+            members.push_back(shape);
+    });
+    ASSERT_EQ(members.size(), 3u);
+    CFODrawShape* pastedHollow = members[0];
+    CFODrawShape* pastedWide = members[1];
+    CFODrawShape* pastedFilled = members[2];
+
+    target->OnColorPicked(0x0000FF);
+    for (CFODrawShape* shape : members) {
+        EXPECT_EQ(shape->GetCompProperties()->GetLineColor(), 0x0000FFu);
+        EXPECT_EQ(shape->GetCompProperties()->GetFillColor(), 0x0000FFu);
+    }
+    // The picked colour shows on the hollow member's edge, in the paint buffer.
+    const Rect edge = view->LogicalToDeviceRect(pastedHollow->GetBoundRect());
+    EXPECT_EQ(view->GetPaintBuffer().pixel(edge.left, edge.CenterPoint().y) & 0xFFFFFF, 0xFF0000u);
+
+    options.m_nLineWidth = 5;
+    target->OnLineWidthPicked();
+    EXPECT_EQ(pastedHollow->GetCompProperties()->GetPenWidth(), 5);
+    EXPECT_EQ(pastedWide->GetCompProperties()->GetPenWidth(), 13); // a highlighter-wide pen stays wider
+    EXPECT_EQ(pastedFilled->GetCompProperties()->GetPenWidth(), 5);
+
+    options.m_nDashStyle = 2;
+    target->OnDashPicked();
+    EXPECT_EQ(pastedHollow->GetCompProperties()->GetPenStyle(), 2);
+    EXPECT_EQ(pastedWide->GetCompProperties()->GetPenStyle(), 2);
+    EXPECT_EQ(pastedFilled->GetCompProperties()->GetPenStyle(), 0); // a filled shape stays solid
+}
+
+} // namespace
