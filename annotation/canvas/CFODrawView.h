@@ -747,6 +747,10 @@ private:
     private:
         CFODrawView& m_view;
     };
+    // What a drawing of the buffer asked for beyond UpdateBackBuffer's rounds: drawn and shown on the next turn of
+    // the event loop (one turn queued at a time).
+    void QueueBufferCatchUp();
+    bool m_bufferCatchUpQueued = false;
     platform::Brush m_handleBrush;  // cyan
     platform::Brush m_primaryBrush; // green
     platform::Brush m_lockBrush;    // the 3-D face colour when the view was made
