@@ -488,6 +488,11 @@ public:
     // or a band ends in the select state, a drawing tool's gesture in that tool's ready state (the tool stays armed).
     // The release that follows does nothing. Nothing while no gesture is in progress.
     virtual void CancelGesture();
+    // Whether a gesture is in progress that CancelGesture would end.
+    bool IsGestureInProgress() const;
+    // The state CancelGesture leaves: the select state after an edit drag or a band, the ready state of the drawing
+    // tool whose gesture is in progress, the state itself while there is none.
+    int StateAfterCancel() const;
     // Whether the gesture in progress works on existing shapes (a press on a handle, a point, an anchor or a shape,
     // and the drags that follow it).
     bool IsShapeGesture() const;
