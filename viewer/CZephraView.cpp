@@ -160,6 +160,7 @@ void CZephraView::PausePresenting() {
 
 void CZephraView::StopPresenting(bool bNotify) {
     const bool bWasStopped = m_state == IViewerCommandTarget::Stopped;
+    EndGestureForTool();
     // The frame that hosts the view is hidden while stopped.
     if (QWidget* top = window(); top != this)
         top->hide();

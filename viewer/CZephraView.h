@@ -351,8 +351,11 @@ private:
     void RegisterViewCommands();
     void ReArmSavedTool(bool bClearSelection);
     void EnterSelectMode();
-    // No tool armed, none saved, the tool cursor out of use, the system arrow; the drag state as given.
+    // No tool armed, none saved, the tool cursor out of use, the system arrow; the drag state as given. A gesture in
+    // progress is cancelled first.
     void DisarmTool(int nDragState);
+    // Cancels the canvas's gesture in progress, if any (another tool or mode takes over, Esc, a stop).
+    void EndGestureForTool();
     // Restyles each selected shape that has a style record, and every shape a selected group holds at any depth; then
     // repaints what they covered before and cover after, once.
     void RestyleSelection(const std::function<void(CFODrawShape&, CFOCompProperties&)>& restyle);

@@ -3,6 +3,7 @@
 #include "annotation/canvas/FOQtPrintSystem.h"
 #include "platform/QuitSignals.h"
 #include "viewer/CZephraApp.h"
+#include "widgets/PopupKeyboard.h"
 #include "widgets/ToolPictures.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int RunViewer(int argc, char** argv) {
     // The frame is hidden most of the time; the program ends on Exit or a signal, not with its last window.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(widgets::ProgramIcon());
+    // The controller's hot keys work while a menu of the viewer is open.
+    widgets::LeaveKeyboardToHotKeysInPopups(app);
     // The models read the system's printers through the canvas's print system.
     FOQtPrintSystem printSystem;
     FOAppPrinter::SetPrintSystem(&printSystem);

@@ -488,6 +488,11 @@ public:
     // or a band ends in the select state, a drawing tool's gesture in that tool's ready state (the tool stays armed).
     // The release that follows does nothing. Nothing while no gesture is in progress.
     virtual void CancelGesture();
+    // Whether a gesture is in progress that CancelGesture would end.
+    bool IsGestureInProgress() const;
+    // The state CancelGesture leaves: the select state after an edit drag or a band, the ready state of the drawing
+    // tool whose gesture is in progress, the state itself while there is none.
+    int StateAfterCancel() const;
     // Whether the gesture in progress works on existing shapes (a press on a handle, a point, an anchor or a shape,
     // and the drags that follow it).
     bool IsShapeGesture() const;
@@ -731,6 +736,8 @@ private:
     int m_bufferHolds = 0;
     // The end of a BufferHold: the outermost one draws what gathered.
     void EndBufferHold();
+    // Draws the pending rectangle into the buffer and shows it on the window again.
+    void DrawPendingAndShowIt();
     // While UpdateBackBuffer draws the buffer: the rectangle it draws (empty otherwise), and a hold on the buffer (the
     // repaints asked for meanwhile gather in the pending rectangle, drawn next by UpdateBackBuffer itself).
     platform::Rect m_drawingRect;
@@ -750,6 +757,10 @@ private:
     private:
         CFODrawView& m_view;
     };
+    // What a drawing of the buffer asked for beyond UpdateBackBuffer's rounds: drawn and shown on the next turn of
+    // the event loop (one turn queued at a time).
+    void QueueBufferCatchUp();
+    bool m_bufferCatchUpQueued = false;
     platform::Brush m_handleBrush;  // cyan
     platform::Brush m_primaryBrush; // green
     platform::Brush m_lockBrush;    // the 3-D face colour when the view was made

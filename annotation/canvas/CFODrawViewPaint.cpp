@@ -27,6 +27,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <utility>
 
@@ -38,6 +39,7 @@ using platform::Size;
 namespace {
 constexpr int kBufferMargin = 80;
 constexpr int kLayerTile = 64; // the squares the layer notes as holding shape pixels or not
+constexpr int kBufferRounds = 4; // drawings of the buffer one update makes at most
 
 Rect CoveringLogicalRect(const CFODrawView& view, const Rect& device);
 
@@ -278,8 +280,13 @@ Rect CoveringLogicalRect(const CFODrawView& view, const Rect& device) {
 void CFODrawView::UpdateBackBuffer() {
     // The buffer is held while it is drawn: a repaint asked for meanwhile (a shape drawn places what it shows over
     // itself, such as an open text box's editor, and that may ask for one) gathers in the pending rectangle and is
-    // drawn once this drawing is done. A paint never starts inside a paint.
-    while (m_currentModel && m_doubleBuffer && !m_buffer.isNull() && m_bufferHolds == 0) {
+    // drawn once this drawing is done. A paint never starts inside a paint. A drawing that keeps asking for itself
+    // gets a few rounds here; what it asks for after them waits for the next turn of the event loop.
+    for (int round = 0; m_currentModel && m_doubleBuffer && !m_buffer.isNull() && m_bufferHolds == 0; ++round) {
+        if (round == kBufferRounds) {
+            QueueBufferCatchUp();
+            break;
+        }
         Rect device;
         if (!GetRedrawRect(&device)) {
             const Size client = GetClientSize();
@@ -299,12 +306,29 @@ void CFODrawView::UpdateBackBuffer() {
 void CFODrawView::EndBufferHold() {
     if (--m_bufferHolds > 0 || m_pendingRect.IsRectNull())
         return;
-    // A paint while the buffer was held showed it as it was: what gathered is shown again once it is drawn.
+    // A paint while the buffer was held showed it as it was.
+    DrawPendingAndShowIt();
+}
+
+void CFODrawView::DrawPendingAndShowIt() {
     const Size client = GetClientSize();
-    const QRect area = ToQRect(m_pendingRect) & QRect(0, 0, client.cx, client.cy);
+    const QRect area = ToQRect(m_pendingRect).normalized() & QRect(0, 0, client.cx, client.cy);
     m_invalid += area;
     viewport()->update(area);
     UpdateBackBuffer();
+}
+
+void CFODrawView::QueueBufferCatchUp() {
+    if (m_bufferCatchUpQueued)
+        return;
+    m_bufferCatchUpQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bufferCatchUpQueued = false;
+        if (m_pendingRect.IsRectNull())
+            return;
+        // A paint may have shown the area from the buffer meanwhile.
+        DrawPendingAndShowIt();
+    });
 }
 
 void CFODrawView::DrawBackBuffer(const Rect& device, bool bShapesChanged) {

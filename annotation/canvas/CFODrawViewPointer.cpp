@@ -117,7 +117,7 @@ bool CFODrawView::IsShapeGesture() const {
     }
 }
 
-void CFODrawView::CancelGesture() {
+int CFODrawView::StateAfterCancel() const {
     const int state = m_dragState;
     int next = state;
     switch (state) {
@@ -154,7 +154,16 @@ void CFODrawView::CancelGesture() {
             next = FODragState::Select;
         break;
     }
-    const bool inGesture = next != state || m_eraserPressed || m_tracker.GetDrawnCount() > 0;
+    return next;
+}
+
+bool CFODrawView::IsGestureInProgress() const {
+    return StateAfterCancel() != m_dragState || m_eraserPressed || m_tracker.GetDrawnCount() > 0;
+}
+
+void CFODrawView::CancelGesture() {
+    const int next = StateAfterCancel();
+    const bool inGesture = IsGestureInProgress();
     m_hitShape = nullptr;
     m_pressedSelected = false;
     m_pressTaken = false;

@@ -270,4 +270,69 @@ TEST(GestureEnd, AModelDestroyedUnderADragLeavesNothingBehind) {
     v.SetCurrentModel(f.model.get());
 }
 
+// The drags that show feedback while they go: the edit drags' tracking outlines and the bands of the select state
+// and the drawing tools.
+std::vector<DragKind> FeedbackDrags() {
+    std::vector<DragKind> kinds;
+    for (DragKind& kind : DragKinds())
+        if (!kind.moves.empty())
+            kinds.push_back(std::move(kind));
+    const auto arm = [](int state, int type) {
+        return [state, type](ViewFixture& f) {
+            Add<CFORectShape>(*f.model, Rect(40, 40, 140, 100));
+            f.view->m_dragState = state;
+            f.view->m_shapeType = type;
+        };
+    };
+    const std::vector<QPoint> away{{250, 150}, {320, 210}, {300, 240}};
+    kinds.push_back({"select band", arm(FODragState::Select, 0), {200, 120}, away, FOToolState::Banding});
+    kinds.push_back({"rectangle band",
+                     arm(FOToolState::RectReady, FOShapeType::Rect),
+                     {200, 120},
+                     away,
+                     FOToolState::RectReady + 2});
+    kinds.push_back(
+        {"line band", arm(FOToolState::LineReady, FOShapeType::Line), {200, 120}, away, FOToolState::LineReady + 2});
+    kinds.push_back(
+        {"pen stroke", arm(FOToolState::PenReady, FOShapeType::FreeLine), {200, 120}, away, FOToolState::PenStroking});
+    return kinds;
+}
+
+TEST(GestureEnd, ACancelledDragLeavesNothingOfItsFeedbackOnTheWindowOrInTheBuffer) {
+    for (const bool live : {false, true}) {
+        for (const DragKind& kind : FeedbackDrags()) {
+            SCOPED_TRACE(std::string(live ? "live picture, " : "") + kind.name);
+            ViewFixture f;
+            TestView& v = *f.view;
+            v.m_liveBackground = live;
+            kind.setUp(f);
+            v.InvalidateAll(false, false);
+            v.PaintNow();
+            const QImage window = v.GetFrontImage()->copy();
+            const QImage buffer = v.GetPaintBuffer().copy();
+
+            PointerGesture g(v);
+            g.Press(kind.press);
+            for (const QPoint& p : kind.moves)
+                g.Move(p);
+            ASSERT_EQ(v.m_dragState, kind.stateAfterPress);
+            v.PaintNow();
+            ASSERT_NE(*v.GetFrontImage(), window) << "the feedback shows";
+
+            v.CancelGesture();
+            v.PaintNow();
+            EXPECT_EQ(*v.GetFrontImage(), window);
+            EXPECT_EQ(v.GetPaintBuffer(), buffer);
+            // The picture composed again after it (a live picture's next frame) shows nothing of the drag either,
+            // nor does the release that follows.
+            if (live)
+                v.InvalidateBackgroundRect(Rect(0, 0, 400, 300));
+            g.Release(kind.moves.back());
+            v.PaintNow();
+            EXPECT_EQ(*v.GetFrontImage(), window);
+            EXPECT_EQ(v.GetPaintBuffer(), buffer);
+        }
+    }
+}
+
 } // namespace

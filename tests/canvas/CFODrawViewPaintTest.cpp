@@ -418,6 +418,40 @@ TEST(Repaint, APartOfADashedCurveLaysTheDashesOfTheWholePaint) {
         }
 }
 
+namespace {
+// A rectangle whose drawing asks for it to be drawn again, its first `asks` drawings: red while it asks, blue after.
+class AsksForItselfWhenDrawn : public CFORectShape {
+public:
+    void OnDraw(platform::DeviceContext* pDC) override {
+        ++draws;
+        pDC->FillSolidRect(GetBoundRect(), draws > asks ? 0xFF0000 : 0x0000FF);
+        if (view && draws <= asks)
+            view->RepaintShape(this);
+    }
+    CFODrawView* view = nullptr;
+    int asks = 0;
+    int draws = 0;
+};
+} // namespace
+
+TEST(Repaint, ADrawingThatKeepsAskingForItselfLetsTheUpdateReturnAndIsDrawnLater) {
+    ViewFixture f(400, 300);
+    auto* shape = Add<AsksForItselfWhenDrawn>(*f.model, Rect(40, 40, 120, 100));
+    f.view->PaintNow();
+    shape->view = f.view.get();
+    shape->asks = 200;
+    shape->draws = 0;
+    f.view->RepaintShape(shape);
+    EXPECT_LT(shape->draws, 20) << "the update returned while the drawing still asked";
+    // The rest is drawn on the event loop, and shown.
+    ASSERT_TRUE(test::WaitUntil([&] { return shape->draws > shape->asks; }));
+    ViewFixture::Settle();
+    EXPECT_EQ(shape->draws, shape->asks + 1);
+    EXPECT_EQ(ClientPart(*f.view).pixel(80, 70), qRgb(0, 0, 255));
+    f.view->PaintNow();
+    EXPECT_EQ(f.view->GetFrontImage()->pixel(80, 70), qRgb(0, 0, 255));
+}
+
 TEST(Observer, RepaintTable) {
     ViewFixture f(400, 300);
     TestView& v = *f.view;

@@ -13,7 +13,8 @@ import orvui
 from test_drawing_pane import RED, PaneDriver, changed, near_count
 
 
-class ToolAfterHandleDrag(PaneDriver, unittest.TestCase):
+class HandleDragDriver(PaneDriver):
+    """A red rectangle drawn on the audience monitor, chosen with Select, and its handles found on screen."""
     # The rectangle, relative to the audience monitor: left of the pane, below the presenting tool bar's reach.
     FRAME = (60, 220, 300, 200)
     GROWTH = (80, 50)
@@ -56,14 +57,15 @@ class ToolAfterHandleDrag(PaneDriver, unittest.TestCase):
         mx, my = (start[0] + end[0]) // 2, (start[1] + end[1]) // 2
         orvui.wait_until(lambda: self.red_in((mx - 6, my - 6, 13, 13)) > 10, 10, what)
 
-    def test_line_stays_armed_after_it_resized_the_rectangle_by_its_handle(self):
+    def drawn_and_selected(self):
+        """Presenting and annotating, the rectangle drawn, then Select and a click inside the hollow rectangle, which
+        shows its handles: answers the screen point of its bottom-right handle."""
         self.start_annotating(by_button=True)
         x, y, w, h = self.FRAME
         self.press("Rectangle")
         self.drag(self.at(x, y), self.at(x + w, y + h))
         self.frame_at(self.FRAME, "drawn")
 
-        # Select, then a click inside the hollow rectangle shows its handles.
         self.press("Select")
         corner = self.at(x + w, y + h)
         around = (corner[0] - 10, corner[1] - 10, 21, 21)
@@ -76,8 +78,14 @@ class ToolAfterHandleDrag(PaneDriver, unittest.TestCase):
         # The handle's centre: the middle of the pixels it changed.
         pixels = [(i % 21, i // 21) for i, (a, b) in enumerate(zip(before.getdata(), shown.getdata()))
                   if any(abs(p - q) > 40 for p, q in zip(a, b))]
-        handle = (around[0] + (min(px for px, _ in pixels) + max(px for px, _ in pixels)) // 2,
-                  around[1] + (min(py for _, py in pixels) + max(py for _, py in pixels)) // 2)
+        return (around[0] + (min(px for px, _ in pixels) + max(px for px, _ in pixels)) // 2,
+                around[1] + (min(py for _, py in pixels) + max(py for _, py in pixels)) // 2)
+
+
+class ToolAfterHandleDrag(HandleDragDriver, unittest.TestCase):
+    def test_line_stays_armed_after_it_resized_the_rectangle_by_its_handle(self):
+        handle = self.drawn_and_selected()
+        x, y, w, h = self.FRAME
         self.shot("tool-after-handle-selected.png", self.mons["DUMMY1"])
         select_pointer = self.pointer_picture()
         time.sleep(0.6)  # the press that follows is no double click

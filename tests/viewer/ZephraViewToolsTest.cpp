@@ -4,7 +4,9 @@
 // label without taking it; the selection is restyled from the options; the Space cycle wraps; a stroke of each brush
 // kind shows its own tip.
 #include "annotation/canvas/FOCanvasIds.h"
+#include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
+#include "annotation/model/FOShapeTypes.h"
 #include "annotation/shapes/CFOBaseEndObject.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
@@ -373,6 +375,94 @@ TEST_F(ViewToolsTest, KeyReleasesAndWheelStepsReachTheTools) {
     EXPECT_TRUE(view->OnMouseWheel(FOMouseFlag::Control, -120, platform::Point(10, 10)));
     EXPECT_TRUE(view->OnMouseWheel(FOMouseFlag::Control, -120, platform::Point(10, 10)));
     EXPECT_DOUBLE_EQ(view->GetZoomScale(), 1.0);
+}
+
+// Esc during a drag over a still and a live picture: the selected rectangle's corner handle dragged with Line armed
+// (a handle of the selected shape takes the press) and in select mode, the rectangle moved, a select band, a rectangle
+// drawn. The drag ends there, its outline or band leaves the window and the paint buffer, and the release that follows
+// changes nothing. An armed tool goes with the Esc.
+TEST_F(ViewToolsTest, EscDuringADragTakesTheDragAndItsFeedbackAway) {
+    struct Case {
+        const char* name;
+        int tool; // None: select mode
+        QPoint press;
+        QPoint to;
+        bool selected; // the rectangle (a press beside it lets it go)
+    };
+    const Case cases[] = {{"handle, Line armed", ViewerTool::Line, {140, 100}, {190, 140}, true},
+                          {"handle, select mode", ViewerTool::None, {140, 100}, {190, 140}, true},
+                          {"move, select mode", ViewerTool::None, {90, 40}, {150, 90}, true},
+                          {"select band", ViewerTool::None, {200, 150}, {300, 250}, false},
+                          {"rectangle band", ViewerTool::Rectangle, {200, 150}, {300, 250}, false}};
+    CFODataModel* model = view->GetCurrentModel();
+    for (const bool live : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(live ? "live picture, " : "") + c.name);
+            model->ClearAll();
+            model->ClearUndoRedo();
+            ASSERT_TRUE(model->CreateShape(FOShapeType::Rect, Rect(40, 40, 140, 100), QString()));
+            CFODrawShape* rect = model->GetShapes().GetTail();
+            view->ClearSelection();
+            if (c.selected) {
+                ASSERT_TRUE(view->AddToSelection(rect));
+            }
+            view->m_liveBackground = live;
+            if (c.tool != ViewerTool::None)
+                ASSERT_TRUE(view->SelectDrawingTool(c.tool));
+            else
+                view->GetCommandRouter().Dispatch(ViewerToolCommand::SelectMode);
+            view->InvalidateAll(false, false);
+            view->viewport()->repaint();
+            const QImage window = view->GetFrontImage()->copy();
+            const QImage buffer = view->GetPaintBuffer().copy();
+            const int steps = model->GetUndoCount();
+
+            PointerGesture g(*view);
+            g.Press(c.press);
+            g.Move((c.press + c.to) / 2);
+            g.Move(c.to);
+            view->viewport()->repaint();
+            ASSERT_NE(*view->GetFrontImage(), window) << "the feedback shows";
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(view.get(), &press);
+            QCoreApplication::sendEvent(view.get(), &release);
+            EXPECT_EQ(view->m_dragState, FODragState::Select);
+            EXPECT_EQ(view->m_shapeType, 0);
+            EXPECT_FALSE(view->IsGestureInProgress());
+            EXPECT_FALSE(view->HasCapture());
+            view->viewport()->repaint();
+            EXPECT_EQ(*view->GetFrontImage(), window);
+            EXPECT_EQ(view->GetPaintBuffer(), buffer);
+            // The picture goes on (a frame composed again where the feedback was): nothing of it comes back.
+            if (live)
+                view->InvalidateBackgroundRect(Rect(0, 0, 400, 300));
+            g.Move(c.to + QPoint(10, 10));
+            g.Release(c.to + QPoint(10, 10));
+            view->viewport()->repaint();
+            EXPECT_EQ(*view->GetFrontImage(), window);
+            EXPECT_EQ(view->GetPaintBuffer(), buffer);
+            EXPECT_EQ(rect->GetBoundRect(), Rect(40, 40, 140, 100));
+            EXPECT_EQ(model->GetShapeCount(), 1);
+            EXPECT_EQ(model->GetUndoCount(), steps);
+        }
+    }
+    view->m_liveBackground = false;
+}
+
+// A stop while a line is drawn ends the gesture with the annotation: the release after it draws nothing.
+TEST_F(ViewToolsTest, StopDuringAGestureEndsIt) {
+    CFODataModel* model = view->GetCurrentModel();
+    ASSERT_TRUE(view->SelectDrawingTool(ViewerTool::Line));
+    PointerGesture g(*view);
+    g.Press({100, 100});
+    g.Move({190, 140});
+    ASSERT_TRUE(view->IsGestureInProgress());
+    view->StopPresenting(false);
+    EXPECT_FALSE(view->IsGestureInProgress());
+    EXPECT_FALSE(view->HasCapture());
+    g.Release({190, 140});
+    EXPECT_EQ(model->GetShapeCount(), 0);
 }
 
 TEST_F(ViewToolsTest, SelectionTakesColourWidthAndDashFromTheOptions) {
