@@ -439,10 +439,42 @@ struct RecordLine {
 // The zoom steps a presenter walks from 100 % down: a step of 1.25 each.
 constexpr double kZoomSteps[] = {1.0, 0.8, 0.64, 0.512, 0.4096, 0.32768};
 
-// A record's lines drawn as the canvas draws them at the zoom (its mapping of the 1920x1080 page), beside plain
-// QPainter laying the same segments one by one in device pixels with the pen the shape's style gives at that width
-// (square caps, miter joins, the shape's dashes in widths). Prints both times and the peak memory our drawing added.
-void RecordRow(const char* name, const std::vector<RecordLine>& lines, QImage* image, int runs) {
+// The pen the painter is given for a shape's line style and width at the zoom: square caps, miter joins, the shape's
+// dashes in widths (a cosmetic pen where the width comes to a pixel or less).
+QPen PeerPenAt(int style, int width, double zoom) {
+    const int w = std::max(1, int(std::lround(width * zoom)));
+    QPen pen(QColor(200, 0, 0));
+    if (w <= 1) {
+        pen.setWidth(0);
+        pen.setCosmetic(true);
+    } else {
+        pen.setWidth(w);
+        pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+    }
+    if (style != platform::PS_SOLID) {
+        const double u = w <= 1 ? 1.0 : double(width) / w;
+        QList<qreal> pattern;
+        switch (style) {
+        case platform::PS_DASH:
+            pattern = {2 * u, 4 * u};
+            break;
+        case platform::PS_DASHDOT:
+            pattern = {2 * u, 4 * u, 1.0 / w, 4 * u};
+            break;
+        default:
+            pattern = {2 * u, 3 * u, 1.0 / w, 3 * u, 1.0 / w, 3 * u};
+            break;
+        }
+        pen.setDashPattern(pattern);
+    }
+    return pen;
+}
+
+// Ours drawn as the canvas draws at each zoom step (its mapping of the 1920x1080 page), beside the peer at the same
+// zoom. Prints both times and the peak memory our drawing added.
+void ZoomRows(const char* name, QImage* image, int runs, const std::function<void(platform::DeviceContext&)>& ours,
+              const std::function<void(QPainter&, double zoom)>& peer) {
     if (Skipped(name))
         return;
     for (const double zoom : kZoomSteps) {
@@ -450,52 +482,90 @@ void RecordRow(const char* name, const std::vector<RecordLine>& lines, QImage* i
         malloc_trim(0); // what earlier rows freed goes back, so that this row's allocations show
         ResetPeak();
         const long before = StatusKb("VmRSS");
-        const double ours = MedianMilliseconds(runs, [&] {
+        const double oursMs = MedianMilliseconds(runs, [&] {
             platform::DeviceContext dc(image);
             dc.SetMapMode(platform::MM_ANISOTROPIC);
             dc.SetWindowExt(kWidth, kHeight);
             dc.SetViewportExt(vx, vy);
-            for (const RecordLine& line : lines)
-                DrawLineShape(dc, line.points, line.style, line.width);
+            ours(dc);
         });
         const long added = std::max(0L, StatusKb("VmHWM") - before);
-        const double peer = MedianMilliseconds(runs, [&] {
+        const double peerMs = MedianMilliseconds(runs, [&] {
             QPainter painter(image);
+            peer(painter, zoom);
+        });
+        std::printf("  %-30s %4.0f %% %10.1f ms %10.1f ms %7.2fx %8.1f MB\n", name, zoom * 100, oursMs, peerMs,
+                    oursMs / peerMs, added / 1024.0);
+        std::fflush(stdout);
+    }
+}
+
+// A record's lines drawn as the canvas draws them at each zoom step, beside plain QPainter laying the same segments
+// one by one in device pixels with the pen the shape's style gives at that width.
+void RecordRow(const char* name, const std::vector<RecordLine>& lines, QImage* image, int runs) {
+    ZoomRows(
+        name, image, runs,
+        [&](platform::DeviceContext& dc) {
+            for (const RecordLine& line : lines)
+                DrawLineShape(dc, line.points, line.style, line.width);
+        },
+        [&](QPainter& painter, double zoom) {
             for (const RecordLine& line : lines) {
-                const int w = std::max(1, int(std::lround(line.width * zoom)));
-                QPen pen(QColor(200, 0, 0));
-                if (w <= 1) {
-                    pen.setWidth(0);
-                    pen.setCosmetic(true);
-                } else {
-                    pen.setWidth(w);
-                    pen.setCapStyle(Qt::SquareCap);
-                    pen.setJoinStyle(Qt::MiterJoin);
-                }
-                if (line.style != platform::PS_SOLID) {
-                    const double u = w <= 1 ? 1.0 : double(line.width) / w;
-                    QList<qreal> pattern;
-                    switch (line.style) {
-                    case platform::PS_DASH:
-                        pattern = {2 * u, 4 * u};
-                        break;
-                    default:
-                        pattern = {2 * u, 3 * u, 1.0 / w, 3 * u, 1.0 / w, 3 * u};
-                        break;
-                    }
-                    pen.setDashPattern(pattern);
-                }
+                const QPen pen = PeerPenAt(line.style, line.width, zoom);
                 painter.setPen(pen);
-                const double offset = w % 2 ? 0.5 : 0.0;
+                const double offset = int(pen.widthF()) % 2 ? 0.5 : 0.0;
                 for (size_t i = 1; i < line.points.size(); ++i)
                     painter.drawLine(
                         QPointF(line.points[i - 1].x * zoom + offset, line.points[i - 1].y * zoom + offset),
                         QPointF(line.points[i].x * zoom + offset, line.points[i].y * zoom + offset));
             }
         });
-        std::printf("  %-30s %4.0f %% %10.1f ms %10.1f ms %7.2fx %8.1f MB\n", name, zoom * 100, ours, peer, ours / peer,
-                    added / 1024.0);
-    }
+}
+
+// An ellipse shape whose stored points, as a record may bring any number of them, are `cubics` quarter turns around
+// the page's middle (each turn the four cubics of an ellipse 1,520 x 800): its outline laid over itself again and
+// again.
+std::vector<Point> WindingEllipsePoints(int cubics) {
+    const double cx = 960, cy = 540, rx = 760, ry = 400, k = 0.5522847498;
+    const auto at = [&](double x, double y) { return Point(int(std::lround(cx + x)), int(std::lround(cy + y))); };
+    // The four quarters, counter-clockwise from the right: control points and end of each.
+    const Point quarters[4][3] = {
+        {at(rx, -k * ry), at(k * rx, -ry), at(0, -ry)},
+        {at(-k * rx, -ry), at(-rx, -k * ry), at(-rx, 0)},
+        {at(-rx, k * ry), at(-k * rx, ry), at(0, ry)},
+        {at(k * rx, ry), at(rx, k * ry), at(rx, 0)},
+    };
+    std::vector<Point> points{at(rx, 0)};
+    for (int i = 0; i < cubics; ++i)
+        points.insert(points.end(), std::begin(quarters[i % 4]), std::end(quarters[i % 4]));
+    return points;
+}
+
+// An ellipse shape through the points drawn as the canvas draws it, beside plain QPainter laying its cubics one by one
+// in device pixels, each as a path of its own, with the pen the shape's style gives at that width.
+void EllipseRecordRow(const char* name, const std::vector<Point>& points, int style, int width, QImage* image,
+                      int runs) {
+    CFOEllipseShape shape;
+    shape.Create(Rect(0, 0, 100, 100), QString());
+    shape.SetPointsPtr(points.data(), int(points.size()));
+    shape.SetPropValue(FOProp::LineWidth, FOIntValue(width));
+    shape.SetPropValue(FOProp::LineStyle, FOIntValue(style));
+    shape.SetPropValue(FOProp::LineColor, FOIntValue(int(platform::MakeRGB(200, 0, 0))));
+    shape.SetPropValue(FOProp::FillType, FOIntValue(0));
+    shape.UpdateArea();
+    ZoomRows(
+        name, image, runs, [&](platform::DeviceContext& dc) { shape.OnDraw(&dc); },
+        [&](QPainter& painter, double zoom) {
+            const QPen pen = PeerPenAt(style, width, zoom);
+            painter.setPen(pen);
+            const double offset = int(pen.widthF()) % 2 ? 0.5 : 0.0;
+            const auto at = [&](size_t i) { return QPointF(points[i].x * zoom + offset, points[i].y * zoom + offset); };
+            for (size_t i = 0; i + 3 < points.size(); i += 3) {
+                QPainterPath path(at(i));
+                path.cubicTo(at(i + 1), at(i + 2), at(i + 3));
+                painter.drawPath(path);
+            }
+        });
 }
 
 // A zigzag of `count` points along the page, its segments `rise` high, `step` apart across.
@@ -545,6 +615,14 @@ void WideRecordRows(QImage* image, int runs) {
     all.push_back(zigzag);
     all.push_back(pen1000);
     RecordRow("all in one record", all, image, runs);
+    for (const int cubics : {3000, 10000}) {
+        const std::vector<Point> ellipse = WindingEllipsePoints(cubics);
+        const std::string n = std::to_string(cubics / 1000) + ",000";
+        EllipseRecordRow(("dashed 300 ellipse, " + n).c_str(), ellipse, platform::PS_DASH, 300, image, runs);
+        EllipseRecordRow(("dash-dot 100 ellipse, " + n).c_str(), ellipse, platform::PS_DASHDOT, 100, image, runs);
+        EllipseRecordRow(("dash-dot-dot 100 ellipse, " + n).c_str(), ellipse, platform::PS_DASHDOTDOT, 100, image,
+                         runs);
+    }
     for (const int count : {30000, 100000}) {
         const std::vector<Point> across = Zigzag(count, 0, 60, kWidth, kHeight - 120);
         const std::string solid = "solid 3 zigzag, " + std::to_string(count);
