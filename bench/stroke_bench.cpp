@@ -27,7 +27,9 @@
 //   - a dashed freehand line 1000 wide of 58,000 points, two pixels apart;
 //   - dash-dot-dot zigzags 30 wide of 3,000 points, each segment crossing most of the page: one, and ten of them;
 //   - all of these in one record;
-//   - solid and dashed zigzags 3 wide of 30,000 and 100,000 points crossing the page.
+//   - solid and dashed zigzags 3 wide of 30,000 and 100,000 points crossing the page;
+//   - ellipse shapes of 3,000 and 10,000 cubics (an ellipse's four wound round again and again, as a record may store
+//     them), dashed 300 wide, dash-dot and dash-dot-dot 100 wide, beside the painter laying each cubic as a path.
 //
 //   stroke_bench [--runs N] [--only TEXT]   (--only: the rows whose name contains TEXT)
 #include "MemoryFigures.h"

@@ -263,11 +263,7 @@ public:
         m_dashed = m_period > 0;
     }
 
-    void Subpath(const QPointF& start, std::vector<PathElement>& elements) {
-        // The painter lays a dashed pen's pattern along its own flattening of the curves: as lines the same, and cut
-        // in its gaps like any line.
-        if (m_dashed)
-            FlattenCurves(start, &elements);
+    void Subpath(const QPointF& start, const std::vector<PathElement>& elements) {
         const int n = int(elements.size());
         if (n == 0)
             return;
@@ -373,8 +369,7 @@ private:
         }
         m_flatPieces = flatCuts;
         m_batchPhase = PhaseAt(0);
-        bool exact = true; // the subpath so far is lines only: its length is the painter's
-        double position = 0;
+        double position = 0; // along the painter's flattening of the curves
         if (closed && !m_dashed) {
             m_batch.moveTo(start - step(n - 1, false));
             m_batch.lineTo(start);
@@ -393,11 +388,11 @@ private:
             const QPointF a = from(k);
             double len = 0;
             if (e.curve) {
-                exact = false;
+                len = m_dashed ? FlattenedLength(a, e) : 0.0;
             } else {
                 len = QLineF(a, e.to).length();
                 // A gap of the dashes within the line: both pieces meet there without a seam.
-                const double middle = Full() && exact ? GapWithin(position, position + len) : -1.0;
+                const double middle = Full() ? GapWithin(position, position + len) : -1.0;
                 if (middle >= 0) {
                     const QPointF cut = a + (e.to - a) * ((middle - position) / len);
                     m_batch.lineTo(cut);
@@ -414,10 +409,21 @@ private:
             position += len;
             if (k + 1 == n)
                 break;
+            // A curve is laid whole (its pieces would be flattened otherwise); a vertex beside one that lies in a gap
+            // of the dashes is cut like a gap within a line.
+            if ((e.curve || elements[size_t(k + 1)].curve) && Full() && InGap(position)) {
+                const double phase = PhaseAt(position);
+                Flush();
+                m_flatPieces = flatCuts;
+                m_batchPhase = phase;
+                m_batch.moveTo(e.to);
+                m_count = 1;
+                continue;
+            }
             const bool straight = line(k) && line(k + 1);
             const bool moves = inward(k) != QPointF() && outward(k + 1) != QPointF();
             const bool tooLong = Full(4);
-            bool cuttable = vertexCuts && moves && (!m_dashed || exact) && (k < keepFrom || k >= keepTo);
+            bool cuttable = vertexCuts && moves && (!m_dashed || straight) && (k < keepFrom || k >= keepTo);
             if (cuttable && !flatCuts && !m_flatCaps) {
                 const auto longEnough = [&](int j) { return length(j) >= m_width / 2 + 1.5; };
                 cuttable = straight && longEnough(k) && longEnough(k + 1);
@@ -445,25 +451,30 @@ private:
         Flush();
     }
 
-    // The elements of a subpath as the painter's dasher takes them: each curve flattened as it flattens curves with
-    // no transform (halved to half a pixel; Qt's own flattening, so the very points).
-    static void FlattenCurves(const QPointF& start, std::vector<PathElement>* elements) {
-        if (std::none_of(elements->begin(), elements->end(), [](const PathElement& e) { return e.curve; }))
-            return;
-        QPainterPath path(start);
-        for (const PathElement& e : *elements) {
-            if (e.curve)
-                path.cubicTo(e.c1, e.c2, e.to);
-            else
-                path.lineTo(e.to);
-        }
+    // The length the painter's dasher measures along a curve: that of the lines it flattens the curve to (with no
+    // transform; Qt's own flattening, so the very lines).
+    static double FlattenedLength(const QPointF& from, const PathElement& e) {
+        QPainterPath path(from);
+        path.cubicTo(e.c1, e.c2, e.to);
         const QList<QPolygonF> flat = path.toSubpathPolygons();
-        elements->clear();
-        if (flat.isEmpty())
-            return;
-        elements->reserve(size_t(flat.front().size()));
-        for (qsizetype i = 1; i < flat.front().size(); ++i)
-            elements->push_back(PathElement{false, {}, {}, flat.front()[i]});
+        double length = 0;
+        if (!flat.isEmpty())
+            for (qsizetype i = 1; i < flat.front().size(); ++i)
+                length += QLineF(flat.front()[i - 1], flat.front()[i]).length();
+        return length;
+    }
+
+    // Whether `at` pixels along a subpath lies inside a gap of the pattern, a quarter of a pixel or more from its ends.
+    bool InGap(double at) const {
+        if (!m_dashed)
+            return false;
+        double p = PhaseAt(at);
+        for (qsizetype i = 0; i < m_pattern.size(); ++i) {
+            if (p < m_pattern[i])
+                return i % 2 == 1 && p >= 0.25 && m_pattern[i] - p >= 0.25;
+            p -= m_pattern[i];
+        }
+        return false;
     }
 
     // The stretch of a solid subpath that is not to be cut: the vertices from the first element to the last that come
