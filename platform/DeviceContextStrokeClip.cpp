@@ -542,10 +542,12 @@ private:
             // taken across it.
             if (speed == 0)
                 continue;
-            if (previousVelocity != QPointF()) {
+            // (A tangent turns half a turn at most between two points.)
+            const double apart = QLineF(previousPoint, p).length();
+            if (previousVelocity != QPointF() && apart < least * M_PI) {
                 const double turn = std::atan2(std::abs(previousVelocity.x() * v.y() - previousVelocity.y() * v.x()),
                                                previousVelocity.x() * v.x() + previousVelocity.y() * v.y());
-                if (turn > 0 && QLineF(previousPoint, p).length() < least * turn)
+                if (turn > 0 && apart < least * turn)
                     return true;
             }
             previousVelocity = v;
