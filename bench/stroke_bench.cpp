@@ -28,8 +28,9 @@
 //   - dash-dot-dot zigzags 30 wide of 3,000 points, each segment crossing most of the page: one, and ten of them;
 //   - all of these in one record;
 //   - solid and dashed zigzags 3 wide of 30,000 and 100,000 points crossing the page;
-//   - ellipse shapes of 3,000 and 10,000 cubics (an ellipse's four wound round again and again, as a record may store
-//     them), dashed 300 wide, dash-dot and dash-dot-dot 100 wide, beside the painter laying each cubic as a path.
+//   - ellipse shapes of 3,000 and 10,000 cubics as a record may store them (spread over the page; 3,000 also as arcs
+//     of one turn and as the ellipse's four wound round again and again), dashed 300 wide, dash-dot and dash-dot-dot
+//     100 wide, beside the painter laying each cubic as a path.
 //
 //   stroke_bench [--runs N] [--only TEXT]   (--only: the rows whose name contains TEXT)
 #include "MemoryFigures.h"
@@ -524,22 +525,26 @@ void RecordRow(const char* name, const std::vector<RecordLine>& lines, QImage* i
         });
 }
 
-// An ellipse shape whose stored points, as a record may bring any number of them, are `cubics` quarter turns around
-// the page's middle (each turn the four cubics of an ellipse 1,520 x 800): its outline laid over itself again and
-// again.
-std::vector<Point> WindingEllipsePoints(int cubics) {
-    const double cx = 960, cy = 540, rx = 760, ry = 400, k = 0.5522847498;
-    const auto at = [&](double x, double y) { return Point(int(std::lround(cx + x)), int(std::lround(cy + y))); };
-    // The four quarters, counter-clockwise from the right: control points and end of each.
-    const Point quarters[4][3] = {
-        {at(rx, -k * ry), at(k * rx, -ry), at(0, -ry)},
-        {at(-k * rx, -ry), at(-rx, -k * ry), at(-rx, 0)},
-        {at(-rx, k * ry), at(-k * rx, ry), at(0, ry)},
-        {at(k * rx, ry), at(rx, k * ry), at(rx, 0)},
+// The stored points of an ellipse shape, as a record may bring any number of them: `cubics` arcs of one turn round an
+// ellipse 1,520 x 800 about the page's middle; or quarter turns, the ellipse's four cubics wound round again and
+// again; or cubics from point to point spread over the page, their control points too (a figure crossing itself
+// everywhere).
+enum class EllipseKind { OneTurn, Wound, Scattered };
+std::vector<Point> EllipsePoints(int cubics, EllipseKind kind) {
+    if (kind == EllipseKind::Scattered)
+        return Scattered(3 * cubics + 1, kWidth - 200, kHeight - 200);
+    const double cx = 960, cy = 540, rx = 760, ry = 400;
+    const double sweep = kind == EllipseKind::Wound ? M_PI / 2 : 2 * M_PI / cubics;
+    const double k = 4.0 / 3.0 * std::tan(sweep / 4);
+    const auto at = [&](double a, double along) {
+        return Point(int(std::lround(cx + rx * (std::cos(a) - along * std::sin(a)))),
+                     int(std::lround(cy - ry * (std::sin(a) + along * std::cos(a)))));
     };
-    std::vector<Point> points{at(rx, 0)};
-    for (int i = 0; i < cubics; ++i)
-        points.insert(points.end(), std::begin(quarters[i % 4]), std::end(quarters[i % 4]));
+    std::vector<Point> points{at(0, 0)};
+    for (int i = 0; i < cubics; ++i) {
+        const double a0 = i * sweep, a1 = (i + 1) * sweep;
+        points.insert(points.end(), {at(a0, k), at(a1, -k), at(a1, 0)});
+    }
     return points;
 }
 
@@ -617,9 +622,17 @@ void WideRecordRows(QImage* image, int runs) {
     all.push_back(zigzag);
     all.push_back(pen1000);
     RecordRow("all in one record", all, image, runs);
-    for (const int cubics : {3000, 10000}) {
-        const std::vector<Point> ellipse = WindingEllipsePoints(cubics);
-        const std::string n = std::to_string(cubics / 1000) + ",000";
+    struct Ellipse {
+        const char* name;
+        int cubics;
+        EllipseKind kind;
+    };
+    for (const Ellipse& e : {Ellipse{"3,000 spread", 3000, EllipseKind::Scattered},
+                             Ellipse{"10,000 spread", 10000, EllipseKind::Scattered},
+                             Ellipse{"3,000 one turn", 3000, EllipseKind::OneTurn},
+                             Ellipse{"3,000 wound", 3000, EllipseKind::Wound}}) {
+        const std::vector<Point> ellipse = EllipsePoints(e.cubics, e.kind);
+        const std::string n = e.name;
         EllipseRecordRow(("dashed 300 ellipse, " + n).c_str(), ellipse, platform::PS_DASH, 300, image, runs);
         EllipseRecordRow(("dash-dot 100 ellipse, " + n).c_str(), ellipse, platform::PS_DASHDOT, 100, image, runs);
         EllipseRecordRow(("dash-dot-dot 100 ellipse, " + n).c_str(), ellipse, platform::PS_DASHDOTDOT, 100, image,
