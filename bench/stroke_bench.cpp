@@ -27,7 +27,10 @@
 //   - a dashed freehand line 1000 wide of 58,000 points, two pixels apart;
 //   - dash-dot-dot zigzags 30 wide of 3,000 points, each segment crossing most of the page: one, and ten of them;
 //   - all of these in one record;
-//   - solid and dashed zigzags 3 wide of 30,000 and 100,000 points crossing the page.
+//   - solid and dashed zigzags 3 wide of 30,000 and 100,000 points crossing the page;
+//   - ellipse shapes of 3,000 and 10,000 cubics as a record may store them (spread over the page; 3,000 also as arcs
+//     of one turn and as the ellipse's four wound round again and again), dashed 300 wide, dash-dot and dash-dot-dot
+//     100 wide, beside the painter laying each cubic as a path.
 //
 //   stroke_bench [--runs N] [--only TEXT]   (--only: the rows whose name contains TEXT)
 #include "MemoryFigures.h"
@@ -439,10 +442,42 @@ struct RecordLine {
 // The zoom steps a presenter walks from 100 % down: a step of 1.25 each.
 constexpr double kZoomSteps[] = {1.0, 0.8, 0.64, 0.512, 0.4096, 0.32768};
 
-// A record's lines drawn as the canvas draws them at the zoom (its mapping of the 1920x1080 page), beside plain
-// QPainter laying the same segments one by one in device pixels with the pen the shape's style gives at that width
-// (square caps, miter joins, the shape's dashes in widths). Prints both times and the peak memory our drawing added.
-void RecordRow(const char* name, const std::vector<RecordLine>& lines, QImage* image, int runs) {
+// The pen the painter is given for a shape's line style and width at the zoom: square caps, miter joins, the shape's
+// dashes in widths (a cosmetic pen where the width comes to a pixel or less).
+QPen PeerPenAt(int style, int width, double zoom) {
+    const int w = std::max(1, int(std::lround(width * zoom)));
+    QPen pen(QColor(200, 0, 0));
+    if (w <= 1) {
+        pen.setWidth(0);
+        pen.setCosmetic(true);
+    } else {
+        pen.setWidth(w);
+        pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+    }
+    if (style != platform::PS_SOLID) {
+        const double u = w <= 1 ? 1.0 : double(width) / w;
+        QList<qreal> pattern;
+        switch (style) {
+        case platform::PS_DASH:
+            pattern = {2 * u, 4 * u};
+            break;
+        case platform::PS_DASHDOT:
+            pattern = {2 * u, 4 * u, 1.0 / w, 4 * u};
+            break;
+        default:
+            pattern = {2 * u, 3 * u, 1.0 / w, 3 * u, 1.0 / w, 3 * u};
+            break;
+        }
+        pen.setDashPattern(pattern);
+    }
+    return pen;
+}
+
+// Ours drawn as the canvas draws at each zoom step (its mapping of the 1920x1080 page), beside the peer at the same
+// zoom. Prints both times and the peak memory our drawing added.
+void ZoomRows(const char* name, QImage* image, int runs, const std::function<void(platform::DeviceContext&)>& ours,
+              const std::function<void(QPainter&, double zoom)>& peer) {
     if (Skipped(name))
         return;
     for (const double zoom : kZoomSteps) {
@@ -450,52 +485,94 @@ void RecordRow(const char* name, const std::vector<RecordLine>& lines, QImage* i
         malloc_trim(0); // what earlier rows freed goes back, so that this row's allocations show
         ResetPeak();
         const long before = StatusKb("VmRSS");
-        const double ours = MedianMilliseconds(runs, [&] {
+        const double oursMs = MedianMilliseconds(runs, [&] {
             platform::DeviceContext dc(image);
             dc.SetMapMode(platform::MM_ANISOTROPIC);
             dc.SetWindowExt(kWidth, kHeight);
             dc.SetViewportExt(vx, vy);
-            for (const RecordLine& line : lines)
-                DrawLineShape(dc, line.points, line.style, line.width);
+            ours(dc);
         });
         const long added = std::max(0L, StatusKb("VmHWM") - before);
-        const double peer = MedianMilliseconds(runs, [&] {
+        const double peerMs = MedianMilliseconds(runs, [&] {
             QPainter painter(image);
+            peer(painter, zoom);
+        });
+        std::printf("  %-30s %4.0f %% %10.1f ms %10.1f ms %7.2fx %8.1f MB\n", name, zoom * 100, oursMs, peerMs,
+                    oursMs / peerMs, added / 1024.0);
+        std::fflush(stdout);
+    }
+}
+
+// A record's lines drawn as the canvas draws them at each zoom step, beside plain QPainter laying the same segments
+// one by one in device pixels with the pen the shape's style gives at that width.
+void RecordRow(const char* name, const std::vector<RecordLine>& lines, QImage* image, int runs) {
+    ZoomRows(
+        name, image, runs,
+        [&](platform::DeviceContext& dc) {
+            for (const RecordLine& line : lines)
+                DrawLineShape(dc, line.points, line.style, line.width);
+        },
+        [&](QPainter& painter, double zoom) {
             for (const RecordLine& line : lines) {
-                const int w = std::max(1, int(std::lround(line.width * zoom)));
-                QPen pen(QColor(200, 0, 0));
-                if (w <= 1) {
-                    pen.setWidth(0);
-                    pen.setCosmetic(true);
-                } else {
-                    pen.setWidth(w);
-                    pen.setCapStyle(Qt::SquareCap);
-                    pen.setJoinStyle(Qt::MiterJoin);
-                }
-                if (line.style != platform::PS_SOLID) {
-                    const double u = w <= 1 ? 1.0 : double(line.width) / w;
-                    QList<qreal> pattern;
-                    switch (line.style) {
-                    case platform::PS_DASH:
-                        pattern = {2 * u, 4 * u};
-                        break;
-                    default:
-                        pattern = {2 * u, 3 * u, 1.0 / w, 3 * u, 1.0 / w, 3 * u};
-                        break;
-                    }
-                    pen.setDashPattern(pattern);
-                }
+                const QPen pen = PeerPenAt(line.style, line.width, zoom);
                 painter.setPen(pen);
-                const double offset = w % 2 ? 0.5 : 0.0;
+                const double offset = int(pen.widthF()) % 2 ? 0.5 : 0.0;
                 for (size_t i = 1; i < line.points.size(); ++i)
                     painter.drawLine(
                         QPointF(line.points[i - 1].x * zoom + offset, line.points[i - 1].y * zoom + offset),
                         QPointF(line.points[i].x * zoom + offset, line.points[i].y * zoom + offset));
             }
         });
-        std::printf("  %-30s %4.0f %% %10.1f ms %10.1f ms %7.2fx %8.1f MB\n", name, zoom * 100, ours, peer, ours / peer,
-                    added / 1024.0);
+}
+
+// The stored points of an ellipse shape, as a record may bring any number of them: `cubics` arcs of one turn round an
+// ellipse 1,520 x 800 about the page's middle; or quarter turns, the ellipse's four cubics wound round again and
+// again; or cubics from point to point spread over the page, their control points too (a figure crossing itself
+// everywhere).
+enum class EllipseKind { OneTurn, Wound, Scattered };
+std::vector<Point> EllipsePoints(int cubics, EllipseKind kind) {
+    if (kind == EllipseKind::Scattered)
+        return Scattered(3 * cubics + 1, kWidth - 200, kHeight - 200);
+    const double cx = 960, cy = 540, rx = 760, ry = 400;
+    const double sweep = kind == EllipseKind::Wound ? M_PI / 2 : 2 * M_PI / cubics;
+    const double k = 4.0 / 3.0 * std::tan(sweep / 4);
+    const auto at = [&](double a, double along) {
+        return Point(int(std::lround(cx + rx * (std::cos(a) - along * std::sin(a)))),
+                     int(std::lround(cy - ry * (std::sin(a) + along * std::cos(a)))));
+    };
+    std::vector<Point> points{at(0, 0)};
+    for (int i = 0; i < cubics; ++i) {
+        const double a0 = i * sweep, a1 = (i + 1) * sweep;
+        points.insert(points.end(), {at(a0, k), at(a1, -k), at(a1, 0)});
     }
+    return points;
+}
+
+// An ellipse shape through the points drawn as the canvas draws it, beside plain QPainter laying its cubics one by one
+// in device pixels, each as a path of its own, with the pen the shape's style gives at that width.
+void EllipseRecordRow(const char* name, const std::vector<Point>& points, int style, int width, QImage* image,
+                      int runs) {
+    CFOEllipseShape shape;
+    shape.Create(Rect(0, 0, 100, 100), QString());
+    shape.SetPointsPtr(points.data(), int(points.size()));
+    shape.SetPropValue(FOProp::LineWidth, FOIntValue(width));
+    shape.SetPropValue(FOProp::LineStyle, FOIntValue(style));
+    shape.SetPropValue(FOProp::LineColor, FOIntValue(int(platform::MakeRGB(200, 0, 0))));
+    shape.SetPropValue(FOProp::FillType, FOIntValue(0));
+    shape.UpdateArea();
+    ZoomRows(
+        name, image, runs, [&](platform::DeviceContext& dc) { shape.OnDraw(&dc); },
+        [&](QPainter& painter, double zoom) {
+            const QPen pen = PeerPenAt(style, width, zoom);
+            painter.setPen(pen);
+            const double offset = int(pen.widthF()) % 2 ? 0.5 : 0.0;
+            const auto at = [&](size_t i) { return QPointF(points[i].x * zoom + offset, points[i].y * zoom + offset); };
+            for (size_t i = 0; i + 3 < points.size(); i += 3) {
+                QPainterPath path(at(i));
+                path.cubicTo(at(i + 1), at(i + 2), at(i + 3));
+                painter.drawPath(path);
+            }
+        });
 }
 
 // A zigzag of `count` points along the page, its segments `rise` high, `step` apart across.
@@ -545,6 +622,22 @@ void WideRecordRows(QImage* image, int runs) {
     all.push_back(zigzag);
     all.push_back(pen1000);
     RecordRow("all in one record", all, image, runs);
+    struct Ellipse {
+        const char* name;
+        int cubics;
+        EllipseKind kind;
+    };
+    for (const Ellipse& e : {Ellipse{"3,000 spread", 3000, EllipseKind::Scattered},
+                             Ellipse{"10,000 spread", 10000, EllipseKind::Scattered},
+                             Ellipse{"3,000 one turn", 3000, EllipseKind::OneTurn},
+                             Ellipse{"3,000 wound", 3000, EllipseKind::Wound}}) {
+        const std::vector<Point> ellipse = EllipsePoints(e.cubics, e.kind);
+        const std::string n = e.name;
+        EllipseRecordRow(("dashed 300 ellipse, " + n).c_str(), ellipse, platform::PS_DASH, 300, image, runs);
+        EllipseRecordRow(("dash-dot 100 ellipse, " + n).c_str(), ellipse, platform::PS_DASHDOT, 100, image, runs);
+        EllipseRecordRow(("dash-dot-dot 100 ellipse, " + n).c_str(), ellipse, platform::PS_DASHDOTDOT, 100, image,
+                         runs);
+    }
     for (const int count : {30000, 100000}) {
         const std::vector<Point> across = Zigzag(count, 0, 60, kWidth, kHeight - 120);
         const std::string solid = "solid 3 zigzag, " + std::to_string(count);

@@ -120,11 +120,13 @@ struct StrokeCut {
 // whether the pen's caps are flat. Subpaths are kept together while they fit in a batch; a longer one is cut about
 // every StrokeBatchElements elements: in a gap of its dashes, carrying the pattern on; at a vertex both batches
 // stroke with its join, a solid pen's batches with flat caps there and its real ends apart (`ends`); a dashed pen's
-// only at a vertex where its caps cannot show or, with flat caps, at any vertex within four batches' worth (not
-// after a curve, whose length the painter measures its own way, nor in a closed subpath). A path of up to twice
-// StrokeBatchElements elements is one batch with the pen as it is. Batches overlap a little at their cuts, and a
-// self-crossing path crosses itself between batches: only a mode that lays the same pixels again unchanged can draw
-// them one by one.
+// only at a vertex where its caps cannot show or, with flat caps, at any vertex within four batches' worth (not in a
+// closed subpath, nor beside a curve). A dashed pen's curves are laid whole, measured along the painter's flattening of
+// them, and cut at a vertex that lies in a gap of the dashes. A solid subpath is not cut near a curve that bends
+// tighter than about half the pen (the stroker's outline of it winds back, and the whole stroke's fill takes out what
+// it overlaps), and goes whole when that reaches its ends. A path of up to twice StrokeBatchElements elements is one
+// batch with the pen as it is. Batches overlap a little at their cuts, and a self-crossing path crosses itself between
+// batches: only a mode that lays the same pixels again unchanged can draw them one by one.
 StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps);
 
 } // namespace platform::detail

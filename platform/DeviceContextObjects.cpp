@@ -154,6 +154,16 @@ double DashPeriod(const QPen& pen) {
     return period;
 }
 
+// Whether the path is longer than `length`: its control points' polygon, never shorter than the path, answers most
+// cases without measuring the curves.
+bool LongerThan(const QPainterPath& path, double length) {
+    double bound = 0;
+    for (int i = 1; i < path.elementCount() && bound <= length; ++i)
+        if (!path.elementAt(i).isMoveTo())
+            bound += QLineF(path.elementAt(i - 1), path.elementAt(i)).length();
+    return bound > length && path.length() > length;
+}
+
 // A wide pen's user pattern (in widths, dashes and gaps in turn) as it is laid: a dash shorter than a pixel with flat
 // caps shows nothing (a sliver where it happens to cover a pixel's centre) and is left out, its length and its gap
 // joining the gap before it; with other caps the pen's end shows a dot of its width and the dash stays. *lead is where
@@ -393,7 +403,7 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
     QPainterPath path = strokePath(styled && laysDashes ? DashPeriod(qpen) : 0);
     // No more dashes than the device can tell apart: a pattern shorter than a pixel, or more than MaxDashPeriods of it
     // along what is stroked, is drawn solid (as the painter itself draws a path longer than about as many periods).
-    if (styled && laysDashes && (DashPeriod(qpen) < 1 || path.length() > MaxDashPeriods * DashPeriod(qpen))) {
+    if (styled && laysDashes && (DashPeriod(qpen) < 1 || LongerThan(path, MaxDashPeriods * DashPeriod(qpen)))) {
         styled = false;
         qpen.setStyle(Qt::SolidLine);
         path = strokePath(0);

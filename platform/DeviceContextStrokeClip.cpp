@@ -358,10 +358,18 @@ private:
         // A closed dashed subpath is cut in its gaps only; the painter may join its first dash to its last.
         const bool vertexCuts = !m_dashed || !closed;
         const bool flatCuts = !m_flatCaps && !m_dashed;
+        const auto [keepFrom, keepTo] = TightStretch(start, elements);
+        if (keepFrom < keepTo && (keepFrom <= 0 || keepTo >= n - 1)) {
+            // A tight curve near an end: the stroke's cap there is its own; the subpath goes whole.
+            m_batch.moveTo(start);
+            for (const PathElement& e : elements)
+                Append(e);
+            Flush();
+            return;
+        }
         m_flatPieces = flatCuts;
         m_batchPhase = PhaseAt(0);
-        bool exact = true; // the subpath so far is lines only: its length is the painter's
-        double position = 0;
+        double position = 0; // along the painter's flattening of the curves
         if (closed && !m_dashed) {
             m_batch.moveTo(start - step(n - 1, false));
             m_batch.lineTo(start);
@@ -380,11 +388,11 @@ private:
             const QPointF a = from(k);
             double len = 0;
             if (e.curve) {
-                exact = false;
+                len = m_dashed ? FlattenedLength(a, e) : 0.0;
             } else {
                 len = QLineF(a, e.to).length();
                 // A gap of the dashes within the line: both pieces meet there without a seam.
-                const double middle = Full() && exact ? GapWithin(position, position + len) : -1.0;
+                const double middle = Full() ? GapWithin(position, position + len) : -1.0;
                 if (middle >= 0) {
                     const QPointF cut = a + (e.to - a) * ((middle - position) / len);
                     m_batch.lineTo(cut);
@@ -401,10 +409,21 @@ private:
             position += len;
             if (k + 1 == n)
                 break;
+            // A curve is laid whole (its pieces would be flattened otherwise); a vertex beside one that lies in a gap
+            // of the dashes is cut like a gap within a line.
+            if ((e.curve || elements[size_t(k + 1)].curve) && Full() && InGap(position)) {
+                const double phase = PhaseAt(position);
+                Flush();
+                m_flatPieces = flatCuts;
+                m_batchPhase = phase;
+                m_batch.moveTo(e.to);
+                m_count = 1;
+                continue;
+            }
             const bool straight = line(k) && line(k + 1);
             const bool moves = inward(k) != QPointF() && outward(k + 1) != QPointF();
             const bool tooLong = Full(4);
-            bool cuttable = vertexCuts && moves && (!m_dashed || exact);
+            bool cuttable = vertexCuts && moves && (!m_dashed || straight) && (k < keepFrom || k >= keepTo);
             if (cuttable && !flatCuts && !m_flatCaps) {
                 const auto longEnough = [&](int j) { return length(j) >= m_width / 2 + 1.5; };
                 cuttable = straight && longEnough(k) && longEnough(k + 1);
@@ -430,6 +449,111 @@ private:
                     break;
                 }
         Flush();
+    }
+
+    // The length the painter's dasher measures along a curve: that of the lines it flattens the curve to (with no
+    // transform; Qt's own flattening, so the very lines).
+    static double FlattenedLength(const QPointF& from, const PathElement& e) {
+        QPainterPath path(from);
+        path.cubicTo(e.c1, e.c2, e.to);
+        const QList<QPolygonF> flat = path.toSubpathPolygons();
+        double length = 0;
+        if (!flat.isEmpty())
+            for (qsizetype i = 1; i < flat.front().size(); ++i)
+                length += QLineF(flat.front()[i - 1], flat.front()[i]).length();
+        return length;
+    }
+
+    // Whether `at` pixels along a subpath lies inside a gap of the pattern, a quarter of a pixel or more from its ends.
+    bool InGap(double at) const {
+        if (!m_dashed)
+            return false;
+        double p = PhaseAt(at);
+        for (qsizetype i = 0; i < m_pattern.size(); ++i) {
+            if (p < m_pattern[i])
+                return i % 2 == 1 && p >= 0.25 && m_pattern[i] - p >= 0.25;
+            p -= m_pattern[i];
+        }
+        return false;
+    }
+
+    // The stretch of a solid subpath that is not to be cut: the vertices from the first element to the last that come
+    // near a tight curve, [from, to) as vertex indices (vertex k ends element k; -1 is the start). Where a curve bends
+    // tighter than half the pen, the stroker's outline of it runs back over itself and winds the other way, and the
+    // fill of the whole line takes out what that overlaps of the line's other parts; stroked apart, the pieces would
+    // fill it.
+    std::pair<int, int> TightStretch(const QPointF& start, const std::vector<PathElement>& elements) const {
+        const int n = int(elements.size());
+        if (m_dashed)
+            return {n, n};
+        const auto box = [&](int k) {
+            const PathElement& e = elements[size_t(k)];
+            const QPointF a = k == 0 ? start : elements[size_t(k - 1)].to;
+            QRectF r = QRectF(a, e.to).normalized();
+            if (e.curve)
+                r |= QRectF(e.c1, e.c2).normalized();
+            return r;
+        };
+        QRectF tight;
+        for (int k = 0; k < n; ++k) {
+            const PathElement& e = elements[size_t(k)];
+            if (e.curve && Tight(Cubic{k == 0 ? start : elements[size_t(k - 1)].to, e.c1, e.c2, e.to}))
+                tight |= box(k).adjusted(-m_width - 2, -m_width - 2, m_width + 2, m_width + 2);
+        }
+        if (tight.isNull())
+            return {n, n};
+        // What any element lays lies within its points widened by two widths (its caps, its joins within the
+        // miter limit).
+        const double reach = 2 * m_width + 2;
+        const auto near = [&](int k) { return box(k).adjusted(-reach, -reach, reach, reach).intersects(tight); };
+        int from = 0, to = n - 1;
+        while (!near(from))
+            ++from;
+        while (!near(to))
+            --to;
+        // Nor at the vertices either side: the step a piece takes past its cut lies by the next element.
+        return {from - 1, to + 1};
+    }
+
+    // Whether the cubic bends tighter than about half the pen anywhere (a cusp or a loop included): its radius of
+    // curvature, and the turn of its tangent between close points, looked at along its parameter.
+    bool Tight(const Cubic& c) const {
+        constexpr int kSamples = 64;
+        const double least = 0.6 * m_width + 2;
+        const QPointF d0 = c.c1 - c.p0, d1 = c.c2 - c.c1, d2 = c.p3 - c.c2;
+        const auto velocity = [&](double t) {
+            const double u = 1 - t;
+            return 3 * (u * u * d0 + 2 * u * t * d1 + t * t * d2);
+        };
+        const auto acceleration = [&](double t) { return 6 * ((1 - t) * (d1 - d0) + t * (d2 - d1)); };
+        const auto at = [&](double t) {
+            const double u = 1 - t;
+            return u * u * u * c.p0 + 3 * u * u * t * c.c1 + 3 * u * t * t * c.c2 + t * t * t * c.p3;
+        };
+        QPointF previousVelocity, previousPoint;
+        for (int i = 0; i <= kSamples; ++i) {
+            const double t = double(i) / kSamples;
+            const QPointF v = velocity(t), a = acceleration(t), p = at(t);
+            const double speed = std::hypot(v.x(), v.y());
+            const double cross = std::abs(v.x() * a.y() - v.y() * a.x());
+            if (speed * speed * speed < least * cross)
+                return true;
+            // A point where the curve stops (a cusp, a control point on an end) has no direction: the turn is
+            // taken across it.
+            if (speed == 0)
+                continue;
+            // (A tangent turns half a turn at most between two points.)
+            const double apart = QLineF(previousPoint, p).length();
+            if (previousVelocity != QPointF() && apart < least * M_PI) {
+                const double turn = std::atan2(std::abs(previousVelocity.x() * v.y() - previousVelocity.y() * v.x()),
+                                               previousVelocity.x() * v.x() + previousVelocity.y() * v.y());
+                if (turn > 0 && apart < least * turn)
+                    return true;
+            }
+            previousVelocity = v;
+            previousPoint = p;
+        }
+        return false;
     }
 
     // One real end of a subpath whose pieces are stroked with flat caps, leaving it along `away` (into the subpath):

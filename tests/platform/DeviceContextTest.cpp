@@ -894,8 +894,8 @@ constexpr int kStrokeW = 200, kStrokeH = 150;
 
 // Long wide strokes cost what they show: the painter is given no more dash periods than the device can tell apart
 // (a pattern laid along more than 10,000 periods is drawn solid), no flat dash under a pixel, no more than a bounded
-// batch of path elements in one stroke or fill, solid or dashed, and curves looping far off the surface only where
-// they show.
+// batch of path elements in one stroke or fill, solid or dashed (dashed curves too), and curves looping far off the
+// surface only where they show.
 TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
     const std::vector<uint32_t> dashDotDot = {6, 9, 1, 9, 1, 9};
     const auto userPen = [](int width, Pen::Cap cap, std::vector<uint32_t> dashes) {
@@ -927,6 +927,14 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
     for (size_t i = 1; i < steps.size(); ++i)
         steps[i] = Point(std::clamp(steps[i - 1].x + (steps[i].x % 5) - 2, 0, kStrokeW),
                          std::clamp(steps[i - 1].y + (steps[i].y % 5) - 2, 0, kStrokeH));
+    // An ellipse's four cubics wound round 750 times: 3,000 cubics, as a record may give an ellipse.
+    const double k = 0.5523;
+    const auto on = [](double x, double y) { return Point(100 + int(std::lround(x)), 75 + int(std::lround(y))); };
+    std::vector<Point> ellipse{on(80, 0)};
+    for (int turn = 0; turn < 750; ++turn)
+        ellipse.insert(ellipse.end(),
+                       {on(80, -60 * k), on(80 * k, -60), on(0, -60), on(-80 * k, -60), on(-80, -60 * k), on(-80, 0),
+                        on(-80, 60 * k), on(-80 * k, 60), on(0, 60), on(80 * k, 60), on(80, 60 * k), on(80, 0)});
     struct Case {
         const char* name;
         std::vector<Point> points;
@@ -948,6 +956,10 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
         {"dash-dot-dot 30, zigzag of 2,000 short rises", rises, false,
          userPen(30, Pen::Cap::Square, {60, 90, 1, 90, 1, 90})},
         {"dashed 12 with flat caps, 2,000 short steps", steps, false, userPen(12, Pen::Cap::Flat, {48, 24})},
+        {"dashed 30, ellipse of 3,000 cubics", ellipse, true, userPen(30, Pen::Cap::Square, {60, 120})},
+        {"dash-dot 30, ellipse of 3,000 cubics", ellipse, true, userPen(30, Pen::Cap::Square, {60, 120, 1, 120})},
+        {"dash-dot-dot 30, ellipse of 3,000 cubics", ellipse, true,
+         userPen(30, Pen::Cap::Square, {60, 90, 1, 90, 1, 90})},
     };
     for (const Case& c : cases)
         for (int bkMode : {TRANSPARENT, OPAQUE}) {
@@ -982,12 +994,13 @@ namespace {
 // A w x h surface with a polyline (polygon when closed, Bezier curves when bezier) drawn by the context with the pen
 // in the mix mode, and the kept outline when given.
 QImage DrawnLine(const std::vector<Point>& points, bool closed, bool bezier, const Pen& pen, int rop2,
-                 StrokeOutline* outline, int w, int h) {
+                 StrokeOutline* outline, int w, int h, int bkMode = TRANSPARENT) {
     QImage image = Plain(kGrey, w, h);
     DeviceContext dc(&image);
     dc.SelectPen(pen);
     dc.SelectBrush(Brush::Null());
-    dc.SetBkMode(TRANSPARENT);
+    dc.SetBkMode(bkMode);
+    dc.SetBkColor(kBlue);
     dc.SetROP2(rop2);
     if (closed)
         dc.Polygon(points.data(), int(points.size()));
@@ -998,13 +1011,13 @@ QImage DrawnLine(const std::vector<Point>& points, bool closed, bool bezier, con
     return image;
 }
 
-// The same with plain QPainter stroking the whole path at once.
+// The same with plain QPainter stroking the whole path at once (with an opaque background, first the whole path
+// solid in the background's colour, then the pen's dashes over it).
 QImage PaintedLine(const std::vector<Point>& points, bool closed, bool bezier, const QPen& pen,
-                   QPainter::CompositionMode mode, int w, int h) {
+                   QPainter::CompositionMode mode, int w, int h, int bkMode = TRANSPARENT) {
     QImage image = Plain(kGrey, w, h);
     QPainter painter(&image);
     painter.setCompositionMode(mode);
-    painter.setPen(pen);
     const double offset = int(pen.widthF()) % 2 ? 0.5 : 0.0;
     const auto at = [&](size_t i) { return QPointF(points[i].x + offset, points[i].y + offset); };
     QPainterPath path;
@@ -1017,6 +1030,14 @@ QImage PaintedLine(const std::vector<Point>& points, bool closed, bool bezier, c
     }
     if (closed)
         path.closeSubpath();
+    if (bkMode == OPAQUE) {
+        QPen gaps = pen;
+        gaps.setStyle(Qt::SolidLine);
+        gaps.setColor(ToQColor(kBlue));
+        painter.setPen(gaps);
+        painter.drawPath(path);
+    }
+    painter.setPen(pen);
     painter.drawPath(path);
     return image;
 }
@@ -1142,4 +1163,121 @@ TEST(DeviceContextTest, WideLinesDrawnInBatchesLayTheWholeLinesPixels) {
                 EXPECT_FALSE(outline.IsEmpty() && s.dashes.empty());
                 EXPECT_EQ(Differences(DrawnLine(f.points, false, false, ours, mix.rop2, &outline, kW, kH), whole), "");
             }
+}
+
+// Wide curves drawn in batches lay the pixels of one stroke of the whole figure: curves that bend tighter than half
+// the pen (whose outline runs back over itself, so that the fill of the whole takes pockets out of what it overlaps),
+// with the caps and joins where that shows most; and dashed curves, the pattern laid along the painter's flattening of
+// them and cut in its gaps, no dash doubled or lost at a cut, with the gaps of an opaque background too.
+TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
+    constexpr int kH = 90;
+    // 33 cubics from (60, 45), each to a point up to 4 units from the end of the one before, its control points up to 6
+    // units off its ends: loops and cusps much tighter than a 21-wide pen, lying over each other. And the same kind of
+    // loops in the middle of a zigzag across a wider surface, whose ends go far from them.
+    const auto tightCubics = [](uint32_t seed, bool amidZigzags) {
+        const auto next = [&seed](int range) {
+            seed = seed * 1664525u + 1013904223u;
+            return int((seed >> 8) % uint32_t(range));
+        };
+        const int middle = amidZigzags ? 200 : 60;
+        std::vector<Point> points{amidZigzags ? Point(10, 10) : Point(middle, 45)};
+        for (int i = 0; i < 33; ++i) {
+            const Point from = points.back();
+            if (amidZigzags && (i <= 11 || i >= 22)) {
+                // Straight lines (as cubics): on the left, to the loops, then on the right.
+                const Point to = i == 11 ? Point(middle, 45) : Point((i < 11 ? 8 : 340) + next(50), 10 + next(70));
+                points.insert(points.end(), {from, to, to});
+                continue;
+            }
+            const Point to(std::clamp(from.x + next(9) - 4, middle - 50, middle + 50),
+                           std::clamp(from.y + next(9) - 4, 10, 80));
+            points.insert(points.end(), {Point(from.x + next(13) - 6, from.y + next(13) - 6),
+                                         Point(to.x + next(13) - 6, to.y + next(13) - 6), to});
+        }
+        return points;
+    };
+    // An ellipse's four cubics wound round 40 times, and one turn of 240 small cubics (as records may store them).
+    const double k = 0.5523;
+    const auto on = [](double x, double y) { return Point(60 + int(std::lround(x)), 45 + int(std::lround(y))); };
+    std::vector<Point> wound{on(40, 0)};
+    for (int turn = 0; turn < 40; ++turn)
+        wound.insert(wound.end(),
+                     {on(40, -30 * k), on(40 * k, -30), on(0, -30), on(-40 * k, -30), on(-40, -30 * k), on(-40, 0),
+                      on(-40, 30 * k), on(-40 * k, 30), on(0, 30), on(40 * k, 30), on(40, 30 * k), on(40, 0)});
+    std::vector<Point> small{on(38, 0)};
+    for (int i = 0; i < 240; ++i) {
+        const auto at = [&](double t) {
+            const double angle = 2 * M_PI * (i + t) / 240;
+            return on(38 * std::cos(angle), 28 * std::sin(angle));
+        };
+        small.insert(small.end(), {at(1.0 / 3), at(2.0 / 3), at(1)});
+    }
+    struct Figure {
+        const char* name;
+        std::vector<Point> points;
+        int width = 120;
+    };
+    const Figure figures[] = {
+        {"33 tight cubics", tightCubics(1000, false)},
+        {"33 other tight cubics", tightCubics(1001, false)},
+        {"33 more tight cubics", tightCubics(1003, false)},
+        {"tight cubics amid zigzags", tightCubics(3000, true), 400},
+        {"ellipse wound 40 times", wound},
+        {"ellipse of 240 cubics", small},
+    };
+    struct Stroke {
+        const char* name;
+        int style;
+        int width;
+        Qt::PenCapStyle cap;
+        Qt::PenJoinStyle join;
+        std::vector<uint32_t> dashes = {};
+    };
+    const int squareMiter = PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_SQUARE | PS_JOIN_MITER;
+    const Stroke strokes[] = {
+        {"flat miter 21", PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 21, Qt::FlatCap, Qt::MiterJoin},
+        {"flat miter 22", PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 22, Qt::FlatCap, Qt::MiterJoin},
+        {"round bevel 21", PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_BEVEL, 21, Qt::RoundCap, Qt::BevelJoin},
+        {"square bevel 22", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL, 22, Qt::SquareCap, Qt::BevelJoin},
+        {"square miter 21", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 21, Qt::SquareCap, Qt::MiterJoin},
+        {"dashed 21", squareMiter, 21, Qt::SquareCap, Qt::MiterJoin, {42, 84}},
+        {"dash-dot 22", squareMiter, 22, Qt::SquareCap, Qt::MiterJoin, {44, 88, 1, 88}},
+        {"dash-dot-dot 21", squareMiter, 21, Qt::SquareCap, Qt::MiterJoin, {42, 63, 1, 63, 1, 63}},
+        {"dashed flat bevel 8",
+         PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_BEVEL,
+         8,
+         Qt::FlatCap,
+         Qt::BevelJoin,
+         {24, 8}},
+    };
+    struct Mix {
+        int rop2;
+        QPainter::CompositionMode mode;
+    };
+    const Mix mixes[] = {
+        {R2_COPYPEN, QPainter::CompositionMode_SourceOver},
+        {R2_XORPEN, QPainter::RasterOp_SourceXorDestination},
+    };
+    for (const Figure& f : figures)
+        for (const Stroke& s : strokes)
+            for (const Mix& mix : mixes)
+                for (const int bkMode : {TRANSPARENT, OPAQUE}) {
+                    if (bkMode == OPAQUE && s.dashes.empty())
+                        continue;
+                    SCOPED_TRACE(testing::Message()
+                                 << f.name << ", " << s.name << ", mix mode " << mix.rop2 << ", background " << bkMode);
+                    QPen pen(QColor(255, 0, 0), s.width, Qt::SolidLine, s.cap, s.join);
+                    if (!s.dashes.empty()) {
+                        QList<qreal> pattern;
+                        for (uint32_t d : s.dashes)
+                            pattern << qreal(d) / s.width;
+                        pen.setDashPattern(pattern);
+                    }
+                    const Pen ours = s.dashes.empty() ? Pen::CreateExt(s.style, s.width, kRed)
+                                                      : Pen::CreateExt(s.style, s.width, kRed, s.dashes);
+                    EXPECT_EQ(
+                        Differences(DrawnLine(f.points, false, true, ours, mix.rop2, nullptr, f.width, kH, bkMode),
+                                    PaintedLine(f.points, false, true, pen, mix.mode, f.width, kH, bkMode)),
+                        "");
+                }
 }
