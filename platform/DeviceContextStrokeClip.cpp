@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::detail {
 
@@ -238,6 +239,17 @@ struct PathElement {
     QPointF c1, c2, to;
 };
 
+// The rows between top and bottom that the stroke of a pen `width` wide along the element from `from` reaches (its
+// control points' span widened by the width), at least one: what the element puts on the scan lines of a fill.
+double ElementRows(const QPointF& from, const PathElement& e, double width, double top, double bottom) {
+    double low = std::min(from.y(), e.to.y()), high = std::max(from.y(), e.to.y());
+    if (e.curve) {
+        low = std::min({low, e.c1.y(), e.c2.y()});
+        high = std::max({high, e.c1.y(), e.c2.y()});
+    }
+    return std::max(1.0, std::min(high + width, bottom) - std::max(low - width, top) + 1);
+}
+
 // The power of two times `v` no longer than `most` pixels nor than half of v: a step along an element's own
 // direction, so that the painter finds that very direction in it (scaling by a power of two is exact).
 QPointF Step(const QPointF& v, double most) {
@@ -256,8 +268,10 @@ QPointF Step(const QPointF& v, double most) {
 // the pieces are stroked with flat caps and the subpath's real ends are drawn apart (`StrokeCut::ends`).
 class Cutter {
 public:
-    Cutter(double width, const QList<qreal>& pattern, double phase, bool flatCaps, StrokeCut* out)
-        : m_width(width), m_pattern(pattern), m_phase(phase), m_flatCaps(flatCaps), m_out(out) {
+    Cutter(double width, const QList<qreal>& pattern, double phase, bool flatCaps, double top, double bottom,
+           StrokeCut* out)
+        : m_width(width), m_pattern(pattern), m_phase(phase), m_flatCaps(flatCaps), m_top(top), m_bottom(bottom),
+          m_out(out) {
         for (qreal d : pattern)
             m_period += d;
         m_dashed = m_period > 0;
@@ -267,13 +281,17 @@ public:
         const int n = int(elements.size());
         if (n == 0)
             return;
-        if (n <= StrokeBatchElements) {
-            if (m_count + n + 1 > StrokeBatchElements)
+        double rows = 0;
+        for (int k = 0; k < n && n <= StrokeBatchElements; ++k)
+            rows += Rows(k == 0 ? start : elements[size_t(k - 1)].to, elements[size_t(k)]);
+        if (n <= StrokeBatchElements && (n == 1 || rows <= StrokeBatchRows)) {
+            if (m_count + n + 1 > StrokeBatchElements || m_rows + rows > StrokeBatchRows)
                 Flush();
             m_batch.moveTo(start);
             for (const PathElement& e : elements)
                 Append(e);
             m_count += n + 1;
+            m_rows += rows;
             return;
         }
         Flush();
@@ -285,13 +303,20 @@ public:
             m_out->batches.push_back(StrokeBatch{m_batch, m_batchPhase, m_flatPieces});
         m_batch = QPainterPath();
         m_count = 0;
+        m_rows = 0;
         m_batchPhase = -1;
         m_flatPieces = false;
     }
 
 private:
-    // Whether the batch has `times` as many elements as a batch takes.
-    bool Full(int times = 1) const { return m_count >= times * StrokeBatchElements; }
+    // Whether the batch has `times` as many elements, or crosses as many scan lines, as a batch takes.
+    bool Full(int times = 1) const {
+        return m_count >= times * StrokeBatchElements || m_rows >= times * StrokeBatchRows;
+    }
+
+    double Rows(const QPointF& from, const PathElement& e) const {
+        return ElementRows(from, e, m_width, m_top, m_bottom);
+    }
 
     void Append(const PathElement& e) {
         if (e.curve)
@@ -398,6 +423,7 @@ private:
             }
             Append(e);
             ++m_count;
+            m_rows += Rows(a, e);
             position += len;
             if (k + 1 == n)
                 break;
@@ -449,24 +475,44 @@ private:
     const QList<qreal> m_pattern;
     const double m_phase;
     const bool m_flatCaps;
+    const double m_top, m_bottom; // the device's rows
     StrokeCut* const m_out;
     double m_period = 0;
     bool m_dashed = false;
     QPainterPath m_batch;
     int m_count = 0;
+    double m_rows = 0; // what the batch's elements cross (see ElementRows)
     double m_batchPhase = -1;
     bool m_flatPieces = false;
 };
 
 } // namespace
 
-StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps) {
+StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps,
+                    const QRectF& shows) {
     StrokeCut cut;
+    const double top = shows.isEmpty() ? -std::numeric_limits<double>::infinity() : shows.top();
+    const double bottom = shows.isEmpty() ? std::numeric_limits<double>::infinity() : shows.bottom();
     if (path.elementCount() <= 2 * StrokeBatchElements) {
-        cut.batches.push_back(StrokeBatch{path, -1, false});
-        return cut;
+        double rows = 0;
+        QPointF at;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element& e = path.elementAt(i);
+            if (e.isLineTo()) {
+                rows += ElementRows(at, PathElement{false, {}, {}, e}, width, top, bottom);
+            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                const PathElement curve{true, e, path.elementAt(i + 1), path.elementAt(i + 2)};
+                rows += ElementRows(at, curve, width, top, bottom);
+                i += 2;
+            }
+            at = path.elementAt(i);
+        }
+        if (rows <= 2 * StrokeBatchRows) {
+            cut.batches.push_back(StrokeBatch{path, -1, false});
+            return cut;
+        }
     }
-    Cutter cutter(width, pattern, phase, flatCaps, &cut);
+    Cutter cutter(width, pattern, phase, flatCaps, top, bottom, &cut);
     std::vector<PathElement> elements;
     QPointF start;
     for (int i = 0; i < path.elementCount(); ++i) {
