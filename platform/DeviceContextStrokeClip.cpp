@@ -250,6 +250,15 @@ double ElementRows(const QPointF& from, const PathElement& e, double width, doub
     return std::max(1.0, std::min(high + width, bottom) - std::max(low - width, top) + 1);
 }
 
+// Whether the path is lines only, each a subpath of its own: the painter draws such a path with a wide pen by its
+// thick-line shortcut, whose pixels are not those of its stroke.
+bool SeparateLines(const QPainterPath& path) {
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).type != (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement))
+            return false;
+    return true;
+}
+
 // The power of two times `v` no longer than `most` pixels nor than half of v: a step along an element's own
 // direction, so that the painter finds that very direction in it (scaling by a power of two is exact).
 QPointF Step(const QPointF& v, double most) {
@@ -269,9 +278,9 @@ QPointF Step(const QPointF& v, double most) {
 class Cutter {
 public:
     Cutter(double width, const QList<qreal>& pattern, double phase, bool flatCaps, double top, double bottom,
-           StrokeCut* out)
+           bool separateLines, StrokeCut* out)
         : m_width(width), m_pattern(pattern), m_phase(phase), m_flatCaps(flatCaps), m_top(top), m_bottom(bottom),
-          m_out(out) {
+          m_separateLines(separateLines), m_out(out) {
         for (qreal d : pattern)
             m_period += d;
         m_dashed = m_period > 0;
@@ -299,6 +308,14 @@ public:
     }
 
     void Flush() {
+        // A batch of separate lines from a path that is not ends in a line of no length, which the stroker passes
+        // over, so that the painter strokes it as it strokes the whole path (the path drops such a line as it is
+        // added: it is added a pixel long and then moved onto its start).
+        if (!m_separateLines && !m_batch.isEmpty() && SeparateLines(m_batch)) {
+            const QPointF end = m_batch.currentPosition();
+            m_batch.lineTo(end + QPointF(1, 0));
+            m_batch.setElementPositionAt(m_batch.elementCount() - 1, end.x(), end.y());
+        }
         if (!m_batch.isEmpty())
             m_out->batches.push_back(StrokeBatch{m_batch, m_batchPhase, m_flatPieces});
         m_batch = QPainterPath();
@@ -476,6 +493,7 @@ private:
     const double m_phase;
     const bool m_flatCaps;
     const double m_top, m_bottom; // the device's rows
+    const bool m_separateLines;   // the whole path is lines only, each a subpath of its own
     StrokeCut* const m_out;
     double m_period = 0;
     bool m_dashed = false;
@@ -512,7 +530,7 @@ StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& 
             return cut;
         }
     }
-    Cutter cutter(width, pattern, phase, flatCaps, top, bottom, &cut);
+    Cutter cutter(width, pattern, phase, flatCaps, top, bottom, SeparateLines(path), &cut);
     std::vector<PathElement> elements;
     QPointF start;
     for (int i = 0; i < path.elementCount(); ++i) {

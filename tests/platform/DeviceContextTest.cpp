@@ -1209,10 +1209,6 @@ TEST(DeviceContextTest, WideLinesDrawnInBatchesLayTheWholeLinesPixels) {
                 // itself and takes out part of a round cap at an end of the whole stroke.
                 if (f.bezier && f.points.size() == arches.size() && s.cap == Qt::RoundCap && s.width > 6)
                     continue;
-                // Left as it is: a batch cut in a gap restarts its line at the cut, and there one dash of the square
-                // 5-wide pen, whose edge runs through pixel centres, takes one column more on two rows.
-                if (f.height == 442 && s.width == 5 && !s.dashes.empty())
-                    continue;
                 SCOPED_TRACE(testing::Message() << f.name << ", " << s.name << ", mix mode " << mix.rop2);
                 QPen pen(QColor(255, 0, 0), s.width, Qt::SolidLine, s.cap, s.join);
                 if (!s.dashes.empty()) {
