@@ -250,6 +250,31 @@ double ElementRows(const QPointF& from, const PathElement& e, double width, doub
     return std::max(1.0, std::min(high + width, bottom) - std::max(low - width, top) + 1);
 }
 
+// What a run of elements costs the painter's fill: the rows they cross (see ElementRows) and their span across.
+// Elements whose points lie within a few pixels across put their edges on the same few pixels of each scan line,
+// where the fill counts them together: the run is heavy only when it spans more.
+struct Load {
+    double rows = 0;
+    double left = std::numeric_limits<double>::infinity(), right = -std::numeric_limits<double>::infinity();
+
+    void Add(const QPointF& from, const PathElement& e, double width, double top, double bottom) {
+        rows += ElementRows(from, e, width, top, bottom);
+        for (const QPointF& p : {from, e.to, e.curve ? e.c1 : from, e.curve ? e.c2 : from}) {
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+        }
+    }
+    void Add(const Load& other) {
+        rows += other.rows;
+        left = std::min(left, other.left);
+        right = std::max(right, other.right);
+    }
+    // Whether the run crosses `times` as many rows as a batch takes, over more than a few pixels across.
+    bool Heavy(int times = 1) const {
+        return rows >= times * StrokeBatchRows && right - left > 8;
+    }
+};
+
 // Whether the path is lines only, each a subpath of its own: the painter draws such a path with a wide pen by its
 // thick-line shortcut, whose pixels are not those of its stroke.
 bool SeparateLines(const QPainterPath& path) {
@@ -290,17 +315,19 @@ public:
         const int n = int(elements.size());
         if (n == 0)
             return;
-        double rows = 0;
+        Load load;
         for (int k = 0; k < n && n <= StrokeBatchElements; ++k)
-            rows += Rows(k == 0 ? start : elements[size_t(k - 1)].to, elements[size_t(k)]);
-        if (n <= StrokeBatchElements && (n == 1 || rows <= StrokeBatchRows)) {
-            if (m_count + n + 1 > StrokeBatchElements || m_rows + rows > StrokeBatchRows)
+            load.Add(k == 0 ? start : elements[size_t(k - 1)].to, elements[size_t(k)], m_width, m_top, m_bottom);
+        if (n <= StrokeBatchElements && (n == 1 || !load.Heavy())) {
+            Load joined = m_load;
+            joined.Add(load);
+            if (m_count + n + 1 > StrokeBatchElements || joined.Heavy())
                 Flush();
             m_batch.moveTo(start);
             for (const PathElement& e : elements)
                 Append(e);
             m_count += n + 1;
-            m_rows += rows;
+            m_load.Add(load);
             return;
         }
         Flush();
@@ -320,19 +347,15 @@ public:
             m_out->batches.push_back(StrokeBatch{m_batch, m_batchPhase, m_flatPieces});
         m_batch = QPainterPath();
         m_count = 0;
-        m_rows = 0;
+        m_load = Load();
         m_batchPhase = -1;
         m_flatPieces = false;
     }
 
 private:
-    // Whether the batch has `times` as many elements, or crosses as many scan lines, as a batch takes.
+    // Whether the batch has `times` as many elements, or as heavy a load, as a batch takes.
     bool Full(int times = 1) const {
-        return m_count >= times * StrokeBatchElements || m_rows >= times * StrokeBatchRows;
-    }
-
-    double Rows(const QPointF& from, const PathElement& e) const {
-        return ElementRows(from, e, m_width, m_top, m_bottom);
+        return m_count >= times * StrokeBatchElements || m_load.Heavy(times);
     }
 
     void Append(const PathElement& e) {
@@ -440,7 +463,7 @@ private:
             }
             Append(e);
             ++m_count;
-            m_rows += Rows(a, e);
+            m_load.Add(a, e, m_width, m_top, m_bottom);
             position += len;
             if (k + 1 == n)
                 break;
@@ -499,7 +522,7 @@ private:
     bool m_dashed = false;
     QPainterPath m_batch;
     int m_count = 0;
-    double m_rows = 0; // what the batch's elements cross (see ElementRows)
+    Load m_load; // what the batch's elements cost the fill
     double m_batchPhase = -1;
     bool m_flatPieces = false;
 };
