@@ -101,7 +101,8 @@ constexpr int StrokeBatchElements = 32;
 // of the device its stroke reaches. The painter's fill of an outline of more than a few dozen edges sorts the
 // crossings of every scan line by inserting them one after another, so a batch costs about the square of the edges
 // it puts on a line, and a batch of elements that each run the height of the view costs many times what they lay.
-// Such batches hold a few elements; short elements still fill a batch of StrokeBatchElements.
+// Such batches hold a few elements; short elements still fill a batch of StrokeBatchElements, and so do elements
+// within a few pixels across, whose edges the fill counts together on the same few pixels of each line.
 constexpr double StrokeBatchRows = 3072;
 
 // A batch of a wide stroke: pieces of the path that the painter strokes by themselves, where the pen's dash pattern
