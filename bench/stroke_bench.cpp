@@ -27,7 +27,10 @@
 //   - a dashed freehand line 1000 wide of 58,000 points, two pixels apart;
 //   - dash-dot-dot zigzags 30 wide of 3,000 points, each segment crossing most of the page: one, and ten of them;
 //   - all of these in one record;
+//   - ten dash-dot-dot tall zigzags 30 wide of 3,000 points (see below) in one record;
 //   - solid and dashed zigzags 3 wide of 30,000 and 100,000 points crossing the page;
+//   - solid and dash-dot-dot tall zigzags 3 wide of 30,000 and 100,000 points: every segment from the top of the
+//     page to the bottom, x stepping 7 to and fro across 1,200 columns (each column crossed hundreds of times);
 //   - ellipse shapes of 3,000 and 10,000 cubics as a record may store them (spread over the page; 3,000 also as arcs
 //     of one turn and as the ellipse's four wound round again and again), dashed 300 wide, dash-dot and dash-dot-dot
 //     100 wide, beside the painter laying each cubic as a path.
@@ -63,6 +66,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,15 +177,20 @@ void OnePixelRow(const char* name, const std::vector<Point>& line, const QList<q
 }
 
 // A line shape through the points, of the given line style and width.
+std::unique_ptr<CFOLineShape> LineShape(const std::vector<Point>& points, int style, int width) {
+    auto shape = std::make_unique<CFOLineShape>();
+    shape->Create(Rect(0, 0, 10, 10), QString());
+    shape->SetPoints(points.data(), int(points.size()));
+    shape->SetPropValue(FOProp::LineWidth, FOIntValue(width));
+    shape->SetPropValue(FOProp::LineStyle, FOIntValue(style));
+    shape->SetPropValue(FOProp::LineColor, FOIntValue(int(platform::MakeRGB(200, 0, 0))));
+    shape->UpdateArea();
+    return shape;
+}
+
+// The same shape made and drawn.
 void DrawLineShape(platform::DeviceContext& dc, const std::vector<Point>& points, int style, int width) {
-    CFOLineShape shape;
-    shape.Create(Rect(0, 0, 10, 10), QString());
-    shape.SetPoints(points.data(), int(points.size()));
-    shape.SetPropValue(FOProp::LineWidth, FOIntValue(width));
-    shape.SetPropValue(FOProp::LineStyle, FOIntValue(style));
-    shape.SetPropValue(FOProp::LineColor, FOIntValue(int(platform::MakeRGB(200, 0, 0))));
-    shape.UpdateArea();
-    shape.OnDraw(&dc);
+    LineShape(points, style, width)->OnDraw(&dc);
 }
 
 // Points spread over w x h, the same each run.
@@ -506,11 +515,18 @@ void ZoomRows(const char* name, QImage* image, int runs, const std::function<voi
 // A record's lines drawn as the canvas draws them at each zoom step, beside plain QPainter laying the same segments
 // one by one in device pixels with the pen the shape's style gives at that width.
 void RecordRow(const char* name, const std::vector<RecordLine>& lines, QImage* image, int runs) {
+    if (Skipped(name))
+        return;
+    // The record's shapes are made once, as a page holds them: a zoom step draws them. (None of the rows is a solid
+    // line short enough to keep its outline between draws, so every run strokes it afresh as a step would.)
+    std::vector<std::unique_ptr<CFOLineShape>> shapes;
+    for (const RecordLine& line : lines)
+        shapes.push_back(LineShape(line.points, line.style, line.width));
     ZoomRows(
         name, image, runs,
         [&](platform::DeviceContext& dc) {
-            for (const RecordLine& line : lines)
-                DrawLineShape(dc, line.points, line.style, line.width);
+            for (const std::unique_ptr<CFOLineShape>& shape : shapes)
+                shape->OnDraw(&dc);
         },
         [&](QPainter& painter, double zoom) {
             for (const RecordLine& line : lines) {
@@ -583,6 +599,20 @@ std::vector<Point> Zigzag(int count, int left, int top, int right, int rise) {
     return points;
 }
 
+// A tall zigzag of `count` points: each segment runs from the top of the page to the bottom (or back), x stepping
+// `step` from `left` and turning at the ends of `columns` columns, so every column is crossed again and again.
+std::vector<Point> TallZigzag(int count, int left, int columns, int step) {
+    std::vector<Point> points;
+    int x = 0, direction = 1;
+    for (int i = 0; i < count; ++i) {
+        points.push_back(Point(left + x, i % 2 ? kHeight - 1 : 0));
+        if (x + direction * step < 0 || x + direction * step > columns)
+            direction = -direction;
+        x += direction * step;
+    }
+    return points;
+}
+
 // A freehand line: `count` points wandering over the page by short steps.
 std::vector<Point> Freehand(int count, int step) {
     std::vector<Point> points{Point(kWidth / 2, kHeight / 2)};
@@ -618,6 +648,10 @@ void WideRecordRows(QImage* image, int runs) {
     RecordRow("dashed pen 1000 line", {pen1000}, image, runs);
     RecordRow("dash-dot-dot 30, one line", {ten[0]}, image, runs);
     RecordRow("dash-dot-dot 30, ten lines", ten, image, runs);
+    std::vector<RecordLine> tenTall;
+    for (int i = 0; i < 10; ++i)
+        tenTall.push_back(RecordLine{TallZigzag(3000, 300 + 30 * i, 1200, 7), platform::PS_DASHDOTDOT, 30});
+    RecordRow("dash-dot-dot 30, ten tall", tenTall, image, runs);
     std::vector<RecordLine> all = ten;
     all.push_back(zigzag);
     all.push_back(pen1000);
@@ -644,6 +678,13 @@ void WideRecordRows(QImage* image, int runs) {
         const std::string dashed = "dashed 3 zigzag, " + std::to_string(count);
         RecordRow(solid.c_str(), {RecordLine{across, platform::PS_SOLID, 3}}, image, runs);
         RecordRow(dashed.c_str(), {RecordLine{across, platform::PS_DASH, 3}}, image, runs);
+    }
+    for (const int count : {30000, 100000}) {
+        const std::vector<Point> tall = TallZigzag(count, 360, 1200, 7);
+        const std::string solid = "solid 3 tall zigzag, " + std::to_string(count);
+        const std::string dashed = "dash-dot-dot 3 tall, " + std::to_string(count);
+        RecordRow(solid.c_str(), {RecordLine{tall, platform::PS_SOLID, 3}}, image, runs);
+        RecordRow(dashed.c_str(), {RecordLine{tall, platform::PS_DASHDOTDOT, 3}}, image, runs);
     }
 }
 

@@ -97,6 +97,13 @@ QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double off
 
 // About how many path elements the painter is given in one stroke or fill of a wide pen (see CutStroke).
 constexpr int StrokeBatchElements = 32;
+// About how many scan lines the elements of one stroke or fill of a wide pen cross in all, each counted over the rows
+// of the device its stroke reaches. The painter's fill of an outline of more than a few dozen edges sorts the
+// crossings of every scan line by inserting them one after another, so a batch costs about the square of the edges
+// it puts on a line, and a batch of elements that each run the height of the view costs many times what they lay.
+// Such batches hold a few elements; short elements still fill a batch of StrokeBatchElements, and so do elements
+// within a few pixels across, whose edges the fill counts together on the same few pixels of each line.
+constexpr double StrokeBatchRows = 3072;
 
 // A batch of a wide stroke: pieces of the path that the painter strokes by themselves, where the pen's dash pattern
 // stands at its start (pixels into the pattern; negative: where the pen's own offset puts it), and whether it is to
@@ -117,16 +124,19 @@ struct StrokeCut {
 // whole path (the painter fills a stroke's outline scan line by scan line, and a long self-crossing line filled at
 // once makes every scan line sort every edge it meets). `pattern` is the pen's dash pattern in pixels (at most 32
 // entries, an even number; empty for a solid pen), `phase` where it stands at the start of every subpath, `flatCaps`
-// whether the pen's caps are flat. Subpaths are kept together while they fit in a batch; a longer one is cut about
-// every StrokeBatchElements elements: in a gap of its dashes, carrying the pattern on; at a vertex both batches
-// stroke with its join, a solid pen's batches with flat caps there and its real ends apart (`ends`); a dashed pen's
-// only at a vertex where its caps cannot show or, with flat caps, at any vertex within four batches' worth (not in a
-// closed subpath, nor beside a curve). A dashed pen's curves are laid whole, measured along the painter's flattening of
-// them, and cut at a vertex that lies in a gap of the dashes. A solid subpath is not cut near a curve that bends
-// tighter than about half the pen (the stroker's outline of it winds back, and the whole stroke's fill takes out what
-// it overlaps), and goes whole when that reaches its ends. A path of up to twice StrokeBatchElements elements is one
-// batch with the pen as it is. Batches overlap a little at their cuts, and a self-crossing path crosses itself between
-// batches: only a mode that lays the same pixels again unchanged can draw them one by one.
-StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps);
+// whether the pen's caps are flat, `shows` the device's rectangle (its rows bound what an element costs; empty: no
+// bound). Subpaths are kept together while they fit in a batch; a longer one, or one whose elements cross more scan
+// lines than a batch takes, is cut about every StrokeBatchElements elements or StrokeBatchRows rows, whichever comes
+// first: in a gap of its dashes, carrying the pattern on; at a vertex both batches stroke with its join, a solid
+// pen's batches with flat caps there and its real ends apart (`ends`); a dashed pen's only at a vertex where its caps
+// cannot show or, with flat caps, at any vertex within four batches' worth (not in a closed subpath, nor beside a
+// curve). A dashed pen's curves are laid whole, measured along the painter's flattening of them, and cut at a vertex
+// that lies in a gap of the dashes. A solid subpath is not cut near a curve that bends tighter than about half the
+// pen (the stroker's outline of it winds back, and the whole stroke's fill takes out what it overlaps), and goes whole
+// when that reaches its ends. A path of up to twice StrokeBatchElements elements and StrokeBatchRows rows is one
+// batch with the pen as it is. Batches overlap a little at their cuts, and a self-crossing path crosses itself
+// between batches: only a mode that lays the same pixels again unchanged can draw them one by one.
+StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps,
+                    const QRectF& shows = QRectF());
 
 } // namespace platform::detail

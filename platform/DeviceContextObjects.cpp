@@ -384,7 +384,7 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         }
         const detail::StrokeCut pieces =
             detail::CutStroke(whole, width, dashed ? pattern : QList<qreal>(), dashed ? pen.dashOffset() * width : 0.0,
-                              pen.capStyle() == Qt::FlatCap);
+                              pen.capStyle() == Qt::FlatCap, QRectF(DeviceBounds().ToQRect()));
         QPen flat = pen;
         flat.setCapStyle(Qt::FlatCap);
         for (const detail::StrokeBatch& batch : pieces.batches) {
@@ -447,7 +447,7 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         std::vector<std::pair<QPainterPath, QPen>> fills;
         for (const QPainterPath& o : outline->m_outlines)
             fills.emplace_back(o, qpen);
-        DrawStrokeBatches(fills, replaces, true);
+        DrawStrokeBatches(std::move(fills), replaces, true);
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return true;
     }
@@ -459,19 +459,20 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
 // Batches of a wide stroke, each drawn with its pen (`filled`: the batches are the stroke's outlines, to be filled
 // with the pen's colour; `replaces`: the mode lays the same pixels again unchanged). In a mode that lays the same
 // pixels again unchanged each is drawn by itself; otherwise the pixels they cover are found first (on a mask of their
-// bounds on the device) and drawn once, as one stroke of the whole path draws them.
-void DeviceContext::DrawStrokeBatches(const std::vector<std::pair<QPainterPath, QPen>>& batches, bool replaces,
-                                      bool filled) {
+// bounds on the device) and drawn once, as one stroke of the whole path draws them. Each batch is let go once drawn:
+// the painter keeps a converted copy of a path it draws with the path, and a line of many batches would hold them all.
+void DeviceContext::DrawStrokeBatches(std::vector<std::pair<QPainterPath, QPen>> batches, bool replaces, bool filled) {
     if (batches.empty())
         return;
     if (batches.size() == 1 || replaces) {
-        for (const auto& [batch, pen] : batches) {
+        for (auto& [batch, pen] : batches) {
             if (filled) {
                 m_painter->fillPath(batch, pen.brush());
             } else {
                 m_painter->setPen(pen);
                 m_painter->drawPath(batch);
             }
+            batch = QPainterPath();
         }
         return;
     }
@@ -492,7 +493,7 @@ void DeviceContext::DrawStrokeBatches(const std::vector<std::pair<QPainterPath, 
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.translate(-area.left(), -area.top());
-        for (const auto& [batch, pen] : batches) {
+        for (auto& [batch, pen] : batches) {
             if (filled) {
                 painter.fillPath(batch, Qt::white);
             } else {
@@ -501,6 +502,7 @@ void DeviceContext::DrawStrokeBatches(const std::vector<std::pair<QPainterPath, 
                 painter.setPen(white);
                 painter.drawPath(batch);
             }
+            batch = QPainterPath();
         }
     }
     std::vector<QRect> runs;

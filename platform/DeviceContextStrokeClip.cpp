@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::detail {
 
@@ -238,6 +239,51 @@ struct PathElement {
     QPointF c1, c2, to;
 };
 
+// The rows between top and bottom that the stroke of a pen `width` wide along the element from `from` reaches (its
+// control points' span widened by the width), at least one: what the element puts on the scan lines of a fill.
+double ElementRows(const QPointF& from, const PathElement& e, double width, double top, double bottom) {
+    double low = std::min(from.y(), e.to.y()), high = std::max(from.y(), e.to.y());
+    if (e.curve) {
+        low = std::min({low, e.c1.y(), e.c2.y()});
+        high = std::max({high, e.c1.y(), e.c2.y()});
+    }
+    return std::max(1.0, std::min(high + width, bottom) - std::max(low - width, top) + 1);
+}
+
+// What a run of elements costs the painter's fill: the rows they cross (see ElementRows) and their span across.
+// Elements whose points lie within a few pixels across put their edges on the same few pixels of each scan line,
+// where the fill counts them together: the run is heavy only when it spans more.
+struct Load {
+    double rows = 0;
+    double left = std::numeric_limits<double>::infinity(), right = -std::numeric_limits<double>::infinity();
+
+    void Add(const QPointF& from, const PathElement& e, double width, double top, double bottom) {
+        rows += ElementRows(from, e, width, top, bottom);
+        for (const QPointF& p : {from, e.to, e.curve ? e.c1 : from, e.curve ? e.c2 : from}) {
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+        }
+    }
+    void Add(const Load& other) {
+        rows += other.rows;
+        left = std::min(left, other.left);
+        right = std::max(right, other.right);
+    }
+    // Whether the run crosses `times` as many rows as a batch takes, over more than a few pixels across.
+    bool Heavy(int times = 1) const {
+        return rows >= times * StrokeBatchRows && right - left > 8;
+    }
+};
+
+// Whether the path is lines only, each a subpath of its own: the painter draws such a path with a wide pen by its
+// thick-line shortcut, whose pixels are not those of its stroke.
+bool SeparateLines(const QPainterPath& path) {
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).type != (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement))
+            return false;
+    return true;
+}
+
 // The power of two times `v` no longer than `most` pixels nor than half of v: a step along an element's own
 // direction, so that the painter finds that very direction in it (scaling by a power of two is exact).
 QPointF Step(const QPointF& v, double most) {
@@ -256,8 +302,10 @@ QPointF Step(const QPointF& v, double most) {
 // the pieces are stroked with flat caps and the subpath's real ends are drawn apart (`StrokeCut::ends`).
 class Cutter {
 public:
-    Cutter(double width, const QList<qreal>& pattern, double phase, bool flatCaps, StrokeCut* out)
-        : m_width(width), m_pattern(pattern), m_phase(phase), m_flatCaps(flatCaps), m_out(out) {
+    Cutter(double width, const QList<qreal>& pattern, double phase, bool flatCaps, double top, double bottom,
+           bool separateLines, StrokeCut* out)
+        : m_width(width), m_pattern(pattern), m_phase(phase), m_flatCaps(flatCaps), m_top(top), m_bottom(bottom),
+          m_separateLines(separateLines), m_out(out) {
         for (qreal d : pattern)
             m_period += d;
         m_dashed = m_period > 0;
@@ -267,13 +315,19 @@ public:
         const int n = int(elements.size());
         if (n == 0)
             return;
-        if (n <= StrokeBatchElements) {
-            if (m_count + n + 1 > StrokeBatchElements)
+        Load load;
+        for (int k = 0; k < n && n <= StrokeBatchElements; ++k)
+            load.Add(k == 0 ? start : elements[size_t(k - 1)].to, elements[size_t(k)], m_width, m_top, m_bottom);
+        if (n <= StrokeBatchElements && (n == 1 || !load.Heavy())) {
+            Load joined = m_load;
+            joined.Add(load);
+            if (m_count + n + 1 > StrokeBatchElements || joined.Heavy())
                 Flush();
             m_batch.moveTo(start);
             for (const PathElement& e : elements)
                 Append(e);
             m_count += n + 1;
+            m_load.Add(load);
             return;
         }
         Flush();
@@ -281,17 +335,28 @@ public:
     }
 
     void Flush() {
+        // A batch of separate lines from a path that is not ends in a line of no length, which the stroker passes
+        // over, so that the painter strokes it as it strokes the whole path (the path drops such a line as it is
+        // added: it is added a pixel long and then moved onto its start).
+        if (!m_separateLines && !m_batch.isEmpty() && SeparateLines(m_batch)) {
+            const QPointF end = m_batch.currentPosition();
+            m_batch.lineTo(end + QPointF(1, 0));
+            m_batch.setElementPositionAt(m_batch.elementCount() - 1, end.x(), end.y());
+        }
         if (!m_batch.isEmpty())
             m_out->batches.push_back(StrokeBatch{m_batch, m_batchPhase, m_flatPieces});
         m_batch = QPainterPath();
         m_count = 0;
+        m_load = Load();
         m_batchPhase = -1;
         m_flatPieces = false;
     }
 
 private:
-    // Whether the batch has `times` as many elements as a batch takes.
-    bool Full(int times = 1) const { return m_count >= times * StrokeBatchElements; }
+    // Whether the batch has `times` as many elements, or as heavy a load, as a batch takes.
+    bool Full(int times = 1) const {
+        return m_count >= times * StrokeBatchElements || m_load.Heavy(times);
+    }
 
     void Append(const PathElement& e) {
         if (e.curve)
@@ -406,6 +471,7 @@ private:
             }
             Append(e);
             ++m_count;
+            m_load.Add(a, e, m_width, m_top, m_bottom);
             position += len;
             if (k + 1 == n)
                 break;
@@ -573,24 +639,45 @@ private:
     const QList<qreal> m_pattern;
     const double m_phase;
     const bool m_flatCaps;
+    const double m_top, m_bottom; // the device's rows
+    const bool m_separateLines;   // the whole path is lines only, each a subpath of its own
     StrokeCut* const m_out;
     double m_period = 0;
     bool m_dashed = false;
     QPainterPath m_batch;
     int m_count = 0;
+    Load m_load; // what the batch's elements cost the fill
     double m_batchPhase = -1;
     bool m_flatPieces = false;
 };
 
 } // namespace
 
-StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps) {
+StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps,
+                    const QRectF& shows) {
     StrokeCut cut;
+    const double top = shows.isEmpty() ? -std::numeric_limits<double>::infinity() : shows.top();
+    const double bottom = shows.isEmpty() ? std::numeric_limits<double>::infinity() : shows.bottom();
     if (path.elementCount() <= 2 * StrokeBatchElements) {
-        cut.batches.push_back(StrokeBatch{path, -1, false});
-        return cut;
+        double rows = 0;
+        QPointF at;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element& e = path.elementAt(i);
+            if (e.isLineTo()) {
+                rows += ElementRows(at, PathElement{false, {}, {}, e}, width, top, bottom);
+            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                const PathElement curve{true, e, path.elementAt(i + 1), path.elementAt(i + 2)};
+                rows += ElementRows(at, curve, width, top, bottom);
+                i += 2;
+            }
+            at = path.elementAt(i);
+        }
+        if (rows <= 2 * StrokeBatchRows) {
+            cut.batches.push_back(StrokeBatch{path, -1, false});
+            return cut;
+        }
     }
-    Cutter cutter(width, pattern, phase, flatCaps, &cut);
+    Cutter cutter(width, pattern, phase, flatCaps, top, bottom, SeparateLines(path), &cut);
     std::vector<PathElement> elements;
     QPointF start;
     for (int i = 0; i < path.elementCount(); ++i) {

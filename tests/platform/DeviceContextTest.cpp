@@ -829,8 +829,8 @@ TEST(DeviceContextTest, LongDashedLinesShowTheirDashesOnTheSurface) {
 
 namespace {
 
-// A surface that draws nothing and counts what the painter is given: calls, path elements, and the dash periods a
-// dashed pen lays along them.
+// A surface that draws nothing and counts what the painter is given: calls, path elements, the scan lines they cross,
+// and the dash periods a dashed pen lays along them.
 class CountingEngine : public QPaintEngine {
 public:
     CountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
@@ -844,6 +844,26 @@ public:
         ++calls;
         elements += path.elementCount();
         largest = std::max(largest, path.elementCount());
+        // Each element over the rows of the surface its stroke reaches (control points' span and half the pen's
+        // width): the painter's fill meets its edges on every one of them.
+        const double reach = m_pen.widthF() / 2, rows = paintDevice() ? paintDevice()->height() : 0;
+        double crossed = 0;
+        QPointF at;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element& e = path.elementAt(i);
+            double low = std::min(at.y(), e.y), high = std::max(at.y(), e.y);
+            if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                for (int j = 1; j <= 2; ++j) {
+                    low = std::min(low, path.elementAt(i + j).y);
+                    high = std::max(high, path.elementAt(i + j).y);
+                }
+                i += 2;
+            }
+            if (!e.isMoveTo())
+                crossed += std::max(0.0, std::min(high + reach, rows) - std::max(low - reach, 0.0));
+            at = path.elementAt(i);
+        }
+        largestRows = std::max(largestRows, crossed);
         if (m_pen.style() == Qt::NoPen || m_pen.style() == Qt::SolidLine)
             return;
         const QList<qreal> pattern = m_pen.dashPattern();
@@ -865,7 +885,8 @@ public:
 
     int calls = 0;
     qsizetype elements = 0;
-    int largest = 0; // elements in the largest call
+    int largest = 0;        // elements in the largest call
+    double largestRows = 0; // the most scan lines the elements of one call cross in all
     double dashPeriods = 0;
     double shortestFlatDash = std::numeric_limits<double>::infinity();
 
@@ -884,6 +905,20 @@ std::vector<Point> Scattered(int count, int w, int h) {
         const int x = int((seed >> 8) % uint32_t(w));
         seed = seed * 1664525u + 1013904223u;
         points.push_back(Point(x, int((seed >> 8) % uint32_t(h))));
+    }
+    return points;
+}
+
+// `count` points whose every segment runs from the top of an h-high surface to its bottom or back, x stepping 7 from
+// `left` and turning at the ends of `columns` columns.
+std::vector<Point> TallZigzag(int count, int left, int columns, int h) {
+    std::vector<Point> points;
+    int x = 0, direction = 1;
+    for (int i = 0; i < count; ++i) {
+        points.push_back(Point(left + x, i % 2 ? h - 1 : 0));
+        if (x + direction * 7 < 0 || x + direction * 7 > columns)
+            direction = -direction;
+        x += direction * 7;
     }
     return points;
 }
@@ -989,6 +1024,45 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
         }
 }
 
+// Wide lines whose every segment runs the height of the view, turning to and fro across a band of columns, as a zoom
+// step draws them: each call of the painter gets elements that cross a few view heights of scan lines in all, not a
+// batch's worth of elements each crossing all of them (the fill meets every edge on every scan line it crosses).
+TEST(DeviceContextTest, TallWideLinesGiveEachPainterCallAFewViewHeightsOfScanLines) {
+    constexpr int kViewW = 1920, kViewH = 1080;
+    const auto userPen = [](int width, std::vector<uint32_t> dashes) {
+        return Pen::CreateExt(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_SQUARE | PS_JOIN_MITER, width, kRed,
+                              std::move(dashes));
+    };
+    struct Case {
+        const char* name;
+        Pen pen;
+    };
+    const Case cases[] = {
+        {"solid 3", Pen::Create(PS_SOLID, 3, kRed)},
+        {"solid 12 with flat caps", Pen::CreateExt(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_BEVEL, 12, kRed)},
+        {"dash-dot-dot 3", userPen(3, {6, 9, 1, 9, 1, 9})},
+        {"dash-dot-dot 30", userPen(30, {60, 90, 1, 90, 1, 90})},
+    };
+    const std::vector<Point> tall = TallZigzag(3000, 360, 1200, kViewH);
+    for (const Case& c : cases)
+        for (const double zoom : {1.0, 0.8, 0.64, 0.512}) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << zoom * 100 << " %");
+            CountingSurface surface(kViewW, kViewH);
+            {
+                DeviceContext dc(&surface, DeviceContext::Technology::Display);
+                dc.SetMapMode(MM_ANISOTROPIC);
+                dc.SetWindowExt(kViewW, kViewH);
+                dc.SetViewportExt(int(kViewW * zoom), int(kViewH * zoom));
+                dc.SelectPen(c.pen);
+                EXPECT_TRUE(dc.Polyline(tall.data(), int(tall.size())));
+            }
+            const CountingEngine& work = surface.engine;
+            EXPECT_GT(work.elements, 0);
+            EXPECT_LE(work.largestRows, 6.0 * kViewH);
+            EXPECT_LE(work.largest, c.pen.Style() == PS_SOLID ? 80 : 140);
+        }
+}
+
 namespace {
 
 // A w x h surface with a polyline (polygon when closed, Bezier curves when bezier) drawn by the context with the pen
@@ -1077,13 +1151,26 @@ TEST(DeviceContextTest, WideLinesDrawnInBatchesLayTheWholeLinesPixels) {
             zigzagRows.push_back(Point(x, i % 2 ? y - 4 : y));
         }
     }
+    // Zigzags whose every segment runs the height of a view as zoom steps draw it, turning to and fro across a band
+    // of columns: cut by the scan lines their batches cross.
+    const auto tall = [](double zoom) {
+        const int h = int(1080 * zoom);
+        std::vector<Point> points = TallZigzag(30, 0, 60, 1080);
+        for (Point& p : points)
+            p = Point(20 + int(p.x * zoom), std::min(int(p.y * zoom), h - 1));
+        return points;
+    };
     struct Figure {
         const char* name;
         std::vector<Point> points;
         bool closed;
         bool bezier = false;
+        int height = kH;
     };
     const Figure figures[] = {
+        {"tall zigzag at 100 %", tall(1.0), false, false, 1080},
+        {"tall zigzag at 64 %", tall(0.64), false, false, 691},
+        {"tall zigzag at 41 %", tall(0.41), false, false, 442},
         {"long crossing segments", crossing, false},
         {"closed", crossing, true},
         {"scattered", Scattered(100, kW, kH), false},
@@ -1151,17 +1238,18 @@ TEST(DeviceContextTest, WideLinesDrawnInBatchesLayTheWholeLinesPixels) {
                         pattern << qreal(d) / s.width;
                     pen.setDashPattern(pattern);
                 }
-                const QImage whole = PaintedLine(f.points, f.closed, f.bezier, pen, mix.mode, kW, kH);
+                const int h = f.height;
+                const QImage whole = PaintedLine(f.points, f.closed, f.bezier, pen, mix.mode, kW, h);
                 const Pen ours = s.dashes.empty() ? Pen::CreateExt(s.style, s.width, kRed)
                                                   : Pen::CreateExt(s.style, s.width, kRed, s.dashes);
-                EXPECT_EQ(Differences(DrawnLine(f.points, f.closed, f.bezier, ours, mix.rop2, nullptr, kW, kH), whole),
+                EXPECT_EQ(Differences(DrawnLine(f.points, f.closed, f.bezier, ours, mix.rop2, nullptr, kW, h), whole),
                           "");
                 if (f.closed || f.bezier)
                     continue;
                 StrokeOutline outline;
-                EXPECT_EQ(Differences(DrawnLine(f.points, false, false, ours, mix.rop2, &outline, kW, kH), whole), "");
+                EXPECT_EQ(Differences(DrawnLine(f.points, false, false, ours, mix.rop2, &outline, kW, h), whole), "");
                 EXPECT_FALSE(outline.IsEmpty() && s.dashes.empty());
-                EXPECT_EQ(Differences(DrawnLine(f.points, false, false, ours, mix.rop2, &outline, kW, kH), whole), "");
+                EXPECT_EQ(Differences(DrawnLine(f.points, false, false, ours, mix.rop2, &outline, kW, h), whole), "");
             }
 }
 
