@@ -11,6 +11,7 @@
 // each run).
 //
 //   group_step_bench [--shapes N] [--runs R]
+#include "BenchTiming.h"
 #include "annotation/canvas/CFODrawView.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/model/CFOMultiShapePropAction.h"
@@ -38,11 +39,7 @@
 namespace {
 
 using platform::Rect;
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using Clock = BenchClock;
 
 CFODrawShape* MakeRect(int i) {
     auto* pShape = new CFORectShape;
@@ -91,11 +88,6 @@ int MemberValue(CExtDataModel& page, int nPropId) {
     if (!pGroup || pGroup->GetMemberCount() == 0 || !pGroup->GetMembers().GetHead()->GetPropValue(value, nPropId))
         return -1;
     return value.m_nValue;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 //
 //   paste_bench [--shapes N[,N...]] [--pastes K]
 #include "BenchArguments.h"
+#include "BenchTiming.h"
 #include "annotation/canvas/CFODrawView.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/shapes/CFOCompList.h"
@@ -41,11 +42,7 @@
 namespace {
 
 using platform::Rect;
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using Clock = BenchClock;
 
 CFODrawShape* MakeShape(int i) {
     CFODrawShape* pShape = i % 2 ? static_cast<CFODrawShape*>(new CFOEllipseShape) : new CFORectShape;

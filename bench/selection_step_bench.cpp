@@ -10,6 +10,7 @@
 //
 //   selection_step_bench [--shapes N[,N...]] [--rounds R]
 #include "BenchArguments.h"
+#include "BenchTiming.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/shapes/CFOCompList.h"
@@ -46,11 +47,7 @@ namespace {
 
 using platform::Point;
 using platform::Rect;
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using Clock = BenchClock;
 
 // N shapes on the same spot, a few units apart; rectangles and ellipses alternating, or text boxes.
 QByteArray StackRecord(int nShapes, bool bTextBoxes) {
@@ -201,11 +198,6 @@ bool Round(int nShapes, const QByteArray& shapes, const QByteArray& boxes, Times
     Time(times, order, "  its undo    ", [&] { view.OnEditUndo(); });
     Time(times, order, "  its redo    ", [&] { view.OnEditRedo(); });
     return Check(model->GetShapeCount() == nShapes, "paste of text boxes");
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 } // namespace
