@@ -923,6 +923,19 @@ std::vector<Point> TallZigzag(int count, int left, int columns, int h) {
     return points;
 }
 
+// The four cubics of an ellipse about (cx, cy) with radii rx and ry, wound round `turns` times, as a record may
+// store an ellipse's points.
+std::vector<Point> WoundEllipse(int cx, int cy, double rx, double ry, int turns) {
+    const double k = 0.5523;
+    const auto on = [&](double x, double y) { return Point(cx + int(std::lround(x)), cy + int(std::lround(y))); };
+    std::vector<Point> points{on(rx, 0)};
+    for (int turn = 0; turn < turns; ++turn)
+        points.insert(points.end(), {on(rx, -ry * k), on(rx * k, -ry), on(0, -ry), on(-rx * k, -ry), on(-rx, -ry * k),
+                                     on(-rx, 0), on(-rx, ry * k), on(-rx * k, ry), on(0, ry), on(rx * k, ry),
+                                     on(rx, ry * k), on(rx, 0)});
+    return points;
+}
+
 constexpr int kStrokeW = 200, kStrokeH = 150;
 
 } // namespace
@@ -963,13 +976,7 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
         steps[i] = Point(std::clamp(steps[i - 1].x + (steps[i].x % 5) - 2, 0, kStrokeW),
                          std::clamp(steps[i - 1].y + (steps[i].y % 5) - 2, 0, kStrokeH));
     // An ellipse's four cubics wound round 750 times: 3,000 cubics, as a record may give an ellipse.
-    const double k = 0.5523;
-    const auto on = [](double x, double y) { return Point(100 + int(std::lround(x)), 75 + int(std::lround(y))); };
-    std::vector<Point> ellipse{on(80, 0)};
-    for (int turn = 0; turn < 750; ++turn)
-        ellipse.insert(ellipse.end(),
-                       {on(80, -60 * k), on(80 * k, -60), on(0, -60), on(-80 * k, -60), on(-80, -60 * k), on(-80, 0),
-                        on(-80, 60 * k), on(-80 * k, 60), on(0, 60), on(80 * k, 60), on(80, 60 * k), on(80, 0)});
+    const std::vector<Point> ellipse = WoundEllipse(100, 75, 80, 60, 750);
     struct Case {
         const char* name;
         std::vector<Point> points;
@@ -1285,13 +1292,8 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
         return points;
     };
     // An ellipse's four cubics wound round 40 times, and one turn of 240 small cubics (as records may store them).
-    const double k = 0.5523;
+    const std::vector<Point> wound = WoundEllipse(60, 45, 40, 30, 40);
     const auto on = [](double x, double y) { return Point(60 + int(std::lround(x)), 45 + int(std::lround(y))); };
-    std::vector<Point> wound{on(40, 0)};
-    for (int turn = 0; turn < 40; ++turn)
-        wound.insert(wound.end(),
-                     {on(40, -30 * k), on(40 * k, -30), on(0, -30), on(-40 * k, -30), on(-40, -30 * k), on(-40, 0),
-                      on(-40, 30 * k), on(-40 * k, 30), on(0, 30), on(40 * k, 30), on(40, 30 * k), on(40, 0)});
     std::vector<Point> small{on(38, 0)};
     for (int i = 0; i < 240; ++i) {
         const auto at = [&](double t) {
