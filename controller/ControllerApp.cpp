@@ -2,7 +2,6 @@
 
 #include "controller/CORVControlApp.h"
 #include "platform/QuitSignals.h"
-#include "widgets/PopupKeyboard.h"
 #include "widgets/ToolPictures.h"
 
 #include <QApplication>
@@ -15,8 +14,6 @@ int RunController(int argc, char** argv) {
     // The main dialog may be hidden for the whole run; only the Exit command or a quit signal ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(widgets::ProgramIcon());
-    // The hot keys work while a menu of the controller is open.
-    widgets::LeaveKeyboardToHotKeysInPopups(app);
 
     const bool bQuit = QApplication::arguments().contains(QStringLiteral("--quit"));
     CORVControlApp controller;
