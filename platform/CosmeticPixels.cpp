@@ -202,7 +202,10 @@ void CosmeticPixels::Curve(const QPointF& p0, const QPointF& c1, const QPointF& 
         }
         if (away[top]) {
             ++m_measured;
-            line = line || OneWay(b.c1 - b.p0, b.c2 - b.c1, b.p3 - b.c2, 3. / double(1 << levels[top]));
+            // A solid pen has no pattern to keep: the piece goes as one line, which lies within its control points
+            // and so lays nothing either.
+            line =
+                line || m_period == 0 || OneWay(b.c1 - b.p0, b.c2 - b.c1, b.p3 - b.c2, 3. / double(1 << levels[top]));
         } else if (line) {
             ++m_flattened;
         }

@@ -52,7 +52,8 @@ public:
     // Hands on the runs still held. Call before the walker goes.
     void Flush();
 
-    // Steps of the dash pattern taken so far: every pixel of every line, seen or not.
+    // Steps of the dash pattern taken so far: every pixel of every line, seen or not (with a solid pen, a long curve
+    // piece away from the bounds counts as the one line between its ends).
     int64_t Steps() const { return m_step; }
     // Pixels walked one by one: those inside the bounds (of either kind).
     int64_t Walked() const { return m_walked; }

@@ -556,7 +556,11 @@ TEST(CosmeticPixelsTest, CurvesThatShowNothingAreNotFlattenedAndKeepTheirDashPha
         EXPECT_TRUE(on.empty() && off.empty());
         EXPECT_EQ(pixels.Walked(), 0);
         EXPECT_EQ(pixels.Flattened(), 0);
-        EXPECT_EQ(pixels.Steps(), steps);
+        // The pattern moves as a walk of their flattening moves it; a solid pen, which has none, looks at each once.
+        if (p.pixels.empty())
+            EXPECT_EQ(pixels.Measured(), int64_t(far.size()));
+        else
+            EXPECT_EQ(pixels.Steps(), steps);
         // A few dozen pieces of each looked at, where its flattening takes 512.
         EXPECT_LT(pixels.Measured(), 40 * 100);
 
