@@ -936,6 +936,36 @@ std::vector<Point> WoundEllipse(int cx, int cy, double rx, double ry, int turns)
     return points;
 }
 
+// A wide pen of the batch tables: ours, and the painter's for one whole stroke.
+struct Stroke {
+    const char* name;
+    int style;
+    int width;
+    Qt::PenCapStyle cap;
+    Qt::PenJoinStyle join;
+    std::vector<uint32_t> dashes = {};
+
+    Pen OurPen() const {
+        return dashes.empty() ? Pen::CreateExt(style, width, kRed) : Pen::CreateExt(style, width, kRed, dashes);
+    }
+    QPen PaintersPen() const {
+        QPen pen(QColor(255, 0, 0), width, Qt::SolidLine, cap, join);
+        if (!dashes.empty()) {
+            QList<qreal> pattern;
+            for (uint32_t d : dashes)
+                pattern << qreal(d) / width;
+            pen.setDashPattern(pattern);
+        }
+        return pen;
+    }
+};
+
+// A mix mode and the painter's composition mode that lays it.
+struct Mix {
+    int rop2;
+    QPainter::CompositionMode mode;
+};
+
 constexpr int kStrokeW = 200, kStrokeH = 150;
 
 } // namespace
@@ -1186,14 +1216,6 @@ TEST(DeviceContextTest, WideLinesDrawnInBatchesLayTheWholeLinesPixels) {
         {"rows of arches", arches, false, true},
         {"rows of short zigzags", zigzagRows, false},
     };
-    struct Stroke {
-        const char* name;
-        int style;
-        int width;
-        Qt::PenCapStyle cap;
-        Qt::PenJoinStyle join;
-        std::vector<uint32_t> dashes = {};
-    };
     const Stroke strokes[] = {
         {"flat miter 3", PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 3, Qt::FlatCap, Qt::MiterJoin},
         {"square bevel 4", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL, 4, Qt::SquareCap, Qt::BevelJoin},
@@ -1221,10 +1243,6 @@ TEST(DeviceContextTest, WideLinesDrawnInBatchesLayTheWholeLinesPixels) {
          Qt::RoundJoin,
          {32, 16, 8, 16}},
     };
-    struct Mix {
-        int rop2;
-        QPainter::CompositionMode mode;
-    };
     const Mix mixes[] = {
         {R2_COPYPEN, QPainter::CompositionMode_SourceOver},
         {R2_XORPEN, QPainter::RasterOp_SourceXorDestination},
@@ -1238,17 +1256,10 @@ TEST(DeviceContextTest, WideLinesDrawnInBatchesLayTheWholeLinesPixels) {
                 if (f.bezier && f.points.size() == arches.size() && s.cap == Qt::RoundCap && s.width > 6)
                     continue;
                 SCOPED_TRACE(testing::Message() << f.name << ", " << s.name << ", mix mode " << mix.rop2);
-                QPen pen(QColor(255, 0, 0), s.width, Qt::SolidLine, s.cap, s.join);
-                if (!s.dashes.empty()) {
-                    QList<qreal> pattern;
-                    for (uint32_t d : s.dashes)
-                        pattern << qreal(d) / s.width;
-                    pen.setDashPattern(pattern);
-                }
+                const QPen pen = s.PaintersPen();
                 const int h = f.height;
                 const QImage whole = PaintedLine(f.points, f.closed, f.bezier, pen, mix.mode, kW, h);
-                const Pen ours = s.dashes.empty() ? Pen::CreateExt(s.style, s.width, kRed)
-                                                  : Pen::CreateExt(s.style, s.width, kRed, s.dashes);
+                const Pen ours = s.OurPen();
                 EXPECT_EQ(Differences(DrawnLine(f.points, f.closed, f.bezier, ours, mix.rop2, nullptr, kW, h), whole),
                           "");
                 if (f.closed || f.bezier)
@@ -1315,14 +1326,6 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
         {"ellipse wound 40 times", wound},
         {"ellipse of 240 cubics", small},
     };
-    struct Stroke {
-        const char* name;
-        int style;
-        int width;
-        Qt::PenCapStyle cap;
-        Qt::PenJoinStyle join;
-        std::vector<uint32_t> dashes = {};
-    };
     const int squareMiter = PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_SQUARE | PS_JOIN_MITER;
     const Stroke strokes[] = {
         {"flat miter 21", PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 21, Qt::FlatCap, Qt::MiterJoin},
@@ -1340,10 +1343,6 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
          Qt::BevelJoin,
          {24, 8}},
     };
-    struct Mix {
-        int rop2;
-        QPainter::CompositionMode mode;
-    };
     const Mix mixes[] = {
         {R2_COPYPEN, QPainter::CompositionMode_SourceOver},
         {R2_XORPEN, QPainter::RasterOp_SourceXorDestination},
@@ -1356,18 +1355,9 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
                         continue;
                     SCOPED_TRACE(testing::Message()
                                  << f.name << ", " << s.name << ", mix mode " << mix.rop2 << ", background " << bkMode);
-                    QPen pen(QColor(255, 0, 0), s.width, Qt::SolidLine, s.cap, s.join);
-                    if (!s.dashes.empty()) {
-                        QList<qreal> pattern;
-                        for (uint32_t d : s.dashes)
-                            pattern << qreal(d) / s.width;
-                        pen.setDashPattern(pattern);
-                    }
-                    const Pen ours = s.dashes.empty() ? Pen::CreateExt(s.style, s.width, kRed)
-                                                      : Pen::CreateExt(s.style, s.width, kRed, s.dashes);
-                    EXPECT_EQ(
-                        Differences(DrawnLine(f.points, false, true, ours, mix.rop2, nullptr, f.width, kH, bkMode),
-                                    PaintedLine(f.points, false, true, pen, mix.mode, f.width, kH, bkMode)),
-                        "");
+                    EXPECT_EQ(Differences(
+                                  DrawnLine(f.points, false, true, s.OurPen(), mix.rop2, nullptr, f.width, kH, bkMode),
+                                  PaintedLine(f.points, false, true, s.PaintersPen(), mix.mode, f.width, kH, bkMode)),
+                              "");
                 }
 }
