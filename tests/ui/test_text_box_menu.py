@@ -8,6 +8,7 @@ the audience monitor opens a box, a word typed, the box's menu opened with the M
   it (the audience view goes, the edit ends with it).
 A right click with the pointer inside the box opens the same menu and the edit goes on: Esc closes the menu, the
 typing goes on in the box and Enter keeps the text on the audience monitor.
+Ctrl+Shift+9 pauses presenting with that menu open too.
 Screenshots go to ORV_OUT."""
 
 import os
@@ -23,6 +24,11 @@ PROBE = (0x10, 0x60, 0xd0)
 
 def viewer_pids():
     return orvui.pids_on_display("ORVViewer")
+
+
+def paused(control):
+    """Whether the controller's Pause shows checked."""
+    return button(control, "Pause", timeout=5).getState().contains(orvui.pyatspi.STATE_CHECKED)
 
 
 def menus(pids, audience):
@@ -122,13 +128,10 @@ class TextBoxMenu(unittest.TestCase):
             orvui.key("Menu")
             orvui.wait_until(lambda: menus(self.pids, audience), 10, "the box's menu open again")
 
-            def paused():
-                return button(control, "Pause", timeout=5).getState().contains(orvui.pyatspi.STATE_CHECKED)
-
             orvui.key("ctrl+shift+9")
-            orvui.wait_until(paused, 10, "presenting paused by Ctrl+Shift+9 with the box's menu open")
+            orvui.wait_until(lambda: paused(control), 10, "presenting paused by Ctrl+Shift+9 with the box's menu open")
             orvui.key("ctrl+shift+9")
-            orvui.wait_until(lambda: not paused(), 10, "presenting resumed by Ctrl+Shift+9")
+            orvui.wait_until(lambda: not paused(control), 10, "presenting resumed by Ctrl+Shift+9")
             orvui.key("ctrl+shift+0")
             orvui.find(control, "Start Presenting", "push button", timeout=20)
             orvui.wait_until(lambda: orvui.colour_share(orvui.grab(audience), PROBE) < 0.05, 20,
@@ -154,7 +157,14 @@ class TextBoxMenu(unittest.TestCase):
                                  f"the menu {self.menu} at the right click {clicked[0]}")
             # The edit goes on under the menu: the box's editor is still there with its text.
             self.assertEqual(orvui.text_of(editor()), "Hello", "the box still edited with the menu open")
-            # Esc closes the menu and leaves the box open; the typing goes on in it.
+            # The hot keys work with this menu open as with the Menu key's: Ctrl+Shift+9 pauses, the menu stays.
+            control = orvui.app("ORVControl")
+            orvui.key("ctrl+shift+9")
+            orvui.wait_until(lambda: paused(control), 10,
+                             "presenting paused by Ctrl+Shift+9 with the menu of the right click open")
+            self.assertTrue(menus(self.pids, audience), "the box's menu still open after the pause")
+            # Esc closes the menu and leaves the box open; the typing goes on in it (presenting stays paused here:
+            # its resume ends the edit, with a menu open or not).
             orvui.key("Escape")
             orvui.wait_until(lambda: not menus(self.pids, audience), 10, "the box's menu closed by Esc")
             self.assertEqual(orvui.text_of(editor()), "Hello", "the box still edited after the menu closed")
