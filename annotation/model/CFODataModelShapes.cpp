@@ -327,6 +327,10 @@ int CFODataModel::RemoveShapesInTurn(const CFOCompList& list) {
             removedTabs.push_back(GetTabOrderOf(pShape));
             m_shapes.RemoveAt(at); // may delete the shape: it is not used after this
         }
+    } catch (const std::exception&) {
+    }
+    // The numbers of what did leave close up also after a failure on the way.
+    try {
         CloseUpTabNumbers(removedTabs);
     } catch (const std::exception&) {
     }
