@@ -117,8 +117,10 @@ bool CFODrawView::IsShapeGesture() const {
     case FOToolState::PointDragging:
         return true;
     default:
-        // A press on one of several selected shapes that may not move waits for its release in the band state.
-        return m_pressedSelected || IsAnchorPressed(m_dragState) || IsAnchorDragging(m_dragState);
+        // A press on one of several selected shapes that may not move waits for its release in the band state. The
+        // flag outlives the gesture that set it (until the next press): it counts only in that state.
+        const bool waiting = m_dragState == FOToolState::BandPressed || m_dragState == FOToolState::Banding;
+        return (m_pressedSelected && waiting) || IsAnchorPressed(m_dragState) || IsAnchorDragging(m_dragState);
     }
 }
 

@@ -242,3 +242,28 @@ TEST_F(GestureInterruptTest, EveryKeyAndCommandEndsADragOrLeavesItWhole) {
 }
 
 } // namespace
+
+// Between gestures nothing is in progress: after a move of a selected shape, the brush armed stays armed through a
+// hover, a paste, a zoom and Select All's neighbours, and its next stroke draws.
+TEST_F(GestureInterruptTest, AToolArmedAfterAMoveStaysArmedThroughKeysAndCommands) {
+    CFODataModel* model = view->GetCurrentModel();
+    ASSERT_TRUE(model->CreateShape(FOShapeType::Rect, kRect, QString()));
+    CFODrawShape* rect = model->GetShapes().GetTail();
+    view->ClearSelection();
+    ASSERT_TRUE(view->AddToSelection(rect));
+    view->GetCommandRouter().Execute(FOCommand::EditCopy);
+    PointerGesture(*view).Drag({{65, 40}, {90, 60}, {115, 90}});
+    ASSERT_NE(rect->GetBoundRect(), kRect) << "the rectangle moved";
+    ASSERT_TRUE(view->SelectDrawingTool(ViewerTool::Brush));
+    const int ready = view->m_dragState;
+    SendMove({250, 200}, Qt::NoButton);
+    Key(*view, Qt::Key_V, Qt::ControlModifier);
+    view->GetCommandRouter().Dispatch(ViewerCmd::ZoomIn25);
+    Key(*view, Qt::Key_PageDown);
+    EXPECT_FALSE(view->IsGestureInProgress());
+    EXPECT_EQ(view->m_dragState, ready);
+    EXPECT_EQ(view->m_shapeType, ViewerToolArm::BrushType);
+    const int before = model->GetShapeCount();
+    PointerGesture(*view).Drag({{250, 200}, {290, 230}, {330, 250}});
+    EXPECT_EQ(model->GetShapeCount(), before + 1) << "the brush drew";
+}
