@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -58,6 +59,17 @@ QRgb At(const QImage& image, int x, int y) {
 }
 QRgb Rgb(COLORREF c) {
     return ToQColor(c).rgb() & 0xFFFFFF;
+}
+
+// The pixels where two images of one size differ, "" when none do (the first few named).
+std::string Differences(const QImage& a, const QImage& b) {
+    std::string out;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && ++count <= 8)
+                out += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+    return count ? std::to_string(count) + " pixels: " + out : out;
 }
 
 struct Drawing {
@@ -597,6 +609,77 @@ TEST(DeviceContextTest, PieAndChordRunCounterClockwiseFromStartToEnd) {
     }
 }
 
+// PolyDraw takes Bezier points in threes (two control points and an end, which alone may close the figure): each
+// figure draws what PolyBezier, LineTo and Polygon draw through the same points (a one-pixel pen where the figure
+// is made of pieces: their pixels add up; the pieces' own joins would show with a wide one), and a figure whose
+// Bezier points do not come in whole threes, or of an unknown type, is refused whole, drawing nothing and leaving the
+// current position.
+TEST(DeviceContextTest, PolyDrawTakesBezierPointsInThreesAndDrawsWhatTheSameCallsDraw) {
+    constexpr uint8_t M = PT_MOVETO, L = PT_LINETO, B = PT_BEZIERTO, C = PT_CLOSEFIGURE;
+    const Point a(4, 30), b(10, 2), c(40, 44), d(52, 12), e(60, 40);
+    using Draw = std::function<void(DeviceContext&)>;
+    const auto bezier = [](std::vector<Point> p) {
+        return Draw([p](DeviceContext& dc) { dc.PolyBezier(p.data(), int(p.size())); });
+    };
+    const auto line = [](Point from, Point to) {
+        return Draw([from, to](DeviceContext& dc) { dc.MoveTo(from.x, from.y), dc.LineTo(to.x, to.y); });
+    };
+    const auto both = [](Draw first, Draw second) {
+        return Draw([first, second](DeviceContext& dc) { first(dc), second(dc); });
+    };
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        std::vector<uint8_t> types;
+        int width;
+        Draw same; // empty: refused
+    };
+    const Point closed[] = {a, b, d, e};
+    const Case cases[] = {
+        {"M B B B", {a, b, c, d}, {M, B, B, B}, 5, bezier({a, b, c, d})},
+        {"M B B B B B B", {a, b, c, d, c, b, e}, {M, B, B, B, B, B, B}, 5, bezier({a, b, c, d, c, b, e})},
+        {"B B B from the current position", {b, c, d}, {B, B, B}, 5, bezier({a, b, c, d})},
+        {"M B B B M L", {a, b, c, d, b, e}, {M, B, B, B, M, L}, 5, both(bezier({a, b, c, d}), line(b, e))},
+        {"M L B B B L", {a, b, c, d, e, a}, {M, L, B, B, B, L}, 1,
+         both(line(a, b), both(bezier({b, c, d, e}), line(e, a)))},
+        {"M B B B+C", {a, b, c, d}, {M, B, B, uint8_t(B | C)}, 1, both(bezier({a, b, c, d}), line(d, a))},
+        {"M L L L+C", {a, b, d, e}, {M, L, L, uint8_t(L | C)}, 5,
+         [&](DeviceContext& dc) { dc.Polygon(closed, 4); }},
+        {"M B B, a triple cut short", {a, b, c}, {M, B, B}, 5, {}},
+        {"M B B B B, a fourth Bezier point", {a, b, c, d, e}, {M, B, B, B, B}, 5, {}},
+        {"M B B L", {a, b, c, d}, {M, B, B, L}, 5, {}},
+        {"M B+C B B, a control point closing", {a, b, c, d}, {M, uint8_t(B | C), B, B}, 5, {}},
+        {"M L of an unknown type", {a, b}, {M, 0x08}, 5, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto draw = [&](const Draw& figure) {
+            QImage image = Plain(kGrey, 64, 48);
+            DeviceContext dc(&image);
+            dc.SelectPen(Pen::Create(PS_SOLID, k.width, kRed));
+            dc.SelectBrush(Brush::Null());
+            dc.MoveTo(a.x, a.y);
+            figure(dc);
+            return image;
+        };
+        bool drawn = false;
+        Point after;
+        const QImage image = draw([&](DeviceContext& dc) {
+            drawn = dc.PolyDraw(k.points.data(), k.types.data(), int(k.points.size()));
+            after = dc.MoveTo(0, 0);
+        });
+        EXPECT_EQ(drawn, bool(k.same));
+        if (!k.same) {
+            EXPECT_TRUE(Changed(image, kGrey).IsRectEmpty());
+            EXPECT_EQ(after, a);
+            continue;
+        }
+        EXPECT_FALSE(Changed(image, kGrey).IsRectEmpty());
+        EXPECT_EQ(Differences(image, draw(k.same)), "");
+        EXPECT_EQ(after, k.points.back());
+    }
+}
+
 TEST(DeviceContextTest, TextOutFillsTheCellInOpaqueMode) {
     QImage image = Plain(kGrey, 100, 40);
     DeviceContext dc(&image);
@@ -709,17 +792,6 @@ TEST(DeviceContextTest, KeptStrokeOutlinesDrawTheStrokesPixels) {
 }
 
 namespace {
-
-// The pixels where two images of one size differ, "" when none do (the first few named).
-std::string Differences(const QImage& a, const QImage& b) {
-    std::string out;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) && ++count <= 8)
-                out += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
-    return count ? std::to_string(count) + " pixels: " + out : out;
-}
 
 // A w x h surface with the figure stroked by the pen, the viewport origin at (origin, origin).
 QImage Stroked(const std::vector<Point>& points, bool closed, const Pen& pen, int bkMode, int w, int h, int origin) {
