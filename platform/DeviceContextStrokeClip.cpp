@@ -2,9 +2,10 @@
 // off the surface as well, so a record's line thousands of screens long costs its length at every repaint. Here each
 // segment is cut to the visible rectangle widened by more than anything a pen puts beside its line (half the width,
 // a square cap's corner, a miter within the limit of two widths), so the cut ends, their caps and the joins outside
-// lie beyond the surface. Segments that stay whole keep their joins as one run. A run that starts at a cut begins
-// at the last whole dash period before the cut, on the segment's own line outside the rectangle, so that the painter's
-// dashes fall where they fall along the whole figure.
+// lie beyond the surface. Segments that stay whole keep their joins as one run; curves that come near are kept whole
+// (see StrokePathWithin). A run that starts at a cut begins at the last whole dash period before the cut, on the
+// segment's own line outside the rectangle (before a curve, on a line up to its start from farther out), so that the
+// painter's dashes fall where they fall along the whole figure.
 #include "platform/DeviceContextDetail.h"
 
 #include <QLineF>
