@@ -61,6 +61,18 @@ bool DrawClosedBezier(DeviceContext* pDC, const Point* points, int nCount) {
     return pDC->PolyDraw(figure.data(), types.data(), static_cast<int>(figure.size()));
 }
 
+// The same outline drawn on the screen outside a path: the curve, then its closing line as a line of its own (so a
+// wide pen joins nothing at the last point).
+void DrawClosedBezierLines(DeviceContext* pDC, const Point* points, int nCount) {
+    if (nCount < 4 || (nCount - 1) % 3 != 0)
+        return;
+    pDC->PolyBezier(points, nCount);
+    if (!(points[nCount - 1] == points[0])) {
+        pDC->MoveTo(points[nCount - 1].x, points[nCount - 1].y);
+        pDC->LineTo(points[0].x, points[0].y);
+    }
+}
+
 } // namespace
 
 // ---- Tracking outline ----
@@ -238,7 +250,7 @@ void CFODrawShape::FillBezier(DeviceContext* pDC, const Point* points, int nCoun
     if (IsPaintedFill(nFillType)) {
         PaintClippedFill(pDC, points, nCount, crColor, crPattern, nFillType,
                          [&] { DrawClosedBezier(pDC, points, nCount); });
-        DrawClosedBezier(pDC, points, nCount);
+        DrawClosedBezierLines(pDC, points, nCount);
         return;
     }
     pDC->BeginPath();

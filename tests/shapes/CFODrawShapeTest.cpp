@@ -513,6 +513,19 @@ TEST_F(DrawTest, FillTypesDecideWhatFillPolygonPaints) {
     EXPECT_EQ(Pixel(20, 20), kRed); // the context's brush
 }
 
+TEST_F(DrawTest, FillBezierOutlinesAPaintedFillWithTheCurveAndItsClosingLine) {
+    // An open Bezier outline: the curve bulges up from (10,40) to (50,40); the closing line runs back along y = 40.
+    const std::vector<Point> pts{{10, 40}, {10, 4}, {50, 4}, {50, 40}};
+    constexpr platform::COLORREF kBlack = 0;
+    DeviceContext dc(&m_image);
+    dc.SelectPen(platform::Pen::Create(platform::PS_SOLID, 1, kBlack));
+    m_shape->FillBezier(&dc, pts.data(), 4, 0x00FF00, 0x0000FF, 42);
+    EXPECT_EQ(Pixel(30, 40), kBlack); // the closing line
+    EXPECT_EQ(Pixel(10, 35), kBlack); // the curve near its start
+    EXPECT_NE(Pixel(30, 30), kWhite); // the gradient inside
+    EXPECT_EQ(Pixel(30, 50), kWhite); // and nothing below the closing line
+}
+
 TEST_F(DrawTest, TrackingOutlineDrawnTwiceErasesItself) {
     const QImage blank = m_image;
     m_shape->BeginTracking();
