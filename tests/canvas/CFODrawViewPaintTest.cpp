@@ -453,6 +453,36 @@ TEST(Repaint, ADrawingThatKeepsAskingForItselfLetsTheUpdateReturnAndIsDrawnLater
     EXPECT_EQ(f.view->GetFrontImage()->pixel(80, 70), qRgb(0, 0, 255));
 }
 
+// What an update leaves to its catch-up waits for it: a repaint or a new background asked for meanwhile, elsewhere,
+// joins it and keeps its change of shapes, so the drawing that asked past the update's bound is drawn to its end.
+TEST(Repaint, WhatAnUpdateLeftForLaterIsJoinedByWhatIsAskedForMeanwhile) {
+    const Rect elsewhere(300, 200, 340, 240);
+    const struct {
+        const char* name;
+        std::function<void(TestView&)> ask;
+    } requests[] = {
+        {"a repaint", [&](TestView& v) { v.InvalidateDeviceRect(elsewhere, false, false); }},
+        {"a new background", [&](TestView& v) { v.InvalidateBackgroundRect(elsewhere); }},
+    };
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.name);
+        ViewFixture f(400, 300);
+        auto* shape = Add<AsksForItselfWhenDrawn>(*f.model, Rect(40, 40, 120, 100));
+        f.view->PaintNow();
+        shape->view = f.view.get();
+        shape->asks = 6; // a few more than one update draws
+        shape->draws = 0;
+        f.view->RepaintShape(shape);
+        ASSERT_LE(shape->draws, shape->asks) << "the update stopped at its bound";
+        request.ask(*f.view);
+        ASSERT_TRUE(test::WaitUntil([&] { return shape->draws > shape->asks; })) << "the rest was lost";
+        ViewFixture::Settle();
+        EXPECT_EQ(ClientPart(*f.view).pixel(80, 70), qRgb(0, 0, 255));
+        f.view->PaintNow();
+        EXPECT_EQ(f.view->GetFrontImage()->pixel(80, 70), qRgb(0, 0, 255));
+    }
+}
+
 // A group is drawn on a repaint that meets any member's drawing: a member whose pen is far wider than the group's own
 // is laid by repaints of strips beside the group's edge, and taken away by the group's move, as the whole paint lays
 // it, whether the group holds it or holds a group that does.
