@@ -19,6 +19,7 @@
 #include "shared/CCaptureTarget.h"
 #include "shared/CFAppAssist.h"
 #include "shared/COptions.h"
+#include "support/ProcessStateTest.h"
 #include "support/WaitUntil.h"
 #include "canvas/PointerGesture.h"
 #include "viewer/CCoreAssist.h"
@@ -82,7 +83,7 @@ public:
     bool bGetAllConfigs() override { return true; }
 };
 
-class ZephraViewCommandsTest : public ::testing::Test {
+class ZephraViewCommandsTest : public test::ProcessStateTest {
 protected:
     static void SetUpTestSuite() { RegisterViewerClasses(); }
     void SetUp() override {
