@@ -767,6 +767,9 @@ private:
     // the event loop (one turn queued at a time).
     void QueueBufferCatchUp();
     bool m_bufferCatchUpQueued = false;
+    // Whether the pending rectangle waits for a drawing still to come: a hold gathers it, or an update that stopped
+    // at its bound left it to the catch-up. A repaint asked for meanwhile joins it, and its change of shapes stays.
+    bool PendingWaits() const { return !m_pendingRect.IsRectNull() && (m_bufferHolds > 0 || m_bufferCatchUpQueued); }
     platform::Brush m_handleBrush;  // cyan
     platform::Brush m_primaryBrush; // green
     platform::Brush m_lockBrush;    // the 3-D face colour when the view was made

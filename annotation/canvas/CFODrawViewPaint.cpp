@@ -517,7 +517,7 @@ void CFODrawView::InvalidateDeviceRect(const Rect& rect, bool, bool bUpdateNow) 
     logical.right += 1;
     logical.bottom += 1;
     const Rect device = LogicalToDeviceRect(logical);
-    if (m_bufferHolds > 0 && !m_pendingRect.IsRectNull())
+    if (PendingWaits())
         m_pendingRect.UnionRect(m_pendingRect, device);
     else
         m_pendingRect = device;
@@ -540,7 +540,7 @@ void CFODrawView::InvalidateBackgroundRect(const Rect& rect) {
     const QRect area = ToQRect(device) & QRect(0, 0, client.cx, client.cy);
     if (area.isEmpty())
         return;
-    if (m_bufferHolds > 0 && !m_pendingRect.IsRectNull()) {
+    if (PendingWaits()) {
         m_pendingRect.UnionRect(m_pendingRect, device); // the shapes' change, if one is pending, stays pending
     } else {
         m_pendingRect = device;

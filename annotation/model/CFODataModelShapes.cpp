@@ -232,11 +232,13 @@ void CFODataModel::FitNotedGroups() {
     for (CFOGroupShape* pGroup : fits.groups)
         pGroup->FitFrame();
     // Shape by shape, each fit joined where the outermost group was and where it went, under the margin it had when
-    // its first member changed (its own change comes after its members' in a step, before them in the undo); every
-    // frame it took on the way lies inside its first and last together.
+    // its first member changed (its own change comes after its members' in a step, before them in the undo) or the
+    // one its members' drawing gives it now, whichever is wider; every frame it took on the way lies inside its first
+    // and last together.
     for (const PendingGroupFits::Outermost& group : fits.outermost) {
         platform::Rect after = group.pGroup->GetPointsBoundRect();
-        after.InflateRect(group.nMargin, group.nMargin);
+        const int nMargin = std::max(group.nMargin, group.pGroup->GetExtraMargin());
+        after.InflateRect(nMargin, nMargin);
         m_rcGroupsFitted = FOUnionRect(m_rcGroupsFitted, FOUnionRect(group.rcBefore, after));
     }
 }

@@ -7,10 +7,36 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 using platform::Point;
 using platform::Rect;
+
+namespace {
+// The union of the members' drawing, each member's bounds grown by its margin (wide enough that no sum overflows),
+// and how far it reaches past a rectangle on its farthest side (0 inside it).
+class DrawnReach {
+public:
+    void Add(const Rect& bounds, int nMargin) {
+        const int64_t m = nMargin;
+        m_bAny = true;
+        m_left = std::min(m_left, bounds.left - m);
+        m_top = std::min(m_top, bounds.top - m);
+        m_right = std::max(m_right, bounds.right + m);
+        m_bottom = std::max(m_bottom, bounds.bottom + m);
+    }
+    int64_t Past(const Rect& r) const {
+        if (!m_bAny)
+            return 0;
+        return std::max<int64_t>({0, r.left - m_left, r.top - m_top, m_right - r.right, m_bottom - r.bottom});
+    }
+
+private:
+    bool m_bAny = false;
+    int64_t m_left = INT64_MAX, m_top = INT64_MAX, m_right = INT64_MIN, m_bottom = INT64_MIN;
+};
+} // namespace
 
 ORV_IMPLEMENT_SERIAL(CFOGroupShape, &CFODrawPortsShape::classInfo, FOIUnknown::Schema)
 ORV_IMPLEMENT_SERIAL(CFOCompositeShape, &CFOGroupShape::classInfo, FOIUnknown::Schema)
@@ -170,8 +196,10 @@ void CFOGroupShape::UpdatePositionRect() {
     // member added or edited; building would copy the pieces of every level below each time).
     Rect bounds;
     bool bAny = false;
+    DrawnReach drawn;
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
         const CFODrawShape* pMember = m_members.GetNext(pos);
+        drawn.Add(pMember->GetBoundRect(), pMember->GetExtraMargin());
         Rect r;
         if (pMember->IsKindOf(&CFOGroupShape::classInfo)) {
             const auto* pGroup = static_cast<const CFOGroupShape*>(pMember);
@@ -191,6 +219,17 @@ void CFOGroupShape::UpdatePositionRect() {
     m_rcArea = bounds;
     if (bAny)
         m_rcPosition = bounds;
+    int64_t nReach = drawn.Past(GetBoundRect());
+    if (GetPointCount() > 0) {
+        Rect frame = GetPointsBoundRect();
+        frame.NormalizeRect();
+        nReach = std::max(nReach, drawn.Past(frame));
+    }
+    m_nMemberReach = static_cast<int>(std::min<int64_t>(nReach, INT32_MAX));
+}
+
+int CFOGroupShape::GetExtraMargin() const {
+    return std::max(CFODrawPortsShape::GetExtraMargin(), m_nMemberReach);
 }
 
 void CFOGroupShape::OnDraw(platform::DeviceContext* pDC) {

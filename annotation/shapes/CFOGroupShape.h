@@ -78,6 +78,11 @@ public:
     platform::Rect GetAreaBoundRect() override;
     // Each member's whole drawing, bottom first, then the ports (when shown).
     void OnDraw(platform::DeviceContext* pDC) override;
+    // The group's own margin, widened to reach every member's drawing (its bounds grown by its own margin) past the
+    // group's bounds and frame: the model decides by the group's bounds and margin alone whether to draw it, and the
+    // repaint areas of its steps take them, so a member drawn wider than the group is never cut at the group's edge.
+    // As of the last placing (UpdatePositionRect): a member restyled through the model's steps refits its groups.
+    int GetExtraMargin() const override;
     // The frame, the ports and every member.
     void Offset(int dx, int dy) override;
     void Scale(double sx, double sy, double cx, double cy) override;
@@ -104,9 +109,11 @@ private:
     void UniteMemberAreaBounds(platform::Rect& bounds, bool& bAny);
 
     MemberList m_members;
-    // As of the last UpdatePositionRect: whether the area has pieces, and their bounds.
+    // As of the last UpdatePositionRect: whether the area has pieces, and their bounds; how far the members' drawing
+    // reaches past the bounds and the frame.
     bool m_bAreaHasPieces = false;
     platform::Rect m_rcArea;
+    int m_nMemberReach = 0;
 };
 
 // The composite of the model's composite makers: a group of kit type 34 that carries connection ports.

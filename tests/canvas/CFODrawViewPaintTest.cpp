@@ -11,6 +11,7 @@
 #include "annotation/model/CFOShapeValueAction.h"
 #include "annotation/model/FOModelPropertyIds.h"
 #include "annotation/shapes/CFOEllipseShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
@@ -450,6 +451,74 @@ TEST(Repaint, ADrawingThatKeepsAskingForItselfLetsTheUpdateReturnAndIsDrawnLater
     EXPECT_EQ(ClientPart(*f.view).pixel(80, 70), qRgb(0, 0, 255));
     f.view->PaintNow();
     EXPECT_EQ(f.view->GetFrontImage()->pixel(80, 70), qRgb(0, 0, 255));
+}
+
+// What an update leaves to its catch-up waits for it: a repaint or a new background asked for meanwhile, elsewhere,
+// joins it and keeps its change of shapes, so the drawing that asked past the update's bound is drawn to its end.
+TEST(Repaint, WhatAnUpdateLeftForLaterIsJoinedByWhatIsAskedForMeanwhile) {
+    const Rect elsewhere(300, 200, 340, 240);
+    const struct {
+        const char* name;
+        std::function<void(TestView&)> ask;
+    } requests[] = {
+        {"a repaint", [&](TestView& v) { v.InvalidateDeviceRect(elsewhere, false, false); }},
+        {"a new background", [&](TestView& v) { v.InvalidateBackgroundRect(elsewhere); }},
+    };
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.name);
+        ViewFixture f(400, 300);
+        auto* shape = Add<AsksForItselfWhenDrawn>(*f.model, Rect(40, 40, 120, 100));
+        f.view->PaintNow();
+        shape->view = f.view.get();
+        shape->asks = 6; // a few more than one update draws
+        shape->draws = 0;
+        f.view->RepaintShape(shape);
+        ASSERT_LE(shape->draws, shape->asks) << "the update stopped at its bound";
+        request.ask(*f.view);
+        ASSERT_TRUE(test::WaitUntil([&] { return shape->draws > shape->asks; })) << "the rest was lost";
+        ViewFixture::Settle();
+        EXPECT_EQ(ClientPart(*f.view).pixel(80, 70), qRgb(0, 0, 255));
+        f.view->PaintNow();
+        EXPECT_EQ(f.view->GetFrontImage()->pixel(80, 70), qRgb(0, 0, 255));
+    }
+}
+
+// A group is drawn on a repaint that meets any member's drawing: a member whose pen is far wider than the group's own
+// is laid by repaints of strips beside the group's edge, and taken away by the group's move, as the whole paint lays
+// it, whether the group holds it or holds a group that does.
+TEST(Repaint, AGroupIsDrawnWhereverAMemberWiderThanItDraws) {
+    for (const int depth : {1, 2}) {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        ViewFixture f(400, 300);
+        auto* wide = new CFOEllipseShape;
+        wide->Create(Rect(120, 100, 260, 200), QString());
+        wide->SetPropValue(FOProp::LineWidth, FOIntValue(40));
+        wide->UpdateArea();
+        CFODrawShape* held = wide;
+        for (int i = 0; i < depth; ++i) {
+            auto* group = new CFOGroupShape;
+            group->SetPropValue(FOProp::LineWidth, FOIntValue(1));
+            group->AddMember(held);
+            held = group;
+        }
+        ASSERT_TRUE(f.model->AddShape(held));
+        TestView& v = *f.view;
+        v.ZoomTo(100, false);
+        const QImage whole = FullRender(v);
+        const Rect b = held->GetBoundRect();
+        // Beside each edge, beyond the group's own pen, inside the member's.
+        const Rect strips[] = {
+            Rect(b.left - 20, b.top, b.left - 10, b.bottom), Rect(b.right + 10, b.top, b.right + 20, b.bottom),
+            Rect(b.left, b.top - 20, b.right, b.top - 10), Rect(b.left, b.bottom + 10, b.right, b.bottom + 20)};
+        for (const Rect& strip : strips) {
+            v.RepaintRect(strip);
+            EXPECT_TRUE(Changed(ClientPart(v), whole).isEmpty())
+                << "strip " << strip.left << ", " << strip.top << ", " << strip.right << ", " << strip.bottom;
+        }
+        ASSERT_TRUE(f.model->Execute(new CFOMoveCompAction(f.model.get(), held, 60, 40)));
+        const QImage moved = ClientPart(v);
+        EXPECT_TRUE(Changed(moved, FullRender(v)).isEmpty()) << "the move left a trace";
+    }
 }
 
 TEST(Observer, RepaintTable) {

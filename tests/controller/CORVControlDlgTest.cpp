@@ -12,7 +12,7 @@
 #include "shared/Language.h"
 #include "platform/FixedScreenSource.h"
 #include "shared/CCaptureTarget.h"
-#include "support/FakeHotKeyRegistrar.h"
+#include "support/InstalledFakeHotKeys.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -73,8 +73,8 @@ TEST_F(ControlDlgTest, CommandStatesWhileStopped) {
 }
 
 TEST_F(ControlDlgTest, StartWithoutViewerIsRefusedFromMenuAndHotKeyAndHotKey2DoesNothingWhenStopped) {
-    platform::FakeHotKeyRegistrar registrar;
-    platform::HotKeyRegistrar::Install(&registrar);
+    test::InstalledFakeHotKeys hotKeys(CCoreAssist::GetInstance().GetOptions());
+    platform::FakeHotKeyRegistrar& registrar = hotKeys.registrar;
     dialog.RegisterHotKeys();
     ASSERT_EQ(registrar.Registrations().size(), 2u);
     EXPECT_EQ(registrar.Registrations().at(1).virtualKey, 0x39) << "Ctrl+Shift+9";
@@ -86,8 +86,6 @@ TEST_F(ControlDlgTest, StartWithoutViewerIsRefusedFromMenuAndHotKeyAndHotKey2Doe
     EXPECT_EQ(messages, (std::vector<unsigned>{2011, 2011}));
     EXPECT_EQ(dialog.State(), CORVControlDlg::Stopped);
     EXPECT_EQ(dialog.findChild<QMessageBox*>("message2011")->text(), CORVControlDlg::ViewerFailureText());
-    CCoreAssist::GetInstance().GetOptions().UnregisterHotKeys();
-    platform::HotKeyRegistrar::Install(nullptr);
 }
 
 TEST_F(ControlDlgTest, EscapeAndEnterLeaveTheDialogOpen) {

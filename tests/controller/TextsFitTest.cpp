@@ -3,6 +3,7 @@
 // two), the preference pages, Change Monitors, About and the exit question. Message boxes lay themselves out and are
 // not looked at.
 #include "controller/CAboutDialog.h"
+#include "controller/CCoreAssist.h"
 #include "controller/CDlgCloseAsk.h"
 #include "controller/CDlgSelMonitor.h"
 #include "controller/CORVControlDlg.h"
@@ -14,7 +15,7 @@
 #include "shared/CCaptureTarget.h"
 #include "shared/COptions.h"
 #include "shared/Language.h"
-#include "support/FakeHotKeyRegistrar.h"
+#include "support/InstalledFakeHotKeys.h"
 #include "support/ShippedLanguages.h"
 #include "support/TextFit.h"
 
@@ -54,14 +55,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_config.isValid());
         platform::ScreenSource::Install(&m_screens);
-        platform::HotKeyRegistrar::Install(&m_registrar);
         UseMonitors(2);
         ASSERT_EQ(testsupport::StartLanguage(GetParam(), m_config.path()), GetParam().id)
             << GetParam().name << " is not taken";
     }
     void TearDown() override {
         testsupport::StartLanguage({"built-in", 0}, m_config.path());
-        platform::HotKeyRegistrar::Install(nullptr);
         platform::ScreenSource::Install(nullptr);
     }
     void UseMonitors(int count) {
@@ -88,7 +87,8 @@ protected:
 
     QTemporaryDir m_config;
     platform::FixedScreenSource m_screens;
-    platform::FakeHotKeyRegistrar m_registrar;
+    // The main window registers the program's hot keys as it starts.
+    test::InstalledFakeHotKeys m_hotKeys{CCoreAssist::GetInstance().GetOptions()};
 };
 
 TEST_P(TextsFitTest, TheMainWindowsTextsFit) {

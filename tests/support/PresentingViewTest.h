@@ -14,6 +14,7 @@
 #include "shared/CCaptureTarget.h"
 #include "shared/COptions.h"
 #include "support/ColourWindow.h"
+#include "support/ProcessStateTest.h"
 #include "support/WaitUntil.h"
 #include "viewer/CExtDataManager.h"
 #include "viewer/CMainFrame.h"
@@ -30,7 +31,7 @@
 
 namespace test {
 
-class PresentingViewTest : public ::testing::Test {
+class PresentingViewTest : public ProcessStateTest {
 protected:
     void SetUpScreens() {
         RegisterViewerClasses();

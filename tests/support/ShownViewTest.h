@@ -1,11 +1,12 @@
 // A viewer view over a new page, shown on its own at 400x300 (not presenting), with the options it reads; the draw
-// style that new shapes take is put back after each test. For the viewer's tests of the tools and their bar.
+// style that new shapes take is put back after each test (ProcessStateTest). For the viewer's tests of the tools and
+// their bar.
 //
 // The test's SetUp sets the options it needs, then calls ShowView.
 #pragma once
 
-#include "annotation/shapes/FODrawStyle.h"
 #include "shared/COptions.h"
+#include "support/ProcessStateTest.h"
 #include "support/WaitUntil.h"
 #include "viewer/CExtDataManager.h"
 #include "viewer/CZephraDoc.h"
@@ -19,10 +20,9 @@
 
 namespace test {
 
-class ShownViewTest : public ::testing::Test {
+class ShownViewTest : public ProcessStateTest {
 protected:
     static void SetUpTestSuite() { RegisterViewerClasses(); }
-    void SetUp() override { FOGetDefaultDrawStyle(savedStyle); }
     void ShowView() {
         ASSERT_TRUE(doc.OnNewDocument());
         ZephraViewServices services;
@@ -37,12 +37,8 @@ protected:
     virtual std::unique_ptr<CZephraView> MakeView(ZephraViewServices services) {
         return std::make_unique<CZephraView>(std::move(services));
     }
-    void TearDown() override {
-        view.reset();
-        FOSetDefaultDrawStyle(savedStyle);
-    }
+    void TearDown() override { view.reset(); }
 
-    FODrawStyle savedStyle;
     COptions options;
     CZephraDoc doc;
     std::unique_ptr<CZephraView> view;

@@ -8,6 +8,7 @@
 #include "annotation/model/CFOMultiPageModel.h"
 #include "platform/FixedScreenSource.h"
 #include "shared/CCaptureTarget.h"
+#include "support/ProcessStateTest.h"
 #include "support/WaitUntil.h"
 #include "shared/COptions.h"
 #include "viewer/CDlgDrawtoolsBar.h"
@@ -32,7 +33,7 @@ using platform::Rect;
 const MonitorInfo kSource{601, Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1050), true};
 const MonitorInfo kAudience{602, Rect(1920, 0, 3840, 1080), Rect(1920, 0, 3840, 1080), false};
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public test::ProcessStateTest {
 protected:
     void SetUp() override {
         platform::ScreenSource::Install(&screens);

@@ -20,6 +20,7 @@
 #include "shared/CCaptureTarget.h"
 #include "shared/CFAppAssist.h"
 #include "shared/COptions.h"
+#include "support/ProcessStateTest.h"
 #include "support/WaitUntil.h"
 #include "canvas/PointerGesture.h"
 #include "viewer/CCoreAssist.h"
@@ -86,7 +87,7 @@ public:
     bool bGetAllConfigs() override { return true; }
 };
 
-class ZephraViewCommandsTest : public ::testing::Test {
+class ZephraViewCommandsTest : public test::ProcessStateTest {
 protected:
     static void SetUpTestSuite() { RegisterViewerClasses(); }
     void SetUp() override {

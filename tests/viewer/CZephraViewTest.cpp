@@ -15,6 +15,7 @@
 #include "shared/CFAppAssist.h"
 #include "shared/COptions.h"
 #include "support/FakeWindowTracker.h"
+#include "support/ProcessStateTest.h"
 #include "support/WaitUntil.h"
 #include "viewer/CExtDataManager.h"
 #include "viewer/CZephraDoc.h"
@@ -169,7 +170,7 @@ public:
     bool bGetAllConfigs() override { return true; }
 };
 
-class ZephraViewTest : public ::testing::Test {
+class ZephraViewTest : public test::ProcessStateTest {
 protected:
     static void SetUpTestSuite() { RegisterViewerClasses(); }
     void SetUp() override {

@@ -6,6 +6,7 @@
 #include "annotation/model/CFODataModel.h"
 #include "shared/CCaptureTarget.h"
 #include "shared/COptions.h"
+#include "support/ProcessStateTest.h"
 #include "support/WaitUntil.h"
 #include "viewer/CExtDataManager.h"
 #include "viewer/CExtDataModel.h"
@@ -53,6 +54,7 @@ public:
 
     CExtDataModel* Page() const { return dynamic_cast<CExtDataModel*>(view->GetCurrentModel()); }
 
+    test::KeptProcessState kept; // first: put back after the view goes
     CCaptureTarget target;
     COptions options;
     CZephraDoc doc;

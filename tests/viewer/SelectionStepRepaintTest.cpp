@@ -1,6 +1,6 @@
 // A step over many selected shapes laid over each other redraws the paint buffer a few times, however many shapes it
-// changes: the view gathers the repaints of the step and draws once. And a pane pick on a selected group restyles the
-// shapes the group holds at any depth.
+// changes, and at least where it changed them: the view gathers the repaints of the step and draws once. And a pane
+// pick on a selected group restyles the shapes the group holds at any depth.
 #include "annotation/canvas/FOGroupMembers.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/model/CFODataModel.h"
@@ -84,6 +84,11 @@ public:
         data->setData(FOGetShapeClipFormat(), FOWriteShapeRecord(list));
         QApplication::clipboard()->setMimeData(data);
         view->OnEditPaste();
+    }
+
+    QImage ClientPart() const {
+        const platform::Size client = view->GetClientSize();
+        return view->GetPaintBuffer().copy(0, 0, client.cx, client.cy);
     }
 
     Rect StackBounds() const {
@@ -170,6 +175,10 @@ TEST_F(SelectionStepTest, AStepOverManyShapesRedrawsTheBufferAFewTimes) {
         counting->redraws = 0;
         c.step(*this);
         EXPECT_LE(counting->redraws, 2);
+        // And what the step changed shows: the buffer is what drawing it anew gives.
+        const QImage stepped = ClientPart();
+        view->InvalidateAll(false, false);
+        EXPECT_TRUE(stepped == ClientPart()) << "the step left the buffer as it was";
     }
 }
 

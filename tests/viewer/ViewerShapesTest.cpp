@@ -8,6 +8,7 @@
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
 #include "support/NullViewServices.h"
+#include "support/ProcessStateTest.h"
 #include "support/WaitUntil.h"
 #include "viewer/CEllipseNumberShape.h"
 #include "viewer/CRectNumberShape.h"
@@ -50,12 +51,12 @@ int Count(const QImage& image, const QRect& area, QRgb colour) {
 }
 
 // Markers are made as the marker tool makes them: filled, solid, in the drawing colour.
-class MarkerTest : public ::testing::Test {
+class MarkerTest : public test::ProcessStateTest {
 protected:
     static void SetUpTestSuite() { RegisterViewerClasses(); }
     void SetUp() override {
-        FOGetDefaultDrawStyle(saved);
-        FODrawStyle style = saved;
+        FODrawStyle style;
+        FOGetDefaultDrawStyle(style);
         style.m_crLineColor = style.m_crFillColor = kRed;
         style.m_crTextColor = 0xFFFFFF;
         style.m_nFillType = 1;
@@ -63,9 +64,6 @@ protected:
         style.m_nLineWidth = 1;
         FOSetDefaultDrawStyle(style);
     }
-    void TearDown() override { FOSetDefaultDrawStyle(saved); }
-
-    FODrawStyle saved;
 };
 
 template <class Marker> void ExpectWhiteLabelOnRedBody() {
