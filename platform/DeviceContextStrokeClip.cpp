@@ -270,9 +270,7 @@ struct Load {
         right = std::max(right, other.right);
     }
     // Whether the run crosses `times` as many rows as a batch takes, over more than a few pixels across.
-    bool Heavy(int times = 1) const {
-        return rows >= times * StrokeBatchRows && right - left > 8;
-    }
+    bool Heavy(int times = 1) const { return rows >= times * StrokeBatchRows && right - left > 8; }
 };
 
 // Whether the path is lines only, each a subpath of its own: the painter draws such a path with a wide pen by its
@@ -354,9 +352,7 @@ public:
 
 private:
     // Whether the batch has `times` as many elements, or as heavy a load, as a batch takes.
-    bool Full(int times = 1) const {
-        return m_count >= times * StrokeBatchElements || m_load.Heavy(times);
-    }
+    bool Full(int times = 1) const { return m_count >= times * StrokeBatchElements || m_load.Heavy(times); }
 
     void Append(const PathElement& e) {
         if (e.curve)
@@ -423,14 +419,33 @@ private:
         // A closed dashed subpath is cut in its gaps only; the painter may join its first dash to its last.
         const bool vertexCuts = !m_dashed || !closed;
         const bool flatCuts = !m_flatCaps && !m_dashed;
-        const auto [keepFrom, keepTo] = TightStretch(start, elements);
-        if (keepFrom < keepTo && (keepFrom <= 0 || keepTo >= n - 1)) {
-            // A tight curve near an end: the stroke's cap there is its own; the subpath goes whole.
+        std::vector<char> crowded; // the elements near a tight curve
+        const std::vector<Stretch> stretches = TightStretches(start, elements, &crowded);
+        Load whole;
+        for (int k = 0; k < n && n <= 2 * StrokeBatchElements; ++k)
+            whole.Add(from(k), elements[size_t(k)], m_width, m_top, m_bottom);
+        const bool fits = n <= 2 * StrokeBatchElements && !whole.Heavy(2);
+        if (fits && std::any_of(stretches.begin(), stretches.end(),
+                                [&](const Stretch& s) { return s.from <= 0 || s.to >= n - 1; })) {
+            // A tight curve near an end: the stroke's cap there is its own; a subpath within what a batch may hold
+            // goes whole.
             m_batch.moveTo(start);
             for (const PathElement& e : elements)
                 Append(e);
             Flush();
             return;
+        }
+        // The vertices not to be cut, and the stretch that starts after each vertex (-1: none).
+        std::vector<char> kept(size_t(n), 0);
+        std::vector<int> stretchAfter(size_t(n), -1);
+        for (size_t i = 0; i < stretches.size(); ++i) {
+            const Stretch& s = stretches[i];
+            if (!s.bounded)
+                continue;
+            for (int k = std::max(s.from, 0); k < std::min(s.to, n); ++k)
+                kept[size_t(k)] = 1;
+            if (s.from >= 1)
+                stretchAfter[size_t(s.from - 1)] = int(i);
         }
         m_flatPieces = flatCuts;
         m_batchPhase = PhaseAt(0);
@@ -489,12 +504,27 @@ private:
             const bool straight = line(k) && line(k + 1);
             const bool moves = inward(k) != QPointF() && outward(k + 1) != QPointF();
             const bool tooLong = Full(4);
-            bool cuttable = vertexCuts && moves && (!m_dashed || straight) && (k < keepFrom || k >= keepTo);
+            bool cuttable = vertexCuts && moves && (!m_dashed || straight) && !kept[size_t(k)];
             if (cuttable && !flatCuts && !m_flatCaps) {
                 const auto longEnough = [&](int j) { return length(j) >= m_width / 2 + 1.5; };
                 cuttable = straight && longEnough(k) && longEnough(k + 1);
             }
-            if (!cuttable || !Full() || (m_dashed && !tooLong))
+            // A stretch kept whole starts a batch of its own where the batch so far and it would hold more than
+            // twice what a batch takes.
+            bool beforeStretch = false;
+            if (const int i = stretchAfter[size_t(k)]; i >= 0) {
+                Load joined = m_load;
+                joined.Add(stretches[size_t(i)].load);
+                beforeStretch = m_count > 2 &&
+                                (m_count + stretches[size_t(i)].elements > 2 * StrokeBatchElements || joined.Heavy(2));
+            }
+            // A cluster past the bound is cut all the same, where its batch holds twice a batch's elements or a
+            // batch's rows: fewer cuts among its tight curves, each of which may fill a few pixels that the whole
+            // stroke's fill takes out.
+            const bool full = crowded[size_t(k)] || crowded[size_t(k + 1)]
+                                  ? m_count >= 2 * StrokeBatchElements || m_load.Heavy()
+                                  : Full();
+            if (!cuttable || !(full || beforeStretch) || (m_dashed && !tooLong))
                 continue;
             const QPointF v = e.to;
             const QPointF back = step(k, false);
@@ -543,42 +573,72 @@ private:
         return false;
     }
 
-    // The stretch of a solid subpath that is not to be cut: the vertices from the first element to the last that come
-    // near a tight curve, [from, to) as vertex indices (vertex k ends element k; -1 is the start). Where a curve bends
-    // tighter than half the pen, the stroker's outline of it runs back over itself and winds the other way, and the
-    // fill of the whole line takes out what that overlaps of the line's other parts; stroked apart, the pieces would
-    // fill it.
-    std::pair<int, int> TightStretch(const QPointF& start, const std::vector<PathElement>& elements) const {
+    // A stretch of a solid subpath that is not to be cut: the vertices [from, to) that come near a cluster of tight
+    // curves (vertex k ends element k; -1 is the start), the elements it holds and what they cost, and whether that
+    // is within twice what a batch takes (a stretch past it is cut as any other part of the subpath). Where a curve
+    // bends tighter than half the pen, the stroker's outline of it runs back over itself and winds the other way, and
+    // the fill of the whole line takes out what that overlaps of the line's other parts; stroked apart, the pieces
+    // would fill it.
+    struct Stretch {
+        int from = 0, to = 0;
+        int elements = 0;
+        Load load;
+        bool bounded = false;
+    };
+
+    // The stretches of a solid subpath, in order, one a cluster of tight curves: each tight curve with the elements
+    // near it, looked for among the elements up to twice a batch's worth away (one further off would make a stretch
+    // past the bound), stretches that meet joined.
+    std::vector<Stretch> TightStretches(const QPointF& start, const std::vector<PathElement>& elements,
+                                        std::vector<char>* crowded) const {
+        std::vector<Stretch> stretches;
         const int n = int(elements.size());
+        crowded->assign(size_t(n), 0);
         if (m_dashed)
-            return {n, n};
+            return stretches;
+        const auto from = [&](int k) { return k == 0 ? start : elements[size_t(k - 1)].to; };
         const auto box = [&](int k) {
             const PathElement& e = elements[size_t(k)];
-            const QPointF a = k == 0 ? start : elements[size_t(k - 1)].to;
-            QRectF r = QRectF(a, e.to).normalized();
+            QRectF r = QRectF(from(k), e.to).normalized();
             if (e.curve)
                 r |= QRectF(e.c1, e.c2).normalized();
             return r;
         };
-        QRectF tight;
-        for (int k = 0; k < n; ++k) {
-            const PathElement& e = elements[size_t(k)];
-            if (e.curve && Tight(Cubic{k == 0 ? start : elements[size_t(k - 1)].to, e.c1, e.c2, e.to}))
-                tight |= box(k).adjusted(-m_width - 2, -m_width - 2, m_width + 2, m_width + 2);
-        }
-        if (tight.isNull())
-            return {n, n};
         // What any element lays lies within its points widened by two widths (its caps, its joins within the
         // miter limit).
         const double reach = 2 * m_width + 2;
-        const auto near = [&](int k) { return box(k).adjusted(-reach, -reach, reach, reach).intersects(tight); };
-        int from = 0, to = n - 1;
-        while (!near(from))
-            ++from;
-        while (!near(to))
-            --to;
-        // Nor at the vertices either side: the step a piece takes past its cut lies by the next element.
-        return {from - 1, to + 1};
+        constexpr int kWindow = 2 * StrokeBatchElements;
+        for (int k = 0; k < n; ++k) {
+            const PathElement& e = elements[size_t(k)];
+            if (!e.curve || !Tight(Cubic{from(k), e.c1, e.c2, e.to}))
+                continue;
+            const QRectF tight = box(k).adjusted(-m_width - 2, -m_width - 2, m_width + 2, m_width + 2);
+            const auto near = [&](int j) { return box(j).adjusted(-reach, -reach, reach, reach).intersects(tight); };
+            int first = k, last = k;
+            for (int j = std::max(0, k - kWindow); j <= std::min(n - 1, k + kWindow); ++j)
+                if (near(j)) {
+                    first = std::min(first, j);
+                    last = j;
+                    (*crowded)[size_t(j)] = 1;
+                }
+            // Nor at the vertices either side: the step a piece takes past its cut lies by the next element.
+            Stretch s;
+            s.from = first - 1;
+            s.to = last + 1;
+            while (!stretches.empty() && s.from <= stretches.back().to) {
+                s.from = std::min(s.from, stretches.back().from);
+                s.to = std::max(s.to, stretches.back().to);
+                stretches.pop_back();
+            }
+            stretches.push_back(s);
+        }
+        for (Stretch& s : stretches) {
+            for (int k = std::max(s.from, 0); k <= std::min(s.to, n - 1); ++k)
+                s.load.Add(from(k), elements[size_t(k)], m_width, m_top, m_bottom);
+            s.elements = std::min(s.to, n - 1) - std::max(s.from, 0) + 1;
+            s.bounded = s.elements <= 2 * StrokeBatchElements && !s.load.Heavy(2);
+        }
+        return stretches;
     }
 
     // Whether the cubic bends tighter than about half the pen anywhere (a cusp or a loop included): its radius of
