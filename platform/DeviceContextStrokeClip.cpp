@@ -413,8 +413,13 @@ private:
                         return e.to - q;
             return e.to - from(k);
         };
-        // A step along an element: up to a pixel on a line, a sixteenth along a curve's tangent.
-        const auto step = [&](int k, bool out) { return Step(out ? outward(k) : inward(k), line(k) ? 1.0 : 1.0 / 16); };
+        // A step along an element: up to a pixel on a line, a sixteenth along a curve's tangent (a dashed pen's along
+        // the first or last line the painter flattens the curve to, whose direction its join there takes).
+        const auto step = [&](int k, bool out) {
+            if (m_dashed && !line(k))
+                return Step(FlattenedEnd(from(k), elements[size_t(k)], out), 1.0 / 16);
+            return Step(out ? outward(k) : inward(k), line(k) ? 1.0 : 1.0 / 16);
+        };
         const bool closed = elements.back().to == start && n > 2;
         // A closed dashed subpath is cut in its gaps only; the painter may join its first dash to its last.
         const bool vertexCuts = !m_dashed || !closed;
@@ -524,14 +529,18 @@ private:
             const bool full = crowded[size_t(k)] || crowded[size_t(k + 1)]
                                   ? m_count >= 2 * StrokeBatchElements || m_load.Heavy()
                                   : Full();
-            if (!cuttable || !(full || beforeStretch) || (m_dashed && !tooLong))
+            // A dashed subpath that comes to no cut in a gap within twice a batch's worth beside curves, nor at a
+            // vertex its caps allow within four batches' worth, is cut at a vertex all the same: the dash across it
+            // ends in caps there and goes on in the next batch (a few pixels of caps; the bound wins).
+            const bool forced = m_dashed && moves && (straight ? tooLong : Full(2));
+            if (!forced && (!cuttable || !(full || beforeStretch) || (m_dashed && !tooLong)))
                 continue;
             const QPointF v = e.to;
             const QPointF back = step(k, false);
             m_batch.lineTo(v + step(k + 1, true));
             Flush();
             m_flatPieces = flatCuts;
-            m_batchPhase = PhaseAt(position - (line(k) ? QLineF(v - back, v).length() : 0.0));
+            m_batchPhase = PhaseAt(position - QLineF(v - back, v).length());
             m_batch.moveTo(v - back);
             m_batch.lineTo(v);
             m_count = 2;
@@ -558,6 +567,23 @@ private:
             for (qsizetype i = 1; i < flat.front().size(); ++i)
                 length += QLineF(flat.front()[i - 1], flat.front()[i]).length();
         return length;
+    }
+
+    // The direction of the first line (`first`) or the last of the painter's flattening of a curve, along the curve
+    // (zero for a curve of no length).
+    static QPointF FlattenedEnd(const QPointF& from, const PathElement& e, bool first) {
+        QPainterPath path(from);
+        path.cubicTo(e.c1, e.c2, e.to);
+        const QList<QPolygonF> flat = path.toSubpathPolygons();
+        if (flat.isEmpty())
+            return QPointF();
+        const QPolygonF& line = flat.front();
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            const QPointF d = first ? line[i] - line[0] : line.back() - line[line.size() - 1 - i];
+            if (d != QPointF())
+                return d;
+        }
+        return QPointF();
     }
 
     // Whether `at` pixels along a subpath lies inside a gap of the pattern, a quarter of a pixel or more from its ends.

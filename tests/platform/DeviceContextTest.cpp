@@ -933,6 +933,27 @@ std::vector<Point> TallZigzag(int count, int left, int columns, int h) {
     return points;
 }
 
+// `rows` rows of `count` small arches `step` across and `rise` high meeting at corners, to and fro from `left`, the
+// rows `gap` apart from `top`, each row's start reached by a straight cubic down from the end of the row before; and,
+// when given, a zigzag of short steps 4 high along the same rows.
+std::vector<Point> ArchRows(int rows, int count, int left, int step, int top, int gap, int rise,
+                            std::vector<Point>* zigzag = nullptr) {
+    std::vector<Point> arches{Point(left, top)};
+    for (int row = 0; row < rows; ++row) {
+        const int y = top + gap * row;
+        for (int i = 0; i < count; ++i) {
+            const int x = row % 2 ? left + step * (count - i) : left + step * i, dx = row % 2 ? -step : step;
+            if (i == 0 && row > 0)
+                arches.insert(arches.end(), {Point(x, y - gap / 2), Point(x, y - gap / 2), Point(x, y)});
+            arches.insert(arches.end(),
+                          {Point(x + dx / 3, y - rise), Point(x + 2 * dx / 3, y - rise), Point(x + dx, y)});
+            if (zigzag)
+                zigzag->push_back(Point(x, i % 2 ? y - 4 : y));
+        }
+    }
+    return arches;
+}
+
 // `count` narrow U-turns side by side, each a cubic from the top of an h-high surface down to about its bottom and back
 // up, 7 across, stepping to and fro across `columns` columns from `left` as TallZigzag does.
 std::vector<Point> UTurns(int count, int left, int columns, int h) {
@@ -1044,6 +1065,7 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
         {"solid 3, 3,000 narrow U-turns", uTurns, true, Pen::Create(PS_SOLID, 3, kRed)},
         {"solid 30, 3,000 narrow U-turns", uTurns, true, Pen::Create(PS_SOLID, 30, kRed)},
         {"dash-dot-dot 30 drawn solid, 10,000 spread cubics", spread, true, userPen(30, Pen::Cap::Square, dashDotDot)},
+        {"long dashes, short gaps, ellipse of 3,000 cubics", ellipse, true, userPen(3, Pen::Cap::Square, {300, 1})},
         {"dashed, 3,000 points over the surface", Scattered(3000, kStrokeW, kStrokeH), false,
          userPen(3, Pen::Cap::Square, dashDotDot)},
         {"dashed 5, 2,000 points across", across, false, userPen(5, Pen::Cap::Square, {10, 20})},
@@ -1079,9 +1101,11 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
             EXPECT_LE(work.dashPeriods, 10000.5);
             EXPECT_GE(work.shortestFlatDash, 1.0);
             // Strokes are given in batches: solid ones cut at any vertex (a cluster of curves tighter than half the
-            // pen kept whole up to twice a batch), dashed ones where the pattern allows.
-            EXPECT_LE(work.largest, c.pen.Style() == PS_SOLID ? 80 : 140);
-            EXPECT_LE(work.largestRows, 3 * 3072.0);
+            // pen kept whole up to twice a batch), dashed ones where the pattern allows and past four batches of
+            // lines or two beside curves at a vertex all the same. (A curve is three elements of the painter's.)
+            const bool solid = c.pen.Style() == PS_SOLID;
+            EXPECT_LE(work.largest, c.bezier ? 200 : solid ? 80 : 140);
+            EXPECT_LE(work.largestRows, (solid || c.bezier ? 2 : 4) * 3072.0 + 512);
             if (c.showsNothing) {
                 EXPECT_EQ(work.elements, 0);
             } else {
@@ -1207,18 +1231,8 @@ TEST(DeviceContextTest, WideLinesDrawnInBatchesLayTheWholeLinesPixels) {
                                      Point(10 + spread[i + 2].x * 100 / kW, 10 + spread[i + 2].y * 70 / kH)});
     // Rows of small arches (curves meeting at corners) and of short zigzag steps, turning at the row ends: long
     // enough to be cut, no vertex between long lines, the cuts on the surface's free rows.
-    std::vector<Point> arches{Point(8, 15)};
     std::vector<Point> zigzagRows;
-    for (int row = 0; row < 4; ++row) {
-        const int y = 15 + 22 * row;
-        for (int i = 0; i < 35; ++i) {
-            const int x = row % 2 ? 113 - 3 * i : 8 + 3 * i, dx = row % 2 ? -3 : 3;
-            if (i == 0 && row > 0)
-                arches.insert(arches.end(), {Point(x, y - 11), Point(x, y - 11), Point(x, y)});
-            arches.insert(arches.end(), {Point(x + dx / 3, y - 5), Point(x + 2 * dx / 3, y - 5), Point(x + dx, y)});
-            zigzagRows.push_back(Point(x, i % 2 ? y - 4 : y));
-        }
-    }
+    const std::vector<Point> arches = ArchRows(4, 35, 8, 3, 15, 22, 5, &zigzagRows);
     // Zigzags whose every segment runs the height of a view as zoom steps draw it, turning to and fro across a band
     // of columns: cut by the scan lines their batches cross.
     const auto tall = [](double zoom) {
@@ -1362,6 +1376,8 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
             }
         return points;
     };
+    // Rows of small arches meeting at sharp corners, turning down at the rows' ends.
+    const std::vector<Point> arches = ArchRows(3, 30, 10, 6, 15, 30, 8);
     // An ellipse's four cubics wound round 40 times, and one turn of 240 small cubics (as records may store them).
     const std::vector<Point> wound = WoundEllipse(60, 45, 40, 30, 40);
     const auto on = [](double x, double y) { return Point(60 + int(std::lround(x)), 45 + int(std::lround(y))); };
@@ -1375,9 +1391,12 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
     }
     // A figure goes to the painter in one call up to twice a batch's elements (64) and rows, and so does a cluster of
     // tight curves within a longer one; past that it is cut all the same, and each cut among tight curves may fill up
-    // to about 20 pixels that the whole stroke's fill takes out (the figures' most, as measured: the ring of 240
-    // cubics, one cluster of 48 tight ones, 3 to 73 over its four cuts, solid or the gaps of an opaque background;
-    // loops at the start of a figure of 72 elements, whose cap is laid apart, 4 to 6; at its end 1).
+    // to about 20 pixels that the whole stroke's fill takes out, and a real end among them, whose cap is laid apart,
+    // a part of its cap (the figures' most, as measured: the ring of 240 cubics, one cluster of 48 tight ones, 3 to
+    // 73 over its four cuts, solid or the gaps of an opaque background; loops at the start of a figure of 72
+    // elements 4 to 6, at its end 1; the arches, tight everywhere for a 21-wide pen, 34 to 36 at a round or square
+    // cap). Dashed curves that find no cut in a gap are cut at a vertex all the same, each piece stepping along the
+    // painter's flattening there: a pixel of a cap at most (the ring with gaps of 1; none on the arches).
     struct Figure {
         const char* name;
         std::vector<Point> points;
@@ -1396,6 +1415,7 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
         {"tight loops at the start of a long zigzag", sections(5001, {{true, 60, 12}, {false, 170, 60}}), 240, 8},
         {"tight loops at the end of a long zigzag", sections(5002, {{false, 8, 60}, {true, 170, 12}}), 240, 2},
         {"80 narrow U-turns side by side", UTurns(80, 10, 100, kH)},
+        {"rows of arches", arches, 200, 40},
     };
     const int squareMiter = PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_SQUARE | PS_JOIN_MITER;
     const Stroke strokes[] = {
@@ -1407,6 +1427,13 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
         {"dashed 21", squareMiter, 21, Qt::SquareCap, Qt::MiterJoin, {42, 84}},
         {"dash-dot 22", squareMiter, 22, Qt::SquareCap, Qt::MiterJoin, {44, 88, 1, 88}},
         {"dash-dot-dot 21", squareMiter, 21, Qt::SquareCap, Qt::MiterJoin, {42, 63, 1, 63, 1, 63}},
+        {"long dashes, gaps of 1, 5", squareMiter, 5, Qt::SquareCap, Qt::MiterJoin, {120, 1}},
+        {"long dashes, gaps of 1, round 8",
+         PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+         8,
+         Qt::RoundCap,
+         Qt::RoundJoin,
+         {77, 1}},
         {"dashed flat bevel 8",
          PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_BEVEL,
          8,
@@ -1430,9 +1457,11 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
                         DrawnLine(f.points, false, true, s.OurPen(), mix.rop2, nullptr, f.width, kH, bkMode);
                     const QImage whole =
                         PaintedLine(f.points, false, true, s.PaintersPen(), mix.mode, f.width, kH, bkMode);
-                    if (f.differing == 0)
+                    // (Dashes alone are cut in their gaps, or at a vertex where a cap may stand out a pixel.)
+                    const int allowed = s.dashes.empty() || bkMode == OPAQUE ? f.differing : std::min(f.differing, 1);
+                    if (allowed == 0)
                         EXPECT_EQ(Differences(ours, whole), "");
                     else
-                        EXPECT_LE(DifferentPixels(ours, whole), f.differing);
+                        EXPECT_LE(DifferentPixels(ours, whole), allowed);
                 }
 }
