@@ -116,8 +116,9 @@ struct StrokeBatch {
 struct StrokeCut {
     std::vector<StrokeBatch> batches;
     // The real ends of subpaths cut into batches of flat caps: a short step in and back out from each, to be stroked
-    // with the pen's caps and a bevel join. Empty when the pen's caps are flat or nothing was cut.
-    QPainterPath ends;
+    // with the pen's caps and a bevel join, in paths of about as much as a batch holds. Empty when the pen's caps are
+    // flat or nothing was cut.
+    std::vector<QPainterPath> ends;
 };
 
 // The path of a wide pen of `width` pixels as batches the painter strokes one after another to the pixels of the

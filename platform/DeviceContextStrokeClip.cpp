@@ -716,9 +716,19 @@ private:
         if (away == QPointF())
             return;
         const QPointF step = Step(away, onLine ? 1.0 : 0.25);
-        m_out->ends.moveTo(end);
-        m_out->ends.lineTo(end + step);
-        m_out->ends.lineTo(end + step / 2);
+        Load load;
+        load.Add(end, PathElement{false, {}, {}, end + step}, m_width, m_top, m_bottom);
+        Load joined = m_endsLoad;
+        joined.Add(load);
+        if (m_out->ends.empty() || m_out->ends.back().elementCount() + 3 > StrokeBatchElements || joined.Heavy()) {
+            m_out->ends.emplace_back();
+            m_endsLoad = Load();
+        }
+        QPainterPath& ends = m_out->ends.back();
+        ends.moveTo(end);
+        ends.lineTo(end + step);
+        ends.lineTo(end + step / 2);
+        m_endsLoad.Add(load);
     }
 
     const double m_width;
@@ -732,7 +742,8 @@ private:
     bool m_dashed = false;
     QPainterPath m_batch;
     int m_count = 0;
-    Load m_load; // what the batch's elements cost the fill
+    Load m_load;     // what the batch's elements cost the fill
+    Load m_endsLoad; // and the last path of the real ends
     double m_batchPhase = -1;
     bool m_flatPieces = false;
 };

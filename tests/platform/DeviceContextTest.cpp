@@ -1054,6 +1054,16 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
     // (drawn solid).
     const std::vector<Point> uTurns = UTurns(3000, 20, 160, kStrokeH);
     const std::vector<Point> spread = Scattered(30001, kStrokeW, kStrokeH);
+    // A line of 300 runs of 40 short steps across the surface, from far off it on the left and out far to the right:
+    // each run on the surface a subpath of its own, cut, with two real ends.
+    std::vector<Point> runs;
+    for (int r = 0; r < 300; ++r) {
+        const int y = 5 + r % 140;
+        runs.push_back(Point(-3000, y + 200));
+        for (int i = 0; i < 40; ++i)
+            runs.push_back(Point(10 + 4 * i, y + (i % 2) * 3));
+        runs.push_back(Point(3000, y - 200));
+    }
     struct Case {
         const char* name;
         std::vector<Point> points;
@@ -1065,6 +1075,7 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
         {"solid 3, 3,000 narrow U-turns", uTurns, true, Pen::Create(PS_SOLID, 3, kRed)},
         {"solid 30, 3,000 narrow U-turns", uTurns, true, Pen::Create(PS_SOLID, 30, kRed)},
         {"dash-dot-dot 30 drawn solid, 10,000 spread cubics", spread, true, userPen(30, Pen::Cap::Square, dashDotDot)},
+        {"solid 12, 300 runs across the surface", runs, false, Pen::Create(PS_SOLID, 12, kRed)},
         {"long dashes, short gaps, ellipse of 3,000 cubics", ellipse, true, userPen(3, Pen::Cap::Square, {300, 1})},
         {"dashed, 3,000 points over the surface", Scattered(3000, kStrokeW, kStrokeH), false,
          userPen(3, Pen::Cap::Square, dashDotDot)},
