@@ -8,13 +8,17 @@
 //
 // Each size runs R rounds (3 by default), each on a fresh page and view; the median of the rounds is printed.
 //
-//   selection_step_bench [--shapes N[,N...]] [--rounds R]
+// Each align key over N rectangles (and its undo and redo) is set beside the paste of those rectangles, Clear All over
+// N free link shapes beside the paste of those links.
+//
+//   selection_step_bench [--shapes N[,N...]] [--rounds R] [--align-and-links-only]
 #include "BenchArguments.h"
 #include "BenchTiming.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/shapes/CFOCompList.h"
 #include "annotation/shapes/CFOEllipseShape.h"
+#include "annotation/shapes/CFOLinkShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFOViewServices.h"
 #include "shared/COptions.h"
@@ -200,6 +204,111 @@ bool Round(int nShapes, const QByteArray& shapes, const QByteArray& boxes, Times
     return Check(model->GetShapeCount() == nShapes, "paste of text boxes");
 }
 
+// ---- Align and Clear All over links, each beside the paste of its own shapes ----
+
+// The paste each of these rows is set beside, where it is not the paste of the mixed stack.
+std::map<std::string, std::string>& Peers() {
+    static std::map<std::string, std::string> peers;
+    return peers;
+}
+
+const std::string& PeerOf(const std::string& name) {
+    static const std::string stack = "paste (the peer)";
+    const auto found = Peers().find(name);
+    return found == Peers().end() ? stack : found->second;
+}
+
+template <class F>
+void TimeBeside(Times& times, std::vector<std::string>& order, const std::string& peer, const std::string& name,
+                F step) {
+    Peers()[name] = peer;
+    Time(times, order, name, step);
+}
+
+// N rectangles on one spot, a few units apart; or N free link shapes (lines of the link kind) across it.
+QByteArray RectanglesRecord(int nShapes) {
+    CFOCompList list;
+    for (int i = 0; i < nShapes; ++i) {
+        auto* shape = new CFORectShape;
+        const int d = i % 8;
+        shape->Create(Rect(300 + d, 200 + d, 500 + 2 * d, 350 + 2 * d), QString());
+        list.AddTail(shape);
+    }
+    return FOWriteShapeRecord(list);
+}
+
+QByteArray LinksRecord(int nShapes) {
+    CFOCompList list;
+    for (int i = 0; i < nShapes; ++i) {
+        auto* link = new CFOLinkShape;
+        const int d = i % 64;
+        link->SetPointsFromArray({Point(300 + d, 200), Point(700 - d, 600)});
+        list.AddTail(link);
+    }
+    return FOWriteShapeRecord(list);
+}
+
+// The stage shown and the record pasted into it, timed as the peer row.
+bool ShowAndPaste(Stage& stage, int nShapes, const QByteArray& record, const std::string& peer, Times& times,
+                  std::vector<std::string>& order) {
+    if (!stage.Show())
+        return false;
+    Offer(record);
+    TimeBeside(times, order, peer, peer, [&] { stage.view->OnEditPaste(); });
+    return Check(stage.Model()->GetShapeCount() == nShapes, peer.c_str());
+}
+
+// Each align key (Ctrl+Left, Right, Up, Down) over N selected rectangles, and the undo and redo of each.
+bool AlignRound(int nShapes, const QByteArray& rectangles, Times& times, std::vector<std::string>& order) {
+    Stage stage;
+    const std::string peer = "paste of rectangles";
+    if (!ShowAndPaste(stage, nShapes, rectangles, peer, times, order))
+        return false;
+    CZephraView& view = *stage.view;
+    CFODataModel* model = stage.Model();
+    view.OnEditSelectAll();
+    const struct {
+        int key;
+        const char* name;
+    } keys[] = {{Qt::Key_Left, "Ctrl+Left"},
+                {Qt::Key_Right, "Ctrl+Right"},
+                {Qt::Key_Up, "Ctrl+Up"},
+                {Qt::Key_Down, "Ctrl+Down"}};
+    for (const auto& key : keys) {
+        const uint64_t nSteps = uint64_t(model->GetUndoCount());
+        TimeBeside(times, order, peer, std::string(key.name) + ", align",
+                   [&] { view.OnKeyDown(key.key, 1, Qt::ControlModifier); });
+        if (!Check(uint64_t(model->GetUndoCount()) == nSteps + 1, key.name))
+            return false;
+        TimeBeside(times, order, peer, std::string("  undo of ") + key.name, [&] { view.OnEditUndo(); });
+        TimeBeside(times, order, peer, std::string("  redo of ") + key.name, [&] { view.OnEditRedo(); });
+    }
+    // The last key lined the bottoms up.
+    const int nBottom = model->GetShapes().GetHead()->GetBoundRect().bottom;
+    for (auto pos = model->GetShapes().GetHeadPosition(); pos;) {
+        if (!Check(model->GetShapes().GetNext(pos)->GetBoundRect().bottom == nBottom, "bottoms lined up"))
+            return false;
+    }
+    return true;
+}
+
+// Clear All over N pasted free link shapes.
+bool ClearLinksRound(int nShapes, const QByteArray& links, Times& times, std::vector<std::string>& order) {
+    Stage stage;
+    const std::string peer = "paste of link shapes";
+    if (!ShowAndPaste(stage, nShapes, links, peer, times, order))
+        return false;
+    CZephraView& view = *stage.view;
+    CFODataModel* model = stage.Model();
+    TimeBeside(times, order, peer, "Clear All, link shapes", [&] { view.ClearAllAnnotation(); });
+    return Check(model->GetShapeCount() == 0, "clear all of link shapes");
+}
+
+bool AlignAndLinkRounds(int nShapes, const QByteArray& rectangles, const QByteArray& links, Times& times,
+                        std::vector<std::string>& order) {
+    return AlignRound(nShapes, rectangles, times, order) && ClearLinksRound(nShapes, links, times, order);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -207,11 +316,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::vector<int> counts{1024, 4096};
     int nRounds = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--shapes") == 0)
-            counts = ParseIntList(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--rounds") == 0)
-            nRounds = std::max(1, std::atoi(argv[i + 1]));
+    bool bAlignAndLinksOnly = false; // only the align keys and Clear All over link shapes
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--align-and-links-only") == 0)
+            bAlignAndLinksOnly = true;
+        else if (i + 1 < argc && std::strcmp(argv[i], "--shapes") == 0)
+            counts = ParseIntList(argv[++i]);
+        else if (i + 1 < argc && std::strcmp(argv[i], "--rounds") == 0)
+            nRounds = std::max(1, std::atoi(argv[++i]));
     }
     RegisterViewerClasses();
 
@@ -223,9 +335,12 @@ int main(int argc, char** argv) {
     for (const int nShapes : counts) {
         const QByteArray shapes = StackRecord(nShapes, false);
         const QByteArray boxes = StackRecord(nShapes, true);
+        const QByteArray rectangles = RectanglesRecord(nShapes);
+        const QByteArray links = LinksRecord(nShapes);
         Times times;
         for (int r = 0; r < nRounds; ++r) {
-            if (!Round(nShapes, shapes, boxes, times, order)) {
+            if ((!bAlignAndLinksOnly && !Round(nShapes, shapes, boxes, times, order)) ||
+                !AlignAndLinkRounds(nShapes, rectangles, links, times, order)) {
                 std::fprintf(stderr, "a step over %d shapes did not do what it should\n", nShapes);
                 return 1;
             }
@@ -239,7 +354,7 @@ int main(int argc, char** argv) {
     for (const std::string& name : order) {
         std::printf("%-22s", name.c_str());
         for (const Times& times : bySize) {
-            const double paste = Median(times.at("paste (the peer)"));
+            const double paste = Median(times.at(PeerOf(name)));
             const double ms = Median(times.at(name));
             std::printf(" %14.1f %6.2f", ms, paste > 0 ? ms / paste : 0.0);
         }

@@ -86,12 +86,22 @@ QPainterPath BuildPath(const std::vector<FigureData>& figures, double offset, bo
 // One figure moved by offset added to the path, closed when close is set.
 void AppendFigure(QPainterPath* path, const FigureData& f, double offset, bool close);
 
+// The span across (either way) up to which a curve that comes near the device is stroked whole, as the painter strokes
+// it in the whole figure. Its stroke costs the painter about what a straight element costs on the scan lines it
+// crosses (a cubic crosses a line at most three times) and the flattening of its outline (a few hundred lines at
+// most); a dashed pen's pattern runs along all of its length, which counts for the bound on dash periods.
+constexpr double WholeCurveSpan = 16384;
+
 // The figures moved by offset as the path a pen strokes to the same pixels inside `keep` shrunk by twice the pen's
 // width plus two pixels, as long as the segments lying there: figures wholly within `keep` as they are, the others cut
 // to it. dashPeriod is the length of the pen's dash pattern in pixels (0 for a solid pen; the painter starts the
-// pattern afresh at every figure). Curves of figures that leave `keep` are flattened to a tenth of a pixel, and their
-// stretches outside count for the dashes by an estimate of their length: their dashes fall within a fraction of a
-// pixel of where the painter puts them.
+// pattern afresh at every figure). Of figures that leave `keep`, lines are cut to it; a curve that comes into it is
+// laid whole when it spans no more than WholeCurveSpan pixels either way (as the painter offsets and dashes it in the
+// whole stroke), and a curve wholly outside counts for the dashes by the length of the painter's flattening of it: a
+// figure of such curves lays the pixels of its whole stroke wherever it stands. A larger curve that comes into `keep`
+// is flattened to a tenth of a pixel where it does, its stretches outside counting by an estimate of their length
+// (its dashes fall within a fraction of a pixel of where the painter puts them, its outline's joins differ by a few
+// pixels): it costs what of it comes near, not its size.
 QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double offset, const QRectF& keep,
                               double dashPeriod);
 

@@ -211,8 +211,10 @@ bool DeviceContext::PolyDraw(const Point* points, const uint8_t* types, int coun
     Point last = m_state.currentPos;
     for (int i = 0; i < count; ++i) {
         const uint8_t type = types[i] & ~PT_CLOSEFIGURE;
+        // Bezier points come in threes, two control points and an end, which alone may close the figure.
+        const int taken = type == PT_BEZIERTO ? 3 : 1;
         if (type == PT_BEZIERTO) {
-            if (i + 2 >= count || (types[i + 1] & ~PT_CLOSEFIGURE) != PT_BEZIERTO ||
+            if (i + 2 >= count || types[i] != PT_BEZIERTO || types[i + 1] != PT_BEZIERTO ||
                 (types[i + 2] & ~PT_CLOSEFIGURE) != PT_BEZIERTO)
                 return false;
         } else if (type != PT_MOVETO && type != PT_LINETO) {
@@ -220,7 +222,9 @@ bool DeviceContext::PolyDraw(const Point* points, const uint8_t* types, int coun
         }
         if (type != PT_MOVETO && (outline.empty() || (outline.back().type & PT_CLOSEFIGURE)))
             outline.push_back({double(MapX(last.x)), double(MapY(last.y)), PT_MOVETO});
-        outline.push_back({double(MapX(points[i].x)), double(MapY(points[i].y)), types[i]});
+        for (int k = i; k < i + taken; ++k)
+            outline.push_back({double(MapX(points[k].x)), double(MapY(points[k].y)), types[k]});
+        i += taken - 1;
         last = points[i];
     }
     m_state.currentPos = last;

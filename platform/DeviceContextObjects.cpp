@@ -187,6 +187,26 @@ QList<qreal> LaidDashes(const QList<qreal>& pattern, int width, bool flatCaps, d
     return laid;
 }
 
+// One batch of a wide stroke laid by the painter whose device covers `device` (its own units): an outline filled with
+// the pen's colour when `filled`, the path stroked with the pen otherwise. The painter's own dasher passes over what
+// of a path lies off its device and reckons the pattern on after it otherwise than along it, so that dashes near the
+// device's edges move as the figure is scrolled. The raster painter, when it does not scale, strokes a wide pen by
+// filling the outline a stroker makes of the path (winding rule): there a dashed batch reaching off the device is
+// laid as that outline, which dashes all of it (as the painter does a path that lies on its device), filled. Other
+// engines (a printer's) stroke.
+void LayBatch(QPainter& painter, const QPainterPath& batch, const QPen& pen, bool filled, const QRectF& device) {
+    if (filled) {
+        painter.fillPath(batch, pen.brush());
+    } else if (pen.style() != Qt::SolidLine && !device.contains(batch.controlPointRect()) &&
+               painter.paintEngine()->type() == QPaintEngine::Raster &&
+               painter.combinedTransform().type() <= QTransform::TxTranslate) {
+        painter.fillPath(QPainterPathStroker(pen).createStroke(batch), pen.brush());
+    } else {
+        painter.setPen(pen);
+        painter.drawPath(batch);
+    }
+}
+
 } // namespace
 
 bool DeviceContext::BrushFor(const Brush& brush, QBrush* out) const {
@@ -356,8 +376,8 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
     }
     // The painter strokes a path over its whole length, so the path is cut to the device widened by more than the pen
     // reaches beside its line (see StrokePathWithin). The device, not the clip: a part painted again under a clip
-    // gets the pixels the whole painting gave it (a curve is flattened where it is cut). A painter with a transform of
-    // its own keeps the path.
+    // gets the pixels the whole painting gave it (a curve larger than WholeCurveSpan is flattened where it is cut). A
+    // painter with a transform of its own keeps the path.
     const bool cut = m_painter->combinedTransform().isIdentity();
     const QRectF keep =
         QRectF(DeviceBounds().ToQRect()).adjusted(-2.0 * width - 2, -2.0 * width - 2, 2.0 * width + 2, 2.0 * width + 2);
@@ -464,13 +484,9 @@ void DeviceContext::DrawStrokeBatches(std::vector<std::pair<QPainterPath, QPen>>
     if (batches.empty())
         return;
     if (batches.size() == 1 || replaces) {
+        const QRectF device = DeviceBounds().ToQRect();
         for (auto& [batch, pen] : batches) {
-            if (filled) {
-                m_painter->fillPath(batch, pen.brush());
-            } else {
-                m_painter->setPen(pen);
-                m_painter->drawPath(batch);
-            }
+            LayBatch(*m_painter, batch, pen, filled, device);
             batch = QPainterPath();
         }
         return;
@@ -493,14 +509,9 @@ void DeviceContext::DrawStrokeBatches(std::vector<std::pair<QPainterPath, QPen>>
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.translate(-area.left(), -area.top());
         for (auto& [batch, pen] : batches) {
-            if (filled) {
-                painter.fillPath(batch, Qt::white);
-            } else {
-                QPen white = pen;
-                white.setColor(Qt::white);
-                painter.setPen(white);
-                painter.drawPath(batch);
-            }
+            QPen white = pen;
+            white.setColor(Qt::white);
+            LayBatch(painter, batch, white, filled, area);
             batch = QPainterPath();
         }
     }

@@ -2,9 +2,10 @@
 // off the surface as well, so a record's line thousands of screens long costs its length at every repaint. Here each
 // segment is cut to the visible rectangle widened by more than anything a pen puts beside its line (half the width,
 // a square cap's corner, a miter within the limit of two widths), so the cut ends, their caps and the joins outside
-// lie beyond the surface. Segments that stay whole keep their joins as one run. A run that starts at a cut begins
-// at the last whole dash period before the cut, on the segment's own line outside the rectangle, so that the painter's
-// dashes fall where they fall along the whole figure.
+// lie beyond the surface. Segments that stay whole keep their joins as one run; curves that come near are kept whole
+// (see StrokePathWithin). A run that starts at a cut begins at the last whole dash period before the cut, on the
+// segment's own line outside the rectangle (before a curve, on a line up to its start from farther out), so that the
+// painter's dashes fall where they fall along the whole figure.
 #include "platform/DeviceContextDetail.h"
 
 #include <QLineF>
@@ -17,11 +18,14 @@ namespace platform::detail {
 
 namespace {
 
-// A piece of a figure in order: a straight edge, or a stretch of curve wholly outside (its length for the dashes).
+// A piece of a figure in order: a straight edge, a curve laid whole (through c1 and c2), or a stretch of curve wholly
+// outside (its length for the dashes).
 struct Edge {
     QPointF a, b;
     double length;
     bool outside;
+    bool curve = false;
+    QPointF c1 = QPointF(), c2 = QPointF();
 };
 
 // The parameter range [t0, t1] of the segment a-b that lies in r (edges included); false when none does.
@@ -47,6 +51,11 @@ bool ClipRange(const QPointF& a, const QPointF& b, const QRectF& r, double* t0, 
     *t0 = lo;
     *t1 = hi;
     return true;
+}
+
+// Whether the rectangles share no point (edges included).
+bool Apart(const QRectF& a, const QRectF& b) {
+    return a.right() < b.left() || a.left() > b.right() || a.bottom() < b.top() || a.top() > b.bottom();
 }
 
 bool Contains(const QRectF& r, const QPointF& p) {
@@ -103,13 +112,24 @@ double CurveLength(const Cubic& c) {
     return CurveLength(c, 0, 1, SpanLength(c, 0, 1), 0);
 }
 
+// The length the painter's dasher measures along a curve: that of the lines it flattens the curve to (with no
+// transform; Qt's own flattening, so the very lines, at most 512 of them).
+double PaintersLength(const QPointF& from, const QPointF& c1, const QPointF& c2, const QPointF& to) {
+    QPainterPath path(from);
+    path.cubicTo(c1, c2, to);
+    const QList<QPolygonF> flat = path.toSubpathPolygons();
+    double length = 0;
+    if (!flat.isEmpty())
+        for (qsizetype i = 1; i < flat.front().size(); ++i)
+            length += QLineF(flat.front()[i - 1], flat.front()[i]).length();
+    return length;
+}
+
 // A curve as straight edges within `keep` (flat to a tenth of a pixel) and stretches wholly outside it, halving only
 // where it meets `keep`: a curve of any size costs what it shows. The stretches outside are measured only when
 // `measure` is set (their length places the dashes after them).
 void FlattenCurve(const Cubic& c, const QRectF& keep, bool measure, int depth, std::vector<Edge>* out) {
-    const QRectF bounds = c.Bounds();
-    if (bounds.right() < keep.left() || bounds.left() > keep.right() || bounds.bottom() < keep.top() ||
-        bounds.top() > keep.bottom()) {
+    if (Apart(c.Bounds(), keep)) {
         out->push_back(Edge{c.p0, c.p3, measure ? CurveLength(c) : 0.0, true});
         return;
     }
@@ -142,11 +162,13 @@ bool FigureWithin(const FigureData& f, const QRectF& keep) {
 QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double offset, const QRectF& keep,
                               double dashPeriod) {
     const QPointF d(offset, offset);
+    const bool measure = dashPeriod > 0;
     QPainterPath path;
     // The figures that lie within keep their elements exactly, so a line on the surface strokes as it always did.
     std::vector<Edge> edges;
     struct Run {
-        std::vector<QPointF> points;
+        QPointF start;
+        std::vector<Segment> segments;
         bool fromStart = false; // begins at the figure's first point, uncut
         bool toEnd = false;     // ends at its last point (the first again when closed), uncut
     };
@@ -169,10 +191,20 @@ QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double off
         edges.clear();
         QPointF at = f.start;
         for (const Segment& s : f.segments) {
-            if (s.bezier)
-                FlattenCurve(Cubic{at, s.c1, s.c2, s.end}, keep, dashPeriod > 0, 0, &edges);
-            else
+            if (!s.bezier) {
                 edges.push_back(Edge{at, s.end, QLineF(at, s.end).length(), false});
+            } else {
+                // A curve that comes near is laid whole where its span lets it, one wholly outside is passed over
+                // (measured as the painter measures it), a larger one is cut to what of it comes near.
+                const Cubic c{at, s.c1, s.c2, s.end};
+                const QRectF bounds = c.Bounds();
+                const bool apart = Apart(bounds, keep);
+                if (apart || (bounds.width() <= WholeCurveSpan && bounds.height() <= WholeCurveSpan))
+                    edges.push_back(Edge{at, s.end, measure ? PaintersLength(at, s.c1, s.c2, s.end) : 0.0, apart,
+                                         !apart, s.c1, s.c2});
+                else
+                    FlattenCurve(c, keep, measure, 0, &edges);
+            }
             at = s.end;
         }
         if (f.closed && at != f.start)
@@ -183,8 +215,8 @@ QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double off
         double position = 0; // along the figure, where the painter's dashes are reckoned from
         for (size_t i = 0; i < edges.size(); ++i) {
             const Edge& e = edges[i];
-            double t0 = 0, t1 = 0;
-            if (e.outside || !ClipRange(e.a, e.b, keep, &t0, &t1)) {
+            double t0 = 0, t1 = 1;
+            if (e.outside || (!e.curve && !ClipRange(e.a, e.b, keep, &t0, &t1))) {
                 open = false;
                 cut = true;
                 position += e.length;
@@ -192,15 +224,24 @@ QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double off
             }
             const QPointF delta = e.b - e.a;
             if (!open || t0 > 0) {
-                QPointF begin = e.a + delta * t0;
-                if (dashPeriod > 0 && e.length > 0) {
-                    const double lead = std::fmod(position + t0 * e.length, dashPeriod);
-                    begin -= delta * (lead / e.length);
+                Run run{e.a + delta * t0, {}, i == 0 && t0 == 0, false};
+                const double lead = measure ? std::fmod(position + t0 * e.length, dashPeriod) : 0.0;
+                if (lead > 0 && e.curve) {
+                    // The curve starts outside keep, after a cut: a line up to it from farther out brings the
+                    // pattern to where it stands there, and stays outside (away from keep's centre).
+                    const QPointF away = e.a - keep.center();
+                    const double distance = std::hypot(away.x(), away.y());
+                    if (distance > 0) {
+                        run.start += away * (lead / distance);
+                        run.segments.push_back(Segment{false, {}, {}, e.a});
+                    }
+                } else if (lead > 0 && e.length > 0) {
+                    run.start -= delta * (lead / e.length);
                 }
-                runs.push_back(Run{{begin}, i == 0 && t0 == 0, false});
+                runs.push_back(std::move(run));
                 cut |= t0 > 0 || i > 0;
             }
-            runs.back().points.push_back(t1 < 1 ? e.a + delta * t1 : e.b);
+            runs.back().segments.push_back(Segment{e.curve, e.c1, e.c2, t1 < 1 ? e.a + delta * t1 : e.b});
             open = t1 >= 1;
             cut |= !open;
             runs.back().toEnd = open && i + 1 == edges.size();
@@ -214,15 +255,12 @@ QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double off
         }
         // A solid closed figure joins its last edge to its first; dashes start afresh there and do not.
         if (closesInView && dashPeriod == 0 && runs.size() > 1) {
-            runs.back().points.insert(runs.back().points.end(), runs.front().points.begin() + 1,
-                                      runs.front().points.end());
+            runs.back().segments.insert(runs.back().segments.end(), runs.front().segments.begin(),
+                                        runs.front().segments.end());
             runs.erase(runs.begin());
         }
-        for (const Run& run : runs) {
-            path.moveTo(run.points.front());
-            for (size_t i = 1; i < run.points.size(); ++i)
-                path.lineTo(run.points[i]);
-        }
+        for (Run& run : runs)
+            AppendFigure(&path, FigureData{run.start, std::move(run.segments), false}, 0, false);
     }
     return path;
 }
@@ -556,17 +594,9 @@ private:
         Flush();
     }
 
-    // The length the painter's dasher measures along a curve: that of the lines it flattens the curve to (with no
-    // transform; Qt's own flattening, so the very lines).
+    // The length the painter's dasher measures along a curve (see PaintersLength).
     static double FlattenedLength(const QPointF& from, const PathElement& e) {
-        QPainterPath path(from);
-        path.cubicTo(e.c1, e.c2, e.to);
-        const QList<QPolygonF> flat = path.toSubpathPolygons();
-        double length = 0;
-        if (!flat.isEmpty())
-            for (qsizetype i = 1; i < flat.front().size(); ++i)
-                length += QLineF(flat.front()[i - 1], flat.front()[i]).length();
-        return length;
+        return PaintersLength(from, e.c1, e.c2, e.to);
     }
 
     // The direction of the first line (`first`) or the last of the painter's flattening of a curve, along the curve

@@ -297,17 +297,7 @@ int CExtDataModel::RemoveShapes(const CFOCompList& list) {
             m_shapes.RemoveAt(at); // may delete the shape: it is not used after this
             ++nRemoved;
         }
-        std::sort(removedTabs.begin(), removedTabs.end());
-        if (!removedTabs.empty()) {
-            pos = m_shapes.GetHeadPosition();
-            while (pos) {
-                CFODrawShape* pShape = m_shapes.GetNext(pos);
-                const int nTab = GetTabOrderOf(pShape);
-                const auto below = std::lower_bound(removedTabs.begin(), removedTabs.end(), nTab) - removedTabs.begin();
-                if (below > 0)
-                    SetTabOrderOf(pShape, nTab - int(below));
-            }
-        }
+        CloseUpTabNumbers(std::move(removedTabs));
         SetModifiedFlag(true);
         NotifyObservers(1000, nullptr);
     } catch (const std::exception&) {

@@ -160,7 +160,7 @@ void CZephraView::PausePresenting() {
 
 void CZephraView::StopPresenting(bool bNotify) {
     const bool bWasStopped = m_state == IViewerCommandTarget::Stopped;
-    EndGestureForTool();
+    EndGesture();
     // The frame that hosts the view is hidden while stopped.
     if (QWidget* top = window(); top != this)
         top->hide();

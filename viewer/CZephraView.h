@@ -304,6 +304,8 @@ public:
     void OnCursorShown() override;
     void OnEditDelete() override;
     void OnEditSelectAll() override;
+    // The canvas's cancel; an edit that a shape took from an armed tool gives the tool back, as its release would.
+    void CancelGesture() override;
     int BeginBandDraw(platform::DeviceContext* pDC, bool bInvert) override;
     // The armed tool's brush kind and half width and its line-end previews go to the canvas's pointer tools; the pen
     // writes ink when the overlay exists, every other tool leaves ink alone.
@@ -354,8 +356,6 @@ private:
     // No tool armed, none saved, the tool cursor out of use, the system arrow; the drag state as given. A gesture in
     // progress is cancelled first.
     void DisarmTool(int nDragState);
-    // Cancels the canvas's gesture in progress, if any (another tool or mode takes over, Esc, a stop).
-    void EndGestureForTool();
     // Restyles each selected shape that has a style record, and every shape a selected group holds at any depth; then
     // repaints what they covered before and cover after, once.
     void RestyleSelection(const std::function<void(CFODrawShape&, CFOCompProperties&)>& restyle);

@@ -45,6 +45,13 @@ void CZephraView::OnEditSelectAll() {
     SelectAllInk();
 }
 
+void CZephraView::CancelGesture() {
+    const bool bTaken = IsGestureInProgress() && m_pressTaken;
+    CFOMultiPageView::CancelGesture();
+    if (bTaken && m_dragState == FODragState::Select && m_savedTool.shapeType != 0)
+        ReArmSavedTool(false);
+}
+
 int CZephraView::BeginBandDraw(platform::DeviceContext* pDC, bool bInvert) {
     const int saved = CFODrawView::BeginBandDraw(pDC, bInvert);
     // The select band keeps the canvas's dashed pen.

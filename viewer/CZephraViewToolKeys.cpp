@@ -31,8 +31,6 @@ void CZephraView::OnToolKeyUp(uint32_t nChar, bool bCtrl) {
         if ((bArmed && m_dragState != 0) || m_dragState == ViewerToolArm::Eraser ||
             m_dragState == ViewerToolArm::PanReady)
             OnSelectMode();
-        else
-            EndGestureForTool(); // a drag begun in select mode ends without its edit
         return;
     case vk::F1 + 2:
         if (m_nCurrentTool != ViewerTool::None)

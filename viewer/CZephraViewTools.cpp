@@ -117,7 +117,7 @@ bool CZephraView::SelectDrawingTool(int nTool) {
     // 4, 9, the arrow (11) and any number outside the table arm nothing; the armed tool stays.
     if (!arming)
         return false;
-    EndGestureForTool();
+    EndGesture();
     const COptions& o = m_services.pOptions ? *m_services.pOptions : FallbackOptions();
     ApplyStyleChanges(style, arming->nChosenStyle);
     m_shapeType = arming->nShapeType;
@@ -272,20 +272,13 @@ int CZephraView::CycleTool(int nTool, bool bForward) {
 // ---- Modes ----
 
 void CZephraView::DisarmTool(int nDragState) {
-    EndGestureForTool();
+    EndGesture();
     m_shapeType = 0;
     m_dragState = nDragState;
     m_savedTool.shapeType = 0;
     m_savedTool.dragState = 0;
     m_bToolCursorInUse = false;
     SetSystemCursor(FOCursorId::Arrow);
-}
-
-void CZephraView::EndGestureForTool() {
-    // A gesture of the tool that goes would otherwise be left half done: its outline or band on the picture, its
-    // release taken by the next tool's state.
-    if (IsGestureInProgress())
-        CancelGesture();
 }
 
 void CZephraView::OnSelectMode() {
@@ -305,7 +298,7 @@ void CZephraView::OnAutoPan() {
     if (m_dragState == ViewerToolArm::PanReady) {
         OnSelectMode();
     } else {
-        EndGestureForTool();
+        EndGesture();
         m_shapeType = 0;
         m_bToolCursorInUse = false;
         m_dragState = ViewerToolArm::PanReady;

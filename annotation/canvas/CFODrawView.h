@@ -195,7 +195,8 @@ public:
     // Empties the selection, releasing its references, and repaints what was selected.
     virtual void ClearSelection();
     // Selects every visible, selectable shape in drawing order, leaves one primary mark, repaints the visible shapes
-    // and returns to the select tool with the arrow cursor.
+    // and returns to the select tool with the arrow cursor. A gesture in progress ends first (CancelGesture): the
+    // select state set under it would leave its outline or band behind and its release to nothing.
     virtual void SelectAll();
     // The first selected shape; null when nothing is selected.
     CFODrawShape* GetFirstSelectedShape() const;
@@ -488,8 +489,13 @@ public:
     // or a band ends in the select state, a drawing tool's gesture in that tool's ready state (the tool stays armed).
     // The release that follows does nothing. Nothing while no gesture is in progress.
     virtual void CancelGesture();
+    // CancelGesture when a gesture is in progress; nothing otherwise.
+    void EndGesture();
     // Whether a gesture is in progress that CancelGesture would end.
     bool IsGestureInProgress() const;
+    // Whether the gesture in progress holds the left button down: every one but a polyline's, whose points are set by
+    // separate clicks.
+    bool IsButtonHeld() const;
     // The state CancelGesture leaves: the select state after an edit drag or a band, the ready state of the drawing
     // tool whose gesture is in progress, the state itself while there is none.
     int StateAfterCancel() const;

@@ -222,6 +222,8 @@ void CFODrawView::OnEditPaste() {
     const QMimeData* pData = pClipboard ? pClipboard->mimeData() : nullptr;
     if (!pData)
         return;
+    // The paste selects what it brings and scrolls to it: a drag in progress ends first, as a cancel ends it.
+    EndGesture();
 
     Point paste = GetPointerPosition();
     ClientToLogical(&paste, 1);

@@ -238,6 +238,7 @@ void CFODrawView::OnKeyDown(int nKey, int, Qt::KeyboardModifiers modifiers) {
         break;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
+        EndGesture(); // its band or outlines are drawn where the page was
         const Size client = GetClientSize();
         Point position = GetScrollPosition();
         const int64_t extent = ctrl ? client.cx : client.cy;
@@ -407,9 +408,13 @@ bool CFODrawView::OnMouseWheel(uint32_t nFlags, int nDelta, const Point& point) 
     const QPointF client(point.x, point.y);
     QWheelEvent step(client, viewport()->mapToGlobal(client), QPoint(), QPoint(0, nDelta), Qt::NoButton,
                      FlagModifiers(nFlags), Qt::NoScrollPhase, false);
+    const Point before = GetBarPosition();
     QAbstractScrollArea::wheelEvent(&step);
     if (m_editShape)
         EndTextEdit(0, 0, 0);
+    // A drag's band or outlines are drawn where the page was: a scroll ends the drag as a cancel does.
+    if (!(GetBarPosition() == before))
+        EndGesture();
     ScrollToDevicePosition(GetBarPosition(), false);
     return true;
 }

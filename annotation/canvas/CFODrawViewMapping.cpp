@@ -258,6 +258,9 @@ void CFODrawView::ZoomToScale(double dScale, bool bKeepPointer) {
     const double ax = (double(pointer.x) + scroll.x) / old;
     const double ay = (double(pointer.y) + scroll.y) / old;
 
+    // A drag's band and outlines are drawn for the mapping they began in: the zoom ends the drag as a cancel does.
+    if (scale != old)
+        EndGesture();
     m_zoomScale = scale;
     ApplyScale();
     Point next = scroll;
@@ -283,8 +286,11 @@ void CFODrawView::ZoomToFitPage() {
         device.cy = std::max(1, TruncToInt(client.cx / d));
     else if (c > d)
         device.cx = std::max(1, TruncToInt(client.cy * d));
+    const double scale = double(device.cx) / std::max(1, m_baseSize.cx);
+    if (scale != m_zoomScale)
+        EndGesture();
     m_totalDev = device;
-    m_zoomScale = double(device.cx) / std::max(1, m_baseSize.cx);
+    m_zoomScale = scale;
     ApplyScale();
     OnZoomChanged(1);
     InvalidateAll(false, false);

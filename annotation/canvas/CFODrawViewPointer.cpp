@@ -64,6 +64,11 @@ void CFODrawView::mousePressEvent(QMouseEvent* e) {
 
 void CFODrawView::mouseMoveEvent(QMouseEvent* e) {
     m_altDown = e->modifiers() & Qt::AltModifier;
+    // The button is up while a gesture still holds it: its release went to a window that took the pointer (a pop-up
+    // menu opened by the right button). The gesture ends as a cancelled one; it would otherwise follow the free
+    // pointer and wait for a release that has already come.
+    if (!(e->buttons() & Qt::LeftButton) && IsButtonHeld())
+        CancelGesture();
     OnMouseMove(FlagsOf(e), PointOf(e));
     // After the view's own cursor: a shape's cursor shows over it.
     PassMouseToShape(FOShapeInput::MouseMove, FlagsOf(e), PointOf(e));
@@ -112,8 +117,10 @@ bool CFODrawView::IsShapeGesture() const {
     case FOToolState::PointDragging:
         return true;
     default:
-        // A press on one of several selected shapes that may not move waits for its release in the band state.
-        return m_pressedSelected || IsAnchorPressed(m_dragState) || IsAnchorDragging(m_dragState);
+        // A press on one of several selected shapes that may not move waits for its release in the band state. The
+        // flag outlives the gesture that set it (until the next press): it counts only in that state.
+        const bool waiting = m_dragState == FOToolState::BandPressed || m_dragState == FOToolState::Banding;
+        return (m_pressedSelected && waiting) || IsAnchorPressed(m_dragState) || IsAnchorDragging(m_dragState);
     }
 }
 
@@ -159,6 +166,16 @@ int CFODrawView::StateAfterCancel() const {
 
 bool CFODrawView::IsGestureInProgress() const {
     return StateAfterCancel() != m_dragState || m_eraserPressed || m_tracker.GetDrawnCount() > 0;
+}
+
+bool CFODrawView::IsButtonHeld() const {
+    return IsGestureInProgress() && m_dragState != FOToolState::PolylineFirst &&
+           m_dragState != FOToolState::PolylineAdding;
+}
+
+void CFODrawView::EndGesture() {
+    if (IsGestureInProgress())
+        CancelGesture();
 }
 
 void CFODrawView::CancelGesture() {

@@ -104,6 +104,7 @@ void CFODrawView::ClearSelection() {
 
 void CFODrawView::SelectAll() {
     const BufferHold hold(*this); // the old selection's handles and the new one's, drawn once
+    EndGesture();
     ClearSelection();
     CFOCompList repaint(10);
     if (m_currentModel) {

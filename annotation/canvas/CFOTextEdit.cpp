@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPaintEvent>
@@ -484,10 +485,16 @@ bool CFOTextEdit::Replay(std::vector<TextStep>& from, std::vector<TextStep>& to,
 }
 
 void CFOTextEdit::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept();
+    if (e->reason() != QContextMenuEvent::Mouse)
+        ShowMenu(e->pos(), e->globalPos());
+}
+
+void CFOTextEdit::ShowMenu(const QPoint& pos, const QPoint& global) {
     // The menu is the editor's child alone and runs in the program's own event loop, as the toolkit's editors show
     // theirs: the edit may end while it is open (a Stop, a zoom), which deletes the menu with the editor; closed, the
     // menu deletes itself.
-    QMenu* menu = createStandardContextMenu(e->pos());
+    QMenu* menu = createStandardContextMenu(pos);
     if (!menu)
         return;
     if (m_menu)
@@ -502,7 +509,7 @@ void CFOTextEdit::contextMenuEvent(QContextMenuEvent* e) {
         action->setEnabled(undo ? CanUndo() : CanRedo());
         connect(action, &QAction::triggered, this, [this, undo]() { undo ? Undo() : Redo(); });
     }
-    menu->popup(e->globalPos());
+    menu->popup(global);
 }
 
 bool CFOTextEdit::Refresh() {
@@ -550,10 +557,29 @@ void CFOTextEdit::showEvent(QShowEvent* e) {
 void CFOTextEdit::mousePressEvent(QMouseEvent* e) {
     Refresh();
     QTextEdit::mousePressEvent(e);
+    TakeRightButton(e);
     if (!isVisible()) {
         SetActive(true);
         update();
     }
+}
+
+void CFOTextEdit::mouseReleaseEvent(QMouseEvent* e) {
+    QTextEdit::mouseReleaseEvent(e);
+    if (TakeRightButton(e) && viewport()->rect().contains(e->position().toPoint()))
+        ShowMenu(e->position().toPoint(), e->globalPosition().toPoint());
+}
+
+void CFOTextEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+    QTextEdit::mouseDoubleClickEvent(e);
+    TakeRightButton(e);
+}
+
+bool CFOTextEdit::TakeRightButton(QMouseEvent* e) {
+    if (e->button() != Qt::RightButton)
+        return false;
+    e->accept();
+    return true;
 }
 
 bool CFOTextEdit::InsertLimited(const QString& text) {

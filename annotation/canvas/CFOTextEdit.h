@@ -15,6 +15,9 @@
 //   end handler runs posted, after the key handler, and only while the editor is still attached. Its menu (the Menu
 //   key, a right click) is its child alone and runs in the program's event loop, never in one of its own: an edit
 //   ended while the menu is open takes the menu with the editor.
+// - The right button is the editor's own: its press, release and double click inside the editor stop here and never
+//   reach the view (whose press ends the edit). The menu opens on the release inside the editor, as the view's does;
+//   the window system's menu request that comes with the press is swallowed.
 // - The view fits the box to its text on EditChange, sent for a change of the characters only: the layout set at
 //   each placing (often while the view draws the box) is no change of the text.
 // - Line breaks: the text it is given and the text it returns use CR LF between lines, as the records store texts;
@@ -152,8 +155,11 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
-    // The edit control's menu, its Undo and Redo working on the editor's history; shown without a loop of its own
-    // (the call returns at once), a child of the editor, deleted when it closes or with the editor.
+    // A right release inside the editor opens its menu.
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    // The Menu key's request opens the menu; the pointer's comes with the press and is swallowed (the release opens
+    // the menu).
     void contextMenuEvent(QContextMenuEvent* e) override;
     // Paints the background brush under the text.
     void paintEvent(QPaintEvent* e) override;
@@ -172,6 +178,12 @@ private:
     bool InsertLimited(const QString& text);
     // Emits the end notification; nothing may touch this object's owner afterwards.
     void NotifyEnd();
+    // The edit control's menu (pos in the viewport, global on the screen), its Undo and Redo working on the editor's
+    // history; shown without a loop of its own (the call returns at once), a child of the editor, deleted when it
+    // closes or with the editor.
+    void ShowMenu(const QPoint& pos, const QPoint& global);
+    // Takes a right-button event, so that it never reaches the view under the editor.
+    static bool TakeRightButton(QMouseEvent* e);
     // Gives the document the margins that lay its text out in the text rectangle of the last move.
     void ApplyTextMargins();
 

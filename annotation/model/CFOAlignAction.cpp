@@ -3,6 +3,8 @@
 #include "annotation/model/CFOMoveCompAction.h"
 #include "annotation/model/FOActionTexts.h"
 
+#include <unordered_map>
+
 ORV_IMPLEMENT_ABSTRACT(CFOAlignAction, &CFOShapeListMacro::classInfo, 0)
 
 namespace {
@@ -46,19 +48,25 @@ bool CFOAlignAction::Execute() {
     const int32_t nRefCenterX = Mid(ref.left, ref.right);
     const int32_t nRefCenterY = Mid(ref.top, ref.bottom);
 
+    // Each shape's child is the last move child naming it, as a search of the children from the tail finds it;
+    // gathered in one walk over the children (the macro may hold the whole page).
+    std::unordered_map<const CFODrawShape*, CFOMoveCompAction*> children;
+    if (bMeasure) {
+        children.reserve(m_actions.size());
+        for (CFOBaseAction* pAction : m_actions) {
+            if (auto* pMove = dynamic_cast<CFOMoveCompAction*>(pAction))
+                children.insert_or_assign(pMove->GetShape(), pMove);
+        }
+    }
     CFOCompList::POSITION pos = m_shapes.GetTailPosition();
     while (bMeasure && pos) {
         CFODrawShape* pShape = m_shapes.GetPrev(pos);
         if (!pShape || FOIsLinkShape(pShape))
             continue;
-        CFOMoveCompAction* pChild = nullptr;
-        for (auto it = m_actions.rbegin(); it != m_actions.rend() && !pChild; ++it) {
-            auto* pMove = dynamic_cast<CFOMoveCompAction*>(*it);
-            if (pMove && pMove->GetShape() == pShape)
-                pChild = pMove;
-        }
-        if (!pChild)
+        const auto found = children.find(pShape);
+        if (found == children.end())
             continue;
+        CFOMoveCompAction* pChild = found->second;
         const platform::Rect r = pShape->GetBoundRect();
         int dx = 0;
         int dy = 0;

@@ -131,20 +131,19 @@ bool CFODataModel::ClearAll() {
     GetDeletableShapes(deletable);
     if (deletable.IsEmpty())
         return false;
-    // A link shape goes with its own removal, which disconnects it from its ports; the other shapes go together.
+    // The link shapes go first, each disconnected from its ports, in one batch; the other shapes go together after.
     auto pMacro = std::make_unique<CFODirectActionMacro>(this);
+    auto pLinks = std::make_unique<CFOLinksAction>(this, true);
     ShapeList others;
     for (CFOCompList::POSITION pos = deletable.GetHeadPosition(); pos;) {
         CFODrawShape* pShape = deletable.GetNext(pos);
-        if (auto* pLink = dynamic_cast<CFOLinkShape*>(pShape)) {
-            auto* pRemove = new CFORemoveLinkAction(this, pLink);
-            pRemove->SetEndPort(pLink->GetEndPort());
-            pRemove->SetStartPort(pLink->GetStartPort());
-            pMacro->AddAction(pRemove);
-        } else {
+        if (auto* pLink = dynamic_cast<CFOLinkShape*>(pShape))
+            pLinks->AddLink(pLink);
+        else
             others.AddTail(pShape);
-        }
     }
+    if (pLinks->GetLinkCount() > 0)
+        pMacro->AddAction(pLinks.release());
     if (!others.IsEmpty())
         pMacro->AddAction(new CFORemoveCompsAction(this, others));
     if (!Execute(pMacro.get(), true))

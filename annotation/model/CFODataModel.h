@@ -122,9 +122,14 @@ public:
     // False when the shape is not in the model; else it is removed (the list's reference released, which deletes it
     // when nobody else holds it), the tab numbers above its own close up, the model is marked modified.
     virtual bool RemoveShape(CFODrawShape* pShape);
-    // RemoveShape for every shape of the list that is in the model, head to tail; marks the model modified even when
-    // nothing was removed; the number removed.
+    // RemoveShape for every shape of the list that is in the model, head to tail (as RemoveShapesInTurn does it);
+    // marks the model modified even when nothing was removed; the number removed.
     virtual int RemoveShapes(const CFOCompList& list);
+    // RemoveShape for each listed shape that is on the page, head to tail, with the tab numbers closed up once for
+    // the batch: each number left goes down by the count of removed numbers below it, which is what closing up after
+    // each removal leaves while the page's numbers are distinct (when they are not, each removal closes up on its
+    // own). Marks the model modified when a shape was removed; the number removed.
+    int RemoveShapesInTurn(const CFOCompList& list);
     // Every shape whose tab number is greater than n loses 1; marks the model modified.
     virtual void RenumberTabOrder(int n);
     // The largest tab number, 0 for no shapes.
@@ -177,6 +182,18 @@ public:
         ~GroupFitBatch();
         GroupFitBatch(const GroupFitBatch&) = delete;
         GroupFitBatch& operator=(const GroupFitBatch&) = delete;
+
+    private:
+        CFODataModel* m_pModel;
+    };
+    // While one is open (they nest), AddShape leaves the link shapes' port names to the close of the last: they are
+    // recorded once for the page, as the AddShape of each shape added meanwhile would have left them.
+    class PortNamesBatch {
+    public:
+        explicit PortNamesBatch(CFODataModel* pModel);
+        ~PortNamesBatch();
+        PortNamesBatch(const PortNamesBatch&) = delete;
+        PortNamesBatch& operator=(const PortNamesBatch&) = delete;
 
     private:
         CFODataModel* m_pModel;
@@ -612,6 +629,8 @@ protected:
     template <class Insert> bool MoveShapeNode(CFODrawShape* pShape, Insert insert);
     int GetTabOrderOf(const CFODrawShape* pShape) const;
     void SetTabOrderOf(CFODrawShape* pShape, int nNumber);
+    // After a batch left the page: each number left goes down by the count of the removed numbers below it.
+    void CloseUpTabNumbers(std::vector<int> removedTabs);
     // Appends a shape that is not listed yet at the top of the drawing order with the next tab number (the largest
     // plus one), keeping that largest number known, so that adding and loading stay linear.
     void AppendNumbered(CFODrawShape* pShape);
@@ -664,6 +683,9 @@ protected:
         bool bKnown = false;
     };
     mutable KnownMaxTabOrder m_maxTabOrder;
+    // The open PortNamesBatch scopes, and whether a shape was added in them.
+    int m_nPortNamesHeld = 0;
+    bool m_bPortNamesPending = false;
     // The page background (a CFOBackShape), owned; made and used by the background and drawing code.
     std::unique_ptr<platform::SerializableObject> m_pBackShape;
     QString m_strTexts[6];

@@ -65,12 +65,29 @@ bool CFODataModel::AddShape(CFODrawShape* pShape) {
         pShape->UpdateArea();
         AppendNumbered(pShape);
         pShape->OnPortsChanged();
-        RecordLinkPortNames(m_shapes);
+        if (m_nPortNamesHeld > 0)
+            m_bPortNamesPending = true;
+        else
+            RecordLinkPortNames(m_shapes);
         SetModifiedFlag(true);
     } catch (const std::exception&) {
         return false;
     }
     return true;
+}
+
+CFODataModel::PortNamesBatch::PortNamesBatch(CFODataModel* pModel) : m_pModel(pModel) {
+    if (m_pModel)
+        ++m_pModel->m_nPortNamesHeld;
+}
+
+CFODataModel::PortNamesBatch::~PortNamesBatch() {
+    if (!m_pModel || --m_pModel->m_nPortNamesHeld > 0 || !std::exchange(m_pModel->m_bPortNamesPending, false))
+        return;
+    try {
+        m_pModel->RecordLinkPortNames(m_pModel->m_shapes);
+    } catch (const std::exception&) {
+    }
 }
 
 int CFODataModel::AddShapes(const CFOCompList& list) {
@@ -274,13 +291,7 @@ bool CFODataModel::RemoveShape(CFODrawShape* pShape) {
 }
 
 int CFODataModel::RemoveShapes(const CFOCompList& list) {
-    int nRemoved = 0;
-    CFOCompList::POSITION pos = list.GetHeadPosition();
-    while (pos) {
-        auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos));
-        if (RemoveShape(pShape))
-            ++nRemoved;
-    }
+    const int nRemoved = RemoveShapesInTurn(list);
     SetModifiedFlag(true);
     return nRemoved;
 }
@@ -288,6 +299,57 @@ int CFODataModel::RemoveShapes(const CFOCompList& list) {
 void CFODataModel::AttachShape(CFODrawShape* pShape) {
     if (pShape)
         pShape->SetModel(this);
+}
+
+int CFODataModel::RemoveShapesInTurn(const CFOCompList& list) {
+    // Closing up once for the batch leaves what closing up after each removal leaves only while no two shapes of the
+    // page share a number: a shared number makes two numbers one on the way.
+    std::vector<int> pageTabs;
+    pageTabs.reserve(size_t(m_shapes.GetCount()));
+    for (CFOCompList::POSITION pos = m_shapes.GetHeadPosition(); pos;)
+        pageTabs.push_back(GetTabOrderOf(m_shapes.GetNext(pos)));
+    std::sort(pageTabs.begin(), pageTabs.end());
+    if (std::adjacent_find(pageTabs.begin(), pageTabs.end()) != pageTabs.end()) {
+        int nRemoved = 0;
+        for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;) {
+            if (RemoveShape(static_cast<CFODrawShape*>(list.GetNext(pos))))
+                ++nRemoved;
+        }
+        return nRemoved;
+    }
+    std::vector<int> removedTabs;
+    try {
+        for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;) {
+            const auto* pShape = static_cast<const CFODrawShape*>(list.GetNext(pos));
+            const CFOCompList::POSITION at = pShape ? m_shapes.Find(pShape) : nullptr;
+            if (!at)
+                continue;
+            removedTabs.push_back(GetTabOrderOf(pShape));
+            m_shapes.RemoveAt(at); // may delete the shape: it is not used after this
+        }
+    } catch (const std::exception&) {
+    }
+    // The numbers of what did leave close up also after a failure on the way.
+    try {
+        CloseUpTabNumbers(removedTabs);
+    } catch (const std::exception&) {
+    }
+    if (!removedTabs.empty())
+        SetModifiedFlag(true);
+    return int(removedTabs.size());
+}
+
+void CFODataModel::CloseUpTabNumbers(std::vector<int> removedTabs) {
+    if (removedTabs.empty())
+        return;
+    std::sort(removedTabs.begin(), removedTabs.end());
+    for (CFOCompList::POSITION pos = m_shapes.GetHeadPosition(); pos;) {
+        CFODrawShape* pShape = m_shapes.GetNext(pos);
+        const int nTab = GetTabOrderOf(pShape);
+        const auto below = std::lower_bound(removedTabs.begin(), removedTabs.end(), nTab) - removedTabs.begin();
+        if (below > 0)
+            SetTabOrderOf(pShape, nTab - int(below));
+    }
 }
 
 // ---- Tab numbers ----

@@ -34,7 +34,12 @@ void CFODirectActionMacro::Sprint(QString& text) const {
 }
 
 bool CFODirectActionMacro::AddAction(CFOBaseAction* pAction) {
-    if (!pAction || std::find(m_actions.begin(), m_actions.end(), pAction) != m_actions.end())
+    if (!pAction)
+        return false;
+    // A removal may add one child per shape of the page: the test is a look-up, not a walk of the children.
+    if (m_children.size() != m_actions.size())
+        m_children = std::unordered_set<const CFOBaseAction*>(m_actions.begin(), m_actions.end());
+    if (!m_children.insert(pAction).second)
         return false;
     m_actions.push_back(pAction);
     return true;
@@ -42,10 +47,12 @@ bool CFODirectActionMacro::AddAction(CFOBaseAction* pAction) {
 
 void CFODirectActionMacro::AddActions(const ActionList& actions) {
     m_actions.insert(m_actions.end(), actions.begin(), actions.end());
+    m_children.clear();
 }
 
 void CFODirectActionMacro::RemoveAllActions() {
     DeleteActions();
+    m_children.clear();
 }
 
 bool CFODirectActionMacro::HasGeometryAction() {

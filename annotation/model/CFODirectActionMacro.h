@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <unordered_set>
+
 class CFODirectActionMacro : public CFOActionMacro {
     ORV_DECLARE_ABSTRACT(CFODirectActionMacro)
 
@@ -34,4 +36,7 @@ public:
 
 private:
     bool m_bGeometry = false;
+    // The children, for the duplicate test of AddAction; made again from the list when its count is not the list's
+    // (the list changed through another way).
+    std::unordered_set<const CFOBaseAction*> m_children;
 };

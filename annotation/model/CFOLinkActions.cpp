@@ -9,9 +9,13 @@
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FO_VALUE.h"
 
+#include <memory>
+#include <unordered_set>
+
 ORV_IMPLEMENT_ABSTRACT(CFOLinkEndsAction, &CFOShapeAction::classInfo, 0)
 ORV_IMPLEMENT_ABSTRACT(CFOAddLinkAction, &CFOLinkEndsAction::classInfo, 0)
 ORV_IMPLEMENT_ABSTRACT(CFORemoveLinkAction, &CFOLinkEndsAction::classInfo, 0)
+ORV_IMPLEMENT_ABSTRACT(CFOLinksAction, &CFOAction::classInfo, 0)
 ORV_IMPLEMENT_ABSTRACT(CFOLinkPortAction, &CFOShapeAction::classInfo, 0)
 ORV_IMPLEMENT_ABSTRACT(CFOBreakLinkAction, &CFOLinkPortAction::classInfo, 0)
 ORV_IMPLEMENT_ABSTRACT(CFOJoinLinkAction, &CFOLinkPortAction::classInfo, 0)
@@ -106,6 +110,82 @@ CFOBaseAction* CFORemoveLinkAction::GetRedoAction() const {
 
 void CFORemoveLinkAction::Sprint(QString& text) const {
     text = FOGetActionText(FOActionText::RemoveShape);
+}
+
+CFOLinksAction::CFOLinksAction(CFODataModel* pModel, bool bRemove) : CFOAction(pModel), m_bRemove(bRemove) {}
+
+CFOLinksAction::~CFOLinksAction() {
+    for (CFOLinkEndsAction* pLink : m_links)
+        delete pLink;
+}
+
+void CFOLinksAction::AddLink(CFOLinkShape* pLink) {
+    if (!pLink)
+        return;
+    CFOLinkEndsAction* pSingle = m_bRemove ? static_cast<CFOLinkEndsAction*>(new CFORemoveLinkAction(m_pModel, pLink))
+                                           : static_cast<CFOLinkEndsAction*>(new CFOAddLinkAction(m_pModel, pLink));
+    pSingle->SetEndPort(pLink->GetEndPort());
+    pSingle->SetStartPort(pLink->GetStartPort());
+    m_links.push_back(pSingle);
+}
+
+bool CFOLinksAction::Execute() {
+    if (!m_pModel)
+        return false;
+    // Checked first, so that the batch is done whole or not at all.
+    std::unordered_set<const CFOLinkShape*> seen;
+    seen.reserve(m_links.size());
+    for (const CFOLinkEndsAction* pSingle : m_links) {
+        const CFOLinkShape* pLink = pSingle->GetLink();
+        if (!pLink || !seen.insert(pLink).second || bool(m_pModel->GetShapes().Find(pLink)) != m_bRemove)
+            return false;
+    }
+    if (m_bRemove) {
+        CFOCompList links(10);
+        for (const CFOLinkEndsAction* pSingle : m_links)
+            links.AddTail(pSingle->GetLink());
+        m_pModel->RemoveShapesInTurn(links);
+        for (const CFOLinkEndsAction* pSingle : m_links) {
+            pSingle->GetLink()->ConnectStart(nullptr);
+            pSingle->GetLink()->ConnectEnd(nullptr);
+        }
+        return true;
+    }
+    // The port names are recorded once for the page, after the last link went on.
+    const CFODataModel::PortNamesBatch names(m_pModel);
+    for (auto it = m_links.begin(); it != m_links.end(); ++it) {
+        if ((*it)->Execute())
+            continue;
+        // Refused inside the model: the links added before it come off again.
+        CFOCompList added(10);
+        for (auto back = m_links.begin(); back != it; ++back)
+            added.AddTail((*back)->GetLink());
+        m_pModel->RemoveShapesInTurn(added);
+        for (auto back = m_links.begin(); back != it; ++back) {
+            (*back)->GetLink()->ConnectStart(nullptr);
+            (*back)->GetLink()->ConnectEnd(nullptr);
+        }
+        return false;
+    }
+    return true;
+}
+
+CFOBaseAction* CFOLinksAction::GetUndoAction() const {
+    auto pInverse = std::make_unique<CFOLinksAction>(m_pModel, !m_bRemove);
+    for (auto it = m_links.rbegin(); it != m_links.rend(); ++it)
+        pInverse->m_links.push_back(static_cast<CFOLinkEndsAction*>((*it)->GetUndoAction()));
+    return pInverse.release();
+}
+
+CFOBaseAction* CFOLinksAction::GetRedoAction() const {
+    auto pCopy = std::make_unique<CFOLinksAction>(m_pModel, m_bRemove);
+    for (const CFOLinkEndsAction* pSingle : m_links)
+        pCopy->m_links.push_back(static_cast<CFOLinkEndsAction*>(pSingle->GetRedoAction()));
+    return pCopy.release();
+}
+
+void CFOLinksAction::Sprint(QString& text) const {
+    text = FOGetActionText(m_bRemove ? FOActionText::RemoveShape : FOActionText::AddShape);
 }
 
 CFOLinkPortAction::CFOLinkPortAction(CFODataModel* pModel, CFOLinkShape* pLink, int nEnd)

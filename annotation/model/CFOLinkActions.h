@@ -13,6 +13,8 @@
 
 #include "annotation/model/CFOShapeAction.h"
 
+#include <vector>
+
 class CFOLinkShape;
 class CFOPortShape;
 
@@ -67,6 +69,33 @@ public:
     CFOBaseAction* GetUndoAction() const override;
     CFOBaseAction* GetRedoAction() const override;
     void Sprint(QString& text) const override;
+};
+
+// Many links removed (or added back) as one step, each as its own remove (add) action above does it, in list order;
+// a removal closes the page's tab numbers up once for the batch. Clear All takes the page's links with one. The undo
+// adds the links back (removes them) newest first, as the undos of the single actions run.
+class CFOLinksAction : public CFOAction {
+    ORV_DECLARE_ABSTRACT(CFOLinksAction)
+
+public:
+    CFOLinksAction(CFODataModel* pModel, bool bRemove);
+    ~CFOLinksAction() override;
+
+    // Appends the link with the ports it is attached to now.
+    void AddLink(CFOLinkShape* pLink);
+    int GetLinkCount() const { return int(m_links.size()); }
+    bool IsRemoval() const { return m_bRemove; }
+
+    int GetType() const override { return m_bRemove ? FOActionType::RemoveLink : FOActionType::AddLink; }
+    // False, with nothing changed, when a link is listed twice or is not on the page (already on it, to add).
+    bool Execute() override;
+    CFOBaseAction* GetUndoAction() const override;
+    CFOBaseAction* GetRedoAction() const override;
+    void Sprint(QString& text) const override;
+
+private:
+    bool m_bRemove;
+    std::vector<CFOLinkEndsAction*> m_links; // owned; CFORemoveLinkAction or CFOAddLinkAction by m_bRemove
 };
 
 // Which end of a link an end action concerns.

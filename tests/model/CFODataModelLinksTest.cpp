@@ -2,7 +2,9 @@
 // read back from the model's record as it was written, links tied to their ports again by name.
 #include "ModelTestSupport.h"
 
+#include "annotation/model/CFODirectActionMacro.h"
 #include "annotation/model/CFOLinkActions.h"
+#include "annotation/model/CFORemoveCompsAction.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/model/ModelClasses.h"
 #include "annotation/shapes/CFOGridShape.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -295,7 +298,7 @@ TEST_F(Makers, ACompositeGetsItsPortsAndIsFittedAsOneStep) {
         Rect firstMember;
     } cases[] = {
         {Rect(20, 40, 220, 140), QString(), Rect(20, 40, 220, 140), Rect()},
-        {Rect(220, 140, 20, 40), QString(), Rect(20, 40, 220, 140), Rect()}, // drawn right to left: normalised
+        {Rect(220, 140, 20, 40), QString(), Rect(20, 40, 220, 140), Rect()},  // drawn right to left: normalised
         {Rect(0, 0, 180, 60), file, Rect(0, 0, 180, 60), Rect(0, 0, 80, 60)}, // the members scaled with it
         // Too small to draw: the members' own size centred on the left and top.
         {Rect(500, 500, 505, 505), file, Rect(455, 485, 545, 515), Rect(455, 485, 495, 515)},
@@ -330,6 +333,177 @@ TEST_F(Makers, ACompositeGetsItsPortsAndIsFittedAsOneStep) {
         model->Redo();
         EXPECT_EQ(Top(), pComposite);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A page of rectangles with ports, links joining some of them and free links, in one order; pages made by the same
+// calls are alike shape for shape.
+struct LinkPage {
+    std::vector<CFODrawShape*> shapes; // in the order made
+    std::vector<CFOPortShape*> ports;  // of the rectangles, in the order made
+
+    void Make(CFODataModel& model, int nFree, bool bShareATabNumber) {
+        for (int i = 0; i < 4; ++i) {
+            auto* pRect = new CFORectShape;
+            pRect->Create(Rect(100 * i, 0, 100 * i + 80, 60), QString());
+            ASSERT_TRUE(model.AddShape(pRect));
+            shapes.push_back(pRect);
+            ports.push_back(pRect->GetPortAt(0));
+        }
+        for (int i = 0; i < nFree; ++i) {
+            auto* pLink = new CFOLinkShape;
+            pLink->SetPointsFromArray({Point(i, 100), Point(i + 50, 200)});
+            ASSERT_TRUE(model.AddShape(pLink));
+            shapes.push_back(pLink);
+            if (i % 3 == 1) { // rectangles between the links, one of them kept by Clear All
+                auto* pRect = new CFORectShape;
+                pRect->Create(Rect(i, 300, i + 20, 320), QString());
+                ASSERT_TRUE(model.AddShape(pRect));
+                shapes.push_back(pRect);
+                if (i == 4)
+                    SetFlag(pRect, FOProp::ProtectDelete);
+            }
+        }
+        // Two joined links: the first from the first rectangle to the second, the second back.
+        model.CreateLink(CFOLinkShape::ShapeType, {Point(0, 0), Point(0, 0)}, ports[0], ports[1], 0);
+        shapes.push_back(model.GetShapes().GetTail());
+        model.CreateLink(CFOLinkShape::ShapeType, {Point(0, 0), Point(0, 0)}, ports[2], ports[1], 1);
+        shapes.push_back(model.GetShapes().GetTail());
+        if (bShareATabNumber) {
+            FO_VALUE value;
+            value.m_nType = FOValueKind::Int;
+            value.m_nValue = 3;
+            shapes[shapes.size() / 2]->SetPropValue(FOProp::TabOrder, value);
+        }
+    }
+    static void SetFlag(CFODrawShape* p, int nPropId) {
+        FO_VALUE value;
+        value.m_nType = FOValueKind::Bool;
+        value.m_bValue = 1;
+        p->SetPropValue(nPropId, value);
+    }
+    int IndexOf(const CFODrawShape* p) const {
+        return p ? int(std::find(shapes.begin(), shapes.end(), p) - shapes.begin()) : -1;
+    }
+    int PortIndexOf(const CFOPortShape* p) const {
+        return p ? int(std::find(ports.begin(), ports.end(), p) - ports.begin()) : -1;
+    }
+    // The port of the name (port names are unique in the process, not alike from page to page); -1 for none.
+    int PortIndexOfName(const QString& name) const {
+        for (size_t i = 0; i < ports.size(); ++i) {
+            FO_VALUE value;
+            if (!name.isEmpty() && ports[i]->GetPropValue(value, FOProp::ObjectName) && value.m_strValue == name)
+                return int(i);
+        }
+        return -1;
+    }
+    // Bottom to top: each shape by its number of making, its tab number; a link's ports and their recorded names.
+    std::vector<std::string> State(const CFODataModel& model) const {
+        std::vector<std::string> state;
+        for (CFOCompList::POSITION pos = model.GetShapes().GetHeadPosition(); pos;) {
+            const CFODrawShape* p = model.GetShapes().GetNext(pos);
+            FO_VALUE tab;
+            p->GetPropValue(tab, FOProp::TabOrder);
+            std::string s = std::to_string(IndexOf(p)) + " tab " + std::to_string(tab.m_nValue);
+            state.push_back(s);
+        }
+        for (const CFODrawShape* p : shapes) {
+            if (const auto* pLink = dynamic_cast<const CFOLinkShape*>(p)) {
+                state.push_back(std::to_string(IndexOf(p)) + " ports " +
+                                std::to_string(PortIndexOf(pLink->GetStartPort())) + " " +
+                                std::to_string(PortIndexOf(pLink->GetEndPort())) + " named " +
+                                std::to_string(PortIndexOfName(pLink->GetStartPortName())) + " " +
+                                std::to_string(PortIndexOfName(pLink->GetEndPortName())));
+            }
+        }
+        return state;
+    }
+};
+
+// Clear All as it was recorded before: one removal action per link, then the other shapes together.
+CFOBaseAction* ClearAllOneLinkAtATime(CFODataModel& model) {
+    CFOCompList deletable;
+    model.GetDeletableShapes(deletable);
+    auto* pMacro = new CFODirectActionMacro(&model);
+    CFOCompList others;
+    for (CFOCompList::POSITION pos = deletable.GetHeadPosition(); pos;) {
+        auto* pShape = static_cast<CFODrawShape*>(deletable.GetNext(pos));
+        if (auto* pLink = dynamic_cast<CFOLinkShape*>(pShape)) {
+            auto* pRemove = new CFORemoveLinkAction(&model, pLink);
+            pRemove->SetEndPort(pLink->GetEndPort());
+            pRemove->SetStartPort(pLink->GetStartPort());
+            pMacro->AddAction(pRemove);
+        } else {
+            others.AddTail(pShape);
+        }
+    }
+    pMacro->AddAction(new CFORemoveCompsAction(&model, others));
+    return pMacro;
+}
+
+// Clear All over links, undone, redone and undone again leaves each page as removing the links one by one did: the
+// same shapes in the same drawing order with the same tab numbers, the links on the same ports under the same names.
+TEST(ClearAllLinks, LeavesThePageAsRemovingTheLinksOneByOneDid) {
+    RegisterModelClasses();
+    for (const bool bShared : {false, true}) {
+        SCOPED_TRACE(bShared ? "two shapes share a tab number" : "every tab number its own");
+        CFODataModel batch;
+        CFODataModel single;
+        LinkPage pages[2];
+        pages[0].Make(batch, 12, bShared);
+        pages[1].Make(single, 12, bShared);
+        const std::vector<std::string> before = pages[0].State(batch);
+        ASSERT_EQ(before, pages[1].State(single));
+        // The last link joins the third rectangle to the second, under their names.
+        const std::string joined = std::to_string(pages[0].shapes.size() - 1) + " ports 2 1 named 2 1";
+        ASSERT_NE(std::find(before.begin(), before.end(), joined), before.end());
+        ASSERT_TRUE(batch.ClearAll());
+        ASSERT_TRUE(single.Execute(ClearAllOneLinkAtATime(single), true));
+        EXPECT_EQ(pages[0].State(batch), pages[1].State(single)) << "cleared";
+        for (const bool bUndo : {true, false, true}) {
+            ASSERT_TRUE(bUndo ? batch.Undo() : batch.Redo());
+            ASSERT_TRUE(bUndo ? single.Undo() : single.Redo());
+            EXPECT_EQ(pages[0].State(batch), pages[1].State(single)) << (bUndo ? "undone" : "redone");
+        }
+        EXPECT_EQ(batch.GetShapeCount(), int(pages[0].shapes.size()));
+    }
+}
+
+// Counts the shapes each renumbering and each recording of port names goes over.
+class VisitCountingModel : public CFODataModel {
+public:
+    void RenumberTabOrder(int n) override {
+        nVisits += GetShapeCount();
+        CFODataModel::RenumberTabOrder(n);
+    }
+    void RecordLinkPortNames(const CFOCompList& list) override {
+        nVisits += list.GetCount();
+        CFODataModel::RecordLinkPortNames(list);
+    }
+    int64_t nVisits = 0;
+};
+
+// Clear All over n free links, its undo and its redo each go over the page a few times, not once for every link.
+TEST(ClearAllLinks, EachStepOverManyLinksGoesOverThePageAFewTimes) {
+    RegisterModelClasses();
+    constexpr int n = 3000;
+    VisitCountingModel model;
+    LinkPage page;
+    page.Make(model, n, false);
+    const int64_t nPage = model.GetShapeCount();
+    model.nVisits = 0;
+    ASSERT_TRUE(model.ClearAll());
+    EXPECT_LE(model.nVisits, 4 * nPage);
+    model.nVisits = 0;
+    ASSERT_TRUE(model.Undo());
+    EXPECT_LE(model.nVisits, 4 * nPage);
+    EXPECT_EQ(model.GetShapeCount(), nPage);
+    model.nVisits = 0;
+    ASSERT_TRUE(model.Redo());
+    EXPECT_LE(model.nVisits, 4 * nPage);
 }
 
 } // namespace

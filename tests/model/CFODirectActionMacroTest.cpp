@@ -59,8 +59,19 @@ TEST_F(DirectMacro, AddActionIgnoresNullAndDuplicates) {
     EXPECT_FALSE(macro.AddAction(pChild));
     EXPECT_FALSE(macro.AddAction(nullptr));
     EXPECT_EQ(macro.GetActions().size(), 1u);
+    // Children that came another way count as children too.
+    auto* pListed = new JournalAction(&journal, "b");
+    macro.AddActions({pListed});
+    EXPECT_FALSE(macro.AddAction(pListed));
+    auto* pPushed = new JournalAction(&journal, "c");
+    macro.GetActions().push_back(pPushed);
+    EXPECT_FALSE(macro.AddAction(pPushed));
+    EXPECT_EQ(macro.GetActions().size(), 3u);
     macro.RemoveAllActions();
     EXPECT_TRUE(macro.GetActions().empty());
+    auto* pAfter = new JournalAction(&journal, "d");
+    EXPECT_TRUE(macro.AddAction(pAfter));
+    EXPECT_EQ(macro.GetActions().size(), 1u);
 }
 
 TEST_F(DirectMacro, GeometryFlagLatchesAndRectanglesUnite) {

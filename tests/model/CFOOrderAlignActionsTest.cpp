@@ -6,6 +6,7 @@
 #include "annotation/model/CFOAlignAction.h"
 #include "annotation/model/CFODirectActionMacro.h"
 #include "annotation/model/CFOInsertCompsAction.h"
+#include "annotation/model/CFOMoveCompAction.h"
 #include "annotation/model/CFOOrderAction.h"
 #include "annotation/model/CFOOrderSingleAction.h"
 #include "annotation/model/CFORemoveCompAction.h"
@@ -372,6 +373,62 @@ TEST_F(AlignActions, RefusesWhatItCannotAlign) {
     EXPECT_EQ(pAlign->GetShapes().GetCount(), 2);
     ASSERT_TRUE(model->RemoveShape(gone)); // the action's reference keeps it
     ExpectRefused(pAlign);
+}
+
+// A move child that counts the looks at its shape.
+class CountingMove : public CFOMoveCompAction {
+public:
+    using CFOMoveCompAction::CFOMoveCompAction;
+    CFODrawShape* GetShape() const override {
+        ++s_nLooks;
+        return CFOMoveCompAction::GetShape();
+    }
+    static inline int64_t s_nLooks = 0;
+};
+
+class CountingAlign : public CFOAlignAction {
+public:
+    using CFOAlignAction::CFOAlignAction;
+    void AddShapes(const CFOCompList& shapes) override {
+        for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;)
+            m_actions.push_back(new CountingMove(m_pModel, static_cast<CFODrawShape*>(shapes.GetNext(pos)), 0, 0));
+        m_shapes.AddTailList(shapes);
+    }
+};
+
+// Aligning many shapes finds each shape's child in a look or two, not in a search of the children.
+TEST_F(AlignActions, FindsEachShapesChildWithoutASearchOfTheChildren) {
+    constexpr int n = 2000;
+    CFOCompList selection;
+    TestShape* ref = Add(Rect(0, 0, 10, 10));
+    selection.AddTail(ref);
+    for (int i = 1; i < n; ++i)
+        selection.AddTail(Add(Rect(i, i % 50, i + 30, i % 50 + 20)));
+    auto* pAlign = new CountingAlign(model.get());
+    pAlign->SetAlignKind(CFOAlignAction::Top);
+    pAlign->SetShapes(selection);
+    pAlign->SetReferenceShape(ref);
+    CountingMove::s_nLooks = 0;
+    ASSERT_TRUE(model->Execute(pAlign));
+    EXPECT_LE(CountingMove::s_nLooks, 2 * n);
+    for (CFOCompList::POSITION pos = selection.GetHeadPosition(); pos;)
+        EXPECT_EQ(static_cast<CFODrawShape*>(selection.GetNext(pos))->GetBoundRect().top, 0);
+}
+
+// A shape listed twice has two children; the one a search from the tail finds carries the offset, so the shape moves
+// once, and undo and redo follow.
+TEST_F(AlignActions, AShapeListedTwiceMovesOnce) {
+    TestShape* ref = Add(Rect(40, 10, 60, 30));
+    TestShape* a = Add(Rect(10, 0, 20, 9));
+    CFOCompList selection;
+    for (TestShape* p : {ref, a, a})
+        selection.AddTail(p);
+    auto* pAlign = new CFOAlignAction(model.get());
+    pAlign->SetAlignKind(CFOAlignAction::Left);
+    pAlign->SetShapes(selection);
+    pAlign->SetReferenceShape(ref);
+    ExpectUndoableStep(pAlign);
+    EXPECT_EQ(a->GetBoundRect(), Rect(40, 0, 50, 9));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -58,6 +59,26 @@ QRgb At(const QImage& image, int x, int y) {
 }
 QRgb Rgb(COLORREF c) {
     return ToQColor(c).rgb() & 0xFFFFFF;
+}
+
+// How many pixels of two images of one size differ.
+int DifferentPixels(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+// The pixels where two images of one size differ, "" when none do (the first few named).
+std::string Differences(const QImage& a, const QImage& b) {
+    std::string out;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && ++count <= 8)
+                out += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+    return count ? std::to_string(count) + " pixels: " + out : out;
 }
 
 struct Drawing {
@@ -599,6 +620,79 @@ TEST(DeviceContextTest, PieAndChordRunCounterClockwiseFromStartToEnd) {
     }
 }
 
+// PolyDraw takes Bezier points in threes (two control points and an end, which alone may close the figure): each
+// figure draws what PolyBezier, LineTo and Polygon draw through the same points (a one-pixel pen where the figure
+// is made of pieces: their pixels add up; the pieces' own joins would show with a wide one), and a figure whose
+// Bezier points do not come in whole threes, or of an unknown type, is refused whole, drawing nothing and leaving the
+// current position.
+TEST(DeviceContextTest, PolyDrawTakesBezierPointsInThreesAndDrawsWhatTheSameCallsDraw) {
+    constexpr uint8_t M = PT_MOVETO, L = PT_LINETO, B = PT_BEZIERTO, C = PT_CLOSEFIGURE;
+    const Point a(4, 30), b(10, 2), c(40, 44), d(52, 12), e(60, 40);
+    using Draw = std::function<void(DeviceContext&)>;
+    const auto bezier = [](std::vector<Point> p) {
+        return Draw([p](DeviceContext& dc) { dc.PolyBezier(p.data(), int(p.size())); });
+    };
+    const auto line = [](Point from, Point to) {
+        return Draw([from, to](DeviceContext& dc) { dc.MoveTo(from.x, from.y), dc.LineTo(to.x, to.y); });
+    };
+    const auto both = [](Draw first, Draw second) {
+        return Draw([first, second](DeviceContext& dc) { first(dc), second(dc); });
+    };
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        std::vector<uint8_t> types;
+        int width;
+        Draw same; // empty: refused
+    };
+    const Point closed[] = {a, b, d, e};
+    const Case cases[] = {
+        {"M B B B", {a, b, c, d}, {M, B, B, B}, 5, bezier({a, b, c, d})},
+        {"M B B B B B B", {a, b, c, d, c, b, e}, {M, B, B, B, B, B, B}, 5, bezier({a, b, c, d, c, b, e})},
+        {"B B B from the current position", {b, c, d}, {B, B, B}, 5, bezier({a, b, c, d})},
+        {"M B B B M L", {a, b, c, d, b, e}, {M, B, B, B, M, L}, 5, both(bezier({a, b, c, d}), line(b, e))},
+        {"M L B B B L",
+         {a, b, c, d, e, a},
+         {M, L, B, B, B, L},
+         1,
+         both(line(a, b), both(bezier({b, c, d, e}), line(e, a)))},
+        {"M B B B+C", {a, b, c, d}, {M, B, B, uint8_t(B | C)}, 1, both(bezier({a, b, c, d}), line(d, a))},
+        {"M L L L+C", {a, b, d, e}, {M, L, L, uint8_t(L | C)}, 5, [&](DeviceContext& dc) { dc.Polygon(closed, 4); }},
+        {"M B B, a triple cut short", {a, b, c}, {M, B, B}, 5, {}},
+        {"M B B B B, a fourth Bezier point", {a, b, c, d, e}, {M, B, B, B, B}, 5, {}},
+        {"M B B L", {a, b, c, d}, {M, B, B, L}, 5, {}},
+        {"M B+C B B, a control point closing", {a, b, c, d}, {M, uint8_t(B | C), B, B}, 5, {}},
+        {"M L of an unknown type", {a, b}, {M, 0x08}, 5, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto draw = [&](const Draw& figure) {
+            QImage image = Plain(kGrey, 64, 48);
+            DeviceContext dc(&image);
+            dc.SelectPen(Pen::Create(PS_SOLID, k.width, kRed));
+            dc.SelectBrush(Brush::Null());
+            dc.MoveTo(a.x, a.y);
+            figure(dc);
+            return image;
+        };
+        bool drawn = false;
+        Point after;
+        const QImage image = draw([&](DeviceContext& dc) {
+            drawn = dc.PolyDraw(k.points.data(), k.types.data(), int(k.points.size()));
+            after = dc.MoveTo(0, 0);
+        });
+        EXPECT_EQ(drawn, bool(k.same));
+        if (!k.same) {
+            EXPECT_TRUE(Changed(image, kGrey).IsRectEmpty());
+            EXPECT_EQ(after, a);
+            continue;
+        }
+        EXPECT_FALSE(Changed(image, kGrey).IsRectEmpty());
+        EXPECT_EQ(Differences(image, draw(k.same)), "");
+        EXPECT_EQ(after, k.points.back());
+    }
+}
+
 TEST(DeviceContextTest, TextOutFillsTheCellInOpaqueMode) {
     QImage image = Plain(kGrey, 100, 40);
     DeviceContext dc(&image);
@@ -712,39 +806,30 @@ TEST(DeviceContextTest, KeptStrokeOutlinesDrawTheStrokesPixels) {
 
 namespace {
 
-// The pixels where two images of one size differ, "" when none do (the first few named).
-int DifferentPixels(const QImage& a, const QImage& b) {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    return count;
-}
-
-std::string Differences(const QImage& a, const QImage& b) {
-    std::string out;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) && ++count <= 8)
-                out += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
-    return count ? std::to_string(count) + " pixels: " + out : out;
-}
-
-// A w x h surface with the figure stroked by the pen, the viewport origin at (origin, origin).
-QImage Stroked(const std::vector<Point>& points, bool closed, const Pen& pen, int bkMode, int w, int h, int origin) {
+// A w x h surface with what `draw` strokes with the pen (no brush, a blue background), the viewport origin at
+// `origin`.
+QImage StrokedBy(const std::function<void(DeviceContext&)>& draw, const Pen& pen, int bkMode, int w, int h,
+                 Point origin) {
     QImage image = Plain(kGrey, w, h);
     DeviceContext dc(&image);
-    dc.SetViewportOrg(origin, origin);
+    dc.SetViewportOrg(origin.x, origin.y);
     dc.SelectPen(pen);
     dc.SelectBrush(Brush::Null());
     dc.SetBkMode(bkMode);
     dc.SetBkColor(kBlue);
-    if (closed)
-        dc.Polygon(points.data(), int(points.size()));
-    else
-        dc.Polyline(points.data(), int(points.size()));
+    draw(dc);
     return image;
+}
+
+// The same with the figure stroked, the viewport origin at (origin, origin).
+QImage Stroked(const std::vector<Point>& points, bool closed, const Pen& pen, int bkMode, int w, int h, int origin) {
+    const auto draw = [&](DeviceContext& dc) {
+        if (closed)
+            dc.Polygon(points.data(), int(points.size()));
+        else
+            dc.Polyline(points.data(), int(points.size()));
+    };
+    return StrokedBy(draw, pen, bkMode, w, h, Point(origin, origin));
 }
 
 } // namespace
@@ -1475,4 +1560,109 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
                     else
                         EXPECT_LE(DifferentPixels(ours, whole), allowed);
                 }
+}
+
+namespace {
+
+// `count` cubics from `from`, each ending up to `step` units from the end of the one before, its control points up to
+// `bend` units off its ends, all within the box (0, 0)-(right, bottom).
+std::vector<Point> WanderingCubics(uint32_t seed, int count, Point from, int step, int bend, int right, int bottom) {
+    const auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(2 * range + 1)) - range;
+    };
+    const auto within = [&](Point p) { return Point(std::clamp(p.x, 0, right), std::clamp(p.y, 0, bottom)); };
+    std::vector<Point> points{from};
+    for (int i = 0; i < count; ++i) {
+        const Point start = points.back(), end = within(Point(start.x + next(step), start.y + next(step)));
+        points.insert(points.end(), {within(Point(start.x + next(bend), start.y + next(bend))),
+                                     within(Point(end.x + next(bend), end.y + next(bend))), end});
+    }
+    return points;
+}
+
+// A w x h surface with the cubics drawn by the context in the mix mode (closed with the last one when `closed`), the
+// viewport origin at `origin`, clipped to `clip` (device units) when it is not empty.
+QImage DrawnCurves(const std::vector<Point>& points, bool closed, const Pen& pen, int bkMode, int rop2, Point origin,
+                   const Rect& clip, int w, int h) {
+    std::vector<uint8_t> types(points.size(), PT_BEZIERTO);
+    types.front() = PT_MOVETO;
+    if (closed)
+        types.back() |= PT_CLOSEFIGURE;
+    const auto draw = [&](DeviceContext& dc) {
+        if (!clip.IsRectEmpty())
+            dc.IntersectClipRect(clip.left - origin.x, clip.top - origin.y, clip.right - origin.x,
+                                 clip.bottom - origin.y);
+        dc.SetROP2(rop2);
+        dc.PolyDraw(points.data(), types.data(), int(points.size()));
+    };
+    return StrokedBy(draw, pen, bkMode, w, h, origin);
+}
+
+} // namespace
+
+// Wide curves reaching off the surface lay on it, wherever the figure stands and under any clip, the pixels of the
+// painter's one stroke of the whole figure: the dots and dashes where its dasher puts them along its own flattening,
+// and a solid pen's outline as its stroker offsets the curves (pockets of tight bends included), not what a
+// flattening of the curves where they are cut would lay. Figures of curves only, each point ending up on the surface
+// and far beyond it at one or another of the viewport origins.
+TEST(DeviceContextTest, WideCurvesReachingOffTheSurfaceLayThePaintersWholeStrokeWhereverTheyStand) {
+    constexpr int kW = 100, kH = 80, kMargin = 200;
+    const int squareMiter = PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_SQUARE | PS_JOIN_MITER;
+    const Stroke strokes[] = {
+        {"dotted 3", squareMiter, 3, Qt::SquareCap, Qt::MiterJoin, {1, 9}},
+        {"dashed 3", squareMiter, 3, Qt::SquareCap, Qt::MiterJoin, {6, 12}},
+        {"dash-dot 7", squareMiter, 7, Qt::SquareCap, Qt::MiterJoin, {14, 28, 1, 28}},
+        {"dashed flat bevel 8",
+         PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_BEVEL,
+         8,
+         Qt::FlatCap,
+         Qt::BevelJoin,
+         {24, 8}},
+        {"solid round 17", PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 17, Qt::RoundCap, Qt::RoundJoin},
+        {"solid square miter 17", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 17, Qt::SquareCap, Qt::MiterJoin},
+        {"solid flat bevel 6", PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_BEVEL, 6, Qt::FlatCap, Qt::BevelJoin},
+    };
+    const Mix mixes[] = {
+        {R2_COPYPEN, QPainter::CompositionMode_SourceOver},
+        {R2_XORPEN, QPainter::RasterOp_SourceXorDestination},
+    };
+    const Point origins[] = {{0, 0}, {-60, -40}, {-30, 20}, {25, -30}, {-75, 10}, {10, 45}, {-5, -50}};
+    const Rect clip(20, 10, 70, 55);
+    const auto check = [&](const char* name, const std::vector<Point>& points, bool closed) {
+        std::vector<Point> moved = points;
+        for (Point& p : moved)
+            p = Point(p.x + kMargin, p.y + kMargin);
+        for (const Stroke& s : strokes)
+            for (const int bkMode : {TRANSPARENT, OPAQUE}) {
+                if (bkMode == OPAQUE && s.dashes.empty())
+                    continue;
+                for (const Mix& mix : mixes) {
+                    const QImage whole = PaintedLine(moved, closed, true, s.PaintersPen(), mix.mode, kW + 2 * kMargin,
+                                                     kH + 2 * kMargin, bkMode);
+                    for (const Point& o : origins) {
+                        SCOPED_TRACE(testing::Message()
+                                     << name << ", " << s.name << ", background " << bkMode << ", mix mode " << mix.rop2
+                                     << ", origin " << o.x << "," << o.y);
+                        const QImage shows = whole.copy(kMargin - o.x, kMargin - o.y, kW, kH);
+                        EXPECT_EQ(
+                            Differences(DrawnCurves(points, closed, s.OurPen(), bkMode, mix.rop2, o, Rect(), kW, kH),
+                                        shows),
+                            "");
+                        // Under a clip: the same pixels within it, none outside.
+                        QImage clipped = Plain(kGrey, kW, kH);
+                        QPainter(&clipped).drawImage(clip.left, clip.top, shows, clip.left, clip.top, clip.Width(),
+                                                     clip.Height());
+                        EXPECT_EQ(
+                            Differences(DrawnCurves(points, closed, s.OurPen(), bkMode, mix.rop2, o, clip, kW, kH),
+                                        clipped),
+                            "");
+                    }
+                }
+            }
+    };
+    check("22 cubics", WanderingCubics(22, 22, Point(80, 60), 40, 30, 160, 120), false);
+    check("33 tight cubics", WanderingCubics(33, 33, Point(80, 60), 4, 6, 160, 120), false);
+    check("an ellipse", WoundEllipse(80, 60, 75, 55, 1), true);
+    check("80 cubics, drawn in batches", WanderingCubics(80, 80, Point(80, 60), 40, 30, 160, 120), false);
 }

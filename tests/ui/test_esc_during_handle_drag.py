@@ -3,7 +3,7 @@ audience monitor is chosen with Select, Line is taken from the pane, and the rec
 dragged with the button held: its dotted outline shows on the audience monitor. Esc, the button still held: the
 outline leaves the picture, and the pixels where it was are those from before the drag; the release changes nothing
 and the rectangle keeps its size. A pen stroke drawn across the place afterwards leaves nothing of it either.
-Screenshots of each step go to ORV_OUT."""
+(Begun in select mode, a drag goes on through Esc.) Screenshots of each step go to ORV_OUT."""
 
 import time
 import unittest
@@ -13,12 +13,16 @@ from test_drawing_pane import changed
 from test_tool_after_handle_drag import HandleDragDriver
 
 
-class EscDuringHandleDrag(HandleDragDriver, unittest.TestCase):
-    def test_esc_takes_the_outline_of_a_handle_drag_away(self):
+class InterruptedHandleDrag(HandleDragDriver):
+    """The rectangle's bottom-right handle dragged with the button held until its dotted outline shows; a key, the
+    button still held, takes the outline away; then the release, and the pane's pen drawn across the place."""
+
+    def drag_interrupted_by(self, key, name, tool=None):
         handle = self.drawn_and_selected()
         _, _, w, h = self.FRAME
         time.sleep(0.6)  # the press that follows is no double click
-        self.press("Line")
+        if tool:
+            self.press(tool)
         dx, dy = self.GROWTH
         end = (handle[0] + dx, handle[1] + dy)
         # Where the outline of the grown rectangle runs: its bottom and right edges, short of the pointer's corner.
@@ -36,10 +40,10 @@ class EscDuringHandleDrag(HandleDragDriver, unittest.TestCase):
                 orvui._xdotool("mousemove", handle[0] + dx * i // 25, handle[1] + dy * i // 25)
                 time.sleep(0.01)
             orvui.wait_until(lambda: min(outline_pixels()) > 20, 10, "the dotted outline of the drag")
-            self.shot("esc-handle-drag-outline.png", self.mons["DUMMY1"])
-            orvui._xdotool("key", "Escape")
-            orvui.wait_until(lambda: outline_pixels() == [0, 0], 10, "the outline gone after Esc")
-            self.shot("esc-handle-drag-cancelled.png", self.mons["DUMMY1"])
+            self.shot(f"{name}-handle-drag-outline.png", self.mons["DUMMY1"])
+            orvui._xdotool("key", key)
+            orvui.wait_until(lambda: outline_pixels() == [0, 0], 10, f"the outline gone after {key}")
+            self.shot(f"{name}-handle-drag-cancelled.png", self.mons["DUMMY1"])
         finally:
             orvui._xdotool("mouseup", 1)
         self.park()
@@ -53,9 +57,15 @@ class EscDuringHandleDrag(HandleDragDriver, unittest.TestCase):
         x0, x1 = bottom[0] + 40, bottom[0] + bottom[2] - 40
         self.drag((x0, y_stroke - 40), (x1, y_stroke + 40))
         orvui.wait_until(lambda: self.red_in((x0, y_stroke - 40, x1 - x0, 80)) > 20, 10, "the pen stroke")
-        self.shot("esc-handle-drag-stroke.png", self.mons["DUMMY1"])
+        self.shot(f"{name}-handle-drag-stroke.png", self.mons["DUMMY1"])
         quiet = (bottom[0], bottom[1], 30, bottom[3])  # left of the stroke, on the outline's line
         self.assertEqual(changed(orvui.grab(quiet), before[0].crop((0, 0, 30, bottom[3]))), 0)
+
+
+class EscDuringHandleDrag(InterruptedHandleDrag, unittest.TestCase):
+    def test_esc_takes_the_outline_of_a_handle_drag_away(self):
+        # Esc ends the drag of a drawing tool's press: Line is taken from the pane before the drag.
+        self.drag_interrupted_by("Escape", "esc", tool="Line")
 
 
 if __name__ == "__main__":

@@ -6,6 +6,9 @@ the audience monitor opens a box, a word typed, the box's menu opened with the M
 - the hot keys work with the menu open, and the menu still takes its own keys (Esc closes it, the box stays):
   Ctrl+Shift+9 pauses presenting and resumes it (the controller's Pause shows checked, then not), Ctrl+Shift+0 stops
   it (the audience view goes, the edit ends with it).
+A right click with the pointer inside the box opens the same menu and the edit goes on: Esc closes the menu, the
+typing goes on in the box and Enter keeps the text on the audience monitor.
+Ctrl+Shift+9 pauses presenting with that menu open too.
 Screenshots go to ORV_OUT."""
 
 import os
@@ -21,6 +24,11 @@ PROBE = (0x10, 0x60, 0xd0)
 
 def viewer_pids():
     return orvui.pids_on_display("ORVViewer")
+
+
+def paused(control):
+    """Whether the controller's Pause shows checked."""
+    return button(control, "Pause", timeout=5).getState().contains(orvui.pyatspi.STATE_CHECKED)
 
 
 def menus(pids, audience):
@@ -50,9 +58,9 @@ def menus(pids, audience):
 
 
 class TextBoxMenu(unittest.TestCase):
-    def open_box_menu(self, viewer, audience, shot):
-        """A text box opened on the audience monitor, "Hello" typed, its menu opened with the Menu key and shown.
-        Answers a function that finds the box's editor (None once it is gone)."""
+    def open_box_menu(self, viewer, audience, shot, open_menu=lambda editor: orvui.key("Menu")):
+        """A text box opened on the audience monitor, "Hello" typed, its menu opened (by default with the Menu key)
+        and shown. Answers a function that finds the box's editor (None once it is gone)."""
         self.pids = viewer_pids()
         self.assertEqual(len(self.pids), 1, "one viewer")
         orvui.find(viewer, "Drawing Tools", "label", timeout=15)
@@ -74,13 +82,14 @@ class TextBoxMenu(unittest.TestCase):
         orvui.type_text("Hello")
         orvui.wait_until(lambda: text() == "Hello", 10, "the typing in the box")
 
-        orvui.key("Menu")
+        open_menu(editor)
         menu = orvui.wait_until(lambda: menus(self.pids, audience), 10, "the box's menu on the audience monitor")[0]
         # Shown: the menu's light face, not the blue presented picture, over most of its rectangle (mapped, the menu
         # window is painted a moment later).
         orvui.wait_until(lambda: orvui.colour_share(orvui.grab(menu), PROBE, 30) < 0.2, 10,
                          "the menu's pixels on screen")
         orvui.screenshot(os.path.join(os.environ.get("ORV_OUT", "."), shot), audience)
+        self.menu = menu
         return editor
 
     def test_stopping_with_the_box_menu_open_leaves_the_viewer_running(self):
@@ -119,19 +128,57 @@ class TextBoxMenu(unittest.TestCase):
             orvui.key("Menu")
             orvui.wait_until(lambda: menus(self.pids, audience), 10, "the box's menu open again")
 
-            def paused():
-                return button(control, "Pause", timeout=5).getState().contains(orvui.pyatspi.STATE_CHECKED)
-
             orvui.key("ctrl+shift+9")
-            orvui.wait_until(paused, 10, "presenting paused by Ctrl+Shift+9 with the box's menu open")
+            orvui.wait_until(lambda: paused(control), 10, "presenting paused by Ctrl+Shift+9 with the box's menu open")
             orvui.key("ctrl+shift+9")
-            orvui.wait_until(lambda: not paused(), 10, "presenting resumed by Ctrl+Shift+9")
+            orvui.wait_until(lambda: not paused(control), 10, "presenting resumed by Ctrl+Shift+9")
             orvui.key("ctrl+shift+0")
             orvui.find(control, "Start Presenting", "push button", timeout=20)
             orvui.wait_until(lambda: orvui.colour_share(orvui.grab(audience), PROBE) < 0.05, 20,
                              "the audience view gone after Ctrl+Shift+0")
             orvui.wait_until(lambda: not editor(), 20, "the edit to end with presenting")
             self.assertEqual(viewer_pids(), self.pids, "the same viewer after the hot keys")
+
+    def test_right_click_inside_the_box_opens_its_menu_and_the_edit_goes_on(self):
+        with orvui.annotating(PROBE, "TextMenuRightClick") as (viewer, audience):
+            clicked = []
+
+            def right_click(editor):
+                # Inside the box being edited, with the pointer.
+                clicked.append(orvui.centre(orvui.extents(editor())))
+                orvui.click_at(*clicked[0], button=3)
+
+            editor = self.open_box_menu(viewer, audience, "text-box-menu-right-click.png", right_click)
+            self.assertTrue(orvui._inside(*clicked[0], audience), "the right click on the audience monitor")
+            # The menu stands at the pointer. The bus lists no pop-up that no menu item opens, so its items are not
+            # looked up by name there; that it is the box's menu shows in the edit going on under it (a right click
+            # that reached the view would have ended the edit and opened the view's menu).
+            self.assertLessEqual(abs(self.menu[0] - clicked[0][0]) + abs(self.menu[1] - clicked[0][1]), 4,
+                                 f"the menu {self.menu} at the right click {clicked[0]}")
+            # The edit goes on under the menu: the box's editor is still there with its text.
+            self.assertEqual(orvui.text_of(editor()), "Hello", "the box still edited with the menu open")
+            # The hot keys work with this menu open as with the Menu key's: Ctrl+Shift+9 pauses, the menu stays.
+            control = orvui.app("ORVControl")
+            orvui.key("ctrl+shift+9")
+            orvui.wait_until(lambda: paused(control), 10,
+                             "presenting paused by Ctrl+Shift+9 with the menu of the right click open")
+            self.assertTrue(menus(self.pids, audience), "the box's menu still open after the pause")
+            # Esc closes the menu and leaves the box open; the typing goes on in it (presenting stays paused here:
+            # its resume ends the edit, with a menu open or not).
+            orvui.key("Escape")
+            orvui.wait_until(lambda: not menus(self.pids, audience), 10, "the box's menu closed by Esc")
+            self.assertEqual(orvui.text_of(editor()), "Hello", "the box still edited after the menu closed")
+            orvui.type_text(" again")
+            orvui.wait_until(lambda: orvui.text_of(editor()) == "Hello again", 10, "the typing going on in the box")
+            box = orvui.extents(editor())
+            # Enter ends the edit and the text stays on the audience monitor.
+            orvui.key("Return")
+            orvui.wait_until(lambda: not editor(), 10, "Enter to end the edit")
+            orvui.wait_until(lambda: 1.0 - orvui.colour_share(orvui.grab(box), PROBE, 30) > 0.01, 10,
+                             "the box keeping its text after Enter")
+            orvui.screenshot(os.path.join(os.environ.get("ORV_OUT", "."), "text-box-menu-right-click-kept.png"),
+                             audience)
+            orvui.key("ctrl+shift+0")
 
 
 if __name__ == "__main__":

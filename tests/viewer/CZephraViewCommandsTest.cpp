@@ -1,7 +1,8 @@
 // The viewer view's own rules on top of the canvas, offscreen inside its frame: the text format commands of the Font
 // bar (one undo step each, bold toggling 700/500), the font boxes, a drawn shape re-arming the saved tool, the text
 // tool opening the editor at once and re-arming after the edit, the double click back to 100 %, the right click that
-// keeps the tool, the context menu's commands and the shortcut-keys text.
+// keeps the tool, the right click in the edited text box that opens the box's menu, the context menu's commands and
+// the shortcut-keys text.
 #include "viewer/CZephraView.h"
 
 #include "annotation/canvas/CFOTextEdit.h"
@@ -38,6 +39,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -48,6 +51,7 @@
 #include <memory>
 #include <stdexcept>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -689,6 +693,75 @@ TEST_F(ZephraViewCommandsTest, RightClickWithAToolArmedOpensTheMenuAndKeepsTheTo
     EXPECT_EQ(menus, 3);
     EXPECT_EQ(view->m_dragState, 38);
     EXPECT_EQ(view->m_shapeType, 26);
+}
+
+namespace {
+// A right click at a point of the view's window as the window system delivers it: through the top-level window,
+// which picks the widget under the pointer, keeps the press's widget for the release and asks for a menu with the
+// press.
+void RightClickThroughTheWindow(QWidget* viewport, QPoint client) {
+    QWidget* top = viewport->window();
+    ASSERT_NE(top->windowHandle(), nullptr);
+    const QPointF at = viewport->mapTo(top, client);
+    const QPointF global = viewport->mapToGlobal(client);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(top->windowHandle(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(top->windowHandle(), &release);
+}
+} // namespace
+
+// A right click inside the text box being edited opens the box's own menu (Undo, Cut, Copy, Paste) and the edit goes
+// on; outside it the edit ends, the text tool is armed again and the view's menu opens, as before.
+TEST_F(ZephraViewCommandsTest, RightClickInsideTheEditedBoxOpensItsMenuAndKeepsTheEdit) {
+    struct Case {
+        const char* where;
+        bool inside;
+    };
+    for (const Case& c : {Case{"inside the box", true}, Case{"outside the box", false}}) {
+        ASSERT_TRUE(view->SelectDrawingTool(ViewerTool::Text));
+        CFOStaticShape* text = AddSelectedText(Rect(100, 100, 300, 160));
+        view->AfterLButtonUp(0, view->LogicalToDevice(Point(110, 110)), 16, 2);
+        ASSERT_EQ(view->GetEditShape(), text) << c.where;
+        QPointer<CFOTextEdit> editor = dynamic_cast<CFOTextEdit*>(text->GetEditor());
+        ASSERT_NE(editor, nullptr) << c.where;
+        ASSERT_TRUE(editor->isVisible()) << c.where;
+        editor->SetWindowText(QStringLiteral("typed"));
+
+        // Each menu that opens: whose child it is; then it is closed (the view's runs a loop of its own).
+        std::vector<QPointer<QWidget>> owners;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                owners.emplace_back(popup->parentWidget());
+                popup->close();
+            }
+        });
+        closer.start(10);
+        const QPoint at = c.inside ? editor->geometry().center() : QPoint(700, 500);
+        ASSERT_EQ(editor->geometry().contains(at), c.inside) << c.where;
+        RightClickThroughTheWindow(view->viewport(), at);
+        EXPECT_TRUE(test::WaitUntil([&] { return !owners.empty(); }, 5000)) << c.where << ": a menu opens";
+        // Then no second one.
+        QCoreApplication::sendPostedEvents();
+        test::WaitUntil([] { return false; }, 100);
+        closer.stop();
+        ASSERT_EQ(owners.size(), 1u) << c.where << ": one menu";
+        if (c.inside) {
+            EXPECT_EQ(owners[0], editor.data()) << "the box's own menu";
+            EXPECT_EQ(view->GetEditShape(), text) << "the edit goes on";
+            ASSERT_FALSE(editor.isNull());
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_EQ(editor->GetWindowText(), QStringLiteral("typed"));
+            view->EndTextEdit(0, 0, 0);
+        } else {
+            EXPECT_EQ(owners[0], view) << "the view's menu";
+            EXPECT_EQ(view->GetEditShape(), nullptr) << "the edit ends";
+            EXPECT_EQ(view->m_shapeType, 2) << "the text tool armed again";
+        }
+        EXPECT_EQ(text->GetCaption(), QStringLiteral("typed")) << c.where;
+        view->ClearSelection();
+    }
 }
 
 TEST_F(ZephraViewCommandsTest, ContextMenuCarriesTheCommandsAndClearAllCannotBeUndone) {

@@ -377,22 +377,19 @@ TEST_F(ViewToolsTest, KeyReleasesAndWheelStepsReachTheTools) {
     EXPECT_DOUBLE_EQ(view->GetZoomScale(), 1.0);
 }
 
-// Esc during a drag over a still and a live picture: the selected rectangle's corner handle dragged with Line armed
-// (a handle of the selected shape takes the press) and in select mode, the rectangle moved, a select band, a rectangle
-// drawn. The drag ends there, its outline or band leaves the window and the paint buffer, and the release that follows
-// changes nothing. An armed tool goes with the Esc.
-TEST_F(ViewToolsTest, EscDuringADragTakesTheDragAndItsFeedbackAway) {
+// Esc during a drag with a tool armed, over a still and a live picture: the selected rectangle's corner handle dragged
+// with Line armed (a handle of the selected shape takes the press), a rectangle drawn. The drag ends there, its outline
+// or band leaves the window and the paint buffer, and the release that follows changes nothing. The tool goes with the
+// Esc. (Begun in select mode a drag goes on: ZephraViewGestureInterruptTest.)
+TEST_F(ViewToolsTest, EscWithAToolArmedTakesTheDragAndItsFeedbackAway) {
     struct Case {
         const char* name;
-        int tool; // None: select mode
+        int tool;
         QPoint press;
         QPoint to;
         bool selected; // the rectangle (a press beside it lets it go)
     };
     const Case cases[] = {{"handle, Line armed", ViewerTool::Line, {140, 100}, {190, 140}, true},
-                          {"handle, select mode", ViewerTool::None, {140, 100}, {190, 140}, true},
-                          {"move, select mode", ViewerTool::None, {90, 40}, {150, 90}, true},
-                          {"select band", ViewerTool::None, {200, 150}, {300, 250}, false},
                           {"rectangle band", ViewerTool::Rectangle, {200, 150}, {300, 250}, false}};
     CFODataModel* model = view->GetCurrentModel();
     for (const bool live : {false, true}) {
@@ -407,10 +404,7 @@ TEST_F(ViewToolsTest, EscDuringADragTakesTheDragAndItsFeedbackAway) {
                 ASSERT_TRUE(view->AddToSelection(rect));
             }
             view->m_liveBackground = live;
-            if (c.tool != ViewerTool::None)
-                ASSERT_TRUE(view->SelectDrawingTool(c.tool));
-            else
-                view->GetCommandRouter().Dispatch(ViewerToolCommand::SelectMode);
+            ASSERT_TRUE(view->SelectDrawingTool(c.tool));
             view->InvalidateAll(false, false);
             view->viewport()->repaint();
             const QImage window = view->GetFrontImage()->copy();
