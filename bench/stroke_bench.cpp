@@ -34,9 +34,10 @@
 //   - ellipse shapes of 3,000 and 10,000 cubics as a record may store them (spread over the page; 3,000 also as arcs
 //     of one turn and as the ellipse's four wound round again and again), dashed 300 wide, dash-dot and dash-dot-dot
 //     100 wide, beside the painter laying each cubic as a path; 10,000 spread dash-dot-dot 100 wide also zoomed in
-//     (244 % and more, where its pattern comes to more than 10,000 periods and is drawn solid);
+//     from 125 % to 381 % (from 244 % its pattern comes to more than 10,000 periods and is drawn solid), and 3,000
+//     spread solid 17 wide;
 //   - ellipse shapes of 3,000 and 10,000 narrow U-turns side by side (each cubic from the top of the page to its
-//     bottom and back up 7 across), solid 3 and 30 wide.
+//     bottom and back up 7 across), solid 3 and 30 wide, and 3,000 solid 3 wide zoomed in.
 //
 //   stroke_bench [--runs N] [--only TEXT]   (--only: the rows whose name contains TEXT)
 #include "MemoryFigures.h"
@@ -454,8 +455,8 @@ struct RecordLine {
 
 // The zoom steps a presenter walks from 100 % down: a step of 1.25 each.
 constexpr double kZoomSteps[] = {1.0, 0.8, 0.64, 0.512, 0.4096, 0.32768};
-// And up from 100 %, from the fourth step in on.
-constexpr double kZoomInSteps[] = {2.44140625, 3.0517578125, 3.814697265625};
+// And up from 100 %.
+constexpr double kZoomInSteps[] = {1.25, 1.5625, 1.953125, 2.44140625, 3.0517578125, 3.814697265625};
 
 // The pen the painter is given for a shape's line style and width at the zoom: square caps, miter joins, the shape's
 // dashes in widths (a cosmetic pen where the width comes to a pixel or less).
@@ -689,9 +690,14 @@ void WideRecordRows(QImage* image, int runs) {
         EllipseRecordRow(("dash-dot-dot 100 ellipse, " + n).c_str(), ellipse, platform::PS_DASHDOTDOT, 100, image,
                          runs);
     }
-    // Zoomed in, the spread cubics' dash-dot-dot pattern comes to more than 10,000 periods and is drawn solid.
+    // Zoomed in, the spread cubics' dash-dot-dot pattern comes to more than 10,000 periods and is drawn solid; a
+    // solid 17-wide pen bends tighter than half its width on them everywhere, reaching off the view.
     EllipseRecordRow("dash-dot-dot 100 ellipse, 10,000 spread, in", EllipsePoints(10000, EllipseKind::Scattered),
                      platform::PS_DASHDOTDOT, 100, image, runs, kZoomInSteps);
+    EllipseRecordRow("solid 17 ellipse, 3,000 spread, in", EllipsePoints(3000, EllipseKind::Scattered),
+                     platform::PS_SOLID, 17, image, runs, kZoomInSteps);
+    EllipseRecordRow("solid 3 ellipse, 3,000 U-turns, in", EllipsePoints(3000, EllipseKind::UTurns), platform::PS_SOLID,
+                     3, image, runs, kZoomInSteps);
     for (const int cubics : {3000, 10000}) {
         const std::vector<Point> turns = EllipsePoints(cubics, EllipseKind::UTurns);
         const std::string n = cubics == 3000 ? "3,000" : "10,000";
