@@ -490,7 +490,26 @@ private:
             if (s.from >= 1)
                 stretchAfter[size_t(s.from - 1)] = int(i);
         }
-        m_flatPieces = flatCuts;
+        // The caps of the real ends take the direction of the first and last elements that go anywhere.
+        const auto addStart = [&] {
+            for (int k = 0; k < n; ++k)
+                if (outward(k) != QPointF()) {
+                    AddEnd(start, outward(k), line(k));
+                    break;
+                }
+        };
+        // A real end among tight curves keeps the pen's cap in its batch, whose fill takes out of the cap what the
+        // whole stroke's does, where the batch's cut end can have the cap too: at a vertex between elements away
+        // from tight curves that go on for half a width and more, whose stroke holds the cap. Elsewhere it is laid
+        // apart, as every other real end.
+        const auto capsFit = [&](int k) {
+            const auto fits = [&](int j) { return !crowded[size_t(j)] && length(j) >= m_width / 2 + 1.5; };
+            return fits(k) && fits(k + 1);
+        };
+        const bool tightStart = flatCuts && !closed && crowded[0];
+        const bool tightEnd = flatCuts && !closed && crowded[size_t(n - 1)];
+        bool capsAtCut = true; // whether the batch's start can take the pen's cap
+        m_flatPieces = flatCuts && !tightStart;
         m_batchPhase = PhaseAt(0);
         double position = 0; // along the painter's flattening of the curves
         if (closed && !m_dashed) {
@@ -498,12 +517,8 @@ private:
             m_batch.lineTo(start);
         } else {
             m_batch.moveTo(start);
-            // The caps take the direction of the first and last elements that go anywhere.
-            for (int k = 0; flatCuts && k < n; ++k)
-                if (outward(k) != QPointF()) {
-                    AddEnd(start, outward(k), line(k));
-                    break;
-                }
+            if (flatCuts && !tightStart)
+                addStart();
         }
         m_count = 2;
         for (int k = 0; k < n; ++k) {
@@ -576,6 +591,11 @@ private:
             const QPointF v = e.to;
             const QPointF back = step(k, false);
             m_batch.lineTo(v + step(k + 1, true));
+            capsAtCut = flatCuts && capsFit(k);
+            if (flatCuts && !m_flatPieces && !capsAtCut) {
+                m_flatPieces = true;
+                addStart();
+            }
             Flush();
             m_flatPieces = flatCuts;
             m_batchPhase = PhaseAt(position - QLineF(v - back, v).length());
@@ -583,10 +603,13 @@ private:
             m_batch.lineTo(v);
             m_count = 2;
         }
+        const bool capAtEnd = tightEnd && capsAtCut;
+        if (capAtEnd)
+            m_flatPieces = false;
         if (closed && !m_dashed)
             m_batch.lineTo(start + step(0, true));
         else
-            for (int k = n - 1; flatCuts && k >= 0; --k)
+            for (int k = n - 1; flatCuts && !capAtEnd && k >= 0; --k)
                 if (inward(k) != QPointF()) {
                     AddEnd(elements.back().to, -inward(k), line(k));
                     break;

@@ -1487,12 +1487,13 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
     }
     // A figure goes to the painter in one call up to twice a batch's elements (64) and rows, and so does a cluster of
     // tight curves within a longer one; past that it is cut all the same, and each cut among tight curves may fill up
-    // to about 20 pixels that the whole stroke's fill takes out, and a real end among them, whose cap is laid apart,
+    // to about 20 pixels that the whole stroke's fill takes out, and a real end among them whose cap is laid apart
     // a part of its cap (the figures' most, as measured: the ring of 240 cubics, one cluster of 48 tight ones, 3 to
-    // 73 over its four cuts, solid or the gaps of an opaque background; loops at the start of a figure of 72
-    // elements 4 to 6, at its end 1; the arches, tight everywhere for a 21-wide pen, 34 to 36 at a round or square
-    // cap). Dashed curves that find no cut in a gap are cut at a vertex all the same, each piece stepping along the
-    // painter's flattening there: a pixel of a cap at most (the ring with gaps of 1; none on the arches).
+    // 73 over its four cuts, solid or the gaps of an opaque background; the arches, tight everywhere for a 21-wide
+    // pen, 34 to 36 at a round or square cap; loops at the end of a figure of 72 elements 1; none at its start,
+    // whose batch keeps the pen's cap, cut where the cap lies within the line beyond). Dashed curves that find no cut
+    // in a gap are cut at a vertex all the same, each piece stepping along the painter's flattening there: a pixel of a
+    // cap at most (the ring with gaps of 1; none on the arches).
     struct Figure {
         const char* name;
         std::vector<Point> points;
@@ -1508,7 +1509,7 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
         {"ellipse of 240 cubics", small, 120, 80},
         {"tight clusters amid long zigzags",
          sections(5005, {{false, 8, 30}, {true, 170, 12}, {false, 280, 30}, {true, 440, 12}, {false, 550, 30}}), 620},
-        {"tight loops at the start of a long zigzag", sections(5001, {{true, 60, 12}, {false, 170, 60}}), 240, 8},
+        {"tight loops at the start of a long zigzag", sections(5001, {{true, 60, 12}, {false, 170, 60}}), 240},
         {"tight loops at the end of a long zigzag", sections(5002, {{false, 8, 60}, {true, 170, 12}}), 240, 2},
         {"80 narrow U-turns side by side", UTurns(80, 10, 100, kH)},
         {"rows of arches", arches, 200, 40},
