@@ -33,7 +33,11 @@
 //     page to the bottom, x stepping 7 to and fro across 1,200 columns (each column crossed hundreds of times);
 //   - ellipse shapes of 3,000 and 10,000 cubics as a record may store them (spread over the page; 3,000 also as arcs
 //     of one turn and as the ellipse's four wound round again and again), dashed 300 wide, dash-dot and dash-dot-dot
-//     100 wide, beside the painter laying each cubic as a path.
+//     100 wide, beside the painter laying each cubic as a path; 10,000 spread dash-dot-dot 100 wide also zoomed in
+//     from 125 % to 381 % (from 244 % its pattern comes to more than 10,000 periods and is drawn solid), and 3,000
+//     spread solid 17 wide;
+//   - ellipse shapes of 3,000 and 10,000 narrow U-turns side by side (each cubic from the top of the page to its
+//     bottom and back up 7 across), solid 3 and 30 wide, and 3,000 solid 3 wide zoomed in.
 //
 //   stroke_bench [--runs N] [--only TEXT]   (--only: the rows whose name contains TEXT)
 #include "MemoryFigures.h"
@@ -67,6 +71,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -450,6 +455,8 @@ struct RecordLine {
 
 // The zoom steps a presenter walks from 100 % down: a step of 1.25 each.
 constexpr double kZoomSteps[] = {1.0, 0.8, 0.64, 0.512, 0.4096, 0.32768};
+// And up from 100 %.
+constexpr double kZoomInSteps[] = {1.25, 1.5625, 1.953125, 2.44140625, 3.0517578125, 3.814697265625};
 
 // The pen the painter is given for a shape's line style and width at the zoom: square caps, miter joins, the shape's
 // dashes in widths (a cosmetic pen where the width comes to a pixel or less).
@@ -486,10 +493,10 @@ QPen PeerPenAt(int style, int width, double zoom) {
 // Ours drawn as the canvas draws at each zoom step (its mapping of the 1920x1080 page), beside the peer at the same
 // zoom. Prints both times and the peak memory our drawing added.
 void ZoomRows(const char* name, QImage* image, int runs, const std::function<void(platform::DeviceContext&)>& ours,
-              const std::function<void(QPainter&, double zoom)>& peer) {
+              const std::function<void(QPainter&, double zoom)>& peer, std::span<const double> zooms = kZoomSteps) {
     if (Skipped(name))
         return;
-    for (const double zoom : kZoomSteps) {
+    for (const double zoom : zooms) {
         const int vx = int(std::lround(kWidth * zoom)), vy = int(std::lround(kHeight * zoom));
         malloc_trim(0); // what earlier rows freed goes back, so that this row's allocations show
         ResetPeak();
@@ -541,14 +548,38 @@ void RecordRow(const char* name, const std::vector<RecordLine>& lines, QImage* i
         });
 }
 
+// A tall zigzag of `count` points: each segment runs from the top of the page to the bottom (or back), x stepping
+// `step` from `left` and turning at the ends of `columns` columns, so every column is crossed again and again.
+std::vector<Point> TallZigzag(int count, int left, int columns, int step) {
+    std::vector<Point> points;
+    int x = 0, direction = 1;
+    for (int i = 0; i < count; ++i) {
+        points.push_back(Point(left + x, i % 2 ? kHeight - 1 : 0));
+        if (x + direction * step < 0 || x + direction * step > columns)
+            direction = -direction;
+        x += direction * step;
+    }
+    return points;
+}
+
 // The stored points of an ellipse shape, as a record may bring any number of them: `cubics` arcs of one turn round an
 // ellipse 1,520 x 800 about the page's middle; or quarter turns, the ellipse's four cubics wound round again and
 // again; or cubics from point to point spread over the page, their control points too (a figure crossing itself
 // everywhere).
-enum class EllipseKind { OneTurn, Wound, Scattered };
+enum class EllipseKind { OneTurn, Wound, Scattered, UTurns };
 std::vector<Point> EllipsePoints(int cubics, EllipseKind kind) {
     if (kind == EllipseKind::Scattered)
         return Scattered(3 * cubics + 1, kWidth - 200, kHeight - 200);
+    if (kind == EllipseKind::UTurns) {
+        // Narrow U-turns side by side: each cubic from the page's top down to its bottom and back up 7 across, x
+        // stepping to and fro across 1,200 columns as the tall zigzags do.
+        const std::vector<Point> tops = TallZigzag(cubics + 1, 360, 1200, 7);
+        const int down = (kHeight - 1) * 4 / 3;
+        std::vector<Point> points{Point(tops[0].x, 0)};
+        for (size_t i = 1; i < tops.size(); ++i)
+            points.insert(points.end(), {Point(tops[i - 1].x, down), Point(tops[i].x, down), Point(tops[i].x, 0)});
+        return points;
+    }
     const double cx = 960, cy = 540, rx = 760, ry = 400;
     const double sweep = kind == EllipseKind::Wound ? M_PI / 2 : 2 * M_PI / cubics;
     const double k = 4.0 / 3.0 * std::tan(sweep / 4);
@@ -566,8 +597,8 @@ std::vector<Point> EllipsePoints(int cubics, EllipseKind kind) {
 
 // An ellipse shape through the points drawn as the canvas draws it, beside plain QPainter laying its cubics one by one
 // in device pixels, each as a path of its own, with the pen the shape's style gives at that width.
-void EllipseRecordRow(const char* name, const std::vector<Point>& points, int style, int width, QImage* image,
-                      int runs) {
+void EllipseRecordRow(const char* name, const std::vector<Point>& points, int style, int width, QImage* image, int runs,
+                      std::span<const double> zooms = kZoomSteps) {
     CFOEllipseShape shape;
     shape.Create(Rect(0, 0, 100, 100), QString());
     shape.SetPointsPtr(points.data(), int(points.size()));
@@ -588,7 +619,8 @@ void EllipseRecordRow(const char* name, const std::vector<Point>& points, int st
                 path.cubicTo(at(i + 1), at(i + 2), at(i + 3));
                 painter.drawPath(path);
             }
-        });
+        },
+        zooms);
 }
 
 // A zigzag of `count` points along the page, its segments `rise` high, `step` apart across.
@@ -596,20 +628,6 @@ std::vector<Point> Zigzag(int count, int left, int top, int right, int rise) {
     std::vector<Point> points;
     for (int i = 0; i < count; ++i)
         points.push_back(Point(left + int(int64_t(i) * (right - left) / count), i % 2 ? top + rise : top));
-    return points;
-}
-
-// A tall zigzag of `count` points: each segment runs from the top of the page to the bottom (or back), x stepping
-// `step` from `left` and turning at the ends of `columns` columns, so every column is crossed again and again.
-std::vector<Point> TallZigzag(int count, int left, int columns, int step) {
-    std::vector<Point> points;
-    int x = 0, direction = 1;
-    for (int i = 0; i < count; ++i) {
-        points.push_back(Point(left + x, i % 2 ? kHeight - 1 : 0));
-        if (x + direction * step < 0 || x + direction * step > columns)
-            direction = -direction;
-        x += direction * step;
-    }
     return points;
 }
 
@@ -661,16 +679,31 @@ void WideRecordRows(QImage* image, int runs) {
         int cubics;
         EllipseKind kind;
     };
-    for (const Ellipse& e : {Ellipse{"3,000 spread", 3000, EllipseKind::Scattered},
-                             Ellipse{"10,000 spread", 10000, EllipseKind::Scattered},
-                             Ellipse{"3,000 one turn", 3000, EllipseKind::OneTurn},
-                             Ellipse{"3,000 wound", 3000, EllipseKind::Wound}}) {
+    for (const Ellipse& e :
+         {Ellipse{"3,000 spread", 3000, EllipseKind::Scattered},
+          Ellipse{"10,000 spread", 10000, EllipseKind::Scattered},
+          Ellipse{"3,000 one turn", 3000, EllipseKind::OneTurn}, Ellipse{"3,000 wound", 3000, EllipseKind::Wound}}) {
         const std::vector<Point> ellipse = EllipsePoints(e.cubics, e.kind);
         const std::string n = e.name;
         EllipseRecordRow(("dashed 300 ellipse, " + n).c_str(), ellipse, platform::PS_DASH, 300, image, runs);
         EllipseRecordRow(("dash-dot 100 ellipse, " + n).c_str(), ellipse, platform::PS_DASHDOT, 100, image, runs);
         EllipseRecordRow(("dash-dot-dot 100 ellipse, " + n).c_str(), ellipse, platform::PS_DASHDOTDOT, 100, image,
                          runs);
+    }
+    // Zoomed in, the spread cubics' dash-dot-dot pattern comes to more than 10,000 periods and is drawn solid; a
+    // solid 17-wide pen bends tighter than half its width on them everywhere, reaching off the view.
+    EllipseRecordRow("dash-dot-dot 100 ellipse, 10,000 spread, in", EllipsePoints(10000, EllipseKind::Scattered),
+                     platform::PS_DASHDOTDOT, 100, image, runs, kZoomInSteps);
+    EllipseRecordRow("solid 17 ellipse, 3,000 spread, in", EllipsePoints(3000, EllipseKind::Scattered),
+                     platform::PS_SOLID, 17, image, runs, kZoomInSteps);
+    EllipseRecordRow("solid 3 ellipse, 3,000 U-turns, in", EllipsePoints(3000, EllipseKind::UTurns), platform::PS_SOLID,
+                     3, image, runs, kZoomInSteps);
+    for (const int cubics : {3000, 10000}) {
+        const std::vector<Point> turns = EllipsePoints(cubics, EllipseKind::UTurns);
+        const std::string n = cubics == 3000 ? "3,000" : "10,000";
+        for (const int width : {3, 30})
+            EllipseRecordRow(("solid " + std::to_string(width) + " ellipse, " + n + " U-turns").c_str(), turns,
+                             platform::PS_SOLID, width, image, runs);
     }
     for (const int count : {30000, 100000}) {
         const std::vector<Point> across = Zigzag(count, 0, 60, kWidth, kHeight - 120);

@@ -126,8 +126,9 @@ struct StrokeBatch {
 struct StrokeCut {
     std::vector<StrokeBatch> batches;
     // The real ends of subpaths cut into batches of flat caps: a short step in and back out from each, to be stroked
-    // with the pen's caps and a bevel join. Empty when the pen's caps are flat or nothing was cut.
-    QPainterPath ends;
+    // with the pen's caps and a bevel join, in paths of about as much as a batch holds. Empty when the pen's caps are
+    // flat or nothing was cut.
+    std::vector<QPainterPath> ends;
 };
 
 // The path of a wide pen of `width` pixels as batches the painter strokes one after another to the pixels of the
@@ -141,11 +142,18 @@ struct StrokeCut {
 // pen's batches with flat caps there and its real ends apart (`ends`); a dashed pen's only at a vertex where its caps
 // cannot show or, with flat caps, at any vertex within four batches' worth (not in a closed subpath, nor beside a
 // curve). A dashed pen's curves are laid whole, measured along the painter's flattening of them, and cut at a vertex
-// that lies in a gap of the dashes. A solid subpath is not cut near a curve that bends tighter than about half the
-// pen (the stroker's outline of it winds back, and the whole stroke's fill takes out what it overlaps), and goes whole
-// when that reaches its ends. A path of up to twice StrokeBatchElements elements and StrokeBatchRows rows is one
-// batch with the pen as it is. Batches overlap a little at their cuts, and a self-crossing path crosses itself
-// between batches: only a mode that lays the same pixels again unchanged can draw them one by one.
+// that lies in a gap of the dashes, or past twice a batch at a vertex all the same (the dash across it ends in caps
+// there, each piece stepping along the flattening; a pixel of a cap may differ). A solid subpath is not cut near a
+// cluster of curves that bend tighter than about half the pen (the stroker's outline of one winds back, and the whole
+// stroke's fill takes out what it overlaps) while the cluster holds up to twice StrokeBatchElements elements and
+// StrokeBatchRows rows: it starts a batch of its own where that would hold more, and a subpath within that bound goes
+// whole when a cluster reaches its ends. A cluster past the bound is cut all the same, where a batch holds twice
+// StrokeBatchElements elements or StrokeBatchRows rows, and each cut among its tight curves may fill up to about 20
+// pixels that the whole stroke's fill takes out (the bound wins: one stroke of thousands of tight curves costs the
+// painter many times what they lay); a real end among tight curves keeps the pen's cap in its batch where the batch's
+// cut can take the cap too. A path of up to twice StrokeBatchElements elements and StrokeBatchRows rows is one batch
+// with the pen as it is. Batches overlap a little at their cuts, and a self-crossing path crosses itself between
+// batches: only a mode that lays the same pixels again unchanged can draw them one by one.
 StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps,
                     const QRectF& shows = QRectF());
 

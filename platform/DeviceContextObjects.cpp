@@ -413,11 +413,10 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
                 batchPen.setDashOffset(batch.phase / width);
             draws.emplace_back(batch.path, batchPen);
         }
-        if (!pieces.ends.isEmpty()) {
-            QPen ends = pen;
-            ends.setJoinStyle(Qt::BevelJoin);
-            draws.emplace_back(pieces.ends, ends);
-        }
+        QPen ends = pen;
+        ends.setJoinStyle(Qt::BevelJoin);
+        for (const QPainterPath& some : pieces.ends)
+            draws.emplace_back(some, ends);
         return draws;
     };
     QPainterPath path = strokePath(styled && laysDashes ? DashPeriod(qpen) : 0);

@@ -308,9 +308,7 @@ struct Load {
         right = std::max(right, other.right);
     }
     // Whether the run crosses `times` as many rows as a batch takes, over more than a few pixels across.
-    bool Heavy(int times = 1) const {
-        return rows >= times * StrokeBatchRows && right - left > 8;
-    }
+    bool Heavy(int times = 1) const { return rows >= times * StrokeBatchRows && right - left > 8; }
 };
 
 // Whether the path is lines only, each a subpath of its own: the painter draws such a path with a wide pen by its
@@ -392,9 +390,7 @@ public:
 
 private:
     // Whether the batch has `times` as many elements, or as heavy a load, as a batch takes.
-    bool Full(int times = 1) const {
-        return m_count >= times * StrokeBatchElements || m_load.Heavy(times);
-    }
+    bool Full(int times = 1) const { return m_count >= times * StrokeBatchElements || m_load.Heavy(times); }
 
     void Append(const PathElement& e) {
         if (e.curve)
@@ -455,22 +451,65 @@ private:
                         return e.to - q;
             return e.to - from(k);
         };
-        // A step along an element: up to a pixel on a line, a sixteenth along a curve's tangent.
-        const auto step = [&](int k, bool out) { return Step(out ? outward(k) : inward(k), line(k) ? 1.0 : 1.0 / 16); };
+        // A step along an element: up to a pixel on a line, a sixteenth along a curve's tangent (a dashed pen's along
+        // the first or last line the painter flattens the curve to, whose direction its join there takes).
+        const auto step = [&](int k, bool out) {
+            if (m_dashed && !line(k))
+                return Step(FlattenedEnd(from(k), elements[size_t(k)], out), 1.0 / 16);
+            return Step(out ? outward(k) : inward(k), line(k) ? 1.0 : 1.0 / 16);
+        };
         const bool closed = elements.back().to == start && n > 2;
         // A closed dashed subpath is cut in its gaps only; the painter may join its first dash to its last.
         const bool vertexCuts = !m_dashed || !closed;
         const bool flatCuts = !m_flatCaps && !m_dashed;
-        const auto [keepFrom, keepTo] = TightStretch(start, elements);
-        if (keepFrom < keepTo && (keepFrom <= 0 || keepTo >= n - 1)) {
-            // A tight curve near an end: the stroke's cap there is its own; the subpath goes whole.
+        std::vector<char> crowded; // the elements near a tight curve
+        const std::vector<Stretch> stretches = TightStretches(start, elements, &crowded);
+        Load whole;
+        for (int k = 0; k < n && n <= 2 * StrokeBatchElements; ++k)
+            whole.Add(from(k), elements[size_t(k)], m_width, m_top, m_bottom);
+        const bool fits = n <= 2 * StrokeBatchElements && !whole.Heavy(2);
+        if (fits && std::any_of(stretches.begin(), stretches.end(),
+                                [&](const Stretch& s) { return s.from <= 0 || s.to >= n - 1; })) {
+            // A tight curve near an end: the stroke's cap there is its own; a subpath within what a batch may hold
+            // goes whole.
             m_batch.moveTo(start);
             for (const PathElement& e : elements)
                 Append(e);
             Flush();
             return;
         }
-        m_flatPieces = flatCuts;
+        // The vertices not to be cut, and the stretch that starts after each vertex (-1: none).
+        std::vector<char> kept(size_t(n), 0);
+        std::vector<int> stretchAfter(size_t(n), -1);
+        for (size_t i = 0; i < stretches.size(); ++i) {
+            const Stretch& s = stretches[i];
+            if (!s.bounded)
+                continue;
+            for (int k = std::max(s.from, 0); k < std::min(s.to, n); ++k)
+                kept[size_t(k)] = 1;
+            if (s.from >= 1)
+                stretchAfter[size_t(s.from - 1)] = int(i);
+        }
+        // The caps of the real ends take the direction of the first and last elements that go anywhere.
+        const auto addStart = [&] {
+            for (int k = 0; k < n; ++k)
+                if (outward(k) != QPointF()) {
+                    AddEnd(start, outward(k), line(k));
+                    break;
+                }
+        };
+        // A real end among tight curves keeps the pen's cap in its batch, whose fill takes out of the cap what the
+        // whole stroke's does, where the batch's cut end can have the cap too: at a vertex between elements away
+        // from tight curves that go on for half a width and more, whose stroke holds the cap. Elsewhere it is laid
+        // apart, as every other real end.
+        const auto capsFit = [&](int k) {
+            const auto fits = [&](int j) { return !crowded[size_t(j)] && length(j) >= m_width / 2 + 1.5; };
+            return fits(k) && fits(k + 1);
+        };
+        const bool tightStart = flatCuts && !closed && crowded[0];
+        const bool tightEnd = flatCuts && !closed && crowded[size_t(n - 1)];
+        bool capsAtCut = true; // whether the batch's start can take the pen's cap
+        m_flatPieces = flatCuts && !tightStart;
         m_batchPhase = PhaseAt(0);
         double position = 0; // along the painter's flattening of the curves
         if (closed && !m_dashed) {
@@ -478,12 +517,8 @@ private:
             m_batch.lineTo(start);
         } else {
             m_batch.moveTo(start);
-            // The caps take the direction of the first and last elements that go anywhere.
-            for (int k = 0; flatCuts && k < n; ++k)
-                if (outward(k) != QPointF()) {
-                    AddEnd(start, outward(k), line(k));
-                    break;
-                }
+            if (flatCuts && !tightStart)
+                addStart();
         }
         m_count = 2;
         for (int k = 0; k < n; ++k) {
@@ -527,27 +562,54 @@ private:
             const bool straight = line(k) && line(k + 1);
             const bool moves = inward(k) != QPointF() && outward(k + 1) != QPointF();
             const bool tooLong = Full(4);
-            bool cuttable = vertexCuts && moves && (!m_dashed || straight) && (k < keepFrom || k >= keepTo);
+            bool cuttable = vertexCuts && moves && (!m_dashed || straight) && !kept[size_t(k)];
             if (cuttable && !flatCuts && !m_flatCaps) {
                 const auto longEnough = [&](int j) { return length(j) >= m_width / 2 + 1.5; };
                 cuttable = straight && longEnough(k) && longEnough(k + 1);
             }
-            if (!cuttable || !Full() || (m_dashed && !tooLong))
+            // A stretch kept whole starts a batch of its own where the batch so far and it would hold more than
+            // twice what a batch takes.
+            bool beforeStretch = false;
+            if (const int i = stretchAfter[size_t(k)]; i >= 0) {
+                Load joined = m_load;
+                joined.Add(stretches[size_t(i)].load);
+                beforeStretch = m_count > 2 &&
+                                (m_count + stretches[size_t(i)].elements > 2 * StrokeBatchElements || joined.Heavy(2));
+            }
+            // A cluster past the bound is cut all the same, where its batch holds twice a batch's elements or a
+            // batch's rows: fewer cuts among its tight curves, each of which may fill a few pixels that the whole
+            // stroke's fill takes out.
+            const bool full = crowded[size_t(k)] || crowded[size_t(k + 1)]
+                                  ? m_count >= 2 * StrokeBatchElements || m_load.Heavy()
+                                  : Full();
+            // A dashed subpath that comes to no cut in a gap within twice a batch's worth beside curves, nor at a
+            // vertex its caps allow within four batches' worth, is cut at a vertex all the same: the dash across it
+            // ends in caps there and goes on in the next batch (a few pixels of caps; the bound wins).
+            const bool forced = m_dashed && moves && (straight ? tooLong : Full(2));
+            if (!forced && (!cuttable || !(full || beforeStretch) || (m_dashed && !tooLong)))
                 continue;
             const QPointF v = e.to;
             const QPointF back = step(k, false);
             m_batch.lineTo(v + step(k + 1, true));
+            capsAtCut = flatCuts && capsFit(k);
+            if (flatCuts && !m_flatPieces && !capsAtCut) {
+                m_flatPieces = true;
+                addStart();
+            }
             Flush();
             m_flatPieces = flatCuts;
-            m_batchPhase = PhaseAt(position - (line(k) ? QLineF(v - back, v).length() : 0.0));
+            m_batchPhase = PhaseAt(position - QLineF(v - back, v).length());
             m_batch.moveTo(v - back);
             m_batch.lineTo(v);
             m_count = 2;
         }
+        const bool capAtEnd = tightEnd && capsAtCut;
+        if (capAtEnd)
+            m_flatPieces = false;
         if (closed && !m_dashed)
             m_batch.lineTo(start + step(0, true));
         else
-            for (int k = n - 1; flatCuts && k >= 0; --k)
+            for (int k = n - 1; flatCuts && !capAtEnd && k >= 0; --k)
                 if (inward(k) != QPointF()) {
                     AddEnd(elements.back().to, -inward(k), line(k));
                     break;
@@ -558,6 +620,23 @@ private:
     // The length the painter's dasher measures along a curve (see PaintersLength).
     static double FlattenedLength(const QPointF& from, const PathElement& e) {
         return PaintersLength(from, e.c1, e.c2, e.to);
+    }
+
+    // The direction of the first line (`first`) or the last of the painter's flattening of a curve, along the curve
+    // (zero for a curve of no length).
+    static QPointF FlattenedEnd(const QPointF& from, const PathElement& e, bool first) {
+        QPainterPath path(from);
+        path.cubicTo(e.c1, e.c2, e.to);
+        const QList<QPolygonF> flat = path.toSubpathPolygons();
+        if (flat.isEmpty())
+            return QPointF();
+        const QPolygonF& line = flat.front();
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            const QPointF d = first ? line[i] - line[0] : line.back() - line[line.size() - 1 - i];
+            if (d != QPointF())
+                return d;
+        }
+        return QPointF();
     }
 
     // Whether `at` pixels along a subpath lies inside a gap of the pattern, a quarter of a pixel or more from its ends.
@@ -573,42 +652,72 @@ private:
         return false;
     }
 
-    // The stretch of a solid subpath that is not to be cut: the vertices from the first element to the last that come
-    // near a tight curve, [from, to) as vertex indices (vertex k ends element k; -1 is the start). Where a curve bends
-    // tighter than half the pen, the stroker's outline of it runs back over itself and winds the other way, and the
-    // fill of the whole line takes out what that overlaps of the line's other parts; stroked apart, the pieces would
-    // fill it.
-    std::pair<int, int> TightStretch(const QPointF& start, const std::vector<PathElement>& elements) const {
+    // A stretch of a solid subpath that is not to be cut: the vertices [from, to) that come near a cluster of tight
+    // curves (vertex k ends element k; -1 is the start), the elements it holds and what they cost, and whether that
+    // is within twice what a batch takes (a stretch past it is cut as any other part of the subpath). Where a curve
+    // bends tighter than half the pen, the stroker's outline of it runs back over itself and winds the other way, and
+    // the fill of the whole line takes out what that overlaps of the line's other parts; stroked apart, the pieces
+    // would fill it.
+    struct Stretch {
+        int from = 0, to = 0;
+        int elements = 0;
+        Load load;
+        bool bounded = false;
+    };
+
+    // The stretches of a solid subpath, in order, one a cluster of tight curves: each tight curve with the elements
+    // near it, looked for among the elements up to twice a batch's worth away (one further off would make a stretch
+    // past the bound), stretches that meet joined.
+    std::vector<Stretch> TightStretches(const QPointF& start, const std::vector<PathElement>& elements,
+                                        std::vector<char>* crowded) const {
+        std::vector<Stretch> stretches;
         const int n = int(elements.size());
+        crowded->assign(size_t(n), 0);
         if (m_dashed)
-            return {n, n};
+            return stretches;
+        const auto from = [&](int k) { return k == 0 ? start : elements[size_t(k - 1)].to; };
         const auto box = [&](int k) {
             const PathElement& e = elements[size_t(k)];
-            const QPointF a = k == 0 ? start : elements[size_t(k - 1)].to;
-            QRectF r = QRectF(a, e.to).normalized();
+            QRectF r = QRectF(from(k), e.to).normalized();
             if (e.curve)
                 r |= QRectF(e.c1, e.c2).normalized();
             return r;
         };
-        QRectF tight;
-        for (int k = 0; k < n; ++k) {
-            const PathElement& e = elements[size_t(k)];
-            if (e.curve && Tight(Cubic{k == 0 ? start : elements[size_t(k - 1)].to, e.c1, e.c2, e.to}))
-                tight |= box(k).adjusted(-m_width - 2, -m_width - 2, m_width + 2, m_width + 2);
-        }
-        if (tight.isNull())
-            return {n, n};
         // What any element lays lies within its points widened by two widths (its caps, its joins within the
         // miter limit).
         const double reach = 2 * m_width + 2;
-        const auto near = [&](int k) { return box(k).adjusted(-reach, -reach, reach, reach).intersects(tight); };
-        int from = 0, to = n - 1;
-        while (!near(from))
-            ++from;
-        while (!near(to))
-            --to;
-        // Nor at the vertices either side: the step a piece takes past its cut lies by the next element.
-        return {from - 1, to + 1};
+        constexpr int kWindow = 2 * StrokeBatchElements;
+        for (int k = 0; k < n; ++k) {
+            const PathElement& e = elements[size_t(k)];
+            if (!e.curve || !Tight(Cubic{from(k), e.c1, e.c2, e.to}))
+                continue;
+            const QRectF tight = box(k).adjusted(-m_width - 2, -m_width - 2, m_width + 2, m_width + 2);
+            const auto near = [&](int j) { return box(j).adjusted(-reach, -reach, reach, reach).intersects(tight); };
+            int first = k, last = k;
+            for (int j = std::max(0, k - kWindow); j <= std::min(n - 1, k + kWindow); ++j)
+                if (near(j)) {
+                    first = std::min(first, j);
+                    last = j;
+                    (*crowded)[size_t(j)] = 1;
+                }
+            // Nor at the vertices either side: the step a piece takes past its cut lies by the next element.
+            Stretch s;
+            s.from = first - 1;
+            s.to = last + 1;
+            while (!stretches.empty() && s.from <= stretches.back().to) {
+                s.from = std::min(s.from, stretches.back().from);
+                s.to = std::max(s.to, stretches.back().to);
+                stretches.pop_back();
+            }
+            stretches.push_back(s);
+        }
+        for (Stretch& s : stretches) {
+            for (int k = std::max(s.from, 0); k <= std::min(s.to, n - 1); ++k)
+                s.load.Add(from(k), elements[size_t(k)], m_width, m_top, m_bottom);
+            s.elements = std::min(s.to, n - 1) - std::max(s.from, 0) + 1;
+            s.bounded = s.elements <= 2 * StrokeBatchElements && !s.load.Heavy(2);
+        }
+        return stretches;
     }
 
     // Whether the cubic bends tighter than about half the pen anywhere (a cusp or a loop included): its radius of
@@ -660,9 +769,19 @@ private:
         if (away == QPointF())
             return;
         const QPointF step = Step(away, onLine ? 1.0 : 0.25);
-        m_out->ends.moveTo(end);
-        m_out->ends.lineTo(end + step);
-        m_out->ends.lineTo(end + step / 2);
+        Load load;
+        load.Add(end, PathElement{false, {}, {}, end + step}, m_width, m_top, m_bottom);
+        Load joined = m_endsLoad;
+        joined.Add(load);
+        if (m_out->ends.empty() || m_out->ends.back().elementCount() + 3 > StrokeBatchElements || joined.Heavy()) {
+            m_out->ends.emplace_back();
+            m_endsLoad = Load();
+        }
+        QPainterPath& ends = m_out->ends.back();
+        ends.moveTo(end);
+        ends.lineTo(end + step);
+        ends.lineTo(end + step / 2);
+        m_endsLoad.Add(load);
     }
 
     const double m_width;
@@ -676,7 +795,8 @@ private:
     bool m_dashed = false;
     QPainterPath m_batch;
     int m_count = 0;
-    Load m_load; // what the batch's elements cost the fill
+    Load m_load;     // what the batch's elements cost the fill
+    Load m_endsLoad; // and the last path of the real ends
     double m_batchPhase = -1;
     bool m_flatPieces = false;
 };

@@ -61,6 +61,15 @@ QRgb Rgb(COLORREF c) {
     return ToQColor(c).rgb() & 0xFFFFFF;
 }
 
+// How many pixels of two images of one size differ.
+int DifferentPixels(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
 // The pixels where two images of one size differ, "" when none do (the first few named).
 std::string Differences(const QImage& a, const QImage& b) {
     std::string out;
@@ -151,7 +160,9 @@ TEST(DeviceContextTest, OnePixelLinesWithFarEndsDrawTheirVisiblePixelsOnly) {
     // them: the small image must show exactly the large one's pixels there, whatever was skipped outside.
     const struct {
         Point a, b;
-    } lines[] = {{{-1000, -500}, {1000, 500}}, {{-1000, 700}, {900, -600}}, {{30, -1000}, {-10, 1000}},
+    } lines[] = {{{-1000, -500}, {1000, 500}},
+                 {{-1000, 700}, {900, -600}},
+                 {{30, -1000}, {-10, 1000}},
                  {{-997, 33}, {1000, 34}}};
     const int ox = 1000, oy = 1000, wx = 20, wy = 30;
     for (const auto& l : lines) {
@@ -640,11 +651,13 @@ TEST(DeviceContextTest, PolyDrawTakesBezierPointsInThreesAndDrawsWhatTheSameCall
         {"M B B B B B B", {a, b, c, d, c, b, e}, {M, B, B, B, B, B, B}, 5, bezier({a, b, c, d, c, b, e})},
         {"B B B from the current position", {b, c, d}, {B, B, B}, 5, bezier({a, b, c, d})},
         {"M B B B M L", {a, b, c, d, b, e}, {M, B, B, B, M, L}, 5, both(bezier({a, b, c, d}), line(b, e))},
-        {"M L B B B L", {a, b, c, d, e, a}, {M, L, B, B, B, L}, 1,
+        {"M L B B B L",
+         {a, b, c, d, e, a},
+         {M, L, B, B, B, L},
+         1,
          both(line(a, b), both(bezier({b, c, d, e}), line(e, a)))},
         {"M B B B+C", {a, b, c, d}, {M, B, B, uint8_t(B | C)}, 1, both(bezier({a, b, c, d}), line(d, a))},
-        {"M L L L+C", {a, b, d, e}, {M, L, L, uint8_t(L | C)}, 5,
-         [&](DeviceContext& dc) { dc.Polygon(closed, 4); }},
+        {"M L L L+C", {a, b, d, e}, {M, L, L, uint8_t(L | C)}, 5, [&](DeviceContext& dc) { dc.Polygon(closed, 4); }},
         {"M B B, a triple cut short", {a, b, c}, {M, B, B}, 5, {}},
         {"M B B B B, a fourth Bezier point", {a, b, c, d, e}, {M, B, B, B, B}, 5, {}},
         {"M B B L", {a, b, c, d}, {M, B, B, L}, 5, {}},
@@ -710,8 +723,8 @@ TEST(DeviceContextTest, HugeFontsAreDrawnAtTheLargestDeviceSize) {
 // Translucent polygons laid in one call blend each on its own, as separate calls do, and every call honours the clip
 // as it is at that moment (set, changed and removed between calls).
 TEST(DeviceContextTest, TranslucentPolygonsInOneCallMatchSeparateCallsUnderChangingClips) {
-    const Point quads[] = {{2, 2}, {14, 2}, {14, 14}, {2, 14}, {8, 8}, {20, 8}, {20, 20}, {8, 20}, {0, 0}, {26, 26},
-                           {30, 2}, {30, 30}, {2, 30}};
+    const Point quads[] = {{2, 2},  {14, 2}, {14, 14}, {2, 14}, {8, 8},   {20, 8}, {20, 20},
+                           {8, 20}, {0, 0},  {26, 26}, {30, 2}, {30, 30}, {2, 30}};
     const int counts[] = {4, 4, 1, 4};
     const auto draw = [&](bool together) {
         QImage image = Plain(kGrey);
@@ -868,8 +881,8 @@ TEST(DeviceContextTest, WideStrokesOffTheSurfaceDrawTheWholeStrokesVisiblePixels
                 if (!f.squareDashes && s.pen.Style() != PS_SOLID && s.pen.EndCap() == Pen::Cap::Square)
                     continue;
                 SCOPED_TRACE(testing::Message() << f.name << ", " << s.name << ", background mode " << bkMode);
-                const QImage whole = Stroked(f.points, f.closed, s.pen, bkMode, kW + 2 * kMargin, kH + 2 * kMargin,
-                                             kMargin);
+                const QImage whole =
+                    Stroked(f.points, f.closed, s.pen, bkMode, kW + 2 * kMargin, kH + 2 * kMargin, kMargin);
                 EXPECT_EQ(Differences(Stroked(f.points, f.closed, s.pen, bkMode, kW, kH, 0),
                                       whole.copy(kMargin, kMargin, kW, kH)),
                           "");
@@ -1005,6 +1018,38 @@ std::vector<Point> TallZigzag(int count, int left, int columns, int h) {
     return points;
 }
 
+// `rows` rows of `count` small arches `step` across and `rise` high meeting at corners, to and fro from `left`, the
+// rows `gap` apart from `top`, each row's start reached by a straight cubic down from the end of the row before; and,
+// when given, a zigzag of short steps 4 high along the same rows.
+std::vector<Point> ArchRows(int rows, int count, int left, int step, int top, int gap, int rise,
+                            std::vector<Point>* zigzag = nullptr) {
+    std::vector<Point> arches{Point(left, top)};
+    for (int row = 0; row < rows; ++row) {
+        const int y = top + gap * row;
+        for (int i = 0; i < count; ++i) {
+            const int x = row % 2 ? left + step * (count - i) : left + step * i, dx = row % 2 ? -step : step;
+            if (i == 0 && row > 0)
+                arches.insert(arches.end(), {Point(x, y - gap / 2), Point(x, y - gap / 2), Point(x, y)});
+            arches.insert(arches.end(),
+                          {Point(x + dx / 3, y - rise), Point(x + 2 * dx / 3, y - rise), Point(x + dx, y)});
+            if (zigzag)
+                zigzag->push_back(Point(x, i % 2 ? y - 4 : y));
+        }
+    }
+    return arches;
+}
+
+// `count` narrow U-turns side by side, each a cubic from the top of an h-high surface down to about its bottom and back
+// up, 7 across, stepping to and fro across `columns` columns from `left` as TallZigzag does.
+std::vector<Point> UTurns(int count, int left, int columns, int h) {
+    const std::vector<Point> tops = TallZigzag(count + 1, left, columns, h);
+    const int down = h * 4 / 3;
+    std::vector<Point> points{Point(tops[0].x, 0)};
+    for (size_t i = 1; i < tops.size(); ++i)
+        points.insert(points.end(), {Point(tops[i - 1].x, down), Point(tops[i].x, down), Point(tops[i].x, 0)});
+    return points;
+}
+
 // The four cubics of an ellipse about (cx, cy) with radii rx and ry, wound round `turns` times, as a record may
 // store an ellipse's points.
 std::vector<Point> WoundEllipse(int cx, int cy, double rx, double ry, int turns) {
@@ -1012,9 +1057,9 @@ std::vector<Point> WoundEllipse(int cx, int cy, double rx, double ry, int turns)
     const auto on = [&](double x, double y) { return Point(cx + int(std::lround(x)), cy + int(std::lround(y))); };
     std::vector<Point> points{on(rx, 0)};
     for (int turn = 0; turn < turns; ++turn)
-        points.insert(points.end(), {on(rx, -ry * k), on(rx * k, -ry), on(0, -ry), on(-rx * k, -ry), on(-rx, -ry * k),
-                                     on(-rx, 0), on(-rx, ry * k), on(-rx * k, ry), on(0, ry), on(rx * k, ry),
-                                     on(rx, ry * k), on(rx, 0)});
+        points.insert(points.end(),
+                      {on(rx, -ry * k), on(rx * k, -ry), on(0, -ry), on(-rx * k, -ry), on(-rx, -ry * k), on(-rx, 0),
+                       on(-rx, ry * k), on(-rx * k, ry), on(0, ry), on(rx * k, ry), on(rx, ry * k), on(rx, 0)});
     return points;
 }
 
@@ -1089,6 +1134,21 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
                          std::clamp(steps[i - 1].y + (steps[i].y % 5) - 2, 0, kStrokeH));
     // An ellipse's four cubics wound round 750 times: 3,000 cubics, as a record may give an ellipse.
     const std::vector<Point> ellipse = WoundEllipse(100, 75, 80, 60, 750);
+    // Narrow U-turns side by side, each bending tighter than half the pen and lying by the next; and cubics spread
+    // over the surface, tight everywhere for a 30-wide pen, dashed with a pattern laid along more than 10,000 periods
+    // (drawn solid).
+    const std::vector<Point> uTurns = UTurns(3000, 20, 160, kStrokeH);
+    const std::vector<Point> spread = Scattered(30001, kStrokeW, kStrokeH);
+    // A line of 300 runs of 40 short steps across the surface, from far off it on the left and out far to the right:
+    // each run on the surface a subpath of its own, cut, with two real ends.
+    std::vector<Point> runs;
+    for (int r = 0; r < 300; ++r) {
+        const int y = 5 + r % 140;
+        runs.push_back(Point(-3000, y + 200));
+        for (int i = 0; i < 40; ++i)
+            runs.push_back(Point(10 + 4 * i, y + (i % 2) * 3));
+        runs.push_back(Point(3000, y - 200));
+    }
     struct Case {
         const char* name;
         std::vector<Point> points;
@@ -1097,6 +1157,11 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
         bool showsNothing = false;
     };
     const Case cases[] = {
+        {"solid 3, 3,000 narrow U-turns", uTurns, true, Pen::Create(PS_SOLID, 3, kRed)},
+        {"solid 30, 3,000 narrow U-turns", uTurns, true, Pen::Create(PS_SOLID, 30, kRed)},
+        {"dash-dot-dot 30 drawn solid, 10,000 spread cubics", spread, true, userPen(30, Pen::Cap::Square, dashDotDot)},
+        {"solid 12, 300 runs across the surface", runs, false, Pen::Create(PS_SOLID, 12, kRed)},
+        {"long dashes, short gaps, ellipse of 3,000 cubics", ellipse, true, userPen(3, Pen::Cap::Square, {300, 1})},
         {"dashed, 3,000 points over the surface", Scattered(3000, kStrokeW, kStrokeH), false,
          userPen(3, Pen::Cap::Square, dashDotDot)},
         {"dashed 5, 2,000 points across", across, false, userPen(5, Pen::Cap::Square, {10, 20})},
@@ -1131,8 +1196,12 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
             const CountingEngine& work = surface.engine;
             EXPECT_LE(work.dashPeriods, 10000.5);
             EXPECT_GE(work.shortestFlatDash, 1.0);
-            // Strokes are given in batches: solid ones cut at any vertex, dashed ones where the pattern allows.
-            EXPECT_LE(work.largest, c.pen.Style() == PS_SOLID ? 80 : 140);
+            // Strokes are given in batches: solid ones cut at any vertex (a cluster of curves tighter than half the
+            // pen kept whole up to twice a batch), dashed ones where the pattern allows and past four batches of
+            // lines or two beside curves at a vertex all the same. (A curve is three elements of the painter's.)
+            const bool solid = c.pen.Style() == PS_SOLID;
+            EXPECT_LE(work.largest, c.bezier ? 200 : solid ? 80 : 140);
+            EXPECT_LE(work.largestRows, (solid || c.bezier ? 2 : 4) * 3072.0 + 512);
             if (c.showsNothing) {
                 EXPECT_EQ(work.elements, 0);
             } else {
@@ -1258,18 +1327,8 @@ TEST(DeviceContextTest, WideLinesDrawnInBatchesLayTheWholeLinesPixels) {
                                      Point(10 + spread[i + 2].x * 100 / kW, 10 + spread[i + 2].y * 70 / kH)});
     // Rows of small arches (curves meeting at corners) and of short zigzag steps, turning at the row ends: long
     // enough to be cut, no vertex between long lines, the cuts on the surface's free rows.
-    std::vector<Point> arches{Point(8, 15)};
     std::vector<Point> zigzagRows;
-    for (int row = 0; row < 4; ++row) {
-        const int y = 15 + 22 * row;
-        for (int i = 0; i < 35; ++i) {
-            const int x = row % 2 ? 113 - 3 * i : 8 + 3 * i, dx = row % 2 ? -3 : 3;
-            if (i == 0 && row > 0)
-                arches.insert(arches.end(), {Point(x, y - 11), Point(x, y - 11), Point(x, y)});
-            arches.insert(arches.end(), {Point(x + dx / 3, y - 5), Point(x + 2 * dx / 3, y - 5), Point(x + dx, y)});
-            zigzagRows.push_back(Point(x, i % 2 ? y - 4 : y));
-        }
-    }
+    const std::vector<Point> arches = ArchRows(4, 35, 8, 3, 15, 22, 5, &zigzagRows);
     // Zigzags whose every segment runs the height of a view as zoom steps draw it, turning to and fro across a band
     // of columns: cut by the scan lines their batches cross.
     const auto tall = [](double zoom) {
@@ -1384,6 +1443,37 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
         }
         return points;
     };
+    // Runs of straight lines (as cubics) zigzagging in bands 50 units across and, between them, clusters of the same
+    // kind of loops wandering within 30 units of their middle, each section from the end of the one before: the bands
+    // lie far enough from the loops that only the lines to and from a cluster come near it.
+    struct Section {
+        bool loops;
+        int x; // a band's left, a cluster's middle
+        int count;
+    };
+    const auto sections = [](uint32_t seed, const std::vector<Section>& parts) {
+        const auto next = [&seed](int range) {
+            seed = seed * 1664525u + 1013904223u;
+            return int((seed >> 8) % uint32_t(range));
+        };
+        std::vector<Point> points{Point(parts.front().x, 45)};
+        for (const Section& part : parts)
+            for (int i = 0; i < part.count; ++i) {
+                const Point from = points.back();
+                if (!part.loops || i == 0) {
+                    const Point to = part.loops ? Point(part.x, 45) : Point(part.x + next(50), 10 + next(70));
+                    points.insert(points.end(), {from, to, to});
+                    continue;
+                }
+                const Point to(std::clamp(from.x + next(9) - 4, part.x - 30, part.x + 30),
+                               std::clamp(from.y + next(9) - 4, 16, 74));
+                points.insert(points.end(), {Point(from.x + next(13) - 6, from.y + next(13) - 6),
+                                             Point(to.x + next(13) - 6, to.y + next(13) - 6), to});
+            }
+        return points;
+    };
+    // Rows of small arches meeting at sharp corners, turning down at the rows' ends.
+    const std::vector<Point> arches = ArchRows(3, 30, 10, 6, 15, 30, 8);
     // An ellipse's four cubics wound round 40 times, and one turn of 240 small cubics (as records may store them).
     const std::vector<Point> wound = WoundEllipse(60, 45, 40, 30, 40);
     const auto on = [](double x, double y) { return Point(60 + int(std::lround(x)), 45 + int(std::lround(y))); };
@@ -1395,10 +1485,20 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
         };
         small.insert(small.end(), {at(1.0 / 3), at(2.0 / 3), at(1)});
     }
+    // A figure goes to the painter in one call up to twice a batch's elements (64) and rows, and so does a cluster of
+    // tight curves within a longer one; past that it is cut all the same, and each cut among tight curves may fill up
+    // to about 20 pixels that the whole stroke's fill takes out, and a real end among them whose cap is laid apart
+    // a part of its cap (the figures' most, as measured: the ring of 240 cubics, one cluster of 48 tight ones, 3 to
+    // 73 over its four cuts, solid or the gaps of an opaque background; the arches, tight everywhere for a 21-wide
+    // pen, 34 to 36 at a round or square cap; loops at the end of a figure of 72 elements 1; none at its start,
+    // whose batch keeps the pen's cap, cut where the cap lies within the line beyond). Dashed curves that find no cut
+    // in a gap are cut at a vertex all the same, each piece stepping along the painter's flattening there: a pixel of a
+    // cap at most (the ring with gaps of 1; none on the arches).
     struct Figure {
         const char* name;
         std::vector<Point> points;
         int width = 120;
+        int differing = 0; // at most, past the bound
     };
     const Figure figures[] = {
         {"33 tight cubics", tightCubics(1000, false)},
@@ -1406,7 +1506,13 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
         {"33 more tight cubics", tightCubics(1003, false)},
         {"tight cubics amid zigzags", tightCubics(3000, true), 400},
         {"ellipse wound 40 times", wound},
-        {"ellipse of 240 cubics", small},
+        {"ellipse of 240 cubics", small, 120, 80},
+        {"tight clusters amid long zigzags",
+         sections(5005, {{false, 8, 30}, {true, 170, 12}, {false, 280, 30}, {true, 440, 12}, {false, 550, 30}}), 620},
+        {"tight loops at the start of a long zigzag", sections(5001, {{true, 60, 12}, {false, 170, 60}}), 240},
+        {"tight loops at the end of a long zigzag", sections(5002, {{false, 8, 60}, {true, 170, 12}}), 240, 2},
+        {"80 narrow U-turns side by side", UTurns(80, 10, 100, kH)},
+        {"rows of arches", arches, 200, 40},
     };
     const int squareMiter = PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_SQUARE | PS_JOIN_MITER;
     const Stroke strokes[] = {
@@ -1418,6 +1524,13 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
         {"dashed 21", squareMiter, 21, Qt::SquareCap, Qt::MiterJoin, {42, 84}},
         {"dash-dot 22", squareMiter, 22, Qt::SquareCap, Qt::MiterJoin, {44, 88, 1, 88}},
         {"dash-dot-dot 21", squareMiter, 21, Qt::SquareCap, Qt::MiterJoin, {42, 63, 1, 63, 1, 63}},
+        {"long dashes, gaps of 1, 5", squareMiter, 5, Qt::SquareCap, Qt::MiterJoin, {120, 1}},
+        {"long dashes, gaps of 1, round 8",
+         PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+         8,
+         Qt::RoundCap,
+         Qt::RoundJoin,
+         {77, 1}},
         {"dashed flat bevel 8",
          PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_BEVEL,
          8,
@@ -1437,10 +1550,16 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
                         continue;
                     SCOPED_TRACE(testing::Message()
                                  << f.name << ", " << s.name << ", mix mode " << mix.rop2 << ", background " << bkMode);
-                    EXPECT_EQ(Differences(
-                                  DrawnLine(f.points, false, true, s.OurPen(), mix.rop2, nullptr, f.width, kH, bkMode),
-                                  PaintedLine(f.points, false, true, s.PaintersPen(), mix.mode, f.width, kH, bkMode)),
-                              "");
+                    const QImage ours =
+                        DrawnLine(f.points, false, true, s.OurPen(), mix.rop2, nullptr, f.width, kH, bkMode);
+                    const QImage whole =
+                        PaintedLine(f.points, false, true, s.PaintersPen(), mix.mode, f.width, kH, bkMode);
+                    // (Dashes alone are cut in their gaps, or at a vertex where a cap may stand out a pixel.)
+                    const int allowed = s.dashes.empty() || bkMode == OPAQUE ? f.differing : std::min(f.differing, 1);
+                    if (allowed == 0)
+                        EXPECT_EQ(Differences(ours, whole), "");
+                    else
+                        EXPECT_LE(DifferentPixels(ours, whole), allowed);
                 }
 }
 
@@ -1520,25 +1639,25 @@ TEST(DeviceContextTest, WideCurvesReachingOffTheSurfaceLayThePaintersWholeStroke
                 if (bkMode == OPAQUE && s.dashes.empty())
                     continue;
                 for (const Mix& mix : mixes) {
-                    const QImage whole = PaintedLine(moved, closed, true, s.PaintersPen(), mix.mode,
-                                                     kW + 2 * kMargin, kH + 2 * kMargin, bkMode);
+                    const QImage whole = PaintedLine(moved, closed, true, s.PaintersPen(), mix.mode, kW + 2 * kMargin,
+                                                     kH + 2 * kMargin, bkMode);
                     for (const Point& o : origins) {
-                        SCOPED_TRACE(testing::Message() << name << ", " << s.name << ", background " << bkMode
-                                                        << ", mix mode " << mix.rop2 << ", origin " << o.x << ","
-                                                        << o.y);
+                        SCOPED_TRACE(testing::Message()
+                                     << name << ", " << s.name << ", background " << bkMode << ", mix mode " << mix.rop2
+                                     << ", origin " << o.x << "," << o.y);
                         const QImage shows = whole.copy(kMargin - o.x, kMargin - o.y, kW, kH);
-                        EXPECT_EQ(Differences(DrawnCurves(points, closed, s.OurPen(), bkMode, mix.rop2, o, Rect(), kW,
-                                                          kH),
-                                              shows),
-                                  "");
+                        EXPECT_EQ(
+                            Differences(DrawnCurves(points, closed, s.OurPen(), bkMode, mix.rop2, o, Rect(), kW, kH),
+                                        shows),
+                            "");
                         // Under a clip: the same pixels within it, none outside.
                         QImage clipped = Plain(kGrey, kW, kH);
                         QPainter(&clipped).drawImage(clip.left, clip.top, shows, clip.left, clip.top, clip.Width(),
                                                      clip.Height());
-                        EXPECT_EQ(Differences(DrawnCurves(points, closed, s.OurPen(), bkMode, mix.rop2, o, clip, kW,
-                                                          kH),
-                                              clipped),
-                                  "");
+                        EXPECT_EQ(
+                            Differences(DrawnCurves(points, closed, s.OurPen(), bkMode, mix.rop2, o, clip, kW, kH),
+                                        clipped),
+                            "");
                     }
                 }
             }
