@@ -107,11 +107,12 @@ inline std::vector<CFODrawShape*> One(CFODrawShape* shape) {
     return {shape};
 }
 
-// Two rectangles and a link from a port of the first to a port of the second, its ends recorded by the ports' names.
+// Two rectangles, each with a port, and a link from the port of the first to the port of the second, its ends
+// recorded by the ports' names.
 inline std::vector<CFODrawShape*> LinkedPair(int i) {
     CFORectShape* ends[2] = {Made<CFORectShape>(i), Made<CFORectShape>(i + 4)};
     auto* link = new CFOLinkShape;
-    CFOPortShape* ports[2] = {ends[0]->GetPortAt(0), ends[1]->GetPortAt(2)};
+    CFOPortShape* ports[2] = {ends[0]->CreatePortAt(1.0, 0.5), ends[1]->CreatePortAt(0.0, 0.5)};
     const QString names[2] = {QStringLiteral("P%1s").arg(i), QStringLiteral("P%1e").arg(i)};
     for (int e = 0; e < 2; ++e)
         if (ports[e])
@@ -365,6 +366,7 @@ using Times = std::map<std::string, std::vector<double>>;
 struct Sweep {
     std::vector<std::string> order;
     Times times;
+    int nAttachedLinks = 0; // the pasted links with both ends on ports
 
     template <class F> void Time(const std::string& name, F step) {
         const BenchClock::time_point start = BenchClock::now();
@@ -413,6 +415,10 @@ inline bool SweepRound(const QByteArray& record, const std::vector<Step>& steps,
     Run run{stage, view, stage.Model(), stage.Model()->GetShapeCount()};
     if (run.nShapes == 0)
         return false;
+    sweep.nAttachedLinks = 0;
+    for (auto pos = run.model->GetShapes().GetHeadPosition(); pos;)
+        if (auto* link = dynamic_cast<CFOLinkShape*>(run.model->GetShapes().GetNext(pos)))
+            sweep.nAttachedLinks += link->GetStartPort() && link->GetEndPort() ? 1 : 0;
     for (const Step& step : steps) {
         if (step.flags & Selected)
             view.OnEditSelectAll();
@@ -486,6 +492,8 @@ inline int RunSweep(int argc, char** argv) {
         for (const int nShapes : counts)
             std::printf(" %10d sh.  ratio", nShapes);
         std::printf("\n");
+        if (bySize.front().nAttachedLinks > 0)
+            std::printf("(links on ports after the paste: %d of the first size)\n", bySize.front().nAttachedLinks);
         for (const std::string& name : bySize.front().order) {
             std::printf("%-34s", name.c_str());
             for (const Sweep& sweep : bySize) {
