@@ -192,6 +192,14 @@ inline const std::vector<Kind>& Kinds() {
              return One(grid);
          }},
         {"nested group", NestedGroup},
+        {"port",
+         [](int i) {
+             auto* port = new CFOPortShape;
+             const Rect box = StackBox(i);
+             port->PlacePort(box.left, box.top, nullptr);
+             port->RecalcBounds();
+             return One(port);
+         }},
         {"free link", [](int i) { return One(FreeLink<CFOLinkShape>(i)); }},
         {"upright link", [](int i) { return One(FreeLink<CFOUpRightLinkShape>(i)); }},
         {"corner link", [](int i) { return One(FreeLink<CFOCornerLinkShape>(i)); }},
