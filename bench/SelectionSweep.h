@@ -101,6 +101,7 @@ using KindMaker = std::function<std::vector<CFODrawShape*>(int i)>;
 struct Kind {
     const char* name;
     KindMaker make;
+    int nHeld = 1; // the shapes one made shape holds, itself and its members at any depth
 };
 
 inline std::vector<CFODrawShape*> One(CFODrawShape* shape) {
@@ -191,7 +192,7 @@ inline const std::vector<Kind>& Kinds() {
              grid->Create(StackBox(i), 3, 4, QString());
              return One(grid);
          }},
-        {"nested group", NestedGroup},
+        {"nested group", NestedGroup, 5},
         {"port",
          [](int i) {
              auto* port = new CFOPortShape;
@@ -212,10 +213,11 @@ inline const std::vector<Kind>& Kinds() {
     return kinds;
 }
 
-// A record of about N shapes of the kind (a whole number of the kind's steps).
+// A record of about N shapes of the kind (a whole number of the kind's steps), groups' members counted: a record may
+// hold at most MaxShapes of them.
 inline QByteArray KindRecord(const Kind& kind, int nShapes) {
     CFOCompList list;
-    for (int i = 0; list.GetCount() < nShapes; ++i)
+    for (int i = 0; list.GetCount() * kind.nHeld < nShapes; ++i)
         for (CFODrawShape* shape : kind.make(i))
             list.AddTail(shape);
     return FOWriteShapeRecord(list);
@@ -486,6 +488,12 @@ inline int RunSweep(int argc, char** argv) {
         std::vector<Sweep> bySize;
         for (const int nShapes : counts) {
             const QByteArray record = KindRecord(kind, nShapes);
+            // A record the paste refuses would stop the run at the presenter's message box.
+            if (CFOCompList readable; !FOReadShapeRecord(record, readable)) {
+                std::fprintf(stderr, "%s: a record of %d shapes is refused by the paste\n", kind.name, nShapes);
+                ok = false;
+                continue;
+            }
             Sweep sweep;
             for (int r = 0; r < nRounds; ++r) {
                 if (!SweepRound(record, steps, sweep)) {
@@ -496,6 +504,8 @@ inline int RunSweep(int argc, char** argv) {
             }
             bySize.push_back(std::move(sweep));
         }
+        if (bySize.size() != counts.size())
+            continue;
         std::printf("\n%-34s", kind.name);
         for (const int nShapes : counts)
             std::printf(" %10d sh.  ratio", nShapes);

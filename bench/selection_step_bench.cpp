@@ -6,11 +6,12 @@
 // the square of N and shows as a ratio to the paste that grows fourfold from one size to the next (fourfold N); a
 // step in step with N keeps its ratio.
 //
+// --sweep runs every step the view offers over each kind of shape instead (SelectionSweep.h):
+//   selection_step_bench --sweep [--shapes N[,N...]] [--rounds R] [--kinds K[,K...]] [--steps S[,S...]]
+//
 // Each size runs R rounds (3 by default), each on a fresh page and view; the median of the rounds is printed.
-// --sweep runs every step the view offers over each kind of shape instead (SelectionSweep.h).
 //
 //   selection_step_bench [--shapes N[,N...]] [--rounds R]
-//   selection_step_bench --sweep [--shapes N[,N...]] [--rounds R] [--kinds K[,K...]] [--steps S[,S...]]
 #include "BenchArguments.h"
 #include "BenchTiming.h"
 #include "SelectionStage.h"
