@@ -6,6 +6,9 @@
 // the square of N and shows as a ratio to the paste that grows fourfold from one size to the next (fourfold N); a
 // step in step with N keeps its ratio.
 //
+// --sweep runs every step the view offers over each kind of shape instead (SelectionSweep.h):
+//   selection_step_bench --sweep [--shapes N[,N...]] [--rounds R] [--kinds K[,K...]] [--steps S[,S...]]
+//
 // Each size runs R rounds (3 by default), each on a fresh page and view; the median of the rounds is printed.
 //
 // Each align key over N rectangles (and its undo and redo) is set beside the paste of those rectangles, Clear All over
@@ -14,6 +17,8 @@
 //   selection_step_bench [--shapes N[,N...]] [--rounds R] [--align-and-links-only]
 #include "BenchArguments.h"
 #include "BenchTiming.h"
+#include "SelectionStage.h"
+#include "SelectionSweep.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/shapes/CFOCompList.h"
@@ -66,47 +71,6 @@ QByteArray StackRecord(int nShapes, bool bTextBoxes) {
     }
     return FOWriteShapeRecord(list);
 }
-
-void Offer(const QByteArray& record) {
-    auto* data = new QMimeData;
-    data->setData(FOGetShapeClipFormat(), record);
-    QApplication::clipboard()->setMimeData(data);
-}
-
-// A page and a shown viewer view over it, with the options the view reads and the pane's target.
-struct Stage {
-    COptions options;
-    CZephraDoc doc;
-    std::unique_ptr<CZephraView> view;
-    std::unique_ptr<CViewDrawToolsTarget> pane;
-
-    bool Show() {
-        options.m_crDrawing = 0x00FF00;
-        options.m_nLineWidth = 3;
-        if (!doc.OnNewDocument())
-            return false;
-        ZephraViewServices services;
-        services.pOptions = &options;
-        view = std::make_unique<CZephraView>(std::move(services));
-        view->resize(1280, 1024);
-        view->show();
-        const Clock::time_point start = Clock::now();
-        while (!(view->windowHandle() && view->windowHandle()->isExposed())) {
-            if (MillisecondsSince(start) > 30000)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        view->SetCurrentModel(doc.GetDataManager()->GetCurrentModel());
-        view->OnInitialUpdate();
-        pane = std::make_unique<CViewDrawToolsTarget>(view.get());
-        return true;
-    }
-    ~Stage() {
-        pane.reset();
-        view.reset();
-    }
-    CFODataModel* Model() const { return view->GetCurrentModel(); }
-};
 
 using Times = std::map<std::string, std::vector<double>>;
 
@@ -171,12 +135,7 @@ bool Round(int nShapes, const QByteArray& shapes, const QByteArray& boxes, Times
     const Rect across = view.LogicalToDeviceRect(stack);
     view.m_shapeType = 0;
     view.m_dragState = ViewerToolArm::Eraser;
-    Time(times, order, "eraser across", [&] {
-        view.OnLButtonDown(FOMouseFlag::LButton, Point(across.left - 20, across.top - 20));
-        for (int x = across.left; x <= across.right; x += 20)
-            view.OnMouseMove(FOMouseFlag::LButton, Point(x, across.CenterPoint().y));
-        view.OnLButtonUp(0, Point(across.right + 20, across.bottom + 20));
-    });
+    Time(times, order, "eraser across", [&] { DragAcross(view, across); });
     if (!Check(model->GetShapeCount() == 0, "eraser"))
         return false;
     Time(times, order, "  its undo   ", [&] {
@@ -326,6 +285,9 @@ int main(int argc, char** argv) {
             nRounds = std::max(1, std::atoi(argv[++i]));
     }
     RegisterViewerClasses();
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--sweep") == 0)
+            return sweep::RunSweep(argc, argv);
 
     std::printf("steps over N shapes laid over each other, shown 1280x1024 viewer view (offscreen);\n"
                 "median milliseconds of %d rounds, and the ratio to the paste of the same N shapes\n",

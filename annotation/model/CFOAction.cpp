@@ -7,7 +7,24 @@ ORV_IMPLEMENT_ABSTRACT(CFOAction, &CFOBaseAction::classInfo, 0)
 
 CFOAction::CFOAction(CFODataModel* pModel) : m_pModel(pModel) {}
 
+namespace {
+thread_local int t_nLinksAreaHolds = 0;
+} // namespace
+
+CFOAction::LinksAreaHold::LinksAreaHold() {
+    ++t_nLinksAreaHolds;
+}
+
+CFOAction::LinksAreaHold::~LinksAreaHold() {
+    --t_nLinksAreaHolds;
+}
+
+bool CFOAction::LinksAreaHold::IsHeld() {
+    return t_nLinksAreaHolds > 0;
+}
+
 void CFOAction::SetInvalidRect(const platform::Rect& rect) {
-    const platform::Rect rcLinks = m_pModel ? m_pModel->GetLinksBoundRect() : platform::Rect();
+    const platform::Rect rcLinks =
+        m_pModel && !LinksAreaHold::IsHeld() ? m_pModel->GetLinksBoundRect() : platform::Rect();
     m_rcInvalid = FOUnionRect(rcLinks, rect);
 }

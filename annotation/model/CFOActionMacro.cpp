@@ -1,5 +1,6 @@
 #include "annotation/model/CFOActionMacro.h"
 
+#include "annotation/model/CFOAction.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/shapes/FOGeometry.h"
 
@@ -7,7 +8,13 @@ ORV_IMPLEMENT_ABSTRACT(CFOActionMacro, &CFOBaseActionMacro::classInfo, 0)
 
 CFOActionMacro::CFOActionMacro(CFODataModel* pModel) : m_pModel(pModel) {}
 
+bool CFOActionMacro::Execute() {
+    const CFOAction::LinksAreaHold hold;
+    return CFOBaseActionMacro::Execute();
+}
+
 void CFOActionMacro::SetInvalidRect(const platform::Rect& rect) {
-    const platform::Rect rcLinks = m_pModel ? m_pModel->GetLinksBoundRect() : platform::Rect();
+    const platform::Rect rcLinks =
+        m_pModel && !CFOAction::LinksAreaHold::IsHeld() ? m_pModel->GetLinksBoundRect() : platform::Rect();
     m_rcInvalid = FOUnionRect(rcLinks, rect);
 }

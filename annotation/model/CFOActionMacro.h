@@ -16,7 +16,11 @@ public:
     virtual void SetModel(CFODataModel* pModel) { m_pModel = pModel; }
     virtual CFODataModel* GetModel() const { return m_pModel; }
 
-    // The invalid rectangle becomes the union of the model's link-shape bounds and the rectangle.
+    // The children run with the page's links left out of their own rectangles (CFOAction::LinksAreaHold).
+    bool Execute() override;
+
+    // The invalid rectangle becomes the union of the model's link-shape bounds and the rectangle; the rectangle alone
+    // inside an enclosing macro's run.
     void SetInvalidRect(const platform::Rect& rect);
     const platform::Rect& GetMacroInvalidRect() const { return m_rcInvalid; }
 

@@ -12,6 +12,7 @@
 #include "annotation/shapes/FOPropertyTable.h"
 
 #include <memory>
+#include <unordered_map>
 
 using platform::Rect;
 
@@ -48,6 +49,30 @@ QString PortName(const CFOPortShape* pPort) {
     FO_VALUE value;
     return pPort && pPort->GetPropValue(value, FOProp::ObjectName) ? value.m_strValue : QString();
 }
+
+// The ports of a gathered list by name, each name to the first port that has it: the port FindPortByName finds, without
+// a walk of the whole list for every link end (a paste of n linked shapes would walk n ports for each of its links).
+class PortsByName {
+public:
+    explicit PortsByName(const CFOCompList& ports) {
+        for (CFOCompList::POSITION pos = ports.GetHeadPosition(); pos;) {
+            if (auto* pPort = dynamic_cast<CFOPortShape*>(static_cast<CFODrawShape*>(ports.GetNext(pos))))
+                m_ports.try_emplace(PortName(pPort), pPort);
+        }
+    }
+    // As FindPortByName: the found port takes its points as its tracking copy and rebuilds its area.
+    CFOPortShape* Find(const QString& strName) const {
+        const auto found = m_ports.find(strName);
+        if (found == m_ports.end())
+            return nullptr;
+        found->second->BeginTracking();
+        found->second->UpdateArea();
+        return found->second;
+    }
+
+private:
+    std::unordered_map<QString, CFOPortShape*> m_ports;
+};
 
 } // namespace
 
@@ -114,11 +139,12 @@ void CFODataModel::FixupLinks(const CFOCompList& list) {
         return;
     ShapeList ports;
     CollectPortsOfList(list, ports);
+    const PortsByName byName(ports);
     ForEachLink(list, [&](CFOLinkShape* pLink) {
         if (!pLink->GetStartPortName().isEmpty())
-            pLink->ConnectStart(FindPortByName(ports, pLink->GetStartPortName()));
+            pLink->ConnectStart(byName.Find(pLink->GetStartPortName()));
         if (!pLink->GetEndPortName().isEmpty())
-            pLink->ConnectEnd(FindPortByName(ports, pLink->GetEndPortName()));
+            pLink->ConnectEnd(byName.Find(pLink->GetEndPortName()));
     });
     ports.RemoveAll();
 }
@@ -146,15 +172,14 @@ int CFODataModel::RelinkPastedShapes(const CFOCompList& list) {
         return 0;
     ShapeList ports;
     CollectPortsOfList(list, ports);
+    const PortsByName byName(ports);
     ForEachLink(list, [&](CFOLinkShape* pLink) {
         // A name that finds no port among the pasted shapes leaves that end free.
-        CFOPortShape* pStart = pLink->GetStartPortName().isEmpty()
-                                   ? nullptr
-                                   : FindPortByName(ports, pLink->GetStartPortName());
+        CFOPortShape* pStart =
+            pLink->GetStartPortName().isEmpty() ? nullptr : byName.Find(pLink->GetStartPortName());
         pLink->ConnectStart(pStart);
         pLink->SetStartPortName(PortName(pStart));
-        CFOPortShape* pEnd =
-            pLink->GetEndPortName().isEmpty() ? nullptr : FindPortByName(ports, pLink->GetEndPortName());
+        CFOPortShape* pEnd = pLink->GetEndPortName().isEmpty() ? nullptr : byName.Find(pLink->GetEndPortName());
         pLink->ConnectEnd(pEnd);
         pLink->SetEndPortName(PortName(pEnd));
         pLink->UpdateRoute();
