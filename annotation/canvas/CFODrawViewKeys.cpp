@@ -71,6 +71,13 @@ int ShortcutCommand(const QKeyEvent& e) {
     }
 }
 
+// A key pressed or released with Alt held (and not Ctrl) is the window system's, as for menus: it reaches neither the
+// key handlers nor the shapes. So the release of Alt+Backspace, whose press posted Undo, is not a Backspace as well.
+bool IsSystemKey(const QKeyEvent& e) {
+    const Qt::KeyboardModifiers mods = e.modifiers();
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
+}
+
 bool IsEditorRedoKey(const QEvent* e) {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
         return false;
@@ -184,7 +191,7 @@ bool CFODrawView::eventFilter(QObject* pWatched, QEvent* e) {
 
 void CFODrawView::keyPressEvent(QKeyEvent* e) {
     e->accept();
-    if (m_editor && m_editor->hasFocus())
+    if ((m_editor && m_editor->hasFocus()) || IsSystemKey(*e))
         return;
     OnKeyDown(e->key(), e->count(), e->modifiers());
     const uint32_t flags = MouseFlags(Qt::NoButton, e->modifiers());
@@ -195,7 +202,7 @@ void CFODrawView::keyPressEvent(QKeyEvent* e) {
 
 void CFODrawView::keyReleaseEvent(QKeyEvent* e) {
     e->accept();
-    if (e->isAutoRepeat() || (m_editor && m_editor->hasFocus()))
+    if (e->isAutoRepeat() || (m_editor && m_editor->hasFocus()) || IsSystemKey(*e))
         return;
     OnKeyUp(e->key(), e->count(), e->modifiers());
     PassKeyToShape(FOShapeInput::KeyUp, uint32_t(e->key()), uint32_t(e->count()),

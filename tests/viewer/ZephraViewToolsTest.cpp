@@ -377,6 +377,23 @@ TEST_F(ViewToolsTest, KeyReleasesAndWheelStepsReachTheTools) {
     EXPECT_DOUBLE_EQ(view->GetZoomScale(), 1.0);
 }
 
+// Alt+Backspace is Undo, posted at the press; its release, Alt still held, is the window system's key and not a
+// Backspace that undoes again.
+TEST_F(ViewToolsTest, AltBackspaceUndoesOneStep) {
+    CFODataModel* model = view->GetCurrentModel();
+    ASSERT_TRUE(model->CreateShape(FOShapeType::Rect, Rect(40, 40, 90, 100), QString()));
+    ASSERT_TRUE(model->CreateShape(FOShapeType::Rect, Rect(140, 40, 190, 100), QString()));
+    const int steps = model->GetUndoCount();
+    ASSERT_GE(steps, 2);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::AltModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::AltModifier);
+    QCoreApplication::sendEvent(view.get(), &press);
+    QCoreApplication::sendEvent(view.get(), &release);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->GetUndoCount(), steps - 1);
+    EXPECT_EQ(model->GetShapeCount(), 1);
+}
+
 // Esc during a drag with a tool armed, over a still and a live picture: the selected rectangle's corner handle dragged
 // with Line armed (a handle of the selected shape takes the press), a rectangle drawn. The drag ends there, its outline
 // or band leaves the window and the paint buffer, and the release that follows changes nothing. The tool goes with the
