@@ -15,6 +15,7 @@
 #include "annotation/shapes/CFOBaseEndObject.h"
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOGroupShape.h"
+#include "annotation/shapes/FOLineShapeCore.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FOPropertyTable.h"
 #include "platform/Folders.h"
@@ -437,8 +438,12 @@ void CZephraView::RestyleSelection(const std::function<void(CFODrawShape&, CFOCo
         return area;
     };
     const platform::Rect before = covered();
-    for (CFODrawShape* pShape : shapes)
+    for (CFODrawShape* pShape : shapes) {
         restyle(*pShape, *pShape->GetCompProperties());
+        // An arrow's heads are drawn with their own pens, taken from the style: they follow it.
+        if (auto* line = dynamic_cast<FOLineShapeCore*>(pShape))
+            line->RestyleEnds();
+    }
     platform::Rect area;
     area.UnionRect(before, covered());
     RepaintWithHandles(area);

@@ -222,6 +222,11 @@ void FOLineShapeCore::StyleEnd(CFOBaseEndObject* pEnd, int nWidthProp, int nLeng
     pEnd->SetBackColor(pProps->GetFillColor());
 }
 
+void FOLineShapeCore::RestyleEnds() {
+    StyleEnd(m_pStartEnd, FOProp::StartArrowWidth, FOProp::StartArrowLength);
+    StyleEnd(m_pEndEnd, FOProp::EndArrowWidth, FOProp::EndArrowLength);
+}
+
 void FOLineShapeCore::UpdateCursorAndEnds() {
     CFODrawShape::UpdateCursorAndEnds();
     CFOCompProperties* pProps = GetCompProperties();
@@ -233,9 +238,8 @@ void FOLineShapeCore::UpdateCursorAndEnds() {
         pProps->SetNoLine(pProps->GetPenWidth() == 0);
     }
     SetStartArrowKind(GetStyleInt(FOProp::StartArrowKind));
-    StyleEnd(m_pStartEnd, FOProp::StartArrowWidth, FOProp::StartArrowLength);
     SetEndArrowKind(GetStyleInt(FOProp::EndArrowKind));
-    StyleEnd(m_pEndEnd, FOProp::EndArrowWidth, FOProp::EndArrowLength);
+    RestyleEnds();
 }
 
 // ---- Drawing ----

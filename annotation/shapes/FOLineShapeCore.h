@@ -50,6 +50,9 @@ public:
     // The cursor as the draw shape picks it; then, with a style record, the no-line flag for solid pens and both
     // line ends rebuilt from the style (kinds, sizes grown by the line width, colours, pen).
     void UpdateCursorAndEnds() override;
+    // The line ends there are take the style's sizes and colours again (a change made straight on the style record,
+    // which UpdateCursorAndEnds would make through the model); no end is made or taken away.
+    void RestyleEnds();
 
     void DrawTrackOutline(platform::DeviceContext* pDC) override;
     void PrepareShadowDC(platform::DeviceContext* pDC) override;

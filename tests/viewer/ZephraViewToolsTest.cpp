@@ -11,6 +11,7 @@
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
 #include "annotation/shapes/CFOViewServices.h"
+#include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/FODrawStyle.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "canvas/PointerGesture.h"
@@ -511,6 +512,27 @@ TEST_F(ViewToolsTest, SelectionTakesColourWidthAndDashFromTheOptions) {
     EXPECT_EQ(hollow->GetCompProperties()->GetPenStyle(), 3);
     // Direct changes: nothing recorded.
     EXPECT_EQ(model->GetUndoCount(), undoSteps);
+}
+
+// An arrow's head is drawn with its own pen: it takes the colour and width with the line.
+TEST_F(ViewToolsTest, AnArrowsHeadTakesTheSelectionsColourAndWidth) {
+    CFODataModel* model = view->GetCurrentModel();
+    ASSERT_TRUE(model->CreateShape(FOShapeType::Line, Rect(20, 20, 200, 120), QString()));
+    auto* arrow = dynamic_cast<CFOLineShape*>(model->GetShapes().GetTail());
+    ASSERT_NE(arrow, nullptr);
+    arrow->SetEndArrowKind(5);
+    arrow->UpdateCursorAndEnds();
+    ASSERT_NE(arrow->GetEndEndObject(), nullptr);
+    view->ClearSelection();
+    ASSERT_TRUE(view->AddToSelection(arrow));
+
+    options.m_crDrawing = 0xFF0000;
+    view->ApplyColorToSelection();
+    options.m_nLineWidth = 6;
+    view->ApplyLineWidthToSelection();
+    const CFOBaseEndObject* head = arrow->GetEndEndObject();
+    EXPECT_EQ(head->GetLineColor(), 0xFF0000u);
+    EXPECT_EQ(head->GetLineWidth(), 6);
 }
 
 TEST_F(ViewToolsTest, KeysChangeWidthColourAndTool) {
