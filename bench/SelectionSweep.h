@@ -10,7 +10,7 @@
 // - each command of the accelerator table and of the context menu (the tools, Select Mode, Colour, Eraser, Clear All,
 //   the zoom commands, Pan, the Drawing Toolbar, copy, cut, paste, undo, redo, Select All, the tab order);
 // - the pane's picks (Pen Color, Line Width, Line Type) and the Font bar (Bold, Italic, Underline, the alignments);
-// - the eraser drawn across the stack, Clear All and Stop.
+// - the eraser drawn across the stack, its release alone over the stack, Clear All and Stop.
 // A step is a fault when it costs more than twice the paste: its row is marked.
 //
 //   selection_step_bench --sweep [--shapes N[,N...]] [--rounds R] [--kinds K[,K...]] [--steps S[,S...]]
@@ -260,6 +260,16 @@ inline void Command(CZephraView& view, int id) {
     QCoreApplication::processEvents();
 }
 
+// The eraser armed; the view's rectangle of the stack.
+inline Rect ArmEraserOverStack(Run& r) {
+    Rect stack;
+    for (auto pos = r.model->GetShapes().GetHeadPosition(); pos;)
+        stack.UnionRect(stack, r.model->GetShapes().GetNext(pos)->GetBoundRect());
+    r.view.m_shapeType = 0;
+    r.view.m_dragState = ViewerToolArm::Eraser;
+    return r.view.LogicalToDeviceRect(stack);
+}
+
 inline std::vector<Step> Steps() {
     std::vector<Step> steps;
     struct NamedKey {
@@ -353,13 +363,14 @@ inline std::vector<Step> Steps() {
         steps.push_back(
             {std::string("Font bar ") + c.name, [c](Run& r) { r.view.OnTextFormat(c.id); }, Selected | Undoable});
     steps.push_back({"eraser across",
+                     [](Run& r) { DragAcross(r.view, ArmEraserOverStack(r)); },
+                     Undoable});
+    // The release alone: a press above the stack and a release below it take every shape of the band in one step.
+    steps.push_back({"eraser band, release only",
                      [](Run& r) {
-                         Rect stack;
-                         for (auto pos = r.model->GetShapes().GetHeadPosition(); pos;)
-                             stack.UnionRect(stack, r.model->GetShapes().GetNext(pos)->GetBoundRect());
-                         r.view.m_shapeType = 0;
-                         r.view.m_dragState = ViewerToolArm::Eraser;
-                         DragAcross(r.view, r.view.LogicalToDeviceRect(stack));
+                         const Rect across = ArmEraserOverStack(r);
+                         r.view.OnLButtonDown(FOMouseFlag::LButton, Point(across.left - 20, across.top - 20));
+                         r.view.OnLButtonUp(0, Point(across.right + 20, across.bottom + 20));
                      },
                      Undoable});
     steps.push_back({"menu Clear All", [](Run& r) { Command(r.view, ViewerCmd::ClearAllTool); }, Selected | Restores});
