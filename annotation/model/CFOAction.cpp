@@ -23,8 +23,10 @@ bool CFOAction::LinksAreaHold::IsHeld() {
     return t_nLinksAreaHolds > 0;
 }
 
+platform::Rect CFOAction::LinksAreaHold::LinksArea(const CFODataModel* pModel) {
+    return pModel && !IsHeld() ? pModel->GetLinksBoundRect() : platform::Rect();
+}
+
 void CFOAction::SetInvalidRect(const platform::Rect& rect) {
-    const platform::Rect rcLinks =
-        m_pModel && !LinksAreaHold::IsHeld() ? m_pModel->GetLinksBoundRect() : platform::Rect();
-    m_rcInvalid = FOUnionRect(rcLinks, rect);
+    m_rcInvalid = FOUnionRect(LinksAreaHold::LinksArea(m_pModel), rect);
 }

@@ -31,6 +31,8 @@ public:
         LinksAreaHold(const LinksAreaHold&) = delete;
         LinksAreaHold& operator=(const LinksAreaHold&) = delete;
         static bool IsHeld();
+        // The page's link-shape bounds, or an empty rectangle while a hold is alive or without a model.
+        static platform::Rect LinksArea(const CFODataModel* pModel);
     };
 
 protected:

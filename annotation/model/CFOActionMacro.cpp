@@ -14,7 +14,5 @@ bool CFOActionMacro::Execute() {
 }
 
 void CFOActionMacro::SetInvalidRect(const platform::Rect& rect) {
-    const platform::Rect rcLinks =
-        m_pModel && !CFOAction::LinksAreaHold::IsHeld() ? m_pModel->GetLinksBoundRect() : platform::Rect();
-    m_rcInvalid = FOUnionRect(rcLinks, rect);
+    m_rcInvalid = FOUnionRect(CFOAction::LinksAreaHold::LinksArea(m_pModel), rect);
 }

@@ -141,14 +141,7 @@ bool CFOLinksAction::Execute() {
             return false;
     }
     if (m_bRemove) {
-        CFOCompList links(10);
-        for (const CFOLinkEndsAction* pSingle : m_links)
-            links.AddTail(pSingle->GetLink());
-        m_pModel->RemoveShapesInTurn(links);
-        for (const CFOLinkEndsAction* pSingle : m_links) {
-            pSingle->GetLink()->ConnectStart(nullptr);
-            pSingle->GetLink()->ConnectEnd(nullptr);
-        }
+        TakeOff(m_links.size());
         return true;
     }
     // The port names are recorded once for the page, after the last link went on.
@@ -157,17 +150,21 @@ bool CFOLinksAction::Execute() {
         if ((*it)->Execute())
             continue;
         // Refused inside the model: the links added before it come off again.
-        CFOCompList added(10);
-        for (auto back = m_links.begin(); back != it; ++back)
-            added.AddTail((*back)->GetLink());
-        m_pModel->RemoveShapesInTurn(added);
-        for (auto back = m_links.begin(); back != it; ++back) {
-            (*back)->GetLink()->ConnectStart(nullptr);
-            (*back)->GetLink()->ConnectEnd(nullptr);
-        }
+        TakeOff(size_t(it - m_links.begin()));
         return false;
     }
     return true;
+}
+
+void CFOLinksAction::TakeOff(size_t nCount) const {
+    CFOCompList links(10);
+    for (size_t i = 0; i < nCount; ++i)
+        links.AddTail(m_links[i]->GetLink());
+    m_pModel->RemoveShapesInTurn(links);
+    for (size_t i = 0; i < nCount; ++i) {
+        m_links[i]->GetLink()->ConnectStart(nullptr);
+        m_links[i]->GetLink()->ConnectEnd(nullptr);
+    }
 }
 
 CFOBaseAction* CFOLinksAction::GetUndoAction() const {

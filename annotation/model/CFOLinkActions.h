@@ -94,6 +94,9 @@ public:
     void Sprint(QString& text) const override;
 
 private:
+    // The first nCount links leave the page in one batch and are disconnected from their ports.
+    void TakeOff(size_t nCount) const;
+
     bool m_bRemove;
     std::vector<CFOLinkEndsAction*> m_links; // owned; CFORemoveLinkAction or CFOAddLinkAction by m_bRemove
 };
