@@ -363,9 +363,11 @@ TEST(AutoPan, TimerTickScrollsAndMovesTheTrackingOffset) {
     // The Qt timer event reaches OnTimer under the view's own id.
     EXPECT_TRUE(test::WaitUntil([&]() { return f.view->GetBarPosition().x != 500; }));
     EXPECT_TRUE(f.view->KillViewTimer(FOTimerId::AutoPan));
-    const int ticks = (f.view->GetBarPosition().x - 500) / 40;
-    ASSERT_GE(ticks, 1);
-    EXPECT_EQ(f.view->m_trackOffset, Point(40 * ticks, 0));
+    // However many ticks ran, the offset is what the view scrolled: 40 pixels a tick, less at the end of the range
+    // (a slow machine runs ticks there before the wait sees the first move).
+    const int scrolled = f.view->GetBarPosition().x - 500;
+    ASSERT_GE(scrolled, 1);
+    EXPECT_EQ(f.view->m_trackOffset, Point(scrolled, 0));
     EXPECT_EQ(f.view->m_pressPoint, f.view->LogicalToDevice(Point(700, 400)));
     EXPECT_FALSE(f.view->KillViewTimer(FOTimerId::AutoPan));
 }
