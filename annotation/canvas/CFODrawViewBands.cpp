@@ -97,8 +97,9 @@ bool CFODrawView::ShowsBand() const {
     case FOToolState::EllipseDragging:
     case FOToolState::LineDragging:
         return true;
+    case FOToolState::PolylineAdding: // from the first point to the pointer
+        return !m_points.empty();
     case FOToolState::PenStroking:
-    case FOToolState::PolylineAdding:
     case FOToolState::BrushStroking:
         return m_points.size() > 1;
     default:
@@ -281,9 +282,11 @@ void CFODrawView::DrawTrackingFeedback(DeviceContext* pDC) {
         DrawArrowLineBand(m_bandPoint, pDC);
         break;
     case FOToolState::PenStroking:
-    case FOToolState::PolylineAdding:
         if (m_points.size() > 1)
             DrawPolylineBand(m_bandPoint, pDC);
+        break;
+    case FOToolState::PolylineAdding: // its first piece too
+        DrawPolylineBand(m_bandPoint, pDC);
         break;
     case FOToolState::BrushStroking:
         if (m_points.size() > 1)

@@ -73,8 +73,15 @@ void CFODrawView::DrawBufferOnFront(const QRegion& region) {
     QPainter painter(&m_front);
     painter.setClipRegion(region);
     DeviceContext dc(&painter, DeviceContext::Technology::Display);
+    const int saved = dc.SaveDC();
     OnPrepareDC(&dc);
     OnDrawBody(&dc);
+    dc.RestoreDC(saved);
+    // Without a live picture the band or outlines of a drag are drawn on the window, between paints. Where the buffer
+    // now covers them they are drawn again, so the window keeps showing them whole and the drag's next step, which
+    // draws them again to take them away, finds them everywhere.
+    if (!m_liveBackground)
+        DrawTrackingFeedback(&dc);
 }
 
 void CFODrawView::CatchUpFrontImage() {

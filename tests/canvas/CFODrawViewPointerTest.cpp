@@ -759,6 +759,26 @@ TEST(Bands, PaintBufferUpdateCarriesTheBandOverALivePicture) {
     g.Release({80, 60});
 }
 
+TEST(Bands, APolylinesFirstPieceShowsOverALivePicture) {
+    ViewFixture f;
+    TestView& v = *f.view;
+    v.m_liveBackground = true;
+    v.m_dragState = FOToolState::PolylineReady;
+    v.m_shapeType = FOShapeType::PolyLine;
+    PointerGesture g(v);
+    g.Press({20, 20});
+    g.Move({50, 20});
+    g.Move({80, 20});
+    ASSERT_EQ(v.m_dragState, FOToolState::PolylineAdding);
+    v.PaintNow();
+    EXPECT_EQ(v.GetPaintBuffer().pixel(50, 20) | 0xFF000000u, qRgb(0, 0, 0)) << "the piece to the pointer";
+    EXPECT_EQ(v.GetPaintBuffer().pixel(70, 20) | 0xFF000000u, qRgb(0, 0, 0));
+    g.Release({80, 20});
+    v.OnRButtonUp(0, Point(80, 20)); // dropped
+    v.PaintNow();
+    EXPECT_NE(v.GetPaintBuffer().pixel(50, 20) | 0xFF000000u, qRgb(0, 0, 0)) << "and goes with the polyline";
+}
+
 TEST(Bands, BrushCrossesAndLineEndsAsDrawnIntoABuffer) {
     ViewFixture f;
     TestView& v = *f.view;

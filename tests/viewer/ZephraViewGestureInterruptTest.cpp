@@ -19,6 +19,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -266,4 +267,72 @@ TEST_F(GestureInterruptTest, AToolArmedAfterAMoveStaysArmedThroughKeysAndCommand
     const int before = model->GetShapeCount();
     PointerGesture(*view).Drag({{250, 200}, {290, 230}, {330, 250}});
     EXPECT_EQ(model->GetShapeCount(), before + 1) << "the brush drew";
+}
+
+// The page repainted under a drag drawn on the window (the view not live: nothing captured under it): the band or
+// outline is drawn again where the repaint wiped it, so its next step takes it away everywhere and the release leaves
+// nothing of it.
+TEST_F(GestureInterruptTest, ARepaintUnderADragLeavesNothingOfItsOutline) {
+    CFODataModel* model = view->GetCurrentModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_FALSE(view->m_liveBackground);
+    const auto repaints = {
+        std::pair<const char*, std::function<void()>>{"all", [&] { view->InvalidateAll(false, false); }},
+        {"a part", [&] { view->InvalidateDeviceRect(Rect(100, 80, 220, 200), false, false); }},
+    };
+    std::vector<DragKind> drags(std::begin(kDrags), std::end(kDrags));
+    drags.erase(std::remove_if(drags.begin(), drags.end(), [](const DragKind& d) { return d.tool == Pan; }),
+                drags.end());
+    // The other bands: each inverts its outline on the window as the select band does, but the stroke's.
+    const DragKind more[] = {
+        {"ellipse band", ViewerTool::Ellipse, false, false, true, {200, 150}, {300, 250}, FOToolState::EllipseDragging},
+        {"line band", ViewerTool::Line, false, false, true, {200, 150}, {300, 250}, FOToolState::LineDragging},
+        {"polyline's first piece", ViewerTool::Polyline, false, false, false, {200, 150}, {300, 250},
+         FOToolState::PolylineAdding},
+        {"brush stroke", ViewerTool::Brush, false, false, true, {200, 150}, {300, 250}, FOToolState::BrushStroking},
+    };
+    drags.insert(drags.end(), std::begin(more), std::end(more));
+    for (const DragKind& drag : drags) {
+        for (const auto& [repaintName, repaint] : repaints) {
+            SCOPED_TRACE(std::string(drag.name) + ", repaint " + repaintName);
+            view->OnSelectMode();
+            view->ClearAllAnnotation();
+            ASSERT_TRUE(model->CreateShape(FOShapeType::Rect, kRect, QString()));
+            CFODrawShape* rect = model->GetShapes().GetTail();
+            view->ClearSelection();
+            if (drag.selected) {
+                ASSERT_TRUE(view->AddToSelection(rect));
+                view->ResetPrimarySelection();
+            }
+            if (drag.tool != ViewerTool::None) {
+                ASSERT_TRUE(view->SelectDrawingTool(drag.tool));
+            }
+            view->InvalidateAll(false, false); // the selection's handles shown
+            view->viewport()->repaint();
+
+            PointerGesture g(*view);
+            g.Press(drag.press);
+            g.Move((drag.press + drag.to) / 2);
+            ASSERT_EQ(view->m_dragState, drag.state);
+            repaint();
+            view->viewport()->repaint();
+            g.Move(drag.to);
+            view->viewport()->repaint();
+            // The window shows the drag's feedback once, where a whole repaint shows it.
+            const QImage shown = view->GetFrontImage()->copy();
+            view->InvalidateAll(false, false);
+            view->viewport()->repaint();
+            EXPECT_EQ(*view->GetFrontImage(), shown);
+            g.Release(drag.to);
+            if (view->m_dragState == FOToolState::PolylineAdding) { // a press adds the point, a double click ends
+                g.Press(drag.to);
+                g.Release(drag.to);
+                QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(drag.to),
+                                  QPointF(view->viewport()->mapToGlobal(drag.to)), Qt::LeftButton, Qt::LeftButton,
+                                  Qt::NoModifier);
+                QCoreApplication::sendEvent(view->viewport(), &twice);
+            }
+            ExpectNoFeedbackLeft();
+        }
+    }
 }
