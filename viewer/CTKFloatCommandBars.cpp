@@ -6,9 +6,11 @@
 #include "widgets/ToolPictures.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -165,6 +167,28 @@ void CTKFloatCommandBars::LoadAccelerators(CFOCommandRouter& router) {
         m_shortcuts[id] = action;
     }
     EnableShortcuts(m_bShortcuts);
+    // The keypad's keys (see the header): their key events, whichever widget of the frame has the keyboard.
+    qApp->installEventFilter(this);
+}
+
+bool CTKFloatCommandBars::eventFilter(QObject* pWatched, QEvent* e) {
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+        return QObject::eventFilter(pWatched, e);
+    auto* key = static_cast<QKeyEvent*>(e);
+    auto* widget = qobject_cast<QWidget*>(pWatched);
+    if (!m_bShortcuts || !m_pRouter || !(key->modifiers() & Qt::KeypadModifier) || !widget ||
+        widget->window() != m_pFrame)
+        return QObject::eventFilter(pWatched, e);
+    for (const ViewerAccelerator& accelerator : ViewerAccelerators()) {
+        if (accelerator.key != key->keyCombination())
+            continue;
+        // Taken: no shortcut looks at the key, and its press (each repeat too) runs the command, as an accelerator's.
+        e->accept();
+        if (e->type() == QEvent::KeyPress)
+            m_pRouter->Dispatch(accelerator.command);
+        return true;
+    }
+    return QObject::eventFilter(pWatched, e);
 }
 
 void CTKFloatCommandBars::EnableShortcuts(bool bEnable) {

@@ -5,7 +5,9 @@
 //   text box being edited. Its font boxes and buttons reach the view through the command router it is given and the
 //   two font-box callbacks; UpdateFontBar runs the update handlers (the boxes show the selection's format).
 // - The shortcuts are QActions on the frame that dispatch through the router; EnableShortcuts(false) takes their
-//   keys away (the text editor then gets every key), EnableShortcuts(true) gives them back.
+//   keys away (the text editor then gets every key), EnableShortcuts(true) gives them back. The window system's key
+//   map offers shortcut matching no keypad keys (Ctrl with the keypad's plus comes as Ctrl with plus), so the keys
+//   of the numeric keypad are taken here, from the key events of the frame's widgets, before any shortcut.
 //
 // UI thread only. The bars and actions are children of the frame; the router must outlive this object.
 #pragma once
@@ -59,6 +61,9 @@ public:
 
     // The pictures of the icon bar's commands (the image manager); a null icon for others.
     QIcon GetImage(int nCommand) const;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* e) override;
 
 private:
     static void ShowInBox(QComboBox& box, const QString& strText);

@@ -22,6 +22,8 @@
 #include "viewer/ViewerTools.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -134,6 +136,34 @@ TEST_F(MainFrameTest, CloseIsIgnoredUntilExitAndShortcutsSwitchOff) {
 
     frame->CloseForExit();
     EXPECT_FALSE(frame->isVisible());
+}
+
+// Ctrl with the keypad's plus and minus zoom by 25 %, as the accelerator table says, whatever the window system's
+// shortcut matching makes of the keypad; not while the shortcuts are off (a text box is edited), and not with the
+// main keyboard's keys (the view's own key handling zooms at their release).
+TEST_F(MainFrameTest, CtrlWithTheKeypadsPlusAndMinusZoomTheView) {
+    frame->ShowPresenting();
+    view->setFocus();
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
+        QKeyEvent override(QEvent::ShortcutOverride, key, mods);
+        QKeyEvent down(QEvent::KeyPress, key, mods);
+        QKeyEvent up(QEvent::KeyRelease, key, mods);
+        for (QKeyEvent* e : {&override, &down, &up})
+            QApplication::sendEvent(view, e);
+        QCoreApplication::processEvents();
+        return view->GetZoomScale();
+    };
+    const Qt::KeyboardModifiers keypad = Qt::ControlModifier | Qt::KeypadModifier;
+    ASSERT_DOUBLE_EQ(view->GetZoomScale(), 1.0);
+    EXPECT_DOUBLE_EQ(press(Qt::Key_Plus, keypad), 1.25);
+    EXPECT_DOUBLE_EQ(press(Qt::Key_Plus, keypad), 1.5625);
+    EXPECT_DOUBLE_EQ(press(Qt::Key_Minus, keypad), 1.25);
+    EXPECT_DOUBLE_EQ(press(Qt::Key_Plus, Qt::KeypadModifier), 1.25) << "without Ctrl";
+    EXPECT_DOUBLE_EQ(press(Qt::Key_Plus, keypad | Qt::ShiftModifier), 1.25) << "with Shift as well";
+    frame->EnableShortcuts(false);
+    EXPECT_DOUBLE_EQ(press(Qt::Key_Plus, keypad), 1.25) << "the shortcuts off";
+    frame->EnableShortcuts(true);
+    EXPECT_DOUBLE_EQ(press(Qt::Key_Minus, keypad), 1.0);
 }
 
 TEST_F(MainFrameTest, PaneHostsTheToolBarMadeOnTheMonitorAndTextEditsReachTheFrame) {
