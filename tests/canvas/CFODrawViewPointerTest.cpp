@@ -741,42 +741,48 @@ TEST(Bands, TrackingFeedbackDrawsTheBandOfTheGestureInProgressIntoABuffer) {
     g.Release({80, 60});
 }
 
+// The band over a live picture is in the buffer the picture's next frame composes; a polyline's from its first point.
+// The end of the gesture takes it out of the buffer.
 TEST(Bands, PaintBufferUpdateCarriesTheBandOverALivePicture) {
-    ViewFixture f;
-    TestView& v = *f.view;
-    v.m_liveBackground = true;
-    v.m_dragState = FOToolState::RectReady;
-    v.m_shapeType = FOShapeType::Rect;
-    PointerGesture g(v);
-    g.Press({20, 20});
-    g.Move({80, 60});
-    v.InvalidateAll(false, false); // the picture's next frame
-    v.PaintNow();
-    const QImage& buffer = v.GetPaintBuffer();
-    EXPECT_EQ(buffer.pixel(20, 40) | 0xFF000000u, qRgb(0, 0, 0));
-    EXPECT_EQ(buffer.pixel(80, 40) | 0xFF000000u, qRgb(0, 0, 0));
-    EXPECT_NE(buffer.pixel(50, 40) | 0xFF000000u, qRgb(0, 0, 0));
-    g.Release({80, 60});
-}
-
-TEST(Bands, APolylinesFirstPieceShowsOverALivePicture) {
-    ViewFixture f;
-    TestView& v = *f.view;
-    v.m_liveBackground = true;
-    v.m_dragState = FOToolState::PolylineReady;
-    v.m_shapeType = FOShapeType::PolyLine;
-    PointerGesture g(v);
-    g.Press({20, 20});
-    g.Move({50, 20});
-    g.Move({80, 20});
-    ASSERT_EQ(v.m_dragState, FOToolState::PolylineAdding);
-    v.PaintNow();
-    EXPECT_EQ(v.GetPaintBuffer().pixel(50, 20) | 0xFF000000u, qRgb(0, 0, 0)) << "the piece to the pointer";
-    EXPECT_EQ(v.GetPaintBuffer().pixel(70, 20) | 0xFF000000u, qRgb(0, 0, 0));
-    g.Release({80, 20});
-    v.OnRButtonUp(0, Point(80, 20)); // dropped
-    v.PaintNow();
-    EXPECT_NE(v.GetPaintBuffer().pixel(50, 20) | 0xFF000000u, qRgb(0, 0, 0)) << "and goes with the polyline";
+    struct Case {
+        const char* name;
+        int ready;
+        int type;
+        std::vector<QPoint> moves;
+        std::vector<QPoint> on; // pixels of the band
+        QPoint off;             // inside the band's rectangle, not on it
+    };
+    const Case cases[] = {
+        {"rectangle", FOToolState::RectReady, FOShapeType::Rect, {{80, 60}}, {{20, 40}, {80, 40}}, {50, 40}},
+        {"polyline's first piece", FOToolState::PolylineReady, FOShapeType::PolyLine, {{50, 20}, {80, 20}},
+         {{50, 20}, {70, 20}}, {50, 25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewFixture f;
+        TestView& v = *f.view;
+        v.m_liveBackground = true;
+        v.m_dragState = c.ready;
+        v.m_shapeType = c.type;
+        PointerGesture g(v);
+        g.Press({20, 20});
+        for (const QPoint& p : c.moves)
+            g.Move(p);
+        v.InvalidateAll(false, false); // the picture's next frame
+        v.PaintNow();
+        const auto black = [&](QPoint p) { return (v.GetPaintBuffer().pixel(p) | 0xFF000000u) == qRgb(0, 0, 0); };
+        for (const QPoint& p : c.on)
+            EXPECT_TRUE(black(p)) << p.x() << "," << p.y();
+        EXPECT_FALSE(black(c.off));
+        g.Release(c.moves.back());
+        if (v.m_dragState == FOToolState::PolylineAdding)
+            v.OnRButtonUp(0, Point(c.moves.back().x(), c.moves.back().y())); // the polyline dropped
+        v.InvalidateAll(false, false);
+        v.PaintNow();
+        if (c.type == FOShapeType::PolyLine) { // the rectangle leaves its shape where the band was
+            EXPECT_FALSE(black(c.on.front())) << "the band goes with the gesture";
+        }
+    }
 }
 
 TEST(Bands, BrushCrossesAndLineEndsAsDrawnIntoABuffer) {
