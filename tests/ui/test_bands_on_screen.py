@@ -98,10 +98,9 @@ class BandsOnScreen(HandleDragDriver, unittest.TestCase):
                 orvui._xdotool("mousemove", middle[0] + (end[0] - middle[0]) * i // 20,
                                middle[1] + (end[1] - middle[1]) * i // 20)
                 time.sleep(0.01)
-            time.sleep(0.3)
-            self.shot("bands-select-band-moved-on.png", self.mons["DUMMY1"])
             # Where the band was before the move nothing of it is left.
-            self.assertEqual(self.dark_in(edge), 0)
+            orvui.wait_until(lambda: self.dark_in(edge) == 0, 10, "nothing of the band where it was before the move")
+            self.shot("bands-select-band-moved-on.png", self.mons["DUMMY1"])
         finally:
             orvui._xdotool("mouseup", 1)
         self.park()
