@@ -112,16 +112,21 @@ double CurveLength(const Cubic& c) {
     return CurveLength(c, 0, 1, SpanLength(c, 0, 1), 0);
 }
 
-// The length the painter's dasher measures along a curve: that of the lines it flattens the curve to (with no
-// transform; Qt's own flattening, so the very lines, at most 512 of them).
-double PaintersLength(const QPointF& from, const QPointF& c1, const QPointF& c2, const QPointF& to) {
+// The lines the painter flattens a curve to (with no transform; Qt's own flattening, so the very lines, at most 512
+// of them): its dasher measures along them, and its joins take their directions.
+QPolygonF PaintersFlattening(const QPointF& from, const QPointF& c1, const QPointF& c2, const QPointF& to) {
     QPainterPath path(from);
     path.cubicTo(c1, c2, to);
     const QList<QPolygonF> flat = path.toSubpathPolygons();
+    return flat.isEmpty() ? QPolygonF() : flat.front();
+}
+
+// The length the painter's dasher measures along a curve: that of its flattening.
+double PaintersLength(const QPointF& from, const QPointF& c1, const QPointF& c2, const QPointF& to) {
+    const QPolygonF line = PaintersFlattening(from, c1, c2, to);
     double length = 0;
-    if (!flat.isEmpty())
-        for (qsizetype i = 1; i < flat.front().size(); ++i)
-            length += QLineF(flat.front()[i - 1], flat.front()[i]).length();
+    for (qsizetype i = 1; i < line.size(); ++i)
+        length += QLineF(line[i - 1], line[i]).length();
     return length;
 }
 
@@ -526,7 +531,7 @@ private:
             const QPointF a = from(k);
             double len = 0;
             if (e.curve) {
-                len = m_dashed ? FlattenedLength(a, e) : 0.0;
+                len = m_dashed ? PaintersLength(a, e.c1, e.c2, e.to) : 0.0;
             } else {
                 len = QLineF(a, e.to).length();
                 // A gap of the dashes within the line: both pieces meet there without a seam.
@@ -617,20 +622,10 @@ private:
         Flush();
     }
 
-    // The length the painter's dasher measures along a curve (see PaintersLength).
-    static double FlattenedLength(const QPointF& from, const PathElement& e) {
-        return PaintersLength(from, e.c1, e.c2, e.to);
-    }
-
     // The direction of the first line (`first`) or the last of the painter's flattening of a curve, along the curve
     // (zero for a curve of no length).
     static QPointF FlattenedEnd(const QPointF& from, const PathElement& e, bool first) {
-        QPainterPath path(from);
-        path.cubicTo(e.c1, e.c2, e.to);
-        const QList<QPolygonF> flat = path.toSubpathPolygons();
-        if (flat.isEmpty())
-            return QPointF();
-        const QPolygonF& line = flat.front();
+        const QPolygonF line = PaintersFlattening(from, e.c1, e.c2, e.to);
         for (qsizetype i = 1; i < line.size(); ++i) {
             const QPointF d = first ? line[i] - line[0] : line.back() - line[line.size() - 1 - i];
             if (d != QPointF())
