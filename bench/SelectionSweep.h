@@ -389,9 +389,11 @@ struct Sweep {
     Times times;
     int nAttachedLinks = 0; // the pasted links with both ends on ports
 
+    // The step and what it left to the next turn of the event loop (a drawing that waits there).
     template <class F> void Time(const std::string& name, F step) {
         const BenchClock::time_point start = BenchClock::now();
         step();
+        QCoreApplication::processEvents();
         times[name].push_back(MillisecondsSince(start));
         if (std::find(order.begin(), order.end(), name) == order.end())
             order.push_back(name);
