@@ -800,8 +800,8 @@ void RoundRectRows(QImage* image, int runs) {
             };
             const double peerMs = peer(pen);
             const double bevelMs = peer(bevel);
-            std::printf("  %-24s %4.0f %% %8.1f ms %8.1f ms %7.2fx %10.1f ms %7.2fx\n", layout.name, zoom * 100,
-                        oursMs, peerMs, oursMs / peerMs, bevelMs, oursMs / bevelMs);
+            std::printf("  %-24s %4.0f %% %8.1f ms %8.1f ms %7.2fx %10.1f ms %7.2fx\n", layout.name, zoom * 100, oursMs,
+                        peerMs, oursMs / peerMs, bevelMs, oursMs / bevelMs);
             std::fflush(stdout);
         }
     }
