@@ -365,6 +365,17 @@ inline std::vector<Step> Steps() {
     steps.push_back({"eraser across",
                      [](Run& r) { DragAcross(r.view, ArmEraserOverStack(r)); },
                      Undoable});
+    // The moves alone: a press right of the stack, moves across it, a release beside the press; the release takes
+    // nothing, and what the moves uncovered, the rest of the stack, is drawn on the next turn of the event loop.
+    steps.push_back({"eraser across, release beside",
+                     [](Run& r) {
+                         const Rect across = ArmEraserOverStack(r);
+                         r.view.OnLButtonDown(FOMouseFlag::LButton, Point(across.right + 20, across.top));
+                         for (int x = across.left; x <= across.right; x += 20)
+                             r.view.OnMouseMove(FOMouseFlag::LButton, Point(x, across.CenterPoint().y));
+                         r.view.OnLButtonUp(0, Point(across.right + 30, across.top + 5));
+                     },
+                     Undoable});
     // The release alone: a press above the stack and a release below it take every shape of the band in one step.
     steps.push_back({"eraser band, release only",
                      [](Run& r) {
@@ -389,9 +400,11 @@ struct Sweep {
     Times times;
     int nAttachedLinks = 0; // the pasted links with both ends on ports
 
+    // The step and what it left to the next turn of the event loop (a drawing that waits there).
     template <class F> void Time(const std::string& name, F step) {
         const BenchClock::time_point start = BenchClock::now();
         step();
+        QCoreApplication::processEvents();
         times[name].push_back(MillisecondsSince(start));
         if (std::find(order.begin(), order.end(), name) == order.end())
             order.push_back(name);

@@ -38,6 +38,8 @@
 //     spread solid 17 wide;
 //   - ellipse shapes of 3,000 and 10,000 narrow U-turns side by side (each cubic from the top of the page to its
 //     bottom and back up 7 across), solid 3 and 30 wide, and 3,000 solid 3 wide zoomed in.
+// Last, 20,000 rounded rectangles (see RoundRectRows), stacked and spread, at the same zoom steps beside the painter
+// laying the same outline points with the same pen, and with its default caps and joins.
 //
 //   stroke_bench [--runs N] [--only TEXT]   (--only: the rows whose name contains TEXT)
 #include "MemoryFigures.h"
@@ -46,6 +48,7 @@
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOGridShape.h"
 #include "annotation/shapes/CFOLineShape.h"
+#include "annotation/shapes/CFORoundRectShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FOPropertyTable.h"
 #include "annotation/shapes/FO_VALUE.h"
@@ -721,6 +724,89 @@ void WideRecordRows(QImage* image, int runs) {
     }
 }
 
+// ---- Rounded rectangles ----
+
+// 20,000 rounded rectangles of the default style (solid, 3 wide, hollow) drawn as the canvas draws them at each zoom
+// step, beside plain QPainter laying the same outline points (each shape's points mapped to the device as the context
+// maps them) as one polygon a shape: with the pen the context sets up at that zoom (round caps and joins, as a plain
+// pen wider than a pixel draws), and, for reference, with the painter's default caps and joins (square, bevel), which
+// spare the painter the arcs of the round joins. Two layouts: stacked on one spot a few units apart, 200 x 150 each,
+// as a paste repeated over and over leaves them (the selection sweep's stack); and spread over the page, 40 x 30 each.
+void RoundRectRows(QImage* image, int runs) {
+    std::printf("\nrounded rectangles at the zoom steps, beside QPainter laying the same outline points\n");
+    std::printf("  %-24s %6s %11s %11s %8s %13s %8s\n", "shapes", "zoom", "ours", "QPainter", "ours/peer",
+                "bevel joins", "ours/it");
+    struct Layout {
+        const char* name;
+        std::function<Rect(int)> box;
+    };
+    const Layout layouts[] = {
+        {"20,000 rounded, stacked",
+         [](int i) {
+             const int d = i % 8;
+             return Rect(300 + d, 200 + d, 500 + d, 350 + d);
+         }},
+        {"20,000 rounded, spread",
+         [](int i) {
+             const int x = (i * 37) % 1800, y = (i * 53) % 1000;
+             return Rect(x, y, x + 40, y + 30);
+         }},
+    };
+    for (const Layout& layout : layouts) {
+        if (Skipped(layout.name))
+            continue;
+        std::vector<std::unique_ptr<CFORoundRectShape>> shapes;
+        for (int i = 0; i < 20000; ++i) {
+            shapes.push_back(std::make_unique<CFORoundRectShape>());
+            shapes.back()->Create(layout.box(i), QString());
+        }
+        for (const double zoom : kZoomSteps) {
+            const int vx = int(std::lround(kWidth * zoom)), vy = int(std::lround(kHeight * zoom));
+            const auto map = [](int v, int to, int from) { return double(std::llround(double(v) * to / from)); };
+            const int w = std::max(1, int(std::lround(3 * zoom)));
+            QPen pen(QColor(0, 0, 0));
+            pen.setWidth(w <= 1 ? 0 : w);
+            pen.setCosmetic(w <= 1);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            QPen bevel = pen;
+            bevel.setCapStyle(Qt::SquareCap);
+            bevel.setJoinStyle(Qt::BevelJoin);
+            const double offset = w > 1 && w % 2 ? 0.5 : 0.0;
+            std::vector<QPolygonF> outlines;
+            for (const std::unique_ptr<CFORoundRectShape>& shape : shapes) {
+                QPolygonF outline;
+                const Point* points = shape->GetPoints();
+                for (int i = 0; i < shape->GetPointCount(); ++i)
+                    outline << QPointF(map(points[i].x, vx, kWidth) + offset, map(points[i].y, vy, kHeight) + offset);
+                outlines.push_back(outline);
+            }
+            const double oursMs = MedianMilliseconds(runs, [&] {
+                platform::DeviceContext dc(image);
+                dc.SetMapMode(platform::MM_ANISOTROPIC);
+                dc.SetWindowExt(kWidth, kHeight);
+                dc.SetViewportExt(vx, vy);
+                for (const std::unique_ptr<CFORoundRectShape>& shape : shapes)
+                    shape->OnDraw(&dc);
+            });
+            const auto peer = [&](const QPen& with) {
+                return MedianMilliseconds(runs, [&] {
+                    QPainter painter(image);
+                    painter.setPen(with);
+                    painter.setBrush(Qt::NoBrush);
+                    for (const QPolygonF& outline : outlines)
+                        painter.drawPolygon(outline);
+                });
+            };
+            const double peerMs = peer(pen);
+            const double bevelMs = peer(bevel);
+            std::printf("  %-24s %4.0f %% %8.1f ms %8.1f ms %7.2fx %10.1f ms %7.2fx\n", layout.name, zoom * 100, oursMs,
+                        peerMs, oursMs / peerMs, bevelMs, oursMs / bevelMs);
+            std::fflush(stdout);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -851,5 +937,6 @@ int main(int argc, char** argv) {
 
     OnePixelRecordRows(runs);
     WideRecordRows(&image, runs);
+    RoundRectRows(&image, runs);
     return 0;
 }

@@ -763,6 +763,24 @@ private:
     private:
         CFODrawView& m_view;
     };
+    // Held over a step whose repaint may wait for the next turn of the event loop: the repaints gather into the
+    // pending rectangle as under a BufferHold, and when the outermost hold ends they are drawn by the catch-up
+    // (QueueBufferCatchUp) instead of at once. Steps that come one after another before the loop turns (the eraser's
+    // moves queued while the view drew) then share one drawing; a hold that ends drawing (a BufferHold, the next
+    // update) takes what waits with its own.
+    class BufferDeferral {
+    public:
+        explicit BufferDeferral(CFODrawView& view) : m_view(view) { ++m_view.m_bufferHolds; }
+        ~BufferDeferral() {
+            if (--m_view.m_bufferHolds == 0 && !m_view.m_pendingRect.IsRectNull())
+                m_view.QueueBufferCatchUp();
+        }
+        BufferDeferral(const BufferDeferral&) = delete;
+        BufferDeferral& operator=(const BufferDeferral&) = delete;
+
+    private:
+        CFODrawView& m_view;
+    };
     // What a drawing of the buffer asked for beyond UpdateBackBuffer's rounds: drawn and shown on the next turn of
     // the event loop (one turn queued at a time).
     void QueueBufferCatchUp();

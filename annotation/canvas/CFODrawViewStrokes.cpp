@@ -100,6 +100,10 @@ void CFODrawView::EraseStep(uint32_t nFlags, const Point& point) {
         if (CFODrawShape* shape = m_currentModel->FindShapeAt(p.x, p.y, 0)) {
             CFOCompList one(10);
             one.AddTail(shape);
+            // Under a deep stack each erased shape uncovers all of it, and its redraw costs about what drawing the
+            // stack does: the area is drawn on the next turn of the event loop, so that the moves handled before it
+            // (queued while the view drew) share one drawing. The release draws what still waits with its own.
+            const BufferDeferral deferral(*this);
             DeleteShapes(one);
         }
     OnEraseAt(point);

@@ -182,6 +182,52 @@ TEST_F(SelectionStepTest, AStepOverManyShapesRedrawsTheBufferAFewTimes) {
     }
 }
 
+// The eraser's moves come faster than a deep stack redraws: moves handled one after another before the event loop
+// turns share one drawing of the buffer, however many shapes they erase, each still its own undo step; what shows
+// once the loop has turned is what drawing the page anew gives. The release draws what waits with its own area, and
+// a release that erases nothing leaves it to the next turn of the loop.
+TEST_F(SelectionStepTest, TheEraserDraggedAcrossAStackDrawsItOnce) {
+    struct Case {
+        const char* name;
+        bool releaseTakesTheRest; // the press and the release span the stack
+    };
+    for (const Case c : {Case{"release over the stack", true}, Case{"release beside it", false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        PasteStack();
+        ASSERT_EQ(model->GetShapeCount(), kShapes);
+        const int undoBefore = model->GetUndoCount();
+        view->m_shapeType = 0;
+        view->m_dragState = ViewerToolArm::Eraser;
+        const Rect across = view->LogicalToDeviceRect(StackBounds());
+        const platform::Point press = c.releaseTakesTheRest ? platform::Point(across.left - 10, across.top - 10)
+                                                            : platform::Point(across.right + 10, across.top);
+        const platform::Point release = c.releaseTakesTheRest ? platform::Point(across.right + 10, across.bottom + 10)
+                                                              : platform::Point(across.right + 20, across.top + 5);
+        counting->redraws = 0;
+        view->OnLButtonDown(FOMouseFlag::LButton, press);
+        int moves = 0;
+        for (int x = across.left; x <= across.right; x += 4, ++moves)
+            view->OnMouseMove(FOMouseFlag::LButton, platform::Point(x, across.CenterPoint().y));
+        view->OnLButtonUp(0, release);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const int erasedByMoves = kShapes - model->GetShapeCount();
+        if (c.releaseTakesTheRest) {
+            EXPECT_EQ(model->GetShapeCount(), 0);
+        } else {
+            EXPECT_GE(erasedByMoves, 10);
+            EXPECT_EQ(model->GetUndoCount(), undoBefore + erasedByMoves); // one step a move
+        }
+        EXPECT_GE(moves, 30);
+        EXPECT_LE(counting->redraws, 2);
+        const QImage erased = ClientPart();
+        view->InvalidateAll(false, false);
+        EXPECT_TRUE(erased == ClientPart()) << "the erased shapes' area was not drawn again";
+    }
+}
+
 // What shows of a group is its members: a pick on the group restyles each of them by its own rule, at any depth.
 TEST_F(SelectionStepTest, APickOnAGroupRestylesTheShapesItHoldsAtAnyDepth) {
     auto* outer = new CFOGroupShape;
