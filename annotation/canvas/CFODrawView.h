@@ -625,6 +625,8 @@ protected:
     // The rectangle band (false) or the ellipse band (true) from the press point to the point.
     void DrawBoxBand(const platform::Point& point, platform::DeviceContext* pDC, bool bEllipse);
     void RecomposeLiveBand(platform::Rect changed, bool bGrows);
+    // How far the band's pen (BeginBandDraw's) draws past the band's points, in device pixels: 2 at least.
+    int BandReach();
     bool ShowsBand() const;
     platform::Rect NewestBandPiece(const platform::Point& previous, const platform::Point& point) const;
     // A prepared mapping-only context (no device) for conversions.
