@@ -147,6 +147,22 @@ void CFODrawView::FinishLiveBand() {
     InvalidateBackgroundRect(area);
 }
 
+void CFODrawView::SetLiveBackground(bool bLive) {
+    if (m_liveBackground == bLive)
+        return;
+    m_liveBackground = bLive;
+    m_liveBandRect = Rect();
+    if (!IsGestureInProgress())
+        return;
+    // Over a live picture the band lies in the buffer; over a still one it is inverted on the window and the buffer
+    // is clean. The whole buffer composed again carries the band only the new way; the paint takes it to the window
+    // everywhere, and the window's inverted band goes with the old picture.
+    const Rect client(Point(0, 0), GetClientSize());
+    if (bLive)
+        m_liveBandRect = client;
+    InvalidateBackgroundRect(client);
+}
+
 void CFODrawView::DrawSelectBand(const Point& point, DeviceContext* pDC) {
     m_bandPoint = point;
     const Rect r = BandRect(m_pressPoint, point);
