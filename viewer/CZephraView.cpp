@@ -135,7 +135,7 @@ void CZephraView::StartPresenting() {
     if (CheckCaptureSize(bChanged, true) && bChanged)
         ApplyAreaSize();
     m_bLive = true;
-    m_liveBackground = true;
+    SetLiveBackground(true);
     InstallHook();
     m_nTimerPeriod = TimerPeriodForFps(m_services.pOptions ? m_services.pOptions->m_nFramesPerSecond : 15);
     SetViewTimer(CaptureTimerId, m_nTimerPeriod);
@@ -154,7 +154,7 @@ void CZephraView::PausePresenting() {
     KillViewTimer(CaptureTimerId);
     ResetIdle();
     m_bLive = false;
-    m_liveBackground = false;
+    SetLiveBackground(false);
     m_state = IViewerCommandTarget::Paused;
 }
 
@@ -171,7 +171,7 @@ void CZephraView::StopPresenting(bool bNotify) {
         m_bHookInstalled = false;
     }
     m_bLive = false;
-    m_liveBackground = false;
+    SetLiveBackground(false);
     ClearAllAnnotation();
     m_frame = {};
     m_pointerMark = {};

@@ -543,6 +543,10 @@ public:
     virtual void DrawTrackingFeedback(platform::DeviceContext* pDC);
     // Over a live picture: once the gesture shows no band any more, the area its band covered is composed again.
     void FinishLiveBand();
+    // Sets m_liveBackground. In the middle of a gesture the feedback drawn the old way goes: the whole buffer is
+    // composed again, and the paint shows the band or outlines once, drawn the new way (into the buffer over a live
+    // picture, inverted on the window over a still one), so that the next step takes them away.
+    void SetLiveBackground(bool bLive);
 
     // State the other canvas parts share.
     int m_dragState = FODragState::Select;
@@ -625,6 +629,8 @@ protected:
     // The rectangle band (false) or the ellipse band (true) from the press point to the point.
     void DrawBoxBand(const platform::Point& point, platform::DeviceContext* pDC, bool bEllipse);
     void RecomposeLiveBand(platform::Rect changed, bool bGrows);
+    // How far the band's pen (BeginBandDraw's) draws past the band's points, in device pixels: 2 at least.
+    int BandReach();
     bool ShowsBand() const;
     platform::Rect NewestBandPiece(const platform::Point& previous, const platform::Point& point) const;
     // A prepared mapping-only context (no device) for conversions.

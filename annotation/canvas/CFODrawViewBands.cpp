@@ -15,6 +15,9 @@
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/shapes/CFOBaseEndObject.h"
 
+#include <QImage>
+
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -36,6 +39,22 @@ Rect BoundsOf(const std::vector<Point>& points) {
     return r;
 }
 
+// How far the pen selected in the context draws past the points it goes through, in device pixels (the band's context
+// has no mapping): half its width with round ends and joins, a square end's corner, a miter within its limit of two
+// widths; one pixel more for the rounding of the painter's pixels.
+int PenReach(const DeviceContext& dc) {
+    const platform::Pen& pen = dc.GetPen();
+    if (pen.IsNull())
+        return 0;
+    const int64_t width = pen.IsGeometric() ? std::max(1, pen.Width()) : 1;
+    int64_t reach = (width + 1) / 2;
+    if (width > 1 && pen.LineJoin() == platform::Pen::Join::Miter)
+        reach = 2 * width;
+    else if (width > 1 && pen.EndCap() == platform::Pen::Cap::Square)
+        reach = (width * 3 + 3) / 4; // half the diagonal of a square of the width: w / 2 * sqrt 2 < 3w / 4
+    return static_cast<int>(std::min<int64_t>(reach + 1, platform::MaxCoordinate));
+}
+
 } // namespace
 
 // The common frame of every band: the point is remembered, the target is the given DC or the window, and the
@@ -48,12 +67,23 @@ template <typename Draw> static void DrawBand(CFODrawView& view, DeviceContext* 
         dc = &*window;
     }
     const int saved = view.BeginBandDraw(dc, !view.m_liveBackground);
+    const int reach = std::max(2, PenReach(*dc));
     Rect touched = draw(dc);
     dc->RestoreDC(saved);
     if (window) {
-        touched.InflateRect(2, 2);
+        touched.InflateRect(reach, reach);
         window->LimitUpdate(touched);
     }
+}
+
+int CFODrawView::BandReach() {
+    // The pen the band would be drawn with, asked of a context that draws nowhere.
+    static QImage scratch(1, 1, QImage::Format_RGB32);
+    DeviceContext dc(&scratch);
+    const int saved = BeginBandDraw(&dc, !m_liveBackground);
+    const int reach = PenReach(dc);
+    dc.RestoreDC(saved);
+    return std::max(2, reach);
 }
 
 int CFODrawView::BeginBandDraw(DeviceContext* pDC, bool bInvert) {
@@ -79,7 +109,9 @@ Point ClampedBandPoint(CFODrawView& view, const Point& point) {
 
 void CFODrawView::RecomposeLiveBand(Rect changed, bool bGrows) {
     changed.NormalizeRect();
-    changed.InflateRect(2, 2);
+    // All that the band's pen lays beside its points: the next step composes this area again without it.
+    const int reach = BandReach();
+    changed.InflateRect(reach, reach);
     Rect request = changed;
     if (!bGrows)
         request.UnionRect(request, m_liveBandRect);
@@ -113,6 +145,22 @@ void CFODrawView::FinishLiveBand() {
     const Rect area = m_liveBandRect;
     m_liveBandRect = Rect();
     InvalidateBackgroundRect(area);
+}
+
+void CFODrawView::SetLiveBackground(bool bLive) {
+    if (m_liveBackground == bLive)
+        return;
+    m_liveBackground = bLive;
+    m_liveBandRect = Rect();
+    if (!IsGestureInProgress())
+        return;
+    // Over a live picture the band lies in the buffer; over a still one it is inverted on the window and the buffer
+    // is clean. The whole buffer composed again carries the band only the new way; the paint takes it to the window
+    // everywhere, and the window's inverted band goes with the old picture.
+    const Rect client(Point(0, 0), GetClientSize());
+    if (bLive)
+        m_liveBandRect = client;
+    InvalidateBackgroundRect(client);
 }
 
 void CFODrawView::DrawSelectBand(const Point& point, DeviceContext* pDC) {

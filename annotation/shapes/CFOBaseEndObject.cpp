@@ -181,6 +181,11 @@ void CFOBaseEndObject::SetPointsPtr(const Point* points, int count) {
 
 void CFOBaseEndObject::ComputeOutline() {}
 
+int64_t CFOBaseEndObject::GetReach() const {
+    const auto magnitude = [](int v) { return v < 0 ? -int64_t(v) : int64_t(v); };
+    return (7 * magnitude(m_nLength) + 3) / 4 + magnitude(m_nWidth) + magnitude(m_nPenWidth);
+}
+
 CFOBaseEndObject::Frame CFOBaseEndObject::FrameOf(const CFOBaseEndObject& end) {
     const double theta =
         std::atan2(double(int64_t(end.m_ptEnd.y) - end.m_ptPrev.y), double(int64_t(end.m_ptEnd.x) - end.m_ptPrev.x));

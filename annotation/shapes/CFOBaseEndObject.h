@@ -129,6 +129,10 @@ public:
     platform::Brush CreateBrush() const;
     void ClearBrush() { m_brush.reset(); }
 
+    // How far from the end point the figure can be drawn, in either axis: 1.75 L along the line plus W across it (a
+    // circle's centre and radius stay within that too), plus the pen's width. A line's repaint margin.
+    int64_t GetReach() const;
+
     int GetLength() const { return m_nLength; }
     // Held to -MaxSize..MaxSize, as a record is read.
     void SetLength(int nLength) { m_nLength = ClampSize(nLength); }

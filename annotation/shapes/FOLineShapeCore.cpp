@@ -244,6 +244,14 @@ void FOLineShapeCore::UpdateCursorAndEnds() {
 
 // ---- Drawing ----
 
+int FOLineShapeCore::GetExtraMargin() const {
+    int64_t margin = CFODrawShape::GetExtraMargin();
+    for (const CFOBaseEndObject* pEnd : {m_pStartEnd, m_pEndEnd})
+        if (pEnd)
+            margin = std::max(margin, pEnd->GetReach());
+    return static_cast<int>(std::min<int64_t>(margin, INT32_MAX));
+}
+
 void FOLineShapeCore::DrawLineFigure(DeviceContext* pDC, const Point* points, int nCount, bool bOwnStyle,
                                      platform::StrokeOutline* pOutline) {
     if (!points || nCount < 1)

@@ -54,6 +54,10 @@ public:
     // which UpdateCursorAndEnds would make through the model); no end is made or taken away.
     void RestyleEnds();
 
+    // The draw shape's margin, or more where a line end reaches farther from its end point (a circle about the end
+    // point lies outside the points' bounds).
+    int GetExtraMargin() const override;
+
     void DrawTrackOutline(platform::DeviceContext* pDC) override;
     void PrepareShadowDC(platform::DeviceContext* pDC) override;
     void DrawShadow(platform::DeviceContext* pDC) override;

@@ -60,6 +60,7 @@ struct Interrupt {
     std::function<void(CZephraView&)> send;
     Ends ends;
     bool releaseLost = false; // the release goes elsewhere: the view sees the button up at the next move
+    std::function<void(CZephraView&)> before = {}; // done before the press
 };
 
 void Key(CZephraView& view, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -104,6 +105,9 @@ const Interrupt kInterrupts[] = {
      },
      Ends::Always},
     {"Pause", [](CZephraView& view) { view.PausePresenting(); }, Ends::Never},
+    // Presenting, the drag's feedback is drawn into the live picture's buffer; paused, on the window.
+    {"Pause while presenting", [](CZephraView& view) { view.PausePresenting(); }, Ends::Never, false,
+     [](CZephraView& view) { view.StartPresenting(); }},
     {"Stop", [](CZephraView& view) { view.StopPresenting(false); }, Ends::Always},
     {"Pen from the pane", CommandOf(ViewerToolCommand::Pen), Ends::Always},
     {"focus lost",
@@ -194,6 +198,8 @@ TEST_F(GestureInterruptTest, EveryKeyAndCommandEndsADragOrLeavesItWhole) {
                 ASSERT_TRUE(view->SelectDrawingTool(drag.tool));
             }
             view->setFocus();
+            if (interrupt.before)
+                interrupt.before(*view);
             view->viewport()->repaint();
 
             PointerGesture g(*view);
@@ -201,6 +207,8 @@ TEST_F(GestureInterruptTest, EveryKeyAndCommandEndsADragOrLeavesItWhole) {
             g.Move((drag.press + drag.to) / 2);
             g.Move(drag.to);
             ASSERT_EQ(view->m_dragState, drag.state);
+            if (interrupt.before) // the window shows the drag's feedback as it is now
+                view->viewport()->repaint();
 
             interrupt.send(*view);
             const bool onPage = model->GetShapes().Find(rect) != nullptr;
@@ -212,6 +220,13 @@ TEST_F(GestureInterruptTest, EveryKeyAndCommandEndsADragOrLeavesItWhole) {
                 SendMove(end, Qt::NoButton);
             } else {
                 g.Move(end);
+                if (interrupt.before) { // the window shows the feedback once, as a whole repaint does
+                    view->viewport()->repaint();
+                    const QImage shown = view->GetFrontImage()->copy();
+                    view->InvalidateAll(false, false);
+                    view->viewport()->repaint();
+                    EXPECT_EQ(*view->GetFrontImage(), shown) << "the next move";
+                }
                 g.Release(end);
             }
             EXPECT_FALSE(view->IsGestureInProgress());
