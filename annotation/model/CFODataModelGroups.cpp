@@ -30,7 +30,8 @@ CFOCompositeShape* CFODataModel::CreateEmptyComposite(const platform::Rect& rect
     return pGroup;
 }
 
-CFOCompositeShape* CFODataModel::CreateComposite(int nType, const platform::Rect& rect, const QString& strFile, int) {
+CFOCompositeShape* CFODataModel::CreateComposite(int nType, const platform::Rect& rect, const QString& strFile,
+                                                 int) {
     CFOCompositeShape* pGroup = CreateEmptyComposite(rect);
     pGroup->SetPropValue(FOProp::ShapeType, FOIntValue(nType));
     if (!strFile.isEmpty()) {
