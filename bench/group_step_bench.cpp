@@ -9,6 +9,8 @@
 // Each step is undone and redone through the view (Ctrl+Z, Ctrl+Y). A group fits its frame to its members after the
 // step; the step should cost a small multiple of the paste, growing in step with N. Medians of the runs (a new page
 // each run).
+// A second table groups N rectangles: pasted loose (the peer), then moved into one group by the model's
+// GroupShapes, which fits the group to each member as it joins.
 //
 //   group_step_bench [--shapes N] [--runs R]
 #include "BenchTiming.h"
@@ -73,6 +75,14 @@ QByteArray MakeRecord(int nShapes, Layout layout) {
             list.AddTail(pGroup);
         }
     }
+    return FOWriteShapeRecord(list);
+}
+
+// The N rectangles, loose.
+QByteArray MakeLooseRecord(int nShapes) {
+    CFOCompList list;
+    for (int i = 0; i < nShapes; ++i)
+        list.AddTail(MakeRect(i));
     return FOWriteShapeRecord(list);
 }
 
@@ -179,5 +189,47 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("ratio: the step beside the paste of the same shapes\n");
+
+    // Grouping: the same rectangles pasted loose, then all of them grouped.
+    std::vector<double> loosePastes, groupings;
+    const QByteArray looseRecord = MakeLooseRecord(nShapes[OneGroup]);
+    for (int run = 0; run < nRuns; ++run) {
+        CExtDataManager manager;
+        auto* pPage = static_cast<CExtDataModel*>(manager.AddFirstModel());
+        pPage->SetFormRect(Rect(0, 0, 1280, 1024));
+        pPage->SetDesignMode(true);
+        StepView view;
+        view.resize(1280, 1024);
+        view.SetCurrentModel(pPage);
+        view.OnInitialUpdate();
+        auto* pData = new QMimeData;
+        pData->setData(FOGetShapeClipFormat(), looseRecord);
+        QApplication::clipboard()->setMimeData(pData);
+        const Clock::time_point pasteStart = Clock::now();
+        view.OnEditPaste();
+        loosePastes.push_back(MillisecondsSince(pasteStart));
+        CFOCompList shapes;
+        shapes.AddTailList(pPage->GetShapes());
+        view.ClearSelection();
+        auto* pGroup = new CFOGroupShape;
+        pGroup->AddRef();
+        const Clock::time_point groupStart = Clock::now();
+        const bool bGrouped = pPage->GroupShapes(shapes, pGroup);
+        groupings.push_back(MillisecondsSince(groupStart));
+        const bool bAll = bGrouped && pGroup->GetMemberCount() == nShapes[OneGroup] && pPage->GetShapeCount() == 1;
+        pGroup->Release();
+        view.SetCurrentModel(nullptr);
+        if (!bAll) {
+            std::fprintf(stderr, "the pasted rectangles were not grouped\n");
+            return 1;
+        }
+    }
+    const double loosePaste = Median(loosePastes);
+    const double grouping = Median(groupings);
+    std::printf("\ngrouping pasted rectangles into one group, beside their paste; milliseconds, median of %d\n", nRuns);
+    std::printf("%8s %10s %10s %8s\n", "shapes", "paste", "grouping", "ratio");
+    std::printf("%8d %10.1f %10.1f %8.2f\n", nShapes[OneGroup], loosePaste, grouping,
+                loosePaste > 0 ? grouping / loosePaste : 0.0);
+    std::printf("ratio: the grouping beside the paste of the same shapes loose\n");
     return 0;
 }

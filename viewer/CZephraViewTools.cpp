@@ -444,6 +444,12 @@ void CZephraView::RestyleSelection(const std::function<void(CFODrawShape&, CFOCo
         if (auto* line = dynamic_cast<FOLineShapeCore*>(pShape))
             line->RestyleEnds();
     }
+    // A group reaches as far as its members draw, as of its last fit: each one fits again, after every group it holds
+    // (a group comes before the shapes it holds in the list).
+    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
+        if (auto* group = dynamic_cast<CFOGroupShape*>(*it))
+            group->FitFrame();
+    }
     platform::Rect area;
     area.UnionRect(before, covered());
     RepaintWithHandles(area);

@@ -128,8 +128,9 @@ public:
     // RemoveShape for each listed shape that is on the page, head to tail, with the tab numbers closed up once for
     // the batch: each number left goes down by the count of removed numbers below it, which is what closing up after
     // each removal leaves while the page's numbers are distinct (when they are not, each removal closes up on its
-    // own). Marks the model modified when a shape was removed; the number removed.
-    int RemoveShapesInTurn(const CFOCompList& list);
+    // own). Marks the model modified when a shape was removed; the number removed. bNumberRemoved: the removed
+    // shapes also take the numbers removing them one by one leaves on them (the caller holds a reference on each).
+    int RemoveShapesInTurn(const CFOCompList& list, bool bNumberRemoved = false);
     // Every shape whose tab number is greater than n loses 1; marks the model modified.
     virtual void RenumberTabOrder(int n);
     // The largest tab number, 0 for no shapes.
@@ -631,6 +632,9 @@ protected:
     void SetTabOrderOf(CFODrawShape* pShape, int nNumber);
     // After a batch left the page: each number left goes down by the count of the removed numbers below it.
     void CloseUpTabNumbers(std::vector<int> removedTabs);
+    // The removed shapes (distinct numbers, in the order they left, tabs their numbers then) take the numbers that
+    // removing them one by one leaves on them.
+    void NumberAsRemovedInTurn(const std::vector<CFODrawShape*>& removed, const std::vector<int>& tabs);
     // Appends a shape that is not listed yet at the top of the drawing order with the next tab number (the largest
     // plus one), keeping that largest number known, so that adding and loading stay linear.
     void AppendNumbered(CFODrawShape* pShape);

@@ -77,16 +77,19 @@ void CFODataModel::CreateCompositeWithPorts(int nType, platform::Rect& rect, con
 bool CFODataModel::GroupShapes(const CFOCompList& list, CFOGroupShape* pGroup) {
     if (list.IsEmpty() || !pGroup)
         return false;
+    // Held across the move (the list's references): leaving the model may drop a shape's last other reference. The
+    // shapes leave the page in turn as RemoveShape would take them one by one, with the tab numbers closed up once
+    // for the batch (closing up at each would go over the page for every shape), then the group takes each.
+    CFOCompList moved;
     for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;) {
         auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos));
-        if (!pShape || pShape == pGroup)
-            continue;
-        // Held across the move: leaving the model may drop its last other reference.
-        pShape->AddRef();
-        RemoveShape(pShape);
-        pGroup->AddMember(pShape);
-        pShape->Release();
+        if (pShape && pShape != pGroup)
+            moved.AddTail(pShape);
     }
+    RemoveShapesInTurn(moved, true);
+    for (CFOCompList::POSITION pos = moved.GetHeadPosition(); pos;)
+        pGroup->AddMember(static_cast<CFODrawShape*>(moved.GetNext(pos)));
+    moved.RemoveAll();
     const int nType = ShapeTypeOf(pGroup);
     pGroup->SetPropValue(FOProp::Caption, FOStringValue(GetUniqueCaption(nType)));
     pGroup->SetPropValue(FOProp::ObjectName, FOStringValue(GetUniqueName(nType)));

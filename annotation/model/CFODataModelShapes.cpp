@@ -303,7 +303,7 @@ void CFODataModel::AttachShape(CFODrawShape* pShape) {
         pShape->SetModel(this);
 }
 
-int CFODataModel::RemoveShapesInTurn(const CFOCompList& list) {
+int CFODataModel::RemoveShapesInTurn(const CFOCompList& list, bool bNumberRemoved) {
     // Closing up once for the batch leaves what closing up after each removal leaves only while no two shapes of the
     // page share a number: a shared number makes two numbers one on the way.
     std::vector<int> pageTabs;
@@ -320,16 +320,25 @@ int CFODataModel::RemoveShapesInTurn(const CFOCompList& list) {
         return nRemoved;
     }
     std::vector<int> removedTabs;
+    std::vector<CFODrawShape*> removed;
     try {
         for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;) {
-            const auto* pShape = static_cast<const CFODrawShape*>(list.GetNext(pos));
+            auto* pShape = static_cast<CFODrawShape*>(list.GetNext(pos));
             const CFOCompList::POSITION at = pShape ? m_shapes.Find(pShape) : nullptr;
             if (!at)
                 continue;
             removedTabs.push_back(GetTabOrderOf(pShape));
-            m_shapes.RemoveAt(at); // may delete the shape: it is not used after this
+            if (bNumberRemoved)
+                removed.push_back(pShape);
+            m_shapes.RemoveAt(at); // may delete the shape: it is not used after this (unless the caller holds it)
         }
     } catch (const std::exception&) {
+    }
+    if (bNumberRemoved) {
+        try {
+            NumberAsRemovedInTurn(removed, removedTabs);
+        } catch (const std::exception&) {
+        }
     }
     // The numbers of what did leave close up also after a failure on the way.
     try {
@@ -339,6 +348,25 @@ int CFODataModel::RemoveShapesInTurn(const CFOCompList& list) {
     if (!removedTabs.empty())
         SetModifiedFlag(true);
     return int(removedTabs.size());
+}
+
+void CFODataModel::NumberAsRemovedInTurn(const std::vector<CFODrawShape*>& removed, const std::vector<int>& tabs) {
+    // Removed one by one, each shape leaves with its number less the count of those removed before it with lower
+    // numbers (the numbers being distinct, closing up keeps them distinct and in order). The count over the
+    // numbers' ranks, in a binary indexed tree.
+    std::vector<int> ranks(tabs);
+    std::sort(ranks.begin(), ranks.end());
+    std::vector<int> lower(ranks.size() + 1, 0);
+    for (size_t j = 0; j < removed.size() && j < tabs.size(); ++j) {
+        const size_t rank = size_t(std::lower_bound(ranks.begin(), ranks.end(), tabs[j]) - ranks.begin());
+        int nBelow = 0;
+        for (size_t i = rank; i > 0; i -= i & (~i + 1))
+            nBelow += lower[i];
+        for (size_t i = rank + 1; i < lower.size(); i += i & (~i + 1))
+            ++lower[i];
+        if (nBelow > 0)
+            SetTabOrderOf(removed[j], tabs[j] - nBelow);
+    }
 }
 
 void CFODataModel::CloseUpTabNumbers(std::vector<int> removedTabs) {

@@ -186,11 +186,12 @@ CFOCompList::POSITION CFOCompList::Find(const FOIUnknown* pShape, POSITION start
         if (it->second.pNode)
             return it->second.pNode;
     }
-    for (Node* node = startAfter ? startAfter->pNext : m_pNodeHead; node; node = node->pNext) {
-        if (node->pShape == pShape)
-            return node;
-    }
-    return nullptr;
+    uint64_t nNodes = 0;
+    Node* node = startAfter ? startAfter->pNext : m_pNodeHead;
+    for (; node && node->pShape != pShape; node = node->pNext)
+        ++nNodes;
+    s_nNodesSearched.fetch_add(nNodes, std::memory_order_relaxed);
+    return node;
 }
 
 void CFOCompList::RemoveAt(POSITION position) {

@@ -28,6 +28,7 @@
 #include "annotation/shapes/FOIUnknown.h"
 #include "platform/Archive.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -81,6 +82,8 @@ public:
     // The first node holding the shape, searching from the node after startAfter (from the head when null). An
     // indexed list answers a search from the head without a walk (unless the shape is listed more than once).
     POSITION Find(const FOIUnknown* pShape, POSITION startAfter = nullptr) const;
+    // The nodes every list's searches (Find) have gone over in this process, for measuring what a step costs.
+    static uint64_t GetNodesSearched() { return s_nNodesSearched.load(std::memory_order_relaxed); }
 
     // Starts keeping the index of the entries (for long lists searched often); it stays on for the list's life.
     void KeepIndex();
@@ -126,4 +129,5 @@ private:
     const platform::RuntimeClass* m_pElementClass;
     std::unique_ptr<Index> m_pIndex; // null unless KeepIndex was called
     uint64_t m_nChanges = 0;
+    static inline std::atomic<uint64_t> s_nNodesSearched{0};
 };

@@ -245,7 +245,7 @@ int CFODrawShape::GetExtraMargin() const {
     const int64_t margin =
         std::max({static_cast<int64_t>(GetStyleInt(FOProp::LineWidth)), magnitude(GetStyleInt(FOProp::ShadowOffsetX)),
                   magnitude(GetStyleInt(FOProp::ShadowOffsetY))});
-    return static_cast<int>(std::min<int64_t>(margin, INT32_MAX));
+    return static_cast<int>(std::min<int64_t>(margin, MaxExtraMargin));
 }
 
 CFOMatrix* CFODrawShape::GetMatrix() const {

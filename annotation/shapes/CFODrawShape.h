@@ -99,8 +99,13 @@ public:
     virtual CFODrawShape* Clone() const;
     // A new area (owned by the caller): the current points with the first repeated at the end, as an open polyline.
     virtual std::unique_ptr<CFOArea> BuildCloseArea() const;
-    // The greatest of the line width (1023) and the absolute shadow offsets (1028, 1029).
+    // The greatest of the line width (1023) and the absolute shadow offsets (1028, 1029), held to MaxExtraMargin.
     virtual int GetExtraMargin() const;
+    // The widest margin a shape reports (an override holds to it too): wider than any drawing reaches past a shape
+    // (a pen is drawn at most CFOPenObject::MaxPenWidth wide, a shadow at most the coordinate bound away, and shapes
+    // lie within twice the bound), and narrow enough that a rectangle within the bounds grown by it, and a pixel
+    // more, never leaves the int range.
+    static constexpr int MaxExtraMargin = 8 * platform::MaxCoordinate;
     // Renders the shape into a new cx x cy picture filled with the colour, proportions kept. False when nothing can
     // be made (cx or cy below 1).
     virtual bool CreateThumbnail(QImage& bitmap, int cx, int cy, platform::COLORREF crBack);

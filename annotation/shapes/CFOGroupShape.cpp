@@ -7,36 +7,25 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 using platform::Point;
 using platform::Rect;
 
-namespace {
-// The union of the members' drawing, each member's bounds grown by its margin (wide enough that no sum overflows),
-// and how far it reaches past a rectangle on its farthest side (0 inside it).
-class DrawnReach {
-public:
-    void Add(const Rect& bounds, int nMargin) {
-        const int64_t m = nMargin;
-        m_bAny = true;
-        m_left = std::min(m_left, bounds.left - m);
-        m_top = std::min(m_top, bounds.top - m);
-        m_right = std::max(m_right, bounds.right + m);
-        m_bottom = std::max(m_bottom, bounds.bottom + m);
-    }
-    int64_t Past(const Rect& r) const {
-        if (!m_bAny)
-            return 0;
-        return std::max<int64_t>({0, r.left - m_left, r.top - m_top, m_right - r.right, m_bottom - r.bottom});
-    }
+void CFOGroupShape::DrawnReach::Add(const Rect& bounds, int nMargin) {
+    const int64_t m = nMargin;
+    m_bAny = true;
+    m_left = std::min(m_left, bounds.left - m);
+    m_top = std::min(m_top, bounds.top - m);
+    m_right = std::max(m_right, bounds.right + m);
+    m_bottom = std::max(m_bottom, bounds.bottom + m);
+}
 
-private:
-    bool m_bAny = false;
-    int64_t m_left = INT64_MAX, m_top = INT64_MAX, m_right = INT64_MIN, m_bottom = INT64_MIN;
-};
-} // namespace
+int64_t CFOGroupShape::DrawnReach::Past(const Rect& r) const {
+    if (!m_bAny)
+        return 0;
+    return std::max<int64_t>({0, r.left - m_left, r.top - m_top, m_right - r.right, m_bottom - r.bottom});
+}
 
 ORV_IMPLEMENT_SERIAL(CFOGroupShape, &CFODrawPortsShape::classInfo, FOIUnknown::Schema)
 ORV_IMPLEMENT_SERIAL(CFOCompositeShape, &CFOGroupShape::classInfo, FOIUnknown::Schema)
@@ -83,13 +72,84 @@ bool CFOGroupShape::Holds(const CFODrawShape* pShape) const {
     return false;
 }
 
+namespace {
+// Sets the flag for its scope, and gives it back its value after.
+class HoldFlag {
+public:
+    explicit HoldFlag(bool& bFlag) : m_bFlag(bFlag), m_bWas(bFlag) { m_bFlag = true; }
+    ~HoldFlag() { m_bFlag = m_bWas; }
+    HoldFlag(const HoldFlag&) = delete;
+    HoldFlag& operator=(const HoldFlag&) = delete;
+
+private:
+    bool& m_bFlag;
+    bool m_bWas;
+};
+} // namespace
+
 void CFOGroupShape::AddMember(CFODrawShape* pShape) {
-    if (!pShape || pShape == this || m_members.Find(pShape))
+    if (!pShape || pShape == this || IsMember(pShape))
         return;
     if (pShape->IsKindOf(&CFOGroupShape::classInfo) && static_cast<CFOGroupShape*>(pShape)->Holds(this))
         return;
+    const uint64_t nChanges = m_members.GetChangeCount();
     m_members.AddTail(pShape);
+    if (m_pMemberSet && m_nMemberSetChanges == nChanges) {
+        m_pMemberSet->insert(pShape);
+        m_nMemberSetChanges = m_members.GetChangeCount();
+    }
+    if (m_sums.bValid && m_sums.nChanges == nChanges) {
+        m_sums.Add(pShape);
+        m_sums.nChanges = m_members.GetChangeCount();
+    } else {
+        SumMembers();
+    }
+    const HoldFlag held(m_bSumsHeld);
     FitFrame();
+}
+
+bool CFOGroupShape::IsMember(const CFODrawShape* pShape) {
+    if (m_members.GetCount() < MemberSetFrom)
+        return m_members.Find(pShape) != nullptr;
+    if (!m_pMemberSet || m_nMemberSetChanges != m_members.GetChangeCount()) {
+        m_pMemberSet = std::make_unique<std::unordered_set<const CFODrawShape*>>();
+        m_pMemberSet->reserve(size_t(m_members.GetCount()));
+        for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
+            m_pMemberSet->insert(m_members.GetNext(pos));
+        m_nMemberSetChanges = m_members.GetChangeCount();
+    }
+    return m_pMemberSet->count(pShape) != 0;
+}
+
+void CFOGroupShape::MemberSums::Add(const CFODrawShape* pMember) {
+    const Rect b = pMember->GetBoundRect();
+    rcBounds = bAnyMember ? FOUnionRect(rcBounds, b) : b;
+    bAnyMember = true;
+    drawn.Add(b, pMember->GetExtraMargin());
+    // The rectangle BuildArea would leave: the union of the pieces in order is the union of each member's union. A
+    // member group answers from its own last placing, so that no area is built on the way.
+    Rect r;
+    if (pMember->IsKindOf(&CFOGroupShape::classInfo)) {
+        const auto* pGroup = static_cast<const CFOGroupShape*>(pMember);
+        if (!pGroup->m_bAreaHasPieces)
+            return;
+        r = pGroup->m_rcArea;
+    } else {
+        const CFOArea& area = pMember->GetArea(0);
+        if (area.GetPieceCount() == 0)
+            return;
+        r = area.GetStoredBoundRect();
+    }
+    rcArea = bAnyPieces ? CFOArea::UnionRect(rcArea, r) : r;
+    bAnyPieces = true;
+}
+
+void CFOGroupShape::SumMembers() {
+    m_sums = MemberSums();
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;)
+        m_sums.Add(m_members.GetNext(pos));
+    m_sums.bValid = true;
+    m_sums.nChanges = m_members.GetChangeCount();
 }
 
 bool CFOGroupShape::RemoveMember(CFODrawShape* pShape) {
@@ -191,41 +251,21 @@ void CFOGroupShape::UniteMemberAreaBounds(Rect& bounds, bool& bAny) {
 }
 
 void CFOGroupShape::UpdatePositionRect() {
-    // The rectangle BuildArea would leave: the union of the pieces in order is the union of each member's union. A
-    // member group answers from its own last placing, so that no area is built on the way (a group refits at every
-    // member added or edited; building would copy the pieces of every level below each time).
-    Rect bounds;
-    bool bAny = false;
-    DrawnReach drawn;
-    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
-        const CFODrawShape* pMember = m_members.GetNext(pos);
-        drawn.Add(pMember->GetBoundRect(), pMember->GetExtraMargin());
-        Rect r;
-        if (pMember->IsKindOf(&CFOGroupShape::classInfo)) {
-            const auto* pGroup = static_cast<const CFOGroupShape*>(pMember);
-            if (!pGroup->m_bAreaHasPieces)
-                continue;
-            r = pGroup->m_rcArea;
-        } else {
-            const CFOArea& area = pMember->GetArea(0);
-            if (area.GetPieceCount() == 0)
-                continue;
-            r = area.GetStoredBoundRect();
-        }
-        bounds = bAny ? CFOArea::UnionRect(bounds, r) : r;
-        bAny = true;
-    }
-    m_bAreaHasPieces = bAny;
-    m_rcArea = bounds;
-    if (bAny)
-        m_rcPosition = bounds;
-    int64_t nReach = drawn.Past(GetBoundRect());
+    // The members summed, not built: a group refits at every member added or edited, and building its area would
+    // copy the pieces of every level below each time.
+    if (!m_bSumsHeld)
+        SumMembers();
+    m_bAreaHasPieces = m_sums.bAnyPieces;
+    m_rcArea = m_sums.rcArea;
+    if (m_bAreaHasPieces)
+        m_rcPosition = m_rcArea;
+    int64_t nReach = m_sums.drawn.Past(GetBoundRect());
     if (GetPointCount() > 0) {
         Rect frame = GetPointsBoundRect();
         frame.NormalizeRect();
-        nReach = std::max(nReach, drawn.Past(frame));
+        nReach = std::max(nReach, m_sums.drawn.Past(frame));
     }
-    m_nMemberReach = static_cast<int>(std::min<int64_t>(nReach, INT32_MAX));
+    m_nMemberReach = static_cast<int>(std::min<int64_t>(nReach, MaxExtraMargin));
 }
 
 int CFOGroupShape::GetExtraMargin() const {
@@ -265,13 +305,11 @@ void CFOGroupShape::PlacePortsOnFrame() {
 }
 
 void CFOGroupShape::FitFrame() {
-    Rect bounds;
-    bool bFirst = true;
-    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
-        const Rect r = m_members.GetNext(pos)->GetBoundRect();
-        bounds = bFirst ? r : FOUnionRect(bounds, r);
-        bFirst = false;
-    }
+    // The members do not change while the frame fits: the placings on the way take the sums made here.
+    if (!m_bSumsHeld)
+        SumMembers();
+    const HoldFlag held(m_bSumsHeld);
+    const Rect bounds = m_sums.rcBounds;
     const PointArray corners = {bounds.TopLeft(), Point(bounds.right, bounds.top), bounds.BottomRight(),
                                 Point(bounds.left, bounds.bottom)};
     if (!FrameIs(corners) && !MapFrameTo(corners))

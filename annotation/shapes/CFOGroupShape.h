@@ -18,12 +18,16 @@
 // the shape staying with its first holder. So every shape has one holder, and the groups of a page form trees.
 //
 // Cost: building the area, fitting the frame and placing the group are each linear in the members (and their
-// pieces). Hit-tests and the area's bounds ask the members and build no area of the group's own; one is built only
-// when its pieces themselves are asked for.
+// pieces); adding a member costs what that member does. Hit-tests and the area's bounds ask the members and build no
+// area of the group's own; one is built only when its pieces themselves are asked for.
 #pragma once
 
 #include "annotation/shapes/CFODrawPortsShape.h"
 #include "annotation/shapes/CFOTypedShapeObList.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
 
 class CFOGroupShape : public CFODrawPortsShape {
     ORV_DECLARE_SERIAL(CFOGroupShape)
@@ -45,7 +49,9 @@ public:
     int GetMemberCount() const { return m_members.GetCount(); }
     // Appends the shape (the group takes a reference) and fits the frame to the members. A member already there, the
     // group itself, or a group that holds it at any depth, is not added: a group holds each member once and never
-    // contains itself.
+    // contains itself. What the members give the frame and the margin is taken as of the last placing, with the new
+    // member joined to it, so that a join asks the new member alone (adding N members costs in step with N, not N
+    // squared).
     void AddMember(CFODrawShape* pShape);
     // Whether the shape is a member, or a member of a member group at any depth.
     bool Holds(const CFODrawShape* pShape) const;
@@ -82,6 +88,7 @@ public:
     // group's bounds and frame: the model decides by the group's bounds and margin alone whether to draw it, and the
     // repaint areas of its steps take them, so a member drawn wider than the group is never cut at the group's edge.
     // As of the last placing (UpdatePositionRect): a member restyled through the model's steps refits its groups.
+    // Held to MaxExtraMargin, as every shape's margin is.
     int GetExtraMargin() const override;
     // The frame, the ports and every member.
     void Offset(int dx, int dy) override;
@@ -95,6 +102,18 @@ protected:
     void UpdatePositionRect() override;
 
 private:
+    // The union of the members' drawing, each member's bounds grown by its margin (wide enough that no sum
+    // overflows), and how far it reaches past a rectangle on its farthest side (0 inside it).
+    class DrawnReach {
+    public:
+        void Add(const platform::Rect& bounds, int nMargin);
+        int64_t Past(const platform::Rect& r) const;
+
+    private:
+        bool m_bAny = false;
+        int64_t m_left = INT64_MAX, m_top = INT64_MAX, m_right = INT64_MIN, m_bottom = INT64_MIN;
+    };
+
     bool FrameIs(const PointArray& corners) const;
     // The transform taking the stored rectangle's corners exactly to the corners (in their order); false, nothing
     // changed, when there is none.
@@ -114,6 +133,32 @@ private:
     bool m_bAreaHasPieces = false;
     platform::Rect m_rcArea;
     int m_nMemberReach = 0;
+    // What the members give the fit and the placing: the union of their bounds (the frame), of their areas' bounds
+    // and of their drawing, as of the member list's change count nChanges (valid once summed).
+    struct MemberSums {
+        bool bValid = false;
+        uint64_t nChanges = 0;
+        bool bAnyMember = false;
+        platform::Rect rcBounds;
+        bool bAnyPieces = false;
+        platform::Rect rcArea;
+        DrawnReach drawn;
+        // Joins one more member, as the last in order.
+        void Add(const CFODrawShape* pMember);
+    };
+    // The sums over every member, in order.
+    void SumMembers();
+    // Whether the shape is a member: a long list answers from the member set, made again when the list changed
+    // other than by AddMember.
+    bool IsMember(const CFODrawShape* pShape);
+    static constexpr int MemberSetFrom = 16;
+
+    MemberSums m_sums;
+    // Set while a fit or a placing may take m_sums as they stand (AddMember joined the new member to them, or the fit
+    // summed the members already); every other fit and placing sums the members again (a member may have changed).
+    bool m_bSumsHeld = false;
+    std::unique_ptr<std::unordered_set<const CFODrawShape*>> m_pMemberSet;
+    uint64_t m_nMemberSetChanges = 0;
 };
 
 // The composite of the model's composite makers: a group of kit type 34 that carries connection ports.

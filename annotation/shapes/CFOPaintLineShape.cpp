@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <vector>
 
 using platform::Archive;
@@ -227,7 +226,8 @@ void CFOPaintLineShape::BuildArea(CFOArea& area) {
 int CFOPaintLineShape::GetExtraMargin() const {
     const int64_t w = m_nHalfWidth;
     const int64_t reach = (w < 0 ? -w : w) + 4;
-    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(CFOFreeLineShape::GetExtraMargin(), reach), INT_MAX));
+    return static_cast<int>(
+        std::min<int64_t>(std::max<int64_t>(CFOFreeLineShape::GetExtraMargin(), reach), MaxExtraMargin));
 }
 
 void CFOPaintLineShape::UpdatePositionRect() {

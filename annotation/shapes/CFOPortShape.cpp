@@ -66,7 +66,7 @@ CFOPortShape::CFOPortShape(const CFOPortShape& source)
 }
 
 CFOPortShape::~CFOPortShape() {
-    for (CFOCompList* pList : {&m_outLinks, &m_inLinks}) {
+    for (CFOCompList* pList : {&m_outLinks.list, &m_inLinks.list}) {
         for (CFOCompList::POSITION pos = pList->GetHeadPosition(); pos;)
             static_cast<CFOLinkShape*>(pList->GetNext(pos))->OnPortGone(this);
     }
@@ -143,13 +143,13 @@ int CFOPortShape::CollectLinks(CFOCompList& list) const {
 }
 
 int CFOPortShape::CollectOutLinks(CFOCompList& list) const {
-    list.AddTailList(m_outLinks);
-    return m_outLinks.GetCount();
+    list.AddTailList(m_outLinks.list);
+    return m_outLinks.list.GetCount();
 }
 
 int CFOPortShape::CollectInLinks(CFOCompList& list) const {
-    list.AddTailList(m_inLinks);
-    return m_inLinks.GetCount();
+    list.AddTailList(m_inLinks.list);
+    return m_inLinks.list.GetCount();
 }
 
 void CFOPortShape::UpdateLinks() {
@@ -160,23 +160,52 @@ void CFOPortShape::UpdateLinks() {
         static_cast<CFOLinkShape*>(links.GetNext(pos))->UpdateRoute();
 }
 
-void CFOPortShape::AddLink(CFOLinkShape* pLink, bool bOut) {
-    CFOCompList& list = bOut ? m_outLinks : m_inLinks;
-    if (pLink && !list.Find(pLink))
-        list.AddTail(pLink);
+bool CFOPortShape::LinkList::Holds(const CFOLinkShape* pLink) const {
+    return pIndex ? pIndex->count(pLink) != 0 : list.Find(pLink) != nullptr;
 }
 
-bool CFOPortShape::RemoveLink(CFOLinkShape* pLink, bool bOut) {
-    CFOCompList& list = bOut ? m_outLinks : m_inLinks;
-    const CFOCompList::POSITION pos = list.Find(pLink);
+void CFOPortShape::LinkList::Add(CFOLinkShape* pLink) {
+    if (!pLink || Holds(pLink))
+        return;
+    const CFOCompList::POSITION added = list.AddTail(pLink);
+    if (pIndex) {
+        pIndex->emplace(pLink, added);
+    } else if (list.GetCount() >= IndexFrom) {
+        pIndex = std::make_unique<std::unordered_map<const CFOLinkShape*, CFOCompList::POSITION>>();
+        for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;) {
+            const CFOCompList::POSITION at = pos;
+            pIndex->emplace(static_cast<const CFOLinkShape*>(list.GetNext(pos)), at);
+        }
+    }
+}
+
+bool CFOPortShape::LinkList::Remove(CFOLinkShape* pLink) {
+    CFOCompList::POSITION pos = nullptr;
+    if (pIndex) {
+        const auto it = pIndex->find(pLink);
+        if (it == pIndex->end())
+            return false;
+        pos = it->second;
+        pIndex->erase(it);
+    } else {
+        pos = list.Find(pLink);
+    }
     if (!pos)
         return false;
-    list.RemoveAt(pos);
+    list.RemoveAt(pos); // may delete the link: it is not used after this
     return true;
 }
 
+void CFOPortShape::AddLink(CFOLinkShape* pLink, bool bOut) {
+    LinksOf(bOut).Add(pLink);
+}
+
+bool CFOPortShape::RemoveLink(CFOLinkShape* pLink, bool bOut) {
+    return LinksOf(bOut).Remove(pLink);
+}
+
 bool CFOPortShape::HasLink(const CFOLinkShape* pLink) const {
-    return m_outLinks.Find(pLink) || m_inLinks.Find(pLink);
+    return m_outLinks.Holds(pLink) || m_inLinks.Holds(pLink);
 }
 void CFOPortShape::OnLinkChanged() {}
 

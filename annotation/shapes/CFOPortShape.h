@@ -13,6 +13,9 @@
 #include "annotation/shapes/CFOCompList.h"
 #include "annotation/shapes/CFODrawShape.h"
 
+#include <memory>
+#include <unordered_map>
+
 class CFOLinkShape;
 
 class CFOPortShape : public CFODrawShape {
@@ -57,6 +60,7 @@ public:
     // Asks every link to refresh its route to this port; nothing while there are no links.
     virtual void UpdateLinks();
     // The link joins the out list (it starts here) or the in list (it ends here), once; the list holds a reference.
+    // A list of many links keeps an index beside it, so that N links joining one port cost in step with N.
     virtual void AddLink(CFOLinkShape* pLink, bool bOut);
     // The link leaves that list (released); false when it was not in it.
     virtual bool RemoveLink(CFOLinkShape* pLink, bool bOut);
@@ -75,6 +79,19 @@ private:
     double m_dRelX = 0.5;
     double m_dRelY = 0.5;
     CFODrawShape* m_pOwner = nullptr; // not owned
-    CFOCompList m_outLinks;
-    CFOCompList m_inLinks;
+    // A link list and, once it holds IndexFrom links, the node of each of its links (each is listed once), kept in
+    // step.
+    struct LinkList {
+        static constexpr int IndexFrom = 8;
+        CFOCompList list;
+        std::unique_ptr<std::unordered_map<const CFOLinkShape*, CFOCompList::POSITION>> pIndex;
+
+        bool Holds(const CFOLinkShape* pLink) const;
+        void Add(CFOLinkShape* pLink);
+        bool Remove(CFOLinkShape* pLink);
+    };
+    LinkList& LinksOf(bool bOut) { return bOut ? m_outLinks : m_inLinks; }
+
+    LinkList m_outLinks;
+    LinkList m_inLinks;
 };

@@ -4,10 +4,12 @@
 #include "ModelTestSupport.h"
 
 #include "annotation/model/CFOFormProperties.h"
+#include "annotation/model/CFOMoveCompAction.h"
 #include "annotation/model/FOAppPrinter.h"
 #include "annotation/model/FOModelPropertyIds.h"
 #include "annotation/model/ModelClasses.h"
 #include "annotation/shapes/CFODrawPortsShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOPortShape.h"
 #include "platform/DeviceContext.h"
 
@@ -17,6 +19,7 @@
 
 #include <climits>
 #include <memory>
+#include <string>
 #include <vector>
 
 using platform::DeviceContext;
@@ -122,6 +125,44 @@ TEST_F(ModelDrawing, DrawsOnlyShapesMeetingTheClip) {
     model->DrawAll(&dc); // no clip at all
     EXPECT_EQ(log, (std::vector<const CFODrawShape*>{a, b}));
 }
+
+// A margin as wide as a record can ask for (a pen 2147483647 wide; a group holding such a shape, its frame far from
+// it) is held to one that no rectangle grown by it, and by a pixel more, leaves the int range: the shape is still
+// drawn where the clip meets it, and its repaint area holds it.
+class WidestMargin : public ModelDrawing, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WidestMargin, LeavesTheShapeDrawnAndInItsRepaintArea) {
+    a->SetInt(FOProp::LineWidth, INT32_MAX);
+    CFODrawShape* pShape = a;
+    if (GetParam()) {
+        auto* pGroup = new CFOGroupShape;
+        CFOCompList list;
+        list.AddTail(a);
+        ASSERT_TRUE(model->GroupShapes(list, pGroup));
+        const int far = platform::MaxCoordinate;
+        pGroup->SetPointsArray(
+            {Point(-far, -far), Point(10 - far, -far), Point(10 - far, 10 - far), Point(-far, 10 - far)});
+        pGroup->UpdateArea();
+        pShape = pGroup;
+    }
+    const int margin = pShape->GetExtraMargin();
+    Rect bounds = pShape->GetBoundRect();
+    bounds.NormalizeRect();
+    Rect grown = bounds;
+    grown.InflateRect(margin + 1, margin + 1);
+    for (const Rect& area : {FOGetShapeInvalidRect(*pShape), grown}) {
+        EXPECT_TRUE(area.left <= bounds.left && area.top <= bounds.top && area.right >= bounds.right &&
+                    area.bottom >= bounds.bottom)
+            << "(" << area.left << ", " << area.top << ", " << area.right << ", " << area.bottom << ")";
+    }
+    DeviceContext dc(&image);
+    model->Draw(&dc, Rect(15, 15, 20, 20));
+    EXPECT_EQ(log, (std::vector<const CFODrawShape*>{a}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelDrawing, WidestMargin, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "AGroupFarFromSuchAMember" : "APenAsWideAsAnInt");
+});
 
 TEST_F(ModelDrawing, PrintingSkipsShapesNotToBePrinted) {
     b->SetFlag(FOProp::ProtectPrint, true);

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -229,6 +230,149 @@ TEST_F(Groups, GroupingAndUngroupingKeepTheMembersDrawingAndOrder) {
 
     EXPECT_FALSE(model->GroupShapes(CFOCompList(), pGroup));
     EXPECT_FALSE(model->UngroupShape(nullptr));
+}
+
+// A rectangle that counts the questions for its margin (each one a search of its style records).
+class MarginCountingRect : public CFORectShape {
+public:
+    int GetExtraMargin() const override {
+        ++s_nQuestions;
+        return CFORectShape::GetExtraMargin();
+    }
+    static inline long s_nQuestions = 0;
+};
+
+// Grouping n shapes asks each of them for its margin a few times, not once for every shape that joined before it;
+// the group ends with the margin a fit of all its members together gives (each member's pen, wider ones inside,
+// the widest at an edge).
+TEST_F(Groups, GroupingAsksEachShapeForItsMarginAFewTimes) {
+    constexpr int kShapes = 400;
+    CFOCompList list;
+    for (int i = 0; i < kShapes; ++i) {
+        auto* pShape = AddNew<MarginCountingRect>(Rect(i % 50 * 8, i / 50 * 9, i % 50 * 8 + 30, i / 50 * 9 + 20));
+        pShape->SetPropValue(FOProp::LineWidth, FOIntValue(i == kShapes / 2 ? 60 : 1 + i % 17));
+        list.AddTail(pShape);
+    }
+    auto* pGroup = new CFOGroupShape;
+    pGroup->AddRef();
+    MarginCountingRect::s_nQuestions = 0;
+    ASSERT_TRUE(model->GroupShapes(list, pGroup));
+    EXPECT_EQ(pGroup->GetMemberCount(), kShapes);
+    // Asking every member at every join asks n (n + 1) / 2 times.
+    EXPECT_LE(MarginCountingRect::s_nQuestions, 4 * kShapes);
+
+    std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> fitted(pGroup->Clone(), [](CFODrawShape* p) { delete p; });
+    EXPECT_EQ(pGroup->GetExtraMargin(), fitted->GetExtraMargin());
+    EXPECT_GE(pGroup->GetExtraMargin(), 30); // the widest pen reaches past the left edge
+    // Taken out again, the margin follows the members left.
+    std::vector<CFODrawShape*> members;
+    for (auto pos = pGroup->GetMembers().GetHeadPosition(); pos;)
+        members.push_back(pGroup->GetMembers().GetNext(pos));
+    for (size_t i = 0; i < members.size(); i += 3)
+        ASSERT_TRUE(pGroup->RemoveMember(members[i]));
+    std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> left(pGroup->Clone(), [](CFODrawShape* p) { delete p; });
+    EXPECT_EQ(pGroup->GetExtraMargin(), left->GetExtraMargin());
+    pGroup->Release();
+}
+
+// Grouping leaves what moving the shapes into the group one by one (each taken off the page, its numbers closed up,
+// then joined to the group) left: the page's shapes with the same tab numbers, the group with the same frame, margin
+// and members, in the same order with the same numbers; whether the page's numbers are distinct or two share one, and
+// whatever the order of the list. And it goes over the page a few times, not once for every shape.
+TEST(GroupingInTurn, LeavesWhatMovingTheShapesOneByOneLeft) {
+    RegisterModelClasses();
+    // Counts the shapes the closing up of the page's numbers goes over.
+    class CountingModel : public CFODataModel {
+    public:
+        void RenumberTabOrder(int n) override {
+            nVisits += GetShapeCount();
+            CFODataModel::RenumberTabOrder(n);
+        }
+        int64_t nVisits = 0;
+    };
+    constexpr int kShapes = 300;
+    const auto makePage = [](CFODataModel& model, bool bShared) {
+        for (int i = 0; i < kShapes; ++i) {
+            CFODrawShape* pShape = i % 3 ? static_cast<CFODrawShape*>(new CFORectShape) : new CFOEllipseShape;
+            pShape->Create(Rect(i % 20 * 15, i / 20 * 12, i % 20 * 15 + 40, i / 20 * 12 + 25), QString());
+            pShape->SetPropValue(FOProp::LineWidth, FOIntValue(1 + i % 9));
+            model.AddShape(pShape);
+        }
+        if (bShared) // a number given twice, as a record may give it
+            model.GetShapes().GetTail()->SetPropValue(FOProp::TabOrder, FOIntValue(kShapes / 2));
+    };
+    // Every other shape, from the top down, then some from the bottom up.
+    const auto pick = [](CFODataModel& model, CFOCompList& list) {
+        std::vector<CFODrawShape*> shapes;
+        for (auto pos = model.GetShapes().GetHeadPosition(); pos;)
+            shapes.push_back(model.GetShapes().GetNext(pos));
+        for (int i = kShapes - 1; i >= 0; i -= 2)
+            list.AddTail(shapes[size_t(i)]);
+        for (int i = 0; i < kShapes; i += 6)
+            list.AddTail(shapes[size_t(i)]);
+    };
+    const auto state = [](CFODataModel& model) {
+        std::vector<int> tabs;
+        for (auto pos = model.GetShapes().GetHeadPosition(); pos;) {
+            FO_VALUE tab;
+            model.GetShapes().GetNext(pos)->GetPropValue(tab, FOProp::TabOrder);
+            tabs.push_back(tab.m_nValue);
+        }
+        return tabs;
+    };
+    // The group's frame (its points and the points it stores), margin and bounds, and each member's number and
+    // bounds, in order (a record would differ by the ports' names, which are drawn at random).
+    const auto describe = [](CFOGroupShape& group) {
+        std::vector<int> d;
+        for (int i = 0; i < group.GetPointCount(); ++i)
+            d.insert(d.end(), {group.GetPoints()[i].x, group.GetPoints()[i].y, group.GetOriginalPoints()[i].x,
+                               group.GetOriginalPoints()[i].y});
+        const Rect b = group.GetBoundRect();
+        d.insert(d.end(), {group.GetExtraMargin(), b.left, b.top, b.right, b.bottom});
+        for (auto pos = group.GetMembers().GetHeadPosition(); pos;) {
+            const CFODrawShape* pMember = group.GetMembers().GetNext(pos);
+            FO_VALUE tab;
+            pMember->GetPropValue(tab, FOProp::TabOrder);
+            const Rect m = pMember->GetBoundRect();
+            d.insert(d.end(), {tab.m_nValue, m.left, m.top, m.right, m.bottom});
+        }
+        return d;
+    };
+    for (const bool bShared : {false, true}) {
+        SCOPED_TRACE(bShared ? "two shapes share a number" : "every number its own");
+        CountingModel batch;
+        CFODataModel single;
+        makePage(batch, bShared);
+        makePage(single, bShared);
+        CFOCompList batchList, singleList;
+        pick(batch, batchList);
+        pick(single, singleList);
+
+        auto* pBatchGroup = new CFOGroupShape;
+        pBatchGroup->AddRef();
+        batch.nVisits = 0;
+        ASSERT_TRUE(batch.GroupShapes(batchList, pBatchGroup));
+        if (!bShared)
+            EXPECT_LE(batch.nVisits, 4 * kShapes);
+
+        auto* pSingleGroup = new CFOGroupShape;
+        pSingleGroup->AddRef();
+        for (auto pos = singleList.GetHeadPosition(); pos;) {
+            auto* pShape = static_cast<CFODrawShape*>(singleList.GetNext(pos));
+            pShape->AddRef();
+            single.RemoveShape(pShape);
+            pSingleGroup->AddMember(pShape);
+            pShape->Release();
+        }
+        pSingleGroup->UpdateArea();
+        ASSERT_TRUE(single.AddShape(pSingleGroup));
+
+        EXPECT_EQ(state(batch), state(single));
+        EXPECT_EQ(pBatchGroup->GetMemberCount(), pSingleGroup->GetMemberCount());
+        EXPECT_EQ(describe(*pBatchGroup), describe(*pSingleGroup));
+        pBatchGroup->Release();
+        pSingleGroup->Release();
+    }
 }
 
 TEST_F(Groups, AChangedPropertyOfAGroupReachesItsMembers) {

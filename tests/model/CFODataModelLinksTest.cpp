@@ -20,7 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +202,69 @@ TEST_F(Makers, ABrokenLinkEndComesOffItsPortAndUndoPutsItBack) {
     CFOBreakLinkAction again(model.get(), pLink, FOLinkEnd::End);
     EXPECT_FALSE(model->Execute(&again, true));
     EXPECT_EQ(model->GetUndoCount(), nSteps + 1);
+}
+
+// Many links naming one port: the paste that joins them to it, and the removal of the port's shape (each link's end
+// broken first) with its undo and redo, go over the port's link list in step with the links, not their square; the
+// port lists its links in the order they joined it.
+TEST_F(Makers, LinksNamingOnePortJoinAndLeaveItInStepWithTheirCount) {
+    constexpr int kLinks = 2000;
+    CFORectShape* pRect = AddRect(Rect(0, 0, 80, 60));
+    CFOPortShape* pPort = pRect->GetPortAt(0);
+    ASSERT_NE(pPort, nullptr);
+    const QString name = Text(pPort, FOProp::ObjectName);
+    ASSERT_FALSE(name.isEmpty());
+    CFOCompList pasted;
+    pasted.AddTail(pRect);
+    std::vector<CFOLinkShape*> links;
+    for (int i = 0; i < kLinks; ++i) {
+        auto* pLink = new CFOLinkShape;
+        pLink->SetPointsFromArray({Point(0, 0), Point(10 * i, 200)});
+        ASSERT_TRUE(model->AddShape(pLink));
+        pasted.AddTail(pLink);
+        links.push_back(pLink);
+    }
+    // As a paste leaves them: each names the port (a shape added records the names of the ports the links are on).
+    for (CFOLinkShape* pLink : links)
+        pLink->SetStartPortName(name);
+    const auto portLinks = [pPort] {
+        CFOCompList list;
+        pPort->CollectOutLinks(list);
+        std::vector<const FOIUnknown*> held;
+        for (auto pos = list.GetHeadPosition(); pos;)
+            held.push_back(list.GetNext(pos));
+        return held;
+    };
+    const std::vector<const FOIUnknown*> joined(links.begin(), links.end());
+    // The list nodes the step's searches go over.
+    const auto searched = [](const std::function<void()>& step) {
+        const uint64_t before = CFOCompList::GetNodesSearched();
+        step();
+        return CFOCompList::GetNodesSearched() - before;
+    };
+    constexpr uint64_t kBound = 4 * kLinks; // every link joining at the end of the list: kLinks squared over 2
+
+    int nRelinked = 0;
+    EXPECT_LE(searched([&] { nRelinked = model->RelinkPastedShapes(pasted); }), kBound) << "paste";
+    EXPECT_EQ(nRelinked, kLinks + 1);
+    EXPECT_EQ(portLinks(), joined);
+
+    auto pMacro = std::make_unique<CFODirectActionMacro>(model.get());
+    for (CFOLinkShape* pLink : links)
+        pMacro->AddAction(new CFOBreakLinkAction(model.get(), pLink, FOLinkEnd::Start));
+    CFOCompList removed;
+    removed.AddTail(pRect);
+    pMacro->AddAction(new CFORemoveCompsAction(model.get(), removed));
+    bool bDone = false;
+    EXPECT_LE(searched([&] { bDone = model->Execute(pMacro.release(), true); }), kBound) << "removal";
+    ASSERT_TRUE(bDone);
+    EXPECT_TRUE(portLinks().empty());
+    for (const bool bUndo : {true, false, true}) {
+        EXPECT_LE(searched([&] { bDone = bUndo ? model->Undo() : model->Redo(); }), kBound)
+            << (bUndo ? "undo" : "redo");
+        ASSERT_TRUE(bDone);
+        EXPECT_EQ(portLinks().size(), bUndo ? size_t(kLinks) : 0u);
+    }
 }
 
 TEST_F(Makers, RelinkingAPortConnectsTheLinksThatNameItAndTheyFollowIt) {

@@ -1,6 +1,7 @@
 // A step over many selected shapes laid over each other redraws the paint buffer a few times, however many shapes it
 // changes, and at least where it changed them: the view gathers the repaints of the step and draws once. And a pane
-// pick on a selected group restyles the shapes the group holds at any depth.
+// pick on a selected group restyles the shapes the group holds at any depth, and fits the groups to their new pens;
+// a pick on a shape of the widest pen repaints it.
 #include "annotation/canvas/FOGroupMembers.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/model/CFODataModel.h"
@@ -11,6 +12,7 @@
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFOViewServices.h"
 #include "annotation/shapes/FOPropertyIds.h"
+#include "annotation/shapes/FOPropertyTable.h"
 #include "support/ShownViewTest.h"
 #include "viewer/CViewDrawToolsTarget.h"
 #include "viewer/CZephraView.h"
@@ -22,8 +24,10 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -283,6 +287,67 @@ TEST_F(SelectionStepTest, APickOnAGroupRestylesTheShapesItHoldsAtAnyDepth) {
     EXPECT_EQ(pastedHollow->GetCompProperties()->GetPenStyle(), 2);
     EXPECT_EQ(pastedWide->GetCompProperties()->GetPenStyle(), 2);
     EXPECT_EQ(pastedFilled->GetCompProperties()->GetPenStyle(), 0); // a filled shape stays solid
+}
+
+// After a Line Width pick on a selected group, each group it holds and the group itself reach as far as their members
+// now draw (a highlighter-wide member takes the width and 8 more, wider than the group's own), as a fit of the
+// members gives.
+TEST_F(SelectionStepTest, ALineWidthPickOnAGroupFitsTheGroupsToTheMembersNewPens) {
+    auto* outer = new CFOGroupShape;
+    auto* hollow = new CFORectShape;
+    hollow->Create(Rect(40, 40, 140, 120), QString());
+    auto* inner = new CFOGroupShape;
+    auto* wide = new CFOEllipseShape;
+    wide->Create(Rect(160, 60, 260, 140), QString());
+    wide->GetCompProperties()->SetPenWidth(12);
+    inner->AddMember(wide);
+    outer->AddMember(hollow);
+    outer->AddMember(inner);
+    CFOCompList list;
+    list.AddTail(outer);
+    Paste(list);
+    ASSERT_EQ(model->GetShapeCount(), 1);
+    auto* group = dynamic_cast<CFOGroupShape*>(model->GetShapes().GetHead());
+    ASSERT_TRUE(group);
+    view->ClearSelection();
+    ASSERT_TRUE(view->AddToSelection(group));
+    std::vector<CFOGroupShape*> groups{group};
+    ForEachHeld(*group, [&](CFODrawShape* shape) {
+        if (auto* held = dynamic_cast<CFOGroupShape*>(shape))
+            groups.push_back(held);
+    });
+    ASSERT_EQ(groups.size(), 2u);
+
+    for (const int width : {20, 3, 30}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        options.m_nLineWidth = width;
+        target->OnLineWidthPicked();
+        for (CFOGroupShape* held : groups) {
+            const std::unique_ptr<CFODrawShape> fitted(held->Clone());
+            EXPECT_EQ(held->GetExtraMargin(), fitted->GetExtraMargin());
+            EXPECT_GE(held->GetExtraMargin(), width + 8);
+        }
+    }
+}
+
+// A pasted shape whose pen is as wide as an int: a pick over it repaints where it lies (its margin plus the pixel a
+// level line takes stays inside the int range), so the new colour shows on its edge.
+TEST_F(SelectionStepTest, APickOnAShapeOfTheWidestPenRepaintsIt) {
+    auto* rect = new CFORectShape;
+    rect->Create(Rect(60, 50, 200, 150), QString());
+    rect->SetPropValue(FOProp::LineWidth, FOIntValue(INT32_MAX));
+    CFOCompList list;
+    list.AddTail(rect);
+    Paste(list);
+    ASSERT_EQ(model->GetShapeCount(), 1);
+    CFODrawShape* pasted = model->GetShapes().GetHead();
+    ASSERT_EQ(pasted->GetCompProperties()->GetPenWidth(), INT32_MAX);
+    view->ClearSelection();
+    ASSERT_TRUE(view->AddToSelection(pasted));
+    target->OnColorPicked(0x0000FF);
+    // On the edge, between the handles.
+    const Rect edge = view->LogicalToDeviceRect(pasted->GetBoundRect());
+    EXPECT_EQ(view->GetPaintBuffer().pixel(edge.left, edge.top + edge.Height() / 4) & 0xFFFFFF, 0xFF0000u);
 }
 
 } // namespace
