@@ -249,7 +249,7 @@ int FOLineShapeCore::GetExtraMargin() const {
     for (const CFOBaseEndObject* pEnd : {m_pStartEnd, m_pEndEnd})
         if (pEnd)
             margin = std::max(margin, pEnd->GetReach());
-    return static_cast<int>(std::min<int64_t>(margin, INT32_MAX));
+    return static_cast<int>(std::min<int64_t>(margin, MaxExtraMargin));
 }
 
 void FOLineShapeCore::DrawLineFigure(DeviceContext* pDC, const Point* points, int nCount, bool bOwnStyle,

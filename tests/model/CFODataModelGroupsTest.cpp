@@ -352,8 +352,9 @@ TEST(GroupingInTurn, LeavesWhatMovingTheShapesOneByOneLeft) {
         pBatchGroup->AddRef();
         batch.nVisits = 0;
         ASSERT_TRUE(batch.GroupShapes(batchList, pBatchGroup));
-        if (!bShared)
+        if (!bShared) {
             EXPECT_LE(batch.nVisits, 4 * kShapes);
+        }
 
         auto* pSingleGroup = new CFOGroupShape;
         pSingleGroup->AddRef();
