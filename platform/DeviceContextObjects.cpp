@@ -187,10 +187,31 @@ QList<qreal> LaidDashes(const QList<qreal>& pattern, int width, bool flatCaps, d
     return laid;
 }
 
+// Whether the line from a to b meets the rectangle (edges included).
+bool LineMeets(const QPointF& a, const QPointF& b, const QRectF& r) {
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            lo = std::max(lo, t);
+        else
+            hi = std::min(hi, t);
+    }
+    return lo <= hi;
+}
+
 // Whether the painter's dasher walks every element of the path along it on a device covering `device`: it passes over
-// an element that lies wholly off its device (a line whose box meets no part of it, a piece of a curve's flattening
-// that lies beside it) and reckons the pattern on after it otherwise than along it. A line that comes onto the device
-// it dashes as it is; a curve it is sure to walk only when the curve lies on the device.
+// an element that lies wholly off its device (a line that misses it, a piece of a curve's flattening that lies beside
+// it) and reckons the pattern on after it otherwise than along it. A line that comes onto the device it dashes as it
+// is; a curve it is sure to walk only when the curve lies on the device.
 bool DasherWalksAll(const QPainterPath& path, const QRectF& device) {
     const auto on = [&](const QPointF& p) {
         return p.x() >= device.left() && p.x() <= device.right() && p.y() >= device.top() && p.y() <= device.bottom();
@@ -199,8 +220,7 @@ bool DasherWalksAll(const QPainterPath& path, const QRectF& device) {
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
         if (e.isLineTo()) {
-            if (std::max(at.x(), e.x) < device.left() || std::min(at.x(), e.x) > device.right() ||
-                std::max(at.y(), e.y) < device.top() || std::min(at.y(), e.y) > device.bottom())
+            if (!LineMeets(at, e, device))
                 return false;
         } else if (e.isCurveTo()) {
             if (!on(at) || !on(e) || (i + 1 < path.elementCount() && !on(path.elementAt(i + 1))) ||
