@@ -581,6 +581,15 @@ private:
             double len = 0;
             if (e.curve) {
                 len = m_dashed ? PaintersLength(a, e.c1, e.c2, e.to) : 0.0;
+                // A dashed curve that a full batch comes to is cut in a gap of its dashes where it has one: the
+                // painter's dasher dashes the lines it flattens a curve to, and the batches lay those lines, cut in
+                // the gap, to the same pixels (no caps at a vertex within a dash).
+                if (m_dashed && Full() && SplitInGap(a, e, position, len, flatCuts)) {
+                    position += len;
+                    if (k + 1 == n)
+                        break;
+                    continue;
+                }
             } else {
                 len = QLineF(a, e.to).length();
                 // A gap of the dashes within the line: both pieces meet there without a seam. A dashed line that
@@ -673,6 +682,46 @@ private:
                     break;
                 }
         Flush();
+    }
+
+    // Lays a dashed curve `len` pixels long starting `position` pixels along its subpath as the lines of the
+    // painter's flattening of it, cut in the first gap of the dashes within it: the lines before the gap end the batch,
+    // the next batch starts there. False (nothing laid) when no gap lies within the curve.
+    bool SplitInGap(const QPointF& a, const PathElement& e, double position, double len, bool flatCuts) {
+        const double middle = GapWithin(position, position + len);
+        if (middle < 0)
+            return false;
+        const QPolygonF line = PaintersFlattening(a, e.c1, e.c2, e.to);
+        double along = position;
+        bool cut = false;
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            const QPointF p = line[i - 1], q = line[i];
+            const double l = QLineF(p, q).length();
+            if (!cut && l > 0 && along + l > middle) {
+                const QPointF at = p + (q - p) * ((middle - along) / l);
+                LayLine(p, at, middle - along);
+                const double phase = PhaseAt(middle);
+                Flush();
+                m_flatPieces = flatCuts;
+                m_batchPhase = phase;
+                m_batch.moveTo(at);
+                m_count = 1;
+                cut = true;
+                LayLine(at, q, along + l - middle);
+            } else {
+                LayLine(p, q, l);
+            }
+            along += l;
+        }
+        return true;
+    }
+
+    // A line of the batch `len` pixels long, from its current point `from` to `to`.
+    void LayLine(const QPointF& from, const QPointF& to, double len) {
+        m_batch.lineTo(to);
+        ++m_count;
+        m_load.Add(from, PathElement{false, {}, {}, to}, m_width, m_top, m_bottom);
+        m_length += len;
     }
 
     // The direction of the first line (`first`) or the last of the painter's flattening of a curve, along the curve

@@ -1656,6 +1656,67 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
 
 namespace {
 
+// A ring of `count` small loops round a circle of radius 200 about (360, 260), each a cubic from one point on the circle
+// to the next whose control points lie `ahead` units along the circle past its ends and `out` units outside it.
+std::vector<Point> RingOfLoops(int count, double ahead, double out) {
+    const auto at = [&](int i, double along, double outward) {
+        const double angle = 2 * M_PI * i / count, c = std::cos(angle), s = std::sin(angle);
+        return Point(int(std::lround(360 + 200 * c - along * s + outward * c)),
+                     int(std::lround(260 + 200 * s + along * c + outward * s)));
+    };
+    std::vector<Point> points{at(0, 0, 0)};
+    for (int i = 0; i < count; ++i)
+        points.insert(points.end(), {at(i, ahead, out), at(i + 1, -ahead, out), i + 1 == count ? points.front() : at(i + 1, 0, 0)});
+    return points;
+}
+
+} // namespace
+
+// Rings of small loops stroked 38 wide with long dashes and short gaps, into which few of the loops' vertices fall: a
+// batch full of them is cut in a gap within a curve, laid as the lines the painter's dasher flattens it to, and lays
+// the pixels of the whole stroke (cut at a vertex within a dash, both pieces ended in caps that stood out of the
+// loops: up to 10 pixels).
+TEST(DeviceContextTest, DashedRingsOfSmallLoopsCutInBatchesLayTheWholeStrokesPixels) {
+    constexpr int kW = 720, kH = 520;
+    const std::pair<const char*, std::vector<Point>> rings[] = {
+        {"100 loops", RingOfLoops(100, 16, 10)},
+        {"150 loops", RingOfLoops(150, 12, 8)},
+    };
+    const int dashed = PS_GEOMETRIC | PS_USERSTYLE;
+    const Stroke strokes[] = {
+        {"square miter", dashed | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 38, Qt::SquareCap, Qt::MiterJoin, {114, 3}},
+        {"square bevel", dashed | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL, 38, Qt::SquareCap, Qt::BevelJoin, {114, 3}},
+        {"square round", dashed | PS_ENDCAP_SQUARE | PS_JOIN_ROUND, 38, Qt::SquareCap, Qt::RoundJoin, {114, 3}},
+        {"round", dashed | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 38, Qt::RoundCap, Qt::RoundJoin, {114, 3}},
+        {"flat", dashed | PS_ENDCAP_FLAT | PS_JOIN_MITER, 38, Qt::FlatCap, Qt::MiterJoin, {114, 3}},
+        {"dash-dot", dashed | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 38, Qt::SquareCap, Qt::MiterJoin, {114, 38, 1, 3}},
+        {"dash-dot-dot", dashed | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 38, Qt::SquareCap, Qt::MiterJoin,
+         {114, 3, 1, 3, 1, 3}},
+    };
+    const Mix mixes[] = {
+        {R2_COPYPEN, QPainter::CompositionMode_SourceOver},
+        {R2_XORPEN, QPainter::RasterOp_SourceXorDestination},
+    };
+    for (const auto& [name, points] : rings)
+        for (const Stroke& s : strokes)
+            for (const Mix& mix : mixes)
+                for (const int bkMode : {TRANSPARENT, OPAQUE}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << name << ", " << s.name << ", mix mode " << mix.rop2 << ", background " << bkMode);
+                    const QImage ours = DrawnLine(points, false, true, s.OurPen(), mix.rop2, nullptr, kW, kH, bkMode);
+                    const QImage whole =
+                        PaintedLine(points, false, true, s.PaintersPen(), mix.mode, kW, kH, bkMode);
+                    // (The gaps of an opaque background are a solid stroke, whose cuts among tight curves may
+                    // fill a few pixels that the whole stroke's fill takes out.)
+                    if (bkMode == OPAQUE)
+                        EXPECT_LE(DifferentPixels(ours, whole), 20);
+                    else
+                        EXPECT_EQ(Differences(ours, whole), "");
+                }
+}
+
+namespace {
+
 // `count` cubics from `from`, each ending up to `step` units from the end of the one before, its control points up to
 // `bend` units off its ends, all within the box (0, 0)-(right, bottom).
 std::vector<Point> WanderingCubics(uint32_t seed, int count, Point from, int step, int bend, int right, int bottom) {
