@@ -157,8 +157,9 @@ struct StrokeCut {
 // batches' worth (not in a closed subpath, nor beside a curve). A dashed pen's curves are laid whole, measured along
 // the painter's flattening of them, and cut at a vertex that lies in a gap of the dashes; a curve that a full batch
 // comes to with a gap of the dashes within it is laid as the lines of that flattening (which the painter's dasher
-// dashes), cut in the gap; past twice a batch a dashed subpath is cut at a vertex all the same (the dash across it
-// ends in caps there, each piece stepping along the flattening; a pixel of a cap may differ). A solid subpath is not cut near a cluster of curves that bend tighter than about half the pen (the
+// dashes), cut in the gap; a dash that holds more than four batches' elements or rows of curves, or twice a batch's
+// length, is cut at a vertex all the same (the dash across it ends in caps there, each piece stepping along the
+// flattening: the caps may stand out where the curves bend). A solid subpath is not cut near a cluster of curves that bend tighter than about half the pen (the
 // stroker's outline of one winds back, and the whole stroke's fill takes out what it overlaps) while the cluster holds
 // up to twice StrokeBatchElements elements and StrokeBatchRows rows: it starts a batch of its own where that would hold
 // more, and a subpath within that bound goes whole when a cluster reaches its ends. A cluster past the bound is cut all

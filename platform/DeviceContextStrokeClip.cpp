@@ -649,10 +649,14 @@ private:
             const bool full = crowded[size_t(k)] || crowded[size_t(k + 1)]
                                   ? m_count >= 2 * StrokeBatchElements || m_load.Heavy()
                                   : Full();
-            // A dashed subpath that comes to no cut in a gap within twice a batch's worth beside curves, nor at a
-            // vertex its caps allow within four batches' worth, is cut at a vertex all the same: the dash across it
-            // ends in caps there and goes on in the next batch (a few pixels of caps; the bound wins).
-            const bool forced = m_dashed && moves && (straight ? tooLong : Full(2));
+            // A dashed subpath that comes to no cut in a gap within four batches' elements and rows (short curves
+            // within one long dash) or twice a batch's length beside curves, nor at a vertex its caps allow within
+            // four batches' worth, is cut at a vertex all the same: the dash across it ends in caps there and goes on
+            // in the next batch (some pixels of caps; the bound wins).
+            const bool forced =
+                m_dashed && moves &&
+                (straight ? tooLong
+                          : m_count >= 4 * StrokeBatchElements || m_load.Heavy(4) || m_length >= 2 * m_longest);
             if (!forced && (!cuttable || !(full || beforeStretch) || (m_dashed && !tooLong)))
                 continue;
             const QPointF v = e.to;

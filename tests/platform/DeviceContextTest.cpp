@@ -1672,15 +1672,25 @@ std::vector<Point> RingOfLoops(int count, double ahead, double out) {
 
 } // namespace
 
-// Rings of small loops stroked 38 wide with long dashes and short gaps, into which few of the loops' vertices fall: a
-// batch full of them is cut in a gap within a curve, laid as the lines the painter's dasher flattens it to, and lays
-// the pixels of the whole stroke (cut at a vertex within a dash, both pieces ended in caps that stood out of the
-// loops: up to 10 pixels).
+// Rings of small loops stroked 38 wide with long dashes and short gaps, into which few of the loops' vertices fall, or
+// dashes each over a hundred of the smallest loops long: a batch full of them is cut in a gap within a curve, laid as
+// the lines the painter's dasher flattens it to, and lays the pixels of the whole stroke (cut at a vertex within a
+// dash, both pieces ended in square caps that stood out of the loops: up to 10 pixels on the larger loops, 90 to 490
+// on the smallest).
 TEST(DeviceContextTest, DashedRingsOfSmallLoopsCutInBatchesLayTheWholeStrokesPixels) {
     constexpr int kW = 720, kH = 520;
-    const std::pair<const char*, std::vector<Point>> rings[] = {
-        {"100 loops", RingOfLoops(100, 16, 10)},
-        {"150 loops", RingOfLoops(150, 12, 8)},
+    // (The gaps of an opaque background are a solid stroke, whose cuts among tight curves may fill a few pixels that
+    // the whole stroke's fill takes out, many of them on the rings of the smallest loops: see the table above.)
+    struct Ring {
+        const char* name;
+        std::vector<Point> points;
+        bool opaque; // drawn on an opaque background too
+    };
+    const Ring rings[] = {
+        {"100 loops", RingOfLoops(100, 16, 10), true},
+        {"150 loops", RingOfLoops(150, 12, 8), true},
+        {"600 small loops", RingOfLoops(600, 4, 3), false},
+        {"1000 small loops", RingOfLoops(1000, 3, 2), false},
     };
     const int dashed = PS_GEOMETRIC | PS_USERSTYLE;
     const Stroke strokes[] = {
@@ -1692,22 +1702,25 @@ TEST(DeviceContextTest, DashedRingsOfSmallLoopsCutInBatchesLayTheWholeStrokesPix
         {"dash-dot", dashed | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 38, Qt::SquareCap, Qt::MiterJoin, {114, 38, 1, 3}},
         {"dash-dot-dot", dashed | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 38, Qt::SquareCap, Qt::MiterJoin,
          {114, 3, 1, 3, 1, 3}},
+        {"longer dashes", dashed | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 38, Qt::SquareCap, Qt::MiterJoin, {342, 38}},
+        {"long dashes", dashed | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 38, Qt::SquareCap, Qt::MiterJoin, {500, 20}},
     };
     const Mix mixes[] = {
         {R2_COPYPEN, QPainter::CompositionMode_SourceOver},
         {R2_XORPEN, QPainter::RasterOp_SourceXorDestination},
     };
-    for (const auto& [name, points] : rings)
+    for (const Ring& ring : rings)
         for (const Stroke& s : strokes)
             for (const Mix& mix : mixes)
                 for (const int bkMode : {TRANSPARENT, OPAQUE}) {
-                    SCOPED_TRACE(testing::Message()
-                                 << name << ", " << s.name << ", mix mode " << mix.rop2 << ", background " << bkMode);
-                    const QImage ours = DrawnLine(points, false, true, s.OurPen(), mix.rop2, nullptr, kW, kH, bkMode);
+                    if (bkMode == OPAQUE && !ring.opaque)
+                        continue;
+                    SCOPED_TRACE(testing::Message() << ring.name << ", " << s.name << ", mix mode " << mix.rop2
+                                                    << ", background " << bkMode);
+                    const QImage ours =
+                        DrawnLine(ring.points, false, true, s.OurPen(), mix.rop2, nullptr, kW, kH, bkMode);
                     const QImage whole =
-                        PaintedLine(points, false, true, s.PaintersPen(), mix.mode, kW, kH, bkMode);
-                    // (The gaps of an opaque background are a solid stroke, whose cuts among tight curves may
-                    // fill a few pixels that the whole stroke's fill takes out.)
+                        PaintedLine(ring.points, false, true, s.PaintersPen(), mix.mode, kW, kH, bkMode);
                     if (bkMode == OPAQUE)
                         EXPECT_LE(DifferentPixels(ours, whole), 20);
                     else
