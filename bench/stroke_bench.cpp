@@ -41,9 +41,16 @@
 // Last, 20,000 rounded rectangles (see RoundRectRows), stacked and spread, at the same zoom steps beside the painter
 // laying the same outline points with the same pen, and with its default caps and joins.
 //
-//   stroke_bench [--runs N] [--only TEXT]   (--only: the rows whose name contains TEXT)
+// Then dashed curves that reach off the view (see OffViewCurveRows): curves of a few thousand to 16,384 pixels across
+// through the view, a far ellipse of 10,000 cubics wholly off it, tight dashed curves on an opaque background, and
+// thirty dash-dot-dot lines 30 wide; and, with --records, the records of a directory: the dashed grid record
+// (grid-dashed-dividers.shape, one archived shape object drawn whole) and the dashed zigzag clipboard records
+// (zig-30000-4-1.clip, zig-100000-4-1.clip) at the zoom steps.
+//
+//   stroke_bench [--runs N] [--only TEXT] [--records DIR]   (--only: the rows whose name contains TEXT)
 #include "MemoryFigures.h"
 #include "annotation/canvas/FOShapeClipboard.h"
+#include "annotation/shapes/CFOBezierLineShape.h"
 #include "annotation/shapes/CFOCompList.h"
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOGridShape.h"
@@ -52,6 +59,7 @@
 #include "annotation/shapes/FOPropertyIds.h"
 #include "annotation/shapes/FOPropertyTable.h"
 #include "annotation/shapes/FO_VALUE.h"
+#include "platform/Archive.h"
 #include "platform/DeviceContext.h"
 #include "platform/Region.h"
 #include "viewer/CExtDataManager.h"
@@ -59,6 +67,7 @@
 #include "viewer/ViewerClasses.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -807,19 +816,180 @@ void RoundRectRows(QImage* image, int runs) {
     }
 }
 
+// ---- Dashed curves off the view, opaque backgrounds, thirty wide lines, records from files ----
+
+// An ellipse shape's points of `count` cubics, each from a point in the view to the next, its control points `span`
+// pixels apart across and half as far above, so that each cubic spans `span` pixels and most of it lies off the view.
+std::vector<Point> ReachingCubics(int count, int span) {
+    std::vector<Point> points{Point(200, 900)};
+    for (int i = 0; i < count; ++i) {
+        const int x = 200 + (i * 37) % 1500, next = 200 + ((i + 1) * 37) % 1500;
+        points.insert(points.end(), {Point(x + span / 2, 900 - span / 2), Point(x - span / 2, 900 - span / 2),
+                                     Point(next, 900 - (i % 7) * 10)});
+    }
+    return points;
+}
+
+// Dashed curves that lie mostly off the view: their cost should follow what shows, beside the painter laying each
+// cubic as a path of its own (its dasher passes over what lies off its device).
+void OffViewCurveRows(QImage* image, int runs) {
+    std::printf(
+        "\ndashed curves off the view and other wide rows, beside QPainter laying the same cubics or segments\n");
+    std::printf("  %-30s %6s %13s %13s %8s %11s\n", "record", "zoom", "ours", "QPainter", "ours/peer", "peak added");
+    for (const int span : {2048, 4096, 16384}) {
+        const std::string name = "dash-dot-dot 3 curves across " + std::to_string(span);
+        EllipseRecordRow(name.c_str(), ReachingCubics(200, span), platform::PS_DASHDOTDOT, 3, image, runs);
+    }
+    EllipseRecordRow("dashed 3 far ellipse, 10,000", FarEllipsePoints(), platform::PS_DASH, 3, image, runs);
+
+    // Tight dashed curves on an opaque background: the gaps in the background colour, then the dashes over them.
+    const char* opaque = "opaque dashed 3 U-turns, 3,000";
+    if (!Skipped(opaque)) {
+        const std::vector<Point> turns = EllipsePoints(3000, EllipseKind::UTurns);
+        ZoomRows(
+            opaque, image, runs,
+            [&](platform::DeviceContext& dc) {
+                dc.SelectPen(platform::Pen::Create(platform::PS_DASH, 3, platform::MakeRGB(200, 0, 0)));
+                dc.SetBkMode(platform::OPAQUE);
+                dc.SetBkColor(platform::MakeRGB(0, 0, 200));
+                dc.PolyBezier(turns.data(), int(turns.size()));
+            },
+            [&](QPainter& painter, double zoom) {
+                const QPen pen = PeerPenAt(platform::PS_DASH, 3, zoom);
+                painter.setPen(pen);
+                painter.setBackgroundMode(Qt::OpaqueMode);
+                painter.setBackground(QColor(0, 0, 200));
+                const double offset = int(pen.widthF()) % 2 ? 0.5 : 0.0;
+                const auto at = [&](size_t i) {
+                    return QPointF(turns[i].x * zoom + offset, turns[i].y * zoom + offset);
+                };
+                for (size_t i = 0; i + 3 < turns.size(); i += 3) {
+                    QPainterPath path(at(i));
+                    path.cubicTo(at(i + 1), at(i + 2), at(i + 3));
+                    painter.drawPath(path);
+                }
+            });
+    }
+
+    std::vector<RecordLine> thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty.push_back(
+            RecordLine{Zigzag(3000, 40 + 7 * i, 60 + 30 * i, 1880, 900 - 30 * i), platform::PS_DASHDOTDOT, 30});
+    RecordRow("dash-dot-dot 30, thirty lines", thirty, image, runs);
+}
+
+// The line shapes' segments of a list laid one by one by the painter, each with its shape's pen at the zoom.
+void PeerLines(QPainter& painter, const std::vector<CFODrawShape*>& shapes, double zoom) {
+    for (CFODrawShape* pShape : shapes) {
+        FO_VALUE width, style;
+        pShape->GetPropValue(width, FOProp::LineWidth);
+        pShape->GetPropValue(style, FOProp::LineStyle);
+        const QPen pen = PeerPenAt(style.m_nValue, width.m_nValue, zoom);
+        painter.setPen(pen);
+        const double offset = int(pen.widthF()) % 2 ? 0.5 : 0.0;
+        const Point* p = pShape->GetPoints();
+        for (int i = 1; i < pShape->GetPointCount(); ++i)
+            painter.drawLine(QPointF(p[i - 1].x * zoom + offset, p[i - 1].y * zoom + offset),
+                             QPointF(p[i].x * zoom + offset, p[i].y * zoom + offset));
+    }
+}
+
+// Records of a directory (--records): the dashed grid record, one archived shape object drawn whole on the image,
+// beside the painter laying its outline and dividers; the dashed zigzag clipboard records at the zoom steps, beside
+// the painter laying their segments one by one.
+void RecordFileRows(const char* dir, QImage* image, int runs) {
+    RegisterViewerClasses();
+    std::printf("\nrecords of %s, beside QPainter laying the same lines\n", dir);
+    std::printf("  %-30s %6s %13s %13s %8s %11s\n", "record", "zoom", "ours", "QPainter", "ours/peer", "peak added");
+    const auto bytesOf = [&](const char* name) {
+        QFile file(QString::fromUtf8(dir) + "/" + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const char* gridName = "grid-dashed-dividers.shape";
+    if (const QByteArray bytes = bytesOf(gridName); !Skipped(gridName) && !bytes.isEmpty()) {
+        platform::Archive in(bytes);
+        std::unique_ptr<CFOGridShape> grid;
+        try {
+            grid.reset(dynamic_cast<CFOGridShape*>(in.ReadObjectAs<CFODrawShape>()));
+        } catch (const platform::ArchiveException&) {
+        }
+        if (grid && grid->GetPointCount() == 4) {
+            FO_VALUE width, style;
+            grid->GetPropValue(width, FOProp::LineWidth);
+            grid->GetPropValue(style, FOProp::LineStyle);
+            const Point* p = grid->GetPoints();
+            const auto between = [](const Point& a, const Point& b, double t) {
+                return QPointF(std::lround(a.x + (double(b.x) - a.x) * t), std::lround(a.y + (double(b.y) - a.y) * t));
+            };
+            ZoomRows(
+                gridName, image, runs, [&](platform::DeviceContext& dc) { grid->OnDraw(&dc); },
+                [&](QPainter& painter, double) {
+                    const QPen pen = PeerPenAt(style.m_nValue, width.m_nValue, 1.0);
+                    painter.setPen(pen);
+                    const QPointF d(0.5, 0.5);
+                    QPainterPath outline(QPointF(p[0].x, p[0].y) + d);
+                    for (int i = 1; i < 4; ++i)
+                        outline.lineTo(QPointF(p[i].x, p[i].y) + d);
+                    outline.closeSubpath();
+                    painter.drawPath(outline);
+                    const auto dividers = [&](int n, const Point& a0, const Point& a1, const Point& b0,
+                                              const Point& b1) {
+                        const int parts = std::min(n, CFOGridShape::MaxDividers + 1);
+                        for (int i = 1; i < parts; ++i) {
+                            QPainterPath line(between(a0, a1, double(i) / parts) + d);
+                            line.lineTo(between(b0, b1, double(i) / parts) + d);
+                            painter.drawPath(line);
+                        }
+                    };
+                    dividers(grid->GetRows(), p[0], p[3], p[1], p[2]);
+                    dividers(grid->GetColumns(), p[0], p[1], p[3], p[2]);
+                },
+                std::span<const double>(kZoomSteps, 1));
+        } else {
+            std::printf("  %s: not read as a grid\n", gridName);
+        }
+    }
+    for (const char* name : {"zig-30000-4-1.clip", "zig-100000-4-1.clip", "dwmany-10.clip"}) {
+        const QByteArray bytes = bytesOf(name);
+        if (Skipped(name) || bytes.isEmpty())
+            continue;
+        CFOCompList list;
+        if (!FOReadShapeRecord(bytes, list)) {
+            std::printf("  %s: not read\n", name);
+            continue;
+        }
+        std::vector<CFODrawShape*> shapes;
+        for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;)
+            shapes.push_back(static_cast<CFODrawShape*>(list.GetNext(pos)));
+        ZoomRows(
+            name, image, runs,
+            [&](platform::DeviceContext& dc) {
+                for (CFODrawShape* pShape : shapes)
+                    pShape->OnDraw(&dc);
+            },
+            [&](QPainter& painter, double zoom) { PeerLines(painter, shapes, zoom); });
+        for (CFODrawShape* pShape : shapes)
+            delete pShape;
+        list.RemoveAll();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int runs = 5;
+    const char* records = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
             g_only = argv[++i];
+        } else if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc) {
+            records = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--only TEXT]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--only TEXT] [--records DIR]\n", argv[0]);
             return 2;
         }
     }
@@ -938,5 +1108,8 @@ int main(int argc, char** argv) {
     OnePixelRecordRows(runs);
     WideRecordRows(&image, runs);
     RoundRectRows(&image, runs);
+    OffViewCurveRows(&image, runs);
+    if (records)
+        RecordFileRows(records, &image, runs);
     return 0;
 }

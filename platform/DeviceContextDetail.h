@@ -92,16 +92,29 @@ void AppendFigure(QPainterPath* path, const FigureData& f, double offset, bool c
 // most); a dashed pen's pattern runs along all of its length, which counts for the bound on dash periods.
 constexpr double WholeCurveSpan = 16384;
 
+// About how long a path a dashed pen lays in one call of the painter, in pixels and in periods of its pattern: the
+// painter's dasher and stroker walk all of the path they are given, off the device too, and an outline made of it
+// holds every dash. A dashed batch holds no more (see CutStroke), and a curve longer than that is not laid whole.
+constexpr double StrokeBatchLength = 8192;
+constexpr double StrokeBatchPeriods = 256;
+
+// The length of a dashed pen's path that one call of the painter lays at most, for a pattern `period` pixels long.
+inline double DashedBatchLength(double period) {
+    return std::min(StrokeBatchLength, StrokeBatchPeriods * period);
+}
+
 // The figures moved by offset as the path a pen strokes to the same pixels inside `keep` shrunk by twice the pen's
 // width plus two pixels, as long as the segments lying there: figures wholly within `keep` as they are, the others cut
 // to it. dashPeriod is the length of the pen's dash pattern in pixels (0 for a solid pen; the painter starts the
 // pattern afresh at every figure). Of figures that leave `keep`, lines are cut to it; a curve that comes into it is
 // laid whole when it spans no more than WholeCurveSpan pixels either way (as the painter offsets and dashes it in the
-// whole stroke), and a curve wholly outside counts for the dashes by the length of the painter's flattening of it: a
-// figure of such curves lays the pixels of its whole stroke wherever it stands. A larger curve that comes into `keep`
-// is flattened to a tenth of a pixel where it does, its stretches outside counting by an estimate of their length
-// (its dashes fall within a fraction of a pixel of where the painter puts them, its outline's joins differ by a few
-// pixels): it costs what of it comes near, not its size.
+// whole stroke) and, dashed, no longer than DashedBatchLength; a curve wholly outside counts for the dashes by the
+// length of the painter's flattening of it where its control points' polygon is no longer than that (by an estimate
+// of its length otherwise), and is not measured at all when nothing of the figure after it comes into `keep`: a figure
+// of such curves lays the pixels of its whole stroke wherever it stands. A larger or longer curve that comes into
+// `keep` is flattened to a tenth of a pixel where it does, its stretches outside counting by an estimate of their
+// length (its dashes fall within a fraction of a pixel of where the painter puts them, its outline's joins differ by
+// a few pixels): it costs what of it comes near, not its size.
 QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double offset, const QRectF& keep,
                               double dashPeriod);
 
@@ -137,23 +150,25 @@ struct StrokeCut {
 // entries, an even number; empty for a solid pen), `phase` where it stands at the start of every subpath, `flatCaps`
 // whether the pen's caps are flat, `shows` the device's rectangle (its rows bound what an element costs; empty: no
 // bound). Subpaths are kept together while they fit in a batch; a longer one, or one whose elements cross more scan
-// lines than a batch takes, is cut about every StrokeBatchElements elements or StrokeBatchRows rows, whichever comes
-// first: in a gap of its dashes, carrying the pattern on; at a vertex both batches stroke with its join, a solid
-// pen's batches with flat caps there and its real ends apart (`ends`); a dashed pen's only at a vertex where its caps
-// cannot show or, with flat caps, at any vertex within four batches' worth (not in a closed subpath, nor beside a
-// curve). A dashed pen's curves are laid whole, measured along the painter's flattening of them, and cut at a vertex
-// that lies in a gap of the dashes, or past twice a batch at a vertex all the same (the dash across it ends in caps
-// there, each piece stepping along the flattening; a pixel of a cap may differ). A solid subpath is not cut near a
-// cluster of curves that bend tighter than about half the pen (the stroker's outline of one winds back, and the whole
-// stroke's fill takes out what it overlaps) while the cluster holds up to twice StrokeBatchElements elements and
-// StrokeBatchRows rows: it starts a batch of its own where that would hold more, and a subpath within that bound goes
-// whole when a cluster reaches its ends. A cluster past the bound is cut all the same, where a batch holds twice
-// StrokeBatchElements elements or StrokeBatchRows rows, and each cut among its tight curves may fill up to about 20
-// pixels that the whole stroke's fill takes out (the bound wins: one stroke of thousands of tight curves costs the
-// painter many times what they lay); a real end among tight curves keeps the pen's cap in its batch where the batch's
-// cut can take the cap too. A path of up to twice StrokeBatchElements elements and StrokeBatchRows rows is one batch
-// with the pen as it is. Batches overlap a little at their cuts, and a self-crossing path crosses itself between
-// batches: only a mode that lays the same pixels again unchanged can draw them one by one.
+// lines than a batch takes, is cut about every StrokeBatchElements elements or StrokeBatchRows rows (a dashed one also
+// every DashedBatchLength pixels along it), whichever comes first: in a gap of its dashes, carrying the pattern on; at
+// a vertex both batches stroke with its join, a solid pen's batches with flat caps there and its real ends apart
+// (`ends`); a dashed pen's only at a vertex where its caps cannot show or, with flat caps, at any vertex within four
+// batches' worth (not in a closed subpath, nor beside a curve). A dashed pen's curves are laid whole, measured along
+// the painter's flattening of them, and cut at a vertex that lies in a gap of the dashes; a curve that a full batch
+// comes to with a gap of the dashes within it is laid as the lines of that flattening (which the painter's dasher
+// dashes), cut in the gap; a dash that holds more than four batches' elements or rows of curves, or twice a batch's
+// length, is cut at a vertex all the same (the dash across it ends in caps there, each piece stepping along the
+// flattening: the caps may stand out where the curves bend). A solid subpath is not cut near a cluster of curves that bend tighter than about half the pen (the
+// stroker's outline of one winds back, and the whole stroke's fill takes out what it overlaps) while the cluster holds
+// up to twice StrokeBatchElements elements and StrokeBatchRows rows: it starts a batch of its own where that would hold
+// more, and a subpath within that bound goes whole when a cluster reaches its ends. A cluster past the bound is cut all
+// the same, where a batch holds twice StrokeBatchElements elements or StrokeBatchRows rows, and each cut among its
+// tight curves may fill up to about 20 pixels that the whole stroke's fill takes out (the bound wins: one stroke of
+// thousands of tight curves costs the painter many times what they lay); a real end among tight curves keeps the pen's
+// cap in its batch where the batch's cut can take the cap too. A path of up to twice StrokeBatchElements elements and
+// StrokeBatchRows rows is one batch with the pen as it is. Batches overlap a little at their cuts, and a self-crossing
+// path crosses itself between batches: only a mode that lays the same pixels again unchanged can draw them one by one.
 StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps,
                     const QRectF& shows = QRectF());
 

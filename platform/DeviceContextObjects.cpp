@@ -187,17 +187,67 @@ QList<qreal> LaidDashes(const QList<qreal>& pattern, int width, bool flatCaps, d
     return laid;
 }
 
+// Whether the line from a to b meets the rectangle (edges included).
+bool LineMeets(const QPointF& a, const QPointF& b, const QRectF& r) {
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            lo = std::max(lo, t);
+        else
+            hi = std::min(hi, t);
+    }
+    return lo <= hi;
+}
+
+// Whether the painter's dasher walks every element of the path along it on a device covering `device`: it passes over
+// an element that lies wholly off its device (a line that misses it, a piece of a curve's flattening that lies beside
+// it) and reckons the pattern on after it otherwise than along it. A line that comes onto the device it dashes as it
+// is; a curve it is sure to walk only when the curve lies on the device.
+bool DasherWalksAll(const QPainterPath& path, const QRectF& device) {
+    const auto on = [&](const QPointF& p) {
+        return p.x() >= device.left() && p.x() <= device.right() && p.y() >= device.top() && p.y() <= device.bottom();
+    };
+    QPointF at;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.isLineTo()) {
+            if (!LineMeets(at, e, device))
+                return false;
+        } else if (e.isCurveTo()) {
+            if (!on(at) || !on(e) || (i + 1 < path.elementCount() && !on(path.elementAt(i + 1))) ||
+                (i + 2 < path.elementCount() && !on(path.elementAt(i + 2))))
+                return false;
+            i += 2;
+            if (i >= path.elementCount())
+                break;
+        }
+        at = path.elementAt(i);
+    }
+    return true;
+}
+
 // One batch of a wide stroke laid by the painter whose device covers `device` (its own units): an outline filled with
 // the pen's colour when `filled`, the path stroked with the pen otherwise. The painter's own dasher passes over what
 // of a path lies off its device and reckons the pattern on after it otherwise than along it, so that dashes near the
 // device's edges move as the figure is scrolled. The raster painter, when it does not scale, strokes a wide pen by
-// filling the outline a stroker makes of the path (winding rule): there a dashed batch reaching off the device is
-// laid as that outline, which dashes all of it (as the painter does a path that lies on its device), filled. Other
-// engines (a printer's) stroke.
+// filling the outline a stroker makes of the path (winding rule): there a dashed batch with an element its dasher
+// would pass over is laid as that outline, which dashes all of it (as the painter does a path that lies on its
+// device), filled; the batch is no longer than a batch's length of dashes (see CutStroke). A batch whose elements all
+// come onto the device the painter strokes, to the same pixels and at a fraction of the cost. Other engines (a
+// printer's) stroke.
 void LayBatch(QPainter& painter, const QPainterPath& batch, const QPen& pen, bool filled, const QRectF& device) {
     if (filled) {
         painter.fillPath(batch, pen.brush());
-    } else if (pen.style() != Qt::SolidLine && !device.contains(batch.controlPointRect()) &&
+    } else if (pen.style() != Qt::SolidLine && !DasherWalksAll(batch, device) &&
                painter.paintEngine()->type() == QPaintEngine::Raster &&
                painter.combinedTransform().type() <= QTransform::TxTranslate) {
         painter.fillPath(QPainterPathStroker(pen).createStroke(batch), pen.brush());

@@ -168,6 +168,9 @@ QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double off
                               double dashPeriod) {
     const QPointF d(offset, offset);
     const bool measure = dashPeriod > 0;
+    // The longest dashed curve laid whole (see DashedBatchLength).
+    const double longest = measure ? DashedBatchLength(dashPeriod) : 0.0;
+    std::vector<char> nearAfter;
     QPainterPath path;
     // The figures that lie within keep their elements exactly, so a line on the surface strokes as it always did.
     std::vector<Edge> edges;
@@ -193,22 +196,51 @@ QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double off
             continue;
         }
 
+        // Whether anything of the figure after each segment comes into keep: the length of what lies before it
+        // places its dashes, and nothing after the last such segment is measured.
+        if (measure) {
+            nearAfter.assign(f.segments.size(), 0);
+            bool near = f.closed && !Apart(QRectF(f.segments.back().end, f.start).normalized(), keep);
+            for (size_t i = f.segments.size(); i-- > 0;) {
+                nearAfter[i] = near;
+                const Segment& s = f.segments[i];
+                const QPointF from = i == 0 ? f.start : f.segments[i - 1].end;
+                QRectF box = QRectF(from, s.end).normalized();
+                if (s.bezier)
+                    box = Cubic{from, s.c1, s.c2, s.end}.Bounds();
+                near = near || !Apart(box, keep);
+            }
+        }
         edges.clear();
         QPointF at = f.start;
-        for (const Segment& s : f.segments) {
+        for (size_t i = 0; i < f.segments.size(); ++i) {
+            const Segment& s = f.segments[i];
             if (!s.bezier) {
                 edges.push_back(Edge{at, s.end, QLineF(at, s.end).length(), false});
-            } else {
-                // A curve that comes near is laid whole where its span lets it, one wholly outside is passed over
-                // (measured as the painter measures it), a larger one is cut to what of it comes near.
-                const Cubic c{at, s.c1, s.c2, s.end};
-                const QRectF bounds = c.Bounds();
-                const bool apart = Apart(bounds, keep);
-                if (apart || (bounds.width() <= WholeCurveSpan && bounds.height() <= WholeCurveSpan))
-                    edges.push_back(Edge{at, s.end, measure ? PaintersLength(at, s.c1, s.c2, s.end) : 0.0, apart,
-                                         !apart, s.c1, s.c2});
+                at = s.end;
+                continue;
+            }
+            // A curve that comes near is laid whole where its span and, dashed, its length let it; one wholly
+            // outside is passed over (measured as the painter measures it where that costs no more than a batch's
+            // length of dashes, not measured when nothing after it is laid); a larger one is cut to what of it comes
+            // near.
+            const Cubic c{at, s.c1, s.c2, s.end};
+            const QRectF bounds = c.Bounds();
+            const bool apart = Apart(bounds, keep);
+            if (apart) {
+                double length = 0;
+                if (measure && nearAfter[i])
+                    length = c.Polygon() <= longest ? PaintersLength(at, s.c1, s.c2, s.end) : CurveLength(c);
+                edges.push_back(Edge{at, s.end, length, true, false, s.c1, s.c2});
+            } else if (bounds.width() <= WholeCurveSpan && bounds.height() <= WholeCurveSpan &&
+                       (!measure || c.Polygon() <= longest || CurveLength(c) <= longest)) {
+                const double length = measure ? PaintersLength(at, s.c1, s.c2, s.end) : 0.0;
+                if (!measure || length <= longest)
+                    edges.push_back(Edge{at, s.end, length, false, true, s.c1, s.c2});
                 else
                     FlattenCurve(c, keep, measure, 0, &edges);
+            } else {
+                FlattenCurve(c, keep, measure, 0, &edges);
             }
             at = s.end;
         }
@@ -350,6 +382,7 @@ public:
         for (qreal d : pattern)
             m_period += d;
         m_dashed = m_period > 0;
+        m_longest = m_dashed ? DashedBatchLength(m_period) : std::numeric_limits<double>::infinity();
     }
 
     void Subpath(const QPointF& start, const std::vector<PathElement>& elements) {
@@ -357,18 +390,24 @@ public:
         if (n == 0)
             return;
         Load load;
-        for (int k = 0; k < n && n <= StrokeBatchElements; ++k)
-            load.Add(k == 0 ? start : elements[size_t(k - 1)].to, elements[size_t(k)], m_width, m_top, m_bottom);
-        if (n <= StrokeBatchElements && (n == 1 || !load.Heavy())) {
+        double length = 0; // at most (the control points' polygon), dashed
+        for (int k = 0; k < n && n <= StrokeBatchElements; ++k) {
+            const QPointF from = k == 0 ? start : elements[size_t(k - 1)].to;
+            load.Add(from, elements[size_t(k)], m_width, m_top, m_bottom);
+            if (m_dashed)
+                length += Reach(from, elements[size_t(k)]);
+        }
+        if (n <= StrokeBatchElements && (n == 1 || (!load.Heavy() && length <= m_longest))) {
             Load joined = m_load;
             joined.Add(load);
-            if (m_count + n + 1 > StrokeBatchElements || joined.Heavy())
+            if (m_count + n + 1 > StrokeBatchElements || joined.Heavy() || m_length + length > m_longest)
                 Flush();
             m_batch.moveTo(start);
             for (const PathElement& e : elements)
                 Append(e);
             m_count += n + 1;
             m_load.Add(load);
+            m_length += length;
             return;
         }
         Flush();
@@ -389,13 +428,23 @@ public:
         m_batch = QPainterPath();
         m_count = 0;
         m_load = Load();
+        m_length = 0;
         m_batchPhase = -1;
         m_flatPieces = false;
     }
 
 private:
-    // Whether the batch has `times` as many elements, or as heavy a load, as a batch takes.
-    bool Full(int times = 1) const { return m_count >= times * StrokeBatchElements || m_load.Heavy(times); }
+    // Whether the batch has `times` as many elements, or as heavy a load, or (dashed) as long a path, as a batch takes.
+    bool Full(int times = 1) const {
+        return m_count >= times * StrokeBatchElements || m_load.Heavy(times) || m_length >= times * m_longest;
+    }
+
+    // The length of an element's control points' polygon: never shorter than the element.
+    static double Reach(const QPointF& from, const PathElement& e) {
+        if (!e.curve)
+            return QLineF(from, e.to).length();
+        return QLineF(from, e.c1).length() + QLineF(e.c1, e.c2).length() + QLineF(e.c2, e.to).length();
+    }
 
     void Append(const PathElement& e) {
         if (e.curve)
@@ -532,10 +581,22 @@ private:
             double len = 0;
             if (e.curve) {
                 len = m_dashed ? PaintersLength(a, e.c1, e.c2, e.to) : 0.0;
+                // A dashed curve that a full batch comes to is cut in a gap of its dashes where it has one: the
+                // painter's dasher dashes the lines it flattens a curve to, and the batches lay those lines, cut in
+                // the gap, to the same pixels (no caps at a vertex within a dash).
+                if (m_dashed && Full() && SplitInGap(a, e, position, len, flatCuts)) {
+                    position += len;
+                    if (k + 1 == n)
+                        break;
+                    continue;
+                }
             } else {
                 len = QLineF(a, e.to).length();
-                // A gap of the dashes within the line: both pieces meet there without a seam.
-                const double middle = Full() ? GapWithin(position, position + len) : -1.0;
+                // A gap of the dashes within the line: both pieces meet there without a seam. A dashed line that
+                // would make the batch longer than a batch's length is cut in a gap about where it does.
+                double middle = Full() ? GapWithin(position, position + len) : -1.0;
+                if (middle < 0 && m_dashed && m_length + len > m_longest)
+                    middle = GapWithin(std::max(position, position + m_longest - m_length - m_period), position + len);
                 if (middle >= 0) {
                     const QPointF cut = a + (e.to - a) * ((middle - position) / len);
                     m_batch.lineTo(cut);
@@ -550,6 +611,7 @@ private:
             Append(e);
             ++m_count;
             m_load.Add(a, e, m_width, m_top, m_bottom);
+            m_length += len;
             position += len;
             if (k + 1 == n)
                 break;
@@ -587,10 +649,14 @@ private:
             const bool full = crowded[size_t(k)] || crowded[size_t(k + 1)]
                                   ? m_count >= 2 * StrokeBatchElements || m_load.Heavy()
                                   : Full();
-            // A dashed subpath that comes to no cut in a gap within twice a batch's worth beside curves, nor at a
-            // vertex its caps allow within four batches' worth, is cut at a vertex all the same: the dash across it
-            // ends in caps there and goes on in the next batch (a few pixels of caps; the bound wins).
-            const bool forced = m_dashed && moves && (straight ? tooLong : Full(2));
+            // A dashed subpath that comes to no cut in a gap within four batches' elements and rows (short curves
+            // within one long dash) or twice a batch's length beside curves, nor at a vertex its caps allow within
+            // four batches' worth, is cut at a vertex all the same: the dash across it ends in caps there and goes on
+            // in the next batch (some pixels of caps; the bound wins).
+            const bool forced =
+                m_dashed && moves &&
+                (straight ? tooLong
+                          : m_count >= 4 * StrokeBatchElements || m_load.Heavy(4) || m_length >= 2 * m_longest);
             if (!forced && (!cuttable || !(full || beforeStretch) || (m_dashed && !tooLong)))
                 continue;
             const QPointF v = e.to;
@@ -620,6 +686,46 @@ private:
                     break;
                 }
         Flush();
+    }
+
+    // Lays a dashed curve `len` pixels long starting `position` pixels along its subpath as the lines of the
+    // painter's flattening of it, cut in the first gap of the dashes within it: the lines before the gap end the batch,
+    // the next batch starts there. False (nothing laid) when no gap lies within the curve.
+    bool SplitInGap(const QPointF& a, const PathElement& e, double position, double len, bool flatCuts) {
+        const double middle = GapWithin(position, position + len);
+        if (middle < 0)
+            return false;
+        const QPolygonF line = PaintersFlattening(a, e.c1, e.c2, e.to);
+        double along = position;
+        bool cut = false;
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            const QPointF p = line[i - 1], q = line[i];
+            const double l = QLineF(p, q).length();
+            if (!cut && l > 0 && along + l > middle) {
+                const QPointF at = p + (q - p) * ((middle - along) / l);
+                LayLine(p, at, middle - along);
+                const double phase = PhaseAt(middle);
+                Flush();
+                m_flatPieces = flatCuts;
+                m_batchPhase = phase;
+                m_batch.moveTo(at);
+                m_count = 1;
+                cut = true;
+                LayLine(at, q, along + l - middle);
+            } else {
+                LayLine(p, q, l);
+            }
+            along += l;
+        }
+        return true;
+    }
+
+    // A line of the batch `len` pixels long, from its current point `from` to `to`.
+    void LayLine(const QPointF& from, const QPointF& to, double len) {
+        m_batch.lineTo(to);
+        ++m_count;
+        m_load.Add(from, PathElement{false, {}, {}, to}, m_width, m_top, m_bottom);
+        m_length += len;
     }
 
     // The direction of the first line (`first`) or the last of the painter's flattening of a curve, along the curve
@@ -794,6 +900,8 @@ private:
     Load m_endsLoad; // and the last path of the real ends
     double m_batchPhase = -1;
     bool m_flatPieces = false;
+    double m_longest = 0; // the longest path a dashed batch holds (see DashedBatchLength)
+    double m_length = 0;  // and the batch's, along the painter's flattening of its curves (at most, for short subpaths)
 };
 
 } // namespace
@@ -803,21 +911,28 @@ StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& 
     StrokeCut cut;
     const double top = shows.isEmpty() ? -std::numeric_limits<double>::infinity() : shows.top();
     const double bottom = shows.isEmpty() ? std::numeric_limits<double>::infinity() : shows.bottom();
+    double period = 0;
+    for (qreal d : pattern)
+        period += d;
     if (path.elementCount() <= 2 * StrokeBatchElements) {
-        double rows = 0;
+        double rows = 0, length = 0;
         QPointF at;
         for (int i = 0; i < path.elementCount(); ++i) {
             const QPainterPath::Element& e = path.elementAt(i);
             if (e.isLineTo()) {
                 rows += ElementRows(at, PathElement{false, {}, {}, e}, width, top, bottom);
+                length += QLineF(at, e).length();
             } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
                 const PathElement curve{true, e, path.elementAt(i + 1), path.elementAt(i + 2)};
                 rows += ElementRows(at, curve, width, top, bottom);
+                length += QLineF(at, curve.c1).length() + QLineF(curve.c1, curve.c2).length() +
+                          QLineF(curve.c2, curve.to).length();
                 i += 2;
             }
             at = path.elementAt(i);
         }
-        if (rows <= 2 * StrokeBatchRows) {
+        // (A dashed path no longer than a batch's length: see DashedBatchLength.)
+        if (rows <= 2 * StrokeBatchRows && (period <= 0 || length <= DashedBatchLength(period))) {
             cut.batches.push_back(StrokeBatch{path, -1, false});
             return cut;
         }

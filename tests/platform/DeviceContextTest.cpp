@@ -959,7 +959,15 @@ public:
             at = path.elementAt(i);
         }
         largestRows = std::max(largestRows, crossed);
-        if (m_pen.style() == Qt::NoPen || m_pen.style() == Qt::SolidLine)
+        if (m_pen.style() == Qt::NoPen) {
+            // A fill: of a dashed stroke's outline, one contour a dash.
+            int contours = 0;
+            for (int i = 0; i < path.elementCount(); ++i)
+                contours += path.elementAt(i).isMoveTo();
+            mostContours = std::max(mostContours, contours);
+            return;
+        }
+        if (m_pen.style() == Qt::SolidLine)
             return;
         const QList<qreal> pattern = m_pen.dashPattern();
         double period = 0;
@@ -968,7 +976,10 @@ public:
             if (i % 2 == 0 && m_pen.capStyle() == Qt::FlatCap)
                 shortestFlatDash = std::min(shortestFlatDash, pattern[i] * m_pen.widthF());
         }
-        dashPeriods += path.length() / period;
+        const double length = path.length();
+        dashPeriods += length / period;
+        mostPeriods = std::max(mostPeriods, length / period);
+        longest = std::max(longest, length);
     }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override {
         QPainterPath path;
@@ -976,13 +987,19 @@ public:
         drawPath(path);
     }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++calls; }
-    Type type() const override { return QPaintEngine::User; }
+    Type type() const override { return raster ? QPaintEngine::Raster : QPaintEngine::User; }
 
+    // Whether the engine passes for the raster painter's, which strokes a wide pen by filling the stroker's outline:
+    // the context then hands it such outlines too.
+    bool raster = false;
     int calls = 0;
     qsizetype elements = 0;
     int largest = 0;        // elements in the largest call
     double largestRows = 0; // the most scan lines the elements of one call cross in all
     double dashPeriods = 0;
+    double mostPeriods = 0; // the most dash periods along the path of one stroke
+    double longest = 0;     // the longest path of one dashed stroke
+    int mostContours = 0;   // the most contours of one fill (a dashed stroke's outline: its dashes)
     double shortestFlatDash = std::numeric_limits<double>::infinity();
 
 private:
@@ -1249,6 +1266,80 @@ TEST(DeviceContextTest, TallWideLinesGiveEachPainterCallAFewViewHeightsOfScanLin
             EXPECT_LE(work.largestRows, 6.0 * kViewH);
             EXPECT_LE(work.largest, c.pen.Style() == PS_SOLID ? 80 : 140);
         }
+}
+
+// A dashed stroke gives each call of the painter a bounded length of dashes, counted along all of the path it lays, off
+// the surface too: strokes by the path's length in periods of the pattern and in pixels, fills of a stroke's outline
+// by their contours (one a dash), on a painter that strokes and on one that fills the stroker's outline. Curves
+// through the surface spanning up to 16,384 pixels, a far curve before one that comes near, long lines across a
+// large surface, and the same at a zoom step.
+TEST(DeviceContextTest, DashedStrokesGiveEachPainterCallABoundedLengthOfDashes) {
+    constexpr int kW = 1920, kH = 1080;
+    const auto userPen = [](int width, std::vector<uint32_t> dashes) {
+        return Pen::CreateExt(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_SQUARE | PS_JOIN_MITER, width, kRed,
+                              std::move(dashes));
+    };
+    // Cubics from points on the surface to the next, their control points `span` apart across and half as far above.
+    const auto reaching = [](int count, int span) {
+        std::vector<Point> points{Point(200, 900)};
+        for (int i = 0; i < count; ++i) {
+            const int x = 200 + (i * 37) % 1500, next = 200 + ((i + 1) * 37) % 1500;
+            points.insert(points.end(), {Point(x + span / 2, 900 - span / 2), Point(x - span / 2, 900 - span / 2),
+                                         Point(next, 900 - (i % 7) * 10)});
+        }
+        return points;
+    };
+    // A curve wholly off the surface, then one looping in onto it and out.
+    const std::vector<Point> farThenNear = {Point(-3000, 500), Point(-9000, -8000), Point(-1000, -8000),
+                                            Point(-2000, 500), Point(6000, 400),    Point(6000, 700),
+                                            Point(-2000, 600)};
+    // Long segments across the surface, from side to side.
+    std::vector<Point> across;
+    for (int i = 0; i < 100; ++i)
+        across.push_back(Point(i % 2 ? kW - 2 : 1, 20 + i * 10));
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        bool bezier;
+        Pen pen;
+        double zoom = 1.0;
+    };
+    const Case cases[] = {
+        {"dash-dot-dot 3, curves 16,384 across", reaching(10, 16384), true, userPen(3, {6, 9, 1, 9, 1, 9})},
+        {"dash-dot-dot 3, curves 8,192 across", reaching(20, 8192), true, userPen(3, {6, 9, 1, 9, 1, 9})},
+        {"dashed 3, curves 16,384 across at 51 %", reaching(10, 16384), true, userPen(3, {6, 12}), 0.512},
+        {"dashed 12, a far curve before a near one", farThenNear, true, userPen(12, {24, 48})},
+        {"dash-dot-dot 3, 100 lines across", across, false, userPen(3, {6, 9, 1, 9, 1, 9})},
+        {"dashed 30, 100 lines across", across, false, userPen(30, {60, 120})},
+    };
+    for (const Case& c : cases)
+        for (const bool raster : {false, true})
+            for (const int bkMode : {TRANSPARENT, OPAQUE}) {
+                SCOPED_TRACE(testing::Message() << c.name << (raster ? ", outlines filled" : ", stroked")
+                                                << ", background mode " << bkMode);
+                CountingSurface surface(kW, kH);
+                surface.engine.raster = raster;
+                {
+                    DeviceContext dc(&surface, DeviceContext::Technology::Display);
+                    dc.SetMapMode(MM_ANISOTROPIC);
+                    dc.SetWindowExt(kW, kH);
+                    dc.SetViewportExt(int(kW * c.zoom), int(kH * c.zoom));
+                    dc.SelectPen(c.pen);
+                    dc.SetBkMode(bkMode);
+                    if (c.bezier)
+                        EXPECT_TRUE(dc.PolyBezier(c.points.data(), int(c.points.size())));
+                    else
+                        EXPECT_TRUE(dc.Polyline(c.points.data(), int(c.points.size())));
+                }
+                const CountingEngine& work = surface.engine;
+                EXPECT_GT(work.elements, 0);
+                // A batch's worth (256 periods, 8,192 pixels), and the part of a period and a dash's step a cut's
+                // piece reaches on either side of it.
+                EXPECT_LE(work.mostPeriods, 256.0 + 3) << work.calls << " calls";
+                EXPECT_LE(work.longest, 8192.0 + 200) << work.calls << " calls";
+                // An outline of a batch: up to three dashes a period (dash-dot-dot).
+                EXPECT_LE(work.mostContours, 3 * 256 + 9);
+            }
 }
 
 namespace {
@@ -1560,6 +1651,80 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
                         EXPECT_EQ(Differences(ours, whole), "");
                     else
                         EXPECT_LE(DifferentPixels(ours, whole), allowed);
+                }
+}
+
+namespace {
+
+// A ring of `count` small loops round a circle of radius 200 about (360, 260), each a cubic from one point on the circle
+// to the next whose control points lie `ahead` units along the circle past its ends and `out` units outside it.
+std::vector<Point> RingOfLoops(int count, double ahead, double out) {
+    const auto at = [&](int i, double along, double outward) {
+        const double angle = 2 * M_PI * i / count, c = std::cos(angle), s = std::sin(angle);
+        return Point(int(std::lround(360 + 200 * c - along * s + outward * c)),
+                     int(std::lround(260 + 200 * s + along * c + outward * s)));
+    };
+    std::vector<Point> points{at(0, 0, 0)};
+    for (int i = 0; i < count; ++i)
+        points.insert(points.end(), {at(i, ahead, out), at(i + 1, -ahead, out), i + 1 == count ? points.front() : at(i + 1, 0, 0)});
+    return points;
+}
+
+} // namespace
+
+// Rings of small loops stroked 38 wide with long dashes and short gaps, into which few of the loops' vertices fall, or
+// dashes each over a hundred of the smallest loops long: a batch full of them is cut in a gap within a curve, laid as
+// the lines the painter's dasher flattens it to, and lays the pixels of the whole stroke (cut at a vertex within a
+// dash, both pieces ended in square caps that stood out of the loops: up to 10 pixels on the larger loops, 90 to 490
+// on the smallest).
+TEST(DeviceContextTest, DashedRingsOfSmallLoopsCutInBatchesLayTheWholeStrokesPixels) {
+    constexpr int kW = 720, kH = 520;
+    // (The gaps of an opaque background are a solid stroke, whose cuts among tight curves may fill a few pixels that
+    // the whole stroke's fill takes out, many of them on the rings of the smallest loops: see the table above.)
+    struct Ring {
+        const char* name;
+        std::vector<Point> points;
+        bool opaque; // drawn on an opaque background too
+    };
+    const Ring rings[] = {
+        {"100 loops", RingOfLoops(100, 16, 10), true},
+        {"150 loops", RingOfLoops(150, 12, 8), true},
+        {"600 small loops", RingOfLoops(600, 4, 3), false},
+        {"1000 small loops", RingOfLoops(1000, 3, 2), false},
+    };
+    const int dashed = PS_GEOMETRIC | PS_USERSTYLE;
+    const Stroke strokes[] = {
+        {"square miter", dashed | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 38, Qt::SquareCap, Qt::MiterJoin, {114, 3}},
+        {"square bevel", dashed | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL, 38, Qt::SquareCap, Qt::BevelJoin, {114, 3}},
+        {"square round", dashed | PS_ENDCAP_SQUARE | PS_JOIN_ROUND, 38, Qt::SquareCap, Qt::RoundJoin, {114, 3}},
+        {"round", dashed | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 38, Qt::RoundCap, Qt::RoundJoin, {114, 3}},
+        {"flat", dashed | PS_ENDCAP_FLAT | PS_JOIN_MITER, 38, Qt::FlatCap, Qt::MiterJoin, {114, 3}},
+        {"dash-dot", dashed | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 38, Qt::SquareCap, Qt::MiterJoin, {114, 38, 1, 3}},
+        {"dash-dot-dot", dashed | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 38, Qt::SquareCap, Qt::MiterJoin,
+         {114, 3, 1, 3, 1, 3}},
+        {"longer dashes", dashed | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 38, Qt::SquareCap, Qt::MiterJoin, {342, 38}},
+        {"long dashes", dashed | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 38, Qt::SquareCap, Qt::MiterJoin, {500, 20}},
+    };
+    const Mix mixes[] = {
+        {R2_COPYPEN, QPainter::CompositionMode_SourceOver},
+        {R2_XORPEN, QPainter::RasterOp_SourceXorDestination},
+    };
+    for (const Ring& ring : rings)
+        for (const Stroke& s : strokes)
+            for (const Mix& mix : mixes)
+                for (const int bkMode : {TRANSPARENT, OPAQUE}) {
+                    if (bkMode == OPAQUE && !ring.opaque)
+                        continue;
+                    SCOPED_TRACE(testing::Message() << ring.name << ", " << s.name << ", mix mode " << mix.rop2
+                                                    << ", background " << bkMode);
+                    const QImage ours =
+                        DrawnLine(ring.points, false, true, s.OurPen(), mix.rop2, nullptr, kW, kH, bkMode);
+                    const QImage whole =
+                        PaintedLine(ring.points, false, true, s.PaintersPen(), mix.mode, kW, kH, bkMode);
+                    if (bkMode == OPAQUE)
+                        EXPECT_LE(DifferentPixels(ours, whole), 20);
+                    else
+                        EXPECT_EQ(Differences(ours, whole), "");
                 }
 }
 
