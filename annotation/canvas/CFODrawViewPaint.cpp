@@ -38,7 +38,7 @@ using platform::Size;
 
 namespace {
 constexpr int kBufferMargin = 80;
-constexpr int kLayerTile = 64; // the squares the layer notes as holding shape pixels or not
+constexpr int kLayerTile = 64;   // the squares the layer notes as holding shape pixels or not
 constexpr int kBufferRounds = 4; // drawings of the buffer one update makes at most
 
 Rect CoveringLogicalRect(const CFODrawView& view, const Rect& device);
@@ -544,8 +544,8 @@ void CFODrawView::InvalidateBackgroundRect(const Rect& rect) {
     Rect device = rect;
     device.NormalizeRect();
     const Size client = GetClientSize();
-    const QRect area = ToQRect(device) & QRect(0, 0, client.cx, client.cy);
-    if (area.isEmpty())
+    const QRect window(0, 0, client.cx, client.cy);
+    if ((ToQRect(device) & window).isEmpty())
         return;
     if (PendingWaits()) {
         m_pendingRect.UnionRect(m_pendingRect, device); // the shapes' change, if one is pending, stays pending
@@ -553,6 +553,8 @@ void CFODrawView::InvalidateBackgroundRect(const Rect& rect) {
         m_pendingRect = device;
         m_shapesChanged = false;
     }
+    // What waited is drawn with it, so the window is told all of it: a paint may have shown the part drawn before.
+    const QRect area = ToQRect(m_pendingRect).normalized() & window;
     m_invalid += area;
     viewport()->update(area);
     UpdateBackBuffer();

@@ -454,7 +454,8 @@ TEST(Repaint, ADrawingThatKeepsAskingForItselfLetsTheUpdateReturnAndIsDrawnLater
 }
 
 // What an update leaves to its catch-up waits for it: a repaint or a new background asked for meanwhile, elsewhere,
-// joins it and keeps its change of shapes, so the drawing that asked past the update's bound is drawn to its end.
+// joins it and keeps its change of shapes, so the drawing that asked past the update's bound is drawn to its end, and
+// shown on the window also when a paint showed the first part before the request came.
 TEST(Repaint, WhatAnUpdateLeftForLaterIsJoinedByWhatIsAskedForMeanwhile) {
     const Rect elsewhere(300, 200, 340, 240);
     const struct {
@@ -464,23 +465,29 @@ TEST(Repaint, WhatAnUpdateLeftForLaterIsJoinedByWhatIsAskedForMeanwhile) {
         {"a repaint", [&](TestView& v) { v.InvalidateDeviceRect(elsewhere, false, false); }},
         {"a new background", [&](TestView& v) { v.InvalidateBackgroundRect(elsewhere); }},
     };
-    for (const auto& request : requests) {
-        SCOPED_TRACE(request.name);
-        ViewFixture f(400, 300);
-        auto* shape = Add<AsksForItselfWhenDrawn>(*f.model, Rect(40, 40, 120, 100));
-        f.view->PaintNow();
-        shape->view = f.view.get();
-        shape->asks = 6; // a few more than one update draws
-        shape->draws = 0;
-        f.view->RepaintShape(shape);
-        ASSERT_LE(shape->draws, shape->asks) << "the update stopped at its bound";
-        request.ask(*f.view);
-        ASSERT_TRUE(test::WaitUntil([&] { return shape->draws > shape->asks; })) << "the rest was lost";
-        ViewFixture::Settle();
-        EXPECT_EQ(ClientPart(*f.view).pixel(80, 70), qRgb(0, 0, 255));
-        f.view->PaintNow();
-        EXPECT_EQ(f.view->GetFrontImage()->pixel(80, 70), qRgb(0, 0, 255));
-    }
+    for (const auto& request : requests)
+        for (const bool paintBetween : {false, true})
+            for (int asks = 1; asks <= 8; ++asks) {
+                SCOPED_TRACE(std::string(request.name) + (paintBetween ? ", a paint before it" : "") + ", " +
+                             std::to_string(asks) + " asks");
+                ViewFixture f(400, 300);
+                auto* shape = Add<AsksForItselfWhenDrawn>(*f.model, Rect(40, 40, 120, 100));
+                f.view->PaintNow();
+                shape->view = f.view.get();
+                shape->asks = asks;
+                shape->draws = 0;
+                f.view->RepaintShape(shape);
+                if (shape->draws > shape->asks)
+                    continue; // drawn to its end within the update's bound: nothing left for later
+                if (paintBetween)
+                    f.view->PaintNow(); // the window shows the part drawn so far
+                request.ask(*f.view);
+                ASSERT_TRUE(test::WaitUntil([&] { return shape->draws > shape->asks; })) << "the rest was lost";
+                ViewFixture::Settle();
+                EXPECT_EQ(ClientPart(*f.view).pixel(80, 70), qRgb(0, 0, 255));
+                f.view->PaintNow();
+                EXPECT_EQ(f.view->GetFrontImage()->pixel(80, 70), qRgb(0, 0, 255));
+            }
 }
 
 // A group is drawn on a repaint that meets any member's drawing: a member whose pen is far wider than the group's own
