@@ -399,6 +399,8 @@ void CFODrawView::OnRButtonDown(uint32_t nFlags, const Point& point) {
         m_gestureButton = Qt::RightButton;
         m_pressTaken = false;
         m_pressedSelected = false;
+        m_pressPoint = point; // the drag starts at the first move that leaves it
+        m_pressLogical = DeviceToLogical(point);
         PressOnShapes(nFlags, point.x, point.y, 2);
     }
 }
