@@ -548,6 +548,7 @@ TEST_F(ZephraViewCommandsTest, ZoomChordsInTheEditedBoxZoomAndTypeNothing) {
         view->ZoomTo(100, false);
         ASSERT_DOUBLE_EQ(view->GetZoomScale(), 1.0);
         ASSERT_TRUE(view->SelectDrawingTool(ViewerTool::Text));
+        view->ClearSelection();
         CFOStaticShape* text = AddSelectedText(Rect(100, 100, 300, 160));
         view->AfterLButtonUp(0, view->LogicalToDevice(Point(110, 110)), 16, 2);
         ASSERT_EQ(view->GetEditShape(), text) << c.name;
