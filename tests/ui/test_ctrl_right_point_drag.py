@@ -64,12 +64,23 @@ class CtrlRightPointDrag(HandleDragDriver, unittest.TestCase):
         time.sleep(0.3)
         self.shot("ctrl-right-dropped.png", self.mons["DUMMY1"])
 
-        # No menu opened at the release.
-        time.sleep(0.5)
-        menu = self.open_popup()
-        if menu is not None:
+        # No menu opens at the release: none on the bus, and no menu's text right below the pointer, where one would
+        # open (the place holds nothing but the presented picture).
+        x, y = self.at(*self.DROP)
+        below = (x + 4, y + 4, 160, 120)
+
+        def menu_seen():
+            dark = sum(1 for p in orvui.grab(below).getdata() if max(p) < 90)
+            return self.open_popup() is not None or dark > 20
+        deadline = time.time() + 2.0
+        seen = False
+        while time.time() < deadline and not seen:
+            seen = menu_seen()
+            time.sleep(0.1)
+        if seen:
+            self.shot("ctrl-right-menu.png", self.mons["DUMMY1"])
             orvui.key("Escape")
-        self.assertIsNone(menu, "a menu opened at the right button's release")
+        self.assertFalse(seen, "a menu opened at the right button's release")
 
         # The line bends at the dropped point: red along both new pieces, none where the straight line ran.
         self.park()
