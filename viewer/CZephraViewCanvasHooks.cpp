@@ -30,10 +30,9 @@ bool CZephraView::OnEditorKey(QKeyEvent* e) {
             if (accelerator.key != e->keyCombination() ||
                 (accelerator.command != ViewerCmd::ZoomIn25 && accelerator.command != ViewerCmd::ZoomOut25))
                 continue;
-            if (e->type() == QEvent::KeyPress) {
-                GetCommandRouter().Dispatch(accelerator.command);
+            // A command its update handler drops is dropped here too: the edit then goes on, the keys stay the box's.
+            if (e->type() == QEvent::KeyPress && GetCommandRouter().Dispatch(accelerator.command) && !GetEditShape())
                 setFocus(); // the box is closed: the keys that follow are the view's
-            }
             e->accept();
             return true;
         }

@@ -524,7 +524,8 @@ TEST_F(ZephraViewCommandsTest, TextToolOpensTheEditorAtOnceAndIsArmedAgainAfterT
 
 // In the edited text box a Ctrl chord types nothing. The zoom chords zoom as they do outside the box (the keypad's at
 // the press, the main keyboard's at the release): the zoom ends the edit first and the typed text is kept, as one
-// step; the text tool is armed again. Any other Ctrl chord leaves the edit open.
+// step; the text tool is armed again, also at the largest zoom, where the zoom keeps its scale. Any other Ctrl chord
+// leaves the edit open.
 TEST_F(ZephraViewCommandsTest, ZoomChordsInTheEditedBoxZoomAndTypeNothing) {
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     const Qt::KeyboardModifiers keypad = ctrl | Qt::KeypadModifier;
@@ -533,20 +534,23 @@ TEST_F(ZephraViewCommandsTest, ZoomChordsInTheEditedBoxZoomAndTypeNothing) {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
         const char* text; // what the window system gives the key
-        double scale;     // after it; 1.0: no zoom, the edit stays open
+        double start;     // the zoom in percent before the edit
+        double scale;     // after the chord
+        bool ends;        // the edit ends (a zoom)
     };
     const Case cases[] = {
-        {"Ctrl+keypad plus", Qt::Key_Plus, keypad, "+", 1.25},
-        {"Ctrl+keypad minus", Qt::Key_Minus, keypad, "-", 0.8},
-        {"Ctrl+=", Qt::Key_Equal, ctrl, "=", 1.25},
-        {"Ctrl+-", Qt::Key_Minus, ctrl, "-", 0.8},
-        {"Ctrl+plus", Qt::Key_Plus, ctrl | Qt::ShiftModifier, "+", 1.25},
-        {"Ctrl+keypad 5", Qt::Key_5, keypad, "5", 1.0},
-        {"Ctrl+keypad star", Qt::Key_Asterisk, keypad, "*", 1.0},
+        {"Ctrl+keypad plus", Qt::Key_Plus, keypad, "+", 100, 1.25, true},
+        {"Ctrl+keypad minus", Qt::Key_Minus, keypad, "-", 100, 0.8, true},
+        {"Ctrl+=", Qt::Key_Equal, ctrl, "=", 100, 1.25, true},
+        {"Ctrl+-", Qt::Key_Minus, ctrl, "-", 100, 0.8, true},
+        {"Ctrl+plus", Qt::Key_Plus, ctrl | Qt::ShiftModifier, "+", 100, 1.25, true},
+        {"Ctrl+keypad 5", Qt::Key_5, keypad, "5", 100, 1.0, false},
+        {"Ctrl+keypad star", Qt::Key_Asterisk, keypad, "*", 100, 1.0, false},
+        {"Ctrl+keypad plus at the largest zoom", Qt::Key_Plus, keypad, "+", 1500, 15.0, true},
     };
     for (const Case& c : cases) {
-        view->ZoomTo(100, false);
-        ASSERT_DOUBLE_EQ(view->GetZoomScale(), 1.0);
+        view->ZoomTo(c.start, false);
+        ASSERT_DOUBLE_EQ(view->GetZoomScale(), c.start / 100) << c.name;
         ASSERT_TRUE(view->SelectDrawingTool(ViewerTool::Text));
         view->ClearSelection();
         CFOStaticShape* text = AddSelectedText(Rect(100, 100, 300, 160));
@@ -573,7 +577,7 @@ TEST_F(ZephraViewCommandsTest, ZoomChordsInTheEditedBoxZoomAndTypeNothing) {
         QCoreApplication::processEvents();
 
         EXPECT_DOUBLE_EQ(view->GetZoomScale(), c.scale) << c.name;
-        if (c.scale == 1.0) {
+        if (!c.ends) {
             EXPECT_EQ(view->GetEditShape(), text) << c.name << ": the edit goes on";
             ASSERT_FALSE(editor.isNull()) << c.name;
             EXPECT_EQ(editor->GetWindowText(), QStringLiteral("ab")) << c.name << ": nothing typed";
