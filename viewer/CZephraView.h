@@ -290,6 +290,10 @@ public:
     // The tool keys and the tool wheel after the canvas's own key and before its scrolling; the eraser also erases
     // ink; Delete and Select All also act on ink; the bands draw with the armed tool's tracking pen.
     void OnKeyUp(int nKey, int nRepeat, Qt::KeyboardModifiers modifiers) override;
+    // In the open text box the zoom chords (Ctrl with the keypad's plus and minus, Ctrl with the main keyboard's
+    // plus, = and minus) zoom as outside it, at the same moment (the keypad's at the press, the main keyboard's at the
+    // release); the zoom ends the edit first, its text kept. The box types nothing for them.
+    bool OnEditorKey(QKeyEvent* e) override;
     bool OnMouseWheel(uint32_t nFlags, int nDelta, const platform::Point& point) override;
     void OnEraseAt(const platform::Point& point) override;
     // The pointer hints steer the ink: 0 (nothing under the pointer in the select state) selects ink, 1 (a shape or

@@ -7,6 +7,9 @@
 #include "annotation/shapes/CFOViewServices.h"
 #include "platform/VirtualKeys.h"
 #include "shared/COptions.h"
+#include "viewer/ViewerCommandIds.h"
+
+#include <QKeyEvent>
 
 using platform::Point;
 
@@ -15,6 +18,33 @@ void CZephraView::OnKeyUp(int nKey, int nRepeat, Qt::KeyboardModifiers modifiers
     const int nChar = platform::VirtualKeyFromQtKey(nKey, modifiers).code;
     if (nChar != 0)
         OnToolKeyUp(uint32_t(nChar), modifiers & Qt::ControlModifier);
+}
+
+bool CZephraView::OnEditorKey(QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if (!(mods & Qt::ControlModifier) || (mods & Qt::AltModifier))
+        return false;
+    if (mods & Qt::KeypadModifier) {
+        // The frame's keypad accelerators, which are off while the box is edited: the same chords, the same commands.
+        for (const ViewerAccelerator& accelerator : ViewerAccelerators()) {
+            if (accelerator.key != e->keyCombination() ||
+                (accelerator.command != ViewerCmd::ZoomIn25 && accelerator.command != ViewerCmd::ZoomOut25))
+                continue;
+            // A command its update handler drops is dropped here too: the edit then goes on, the keys stay the box's.
+            if (e->type() == QEvent::KeyPress && GetCommandRouter().Dispatch(accelerator.command) && !GetEditShape())
+                setFocus(); // the box is closed: the keys that follow are the view's
+            e->accept();
+            return true;
+        }
+        return false;
+    }
+    const int nChar = platform::VirtualKeyFromQtKey(e->key(), mods).code;
+    if (nChar != platform::vk::OemPlus && nChar != platform::vk::OemMinus)
+        return false;
+    if (e->type() == QEvent::KeyRelease && !e->isAutoRepeat())
+        OnToolKeyUp(uint32_t(nChar), true);
+    e->accept();
+    return true;
 }
 
 bool CZephraView::OnMouseWheel(uint32_t nFlags, int nDelta, const Point& point) {

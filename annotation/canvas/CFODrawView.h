@@ -375,6 +375,10 @@ public:
     // Sees every key of the view, of its window and of the in-place editor before they are handled: the Ctrl+letter
     // and Alt+Backspace shortcuts become posted commands (true: the key is taken).
     virtual bool PreTranslateMessage(QEvent* e);
+    // A key of the open in-place editor (its shortcut query, press or release), before the editor has it: true when
+    // the view takes it, and the editor never sees it. The canvas takes none; a viewer's view takes the chords that
+    // act on the whole view as they do outside the box.
+    virtual bool OnEditorKey(QKeyEvent* e);
     // Keys that reach the view (the editor keeps its own); modifiers as held when the key was pressed.
     virtual void OnKeyDown(int nKey, int nRepeat, Qt::KeyboardModifiers modifiers);
     // Key releases; auto-repeat releases never arrive here.
@@ -384,7 +388,8 @@ public:
     // Client points; the flags are FOMouseFlag bits.
     virtual void OnLButtonDblClk(uint32_t nFlags, const platform::Point& point);
     virtual void OnRButtonDown(uint32_t nFlags, const platform::Point& point);
-    // In the select state the context menu opens here, on the release.
+    // In the select state the context menu opens here, on the release. The release of a drag the right press began
+    // ends that drag as the left release ends the left button's drags, and opens no menu.
     virtual void OnRButtonUp(uint32_t nFlags, const platform::Point& point);
     virtual void OnRButtonDblClk(uint32_t nFlags, const platform::Point& point);
     // One whole wheel step (a delta of +-120: small deltas are summed first): the window's scrolling, then the end
@@ -493,8 +498,8 @@ public:
     void EndGesture();
     // Whether a gesture is in progress that CancelGesture would end.
     bool IsGestureInProgress() const;
-    // Whether the gesture in progress holds the left button down: every one but a polyline's, whose points are set by
-    // separate clicks.
+    // Whether the gesture in progress holds its button (m_gestureButton) down: every one but a polyline's, whose points
+    // are set by separate clicks.
     bool IsButtonHeld() const;
     // The state CancelGesture leaves: the select state after an edit drag or a band, the ready state of the drawing
     // tool whose gesture is in progress, the state itself while there is none.
@@ -585,6 +590,9 @@ public:
     uint32_t m_resizeFlags = 0;        // the pointer flags of the resize's last tracking step
     bool m_pressTaken = false;
     bool m_pressedSelected = false;
+    // The button whose press began the gesture in progress: the left one, or the right one for the point drag that a
+    // Ctrl right press on a segment arms. The gesture ends at that button's release.
+    Qt::MouseButton m_gestureButton = Qt::LeftButton;
 
 protected:
     // Held over one step that repaints several times (a paste: the add, the selection, the scroll; a restyle of many

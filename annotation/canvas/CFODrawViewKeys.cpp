@@ -86,6 +86,10 @@ bool IsEditorRedoKey(const QEvent* e) {
     return key->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier);
 }
 
+bool IsKeyEvent(const QEvent* e) {
+    return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride;
+}
+
 uint32_t MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     uint32_t flags = 0;
     if (buttons & Qt::LeftButton)
@@ -144,6 +148,8 @@ bool CFODrawView::eventFilter(QObject* pWatched, QEvent* e) {
         pWatched == this || pWatched == window || (m_editorFilterTarget && pWatched == m_editorFilterTarget);
     if (!own)
         return QAbstractScrollArea::eventFilter(pWatched, e);
+    if (pWatched == m_editorFilterTarget && IsKeyEvent(e) && OnEditorKey(static_cast<QKeyEvent*>(e)))
+        return true;
     // In the open text box Ctrl+Shift+Z is the box's own redo of its typing, not the view's Undo.
     if (pWatched == m_editorFilterTarget && IsEditorRedoKey(e))
         return QAbstractScrollArea::eventFilter(pWatched, e);
@@ -187,6 +193,10 @@ bool CFODrawView::eventFilter(QObject* pWatched, QEvent* e) {
         break;
     }
     return QAbstractScrollArea::eventFilter(pWatched, e);
+}
+
+bool CFODrawView::OnEditorKey(QKeyEvent*) {
+    return false;
 }
 
 void CFODrawView::keyPressEvent(QKeyEvent* e) {
@@ -382,13 +392,25 @@ void CFODrawView::OnLButtonDblClk(uint32_t, const Point& point) {
 }
 
 void CFODrawView::OnRButtonDown(uint32_t nFlags, const Point& point) {
-    // In select mode the right press selects like the left one, but arms no drag, band or handle.
-    if (m_dragState == FODragState::Select)
+    // In select mode the right press selects like the left one, but arms no move, band or handle. Only a Ctrl press
+    // on a segment of a selected line arms a drag: the inserted point follows the pointer while the right button is
+    // held, and the right release drops it.
+    if (m_dragState == FODragState::Select) {
+        m_gestureButton = Qt::RightButton;
+        m_pressTaken = false;
+        m_pressedSelected = false;
+        m_pressPoint = point; // the drag starts at the first move that leaves it
+        m_pressLogical = DeviceToLogical(point);
         PressOnShapes(nFlags, point.x, point.y, 2);
+    }
 }
 
 void CFODrawView::OnRButtonUp(uint32_t nFlags, const Point& point) {
-    if (m_dragState == FODragState::Select) {
+    if (m_gestureButton == Qt::RightButton && IsButtonHeld()) {
+        // The drag this button began ends here, as the left button's drags end at its release: the point is dropped
+        // where the pointer is (or, before any move, the press ends without a drag). No menu opens over it.
+        OnLButtonUp(nFlags, point);
+    } else if (m_dragState == FODragState::Select) {
         QWidget* window = viewport();
         const QPoint client(point.x, point.y);
         QContextMenuEvent menu(QContextMenuEvent::Mouse, client, window->mapToGlobal(client), FlagModifiers(nFlags));

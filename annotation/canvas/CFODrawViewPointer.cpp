@@ -55,6 +55,11 @@ using FOToolState::IsAnchorPressed;
 void CFODrawView::mousePressEvent(QMouseEvent* e) {
     m_altDown = e->modifiers() & Qt::AltModifier;
     if (e->button() == Qt::LeftButton) {
+        // A drag the right button holds keeps it: the left button means nothing until that drag ends.
+        if (m_gestureButton != Qt::LeftButton && IsButtonHeld()) {
+            e->accept();
+            return;
+        }
         PassMouseToShape(FOShapeInput::LButtonDown, FlagsOf(e), PointOf(e));
         OnLButtonDown(FlagsOf(e), PointOf(e));
     } else {
@@ -64,10 +69,11 @@ void CFODrawView::mousePressEvent(QMouseEvent* e) {
 
 void CFODrawView::mouseMoveEvent(QMouseEvent* e) {
     m_altDown = e->modifiers() & Qt::AltModifier;
-    // The button is up while a gesture still holds it: its release went to a window that took the pointer (a pop-up
-    // menu opened by the right button). The gesture ends as a cancelled one; it would otherwise follow the free
-    // pointer and wait for a release that has already come.
-    if (!(e->buttons() & Qt::LeftButton) && IsButtonHeld())
+    // The button that began the gesture is up while the gesture still holds it: its release went to a window that
+    // took the pointer (a pop-up menu opened by the other button). The gesture ends as a cancelled one; it would
+    // otherwise follow the free pointer and wait for a release that has already come. Only that button counts: the
+    // point drag of a Ctrl right press follows the pointer with the left button up.
+    if (!(e->buttons() & m_gestureButton) && IsButtonHeld())
         CancelGesture();
     OnMouseMove(FlagsOf(e), PointOf(e));
     // After the view's own cursor: a shape's cursor shows over it.
@@ -76,7 +82,9 @@ void CFODrawView::mouseMoveEvent(QMouseEvent* e) {
 
 void CFODrawView::mouseReleaseEvent(QMouseEvent* e) {
     m_altDown = e->modifiers() & Qt::AltModifier;
-    if (e->button() == Qt::LeftButton)
+    if (e->button() == Qt::LeftButton && m_gestureButton != Qt::LeftButton && IsButtonHeld())
+        e->accept(); // its press was not taken either
+    else if (e->button() == Qt::LeftButton)
         OnLButtonUp(FlagsOf(e), PointOf(e));
     else
         QAbstractScrollArea::mouseReleaseEvent(e);
@@ -233,6 +241,7 @@ void TabOrderStep(CFODrawView& view, CFODataModel* pModel, const Point& logical)
 } // namespace
 
 void CFODrawView::OnLButtonDown(uint32_t nFlags, const Point& point) {
+    m_gestureButton = Qt::LeftButton;
     m_pressTaken = false;
     m_pressedSelected = false;
     m_pressPoint = point;

@@ -55,6 +55,13 @@ bool IsCtrl(const QKeyEvent& e) {
     return e.modifiers() & Qt::ControlModifier;
 }
 
+// A Ctrl chord types nothing, whatever text the window system gives it (the keypad's keys keep theirs under Ctrl).
+// Ctrl with Alt is left alone: on some keyboards that is how AltGr's characters come.
+bool IsTypingUnderCtrl(const QKeyEvent& e) {
+    const Qt::KeyboardModifiers mods = e.modifiers();
+    return (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && !e.text().isEmpty() && e.text().at(0).isPrint();
+}
+
 // The side of a pattern or hatch brush's tile, in pixels.
 constexpr int kBrushTile = 8;
 
@@ -741,6 +748,10 @@ void CFOTextEdit::keyPressEvent(QKeyEvent* e) {
             e->accept();
             return;
         default:
+            if (IsTypingUnderCtrl(*e)) {
+                e->accept();
+                return;
+            }
             QTextEdit::keyPressEvent(e);
             return;
         }
@@ -758,6 +769,10 @@ void CFOTextEdit::keyPressEvent(QKeyEvent* e) {
     }
     if (mods == Qt::ShiftModifier && key == Qt::Key_Delete && textCursor().hasSelection()) {
         Cut();
+        e->accept();
+        return;
+    }
+    if (IsTypingUnderCtrl(*e)) {
         e->accept();
         return;
     }

@@ -273,18 +273,83 @@ TEST(PointerEditing, PointDragsInsertionAndRemovalHonourTheLock) {
     }
 }
 
+namespace {
+// Counts the context menus asked of a window.
+class MenuCounter : public QObject {
+public:
+    explicit MenuCounter(QWidget* window) { window->installEventFilter(this); }
+    int menus = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ContextMenu)
+            ++menus;
+        return false;
+    }
+};
+} // namespace
+
+// A Ctrl right press on a segment of a selected line inserts the foot of the perpendicular; the point then follows the
+// pointer while the right button is held (the left one is up all along) and the right release drops it there, with no
+// menu. A left click meanwhile changes nothing; a right release that never came (a window took it) ends the drag at
+// the next move as a cancel, the inserted point left where it was put.
 TEST(PointerEditing, CtrlRightPressOnASegmentInsertsAPointWhoseDragFollows) {
-    ViewFixture f;
-    TestView& v = *f.view;
-    auto* line = AddLine(*f.model, {{20, 20}, {100, 100}, {200, 20}});
-    ASSERT_TRUE(v.AddToSelection(line));
-    const QPointF at(60, 63);
-    QMouseEvent press(QEvent::MouseButtonPress, at, v.viewport()->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
-                      Qt::ControlModifier);
-    QCoreApplication::sendEvent(v.viewport(), &press);
-    EXPECT_EQ(PointsOf(line), (std::vector<Point>{{20, 20}, {62, 62}, {100, 100}, {200, 20}}));
-    EXPECT_EQ(f.model->GetUndoCount(), 1);
-    EXPECT_EQ(v.m_dragState, FOToolState::PointPressed);
+    enum Then { Nothing, LeftClick, LoseRelease };
+    struct Case {
+        const char* name;
+        std::vector<QPoint> moves; // right button held, Ctrl still down
+        Then then;
+        std::vector<Point> after;
+        int steps;
+    };
+    const Point foot(62, 62);
+    const Case cases[] = {
+        {"dragged", {{60, 70}, {75, 90}}, Nothing, {{20, 20}, {75, 90}, {100, 100}, {200, 20}}, 2},
+        {"released at once", {}, Nothing, {{20, 20}, foot, {100, 100}, {200, 20}}, 1},
+        {"a left click meanwhile", {{60, 70}, {75, 90}}, LeftClick, {{20, 20}, {75, 90}, {100, 100}, {200, 20}}, 2},
+        {"the release lost", {{60, 70}}, LoseRelease, {{20, 20}, foot, {100, 100}, {200, 20}}, 1},
+    };
+    for (const Case& c : cases) {
+        ViewFixture f;
+        TestView& v = *f.view;
+        auto* line = AddLine(*f.model, {{20, 20}, {100, 100}, {200, 20}});
+        ASSERT_TRUE(v.AddToSelection(line));
+        v.ResetPrimarySelection();
+        const QByteArray before = RecordBytes(*f.model);
+        MenuCounter counter(v.viewport());
+        PointerGesture right(v, Qt::RightButton);
+        right.Press({60, 63}, Qt::ControlModifier);
+        EXPECT_EQ(PointsOf(line), (std::vector<Point>{{20, 20}, foot, {100, 100}, {200, 20}})) << c.name;
+        EXPECT_EQ(f.model->GetUndoCount(), 1) << c.name;
+        EXPECT_EQ(v.m_dragState, FOToolState::PointPressed) << c.name;
+        for (const QPoint& p : c.moves) {
+            right.Move(p, Qt::ControlModifier);
+            EXPECT_EQ(v.m_dragState, FOToolState::PointDragging) << c.name << ": the drag goes on";
+            EXPECT_EQ(v.m_trackOffset, Point(p.x() - foot.x, p.y() - foot.y)) << c.name << ": the point follows";
+        }
+        const QPoint last = c.moves.empty() ? QPoint(60, 63) : c.moves.back();
+        if (c.then == LeftClick) {
+            PointerGesture left(v);
+            left.Press(last);
+            left.Release(last);
+            EXPECT_EQ(v.m_dragState, FOToolState::PointDragging) << c.name;
+            EXPECT_EQ(f.model->GetUndoCount(), 1) << c.name;
+        }
+        if (c.then == LoseRelease) {
+            PointerGesture(v).Move(last + QPoint(10, 10)); // no button held
+            EXPECT_EQ(v.m_dragState, FODragState::Select) << c.name;
+        } else {
+            right.Release(last, Qt::ControlModifier);
+        }
+        EXPECT_EQ(PointsOf(line), c.after) << c.name;
+        EXPECT_EQ(v.m_dragState, FODragState::Select) << c.name;
+        EXPECT_EQ(f.model->GetUndoCount(), c.steps) << c.name;
+        EXPECT_EQ(counter.menus, 0) << c.name << ": the release ends the drag, no menu";
+        EXPECT_EQ(v.GetTracker().GetDrawnCount(), 0) << c.name;
+        while (f.model->GetUndoCount() > 0)
+            ASSERT_TRUE(f.model->Undo());
+        EXPECT_EQ(RecordBytes(*f.model), before) << c.name;
+    }
 }
 
 TEST(PointerEditing, InPointEditModeACtrlClickOnAStrokeInsertsAPoint) {

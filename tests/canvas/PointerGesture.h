@@ -1,5 +1,5 @@
 // Scripted mouse gestures for the canvas tests: Qt mouse events sent to the view's viewport, as the window system
-// would deliver them (the left button held between press and release), and the model's record bytes to compare an
+// would deliver them (the gesture's button held between press and release), and the model's record bytes to compare an
 // undone model with its former state.
 #pragma once
 
@@ -13,16 +13,18 @@
 
 class PointerGesture {
 public:
-    explicit PointerGesture(CFODrawView& view) : m_view(view) {}
+    // The gesture's button is the left one unless another is given.
+    explicit PointerGesture(CFODrawView& view, Qt::MouseButton button = Qt::LeftButton)
+        : m_view(view), m_button(button) {}
 
     void Press(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        m_held = Qt::LeftButton;
-        Send(QEvent::MouseButtonPress, p, Qt::LeftButton, mods);
+        m_held = m_button;
+        Send(QEvent::MouseButtonPress, p, m_button, mods);
     }
     void Move(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) { Send(QEvent::MouseMove, p, Qt::NoButton, mods); }
     void Release(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         m_held = Qt::NoButton;
-        Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, mods);
+        Send(QEvent::MouseButtonRelease, p, m_button, mods);
     }
     // Press at the first point, move through the others, release at the last.
     void Drag(std::initializer_list<QPoint> path, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -42,6 +44,7 @@ private:
     }
 
     CFODrawView& m_view;
+    Qt::MouseButton m_button;
     Qt::MouseButtons m_held = Qt::NoButton;
 };
 

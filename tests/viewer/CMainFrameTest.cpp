@@ -139,8 +139,9 @@ TEST_F(MainFrameTest, CloseIsIgnoredUntilExitAndShortcutsSwitchOff) {
 }
 
 // Ctrl with the keypad's plus and minus zoom by 25 %, as the accelerator table says, whatever the window system's
-// shortcut matching makes of the keypad; not while the shortcuts are off (a text box is edited), and not with the
-// main keyboard's keys (the view's own key handling zooms at their release).
+// shortcut matching makes of the keypad; not while the shortcuts are off (a text box is edited: the view then takes
+// these chords from the box's own keys), and not with the main keyboard's keys (the view's own key handling zooms at
+// their release).
 TEST_F(MainFrameTest, CtrlWithTheKeypadsPlusAndMinusZoomTheView) {
     frame->ShowPresenting();
     view->setFocus();

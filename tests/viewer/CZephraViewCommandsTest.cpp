@@ -522,6 +522,75 @@ TEST_F(ZephraViewCommandsTest, TextToolOpensTheEditorAtOnceAndIsArmedAgainAfterT
     EXPECT_EQ(view->m_shapeType, 0);
 }
 
+// In the edited text box a Ctrl chord types nothing. The zoom chords zoom as they do outside the box (the keypad's at
+// the press, the main keyboard's at the release): the zoom ends the edit first and the typed text is kept, as one
+// step; the text tool is armed again, also at the largest zoom, where the zoom keeps its scale. Any other Ctrl chord
+// leaves the edit open.
+TEST_F(ZephraViewCommandsTest, ZoomChordsInTheEditedBoxZoomAndTypeNothing) {
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers keypad = ctrl | Qt::KeypadModifier;
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* text; // what the window system gives the key
+        double start;     // the zoom in percent before the edit
+        double scale;     // after the chord
+        bool ends;        // the edit ends (a zoom)
+    };
+    const Case cases[] = {
+        {"Ctrl+keypad plus", Qt::Key_Plus, keypad, "+", 100, 1.25, true},
+        {"Ctrl+keypad minus", Qt::Key_Minus, keypad, "-", 100, 0.8, true},
+        {"Ctrl+=", Qt::Key_Equal, ctrl, "=", 100, 1.25, true},
+        {"Ctrl+-", Qt::Key_Minus, ctrl, "-", 100, 0.8, true},
+        {"Ctrl+plus", Qt::Key_Plus, ctrl | Qt::ShiftModifier, "+", 100, 1.25, true},
+        {"Ctrl+keypad 5", Qt::Key_5, keypad, "5", 100, 1.0, false},
+        {"Ctrl+keypad star", Qt::Key_Asterisk, keypad, "*", 100, 1.0, false},
+        {"Ctrl+keypad plus at the largest zoom", Qt::Key_Plus, keypad, "+", 1500, 15.0, true},
+    };
+    for (const Case& c : cases) {
+        view->ZoomTo(c.start, false);
+        ASSERT_DOUBLE_EQ(view->GetZoomScale(), c.start / 100) << c.name;
+        ASSERT_TRUE(view->SelectDrawingTool(ViewerTool::Text));
+        view->ClearSelection();
+        CFOStaticShape* text = AddSelectedText(Rect(100, 100, 300, 160));
+        view->AfterLButtonUp(0, view->LogicalToDevice(Point(110, 110)), 16, 2);
+        ASSERT_EQ(view->GetEditShape(), text) << c.name;
+        QPointer<CFOTextEdit> editor = dynamic_cast<CFOTextEdit*>(text->GetEditor());
+        ASSERT_NE(editor, nullptr) << c.name;
+        for (const auto& [key, typed] : {std::pair{Qt::Key_A, "a"}, std::pair{Qt::Key_B, "b"}}) {
+            QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(typed));
+            QApplication::sendEvent(editor, &down);
+        }
+        ASSERT_EQ(editor->GetWindowText(), QStringLiteral("ab")) << c.name;
+        const int steps = model->GetUndoCount();
+
+        const QString chordText = QString::fromLatin1(c.text);
+        QKeyEvent query(QEvent::ShortcutOverride, c.key, c.mods, chordText);
+        QKeyEvent down(QEvent::KeyPress, c.key, c.mods, chordText);
+        QKeyEvent up(QEvent::KeyRelease, c.key, c.mods, chordText);
+        for (QKeyEvent* e : {&query, &down, &up}) {
+            // The window system sends each to the widget that has the keys: the box until the zoom closes it.
+            QWidget* target = editor && editor->isVisible() ? static_cast<QWidget*>(editor.data()) : view;
+            QApplication::sendEvent(target, e);
+        }
+        QCoreApplication::processEvents();
+
+        EXPECT_DOUBLE_EQ(view->GetZoomScale(), c.scale) << c.name;
+        if (!c.ends) {
+            EXPECT_EQ(view->GetEditShape(), text) << c.name << ": the edit goes on";
+            ASSERT_FALSE(editor.isNull()) << c.name;
+            EXPECT_EQ(editor->GetWindowText(), QStringLiteral("ab")) << c.name << ": nothing typed";
+            view->EndTextEdit(0, 0, 0);
+        } else {
+            EXPECT_EQ(view->GetEditShape(), nullptr) << c.name << ": the zoom ends the edit";
+            EXPECT_EQ(model->GetUndoCount(), steps + 1) << c.name;
+            EXPECT_EQ(view->m_shapeType, 2) << c.name << ": the text tool is armed again";
+        }
+        EXPECT_EQ(text->GetCaption(), QStringLiteral("ab")) << c.name << ": the text kept, nothing typed";
+    }
+}
+
 TEST_F(ZephraViewCommandsTest, FontBarChangesShowInTheOpenEditorAtOnceAndTheKeysGoBackToIt) {
     view->m_savedTool = {2, 15, false, 28309};
     CFOStaticShape* text = AddSelectedText(Rect(100, 100, 300, 160));
