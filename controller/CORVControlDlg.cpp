@@ -364,8 +364,14 @@ void CORVControlDlg::OnPause() {
 }
 
 void CORVControlDlg::OnStop() {
-    if (m_nState == Stopped || m_link.HoldDuringCommand(this, [this] { OnStop(); }))
+    if (m_nState == Stopped)
         return;
+    if (m_link.HoldDuringCommand(this, [this] { OnStop(); })) {
+        // Behind a command the viewer is busy with (a Stop key pressed meanwhile): the audience goes dark now, the
+        // Stop follows when the command has ended.
+        m_link.DarkenAudience();
+        return;
+    }
     // A viewer that is gone has stopped too, and a busy one that has the Stop stops when it catches up (a Stop is never
     // refused): the controller returns to the stopped state in each case.
     if (m_link.Stop() == 0 || m_link.LastCommandUnanswered() || !m_link.HasLink())
@@ -624,6 +630,12 @@ void CORVControlDlg::RegisterHotKeys() {
     if (platform::HotKeyRegistrar* registrar = platform::HotKeyRegistrar::Installed()) {
         connect(registrar, &platform::HotKeyRegistrar::activated, this, &CORVControlDlg::OnHotKey,
                 Qt::UniqueConnection);
+        // Heard while a command waits for a busy viewer too; what they start waits for the command (OnStop darkens
+        // the audience at once).
+        m_link.SetWaitHook([] {
+            if (platform::HotKeyRegistrar* installed = platform::HotKeyRegistrar::Installed())
+                installed->ReadPending();
+        });
     }
     COptions& options = CCoreAssist::GetInstance().GetOptions();
     if (options.m_hkStartPause.m_bEnabled)

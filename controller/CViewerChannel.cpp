@@ -54,7 +54,11 @@ int32_t CViewerChannel::SendCommand(uint32_t nCode, uint32_t nParam) {
         return ResultFalse;
     const platform::WindowId window = m_viewerWindow;
     const auto result = m_pEndpoint->Send(window, m_commandMessage, nCode, nParam, m_sendTimeout,
-                                          [] { QCoreApplication::processEvents(CommandWaitEvents); });
+                                          [this] {
+                                              QCoreApplication::processEvents(CommandWaitEvents);
+                                              if (m_waitHook)
+                                                  m_waitHook();
+                                          });
     if (!result) {
         // Sent, but no answer: the window may be busy with it, or may not exist any more.
         m_unansweredWindow = window;

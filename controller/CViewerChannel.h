@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <set>
 
 // What the event loop handles while a command to the viewer waits for its answer, over either path.
@@ -69,6 +70,8 @@ public:
     // How long a sent command waits for the viewer's acknowledgement before the window counts as gone.
     static constexpr std::chrono::milliseconds kSendTimeout{5000};
     void SetSendTimeout(std::chrono::milliseconds timeout) { m_sendTimeout = timeout; }
+    // Called about every 10 ms while a sent command waits, after the event loop's turn; may be empty.
+    void SetWaitHook(std::function<void()> hook) { m_waitHook = std::move(hook); }
 
 private:
     // Every operation starts here: the viewer's window, and no unanswered command yet.
@@ -83,4 +86,5 @@ private:
     platform::WindowId m_unansweredWindow = 0;  // of the last sent command, when it was not answered in time
     std::set<platform::WindowId> m_goneWindows; // watched on the endpoint until they are destroyed
     std::chrono::milliseconds m_sendTimeout = kSendTimeout;
+    std::function<void()> m_waitHook;
 };

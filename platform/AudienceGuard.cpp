@@ -7,11 +7,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -32,6 +34,24 @@ int OpenPidFd(int pid) {
     errno = ENOSYS;
     return -1;
 #endif
+}
+
+} // namespace
+
+namespace {
+
+// Unmaps the window and tells a window manager that it withdrew, as a client hiding its own window does; then waits
+// until the server has done it.
+void UnmapAndWithdraw(XConnection& x, xcb_window_t window) {
+    xcb_connection_t* c = x.get();
+    xcb_unmap_window(c, window);
+    xcb_unmap_notify_event_t event{};
+    event.response_type = XCB_UNMAP_NOTIFY;
+    event.event = x.Root();
+    event.window = window;
+    xcb_send_event(c, 0, x.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 } // namespace
@@ -104,18 +124,8 @@ struct AudienceGuard::Private {
     void Unmap(xcb_window_t window) {
         if (!window)
             return;
-        xcb_connection_t* c = x->get();
-        xcb_unmap_window(c, window);
-        // A window manager withdraws a client that unmaps itself on this event to the root.
-        xcb_unmap_notify_event_t event{};
-        event.response_type = XCB_UNMAP_NOTIFY;
-        event.event = x->Root();
-        event.window = window;
-        event.from_configure = 0;
-        xcb_send_event(c, 0, x->Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-        // A round trip: the server has unmapped it before anyone is told, so a map that follows is not undone.
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        // Done when it returns: a map that the user-interface thread sends after it is not undone.
+        UnmapAndWithdraw(*x, window);
         ++unmaps;
         const std::lock_guard<std::mutex> guard(lock);
         unmappedBehind = true;
@@ -410,6 +420,74 @@ void AudienceGuard::NoteStopped() {
 
 int AudienceGuard::UnmapCount() const {
     return d->unmaps.load();
+}
+
+
+struct AudienceStopRequest::Private {
+    std::shared_ptr<XConnection> x;
+    xcb_window_t endpoint = 0;
+    std::thread thread;
+    std::mutex lock;
+    std::condition_variable wake;
+    bool cancelled = false;
+    std::atomic<bool> unmapped{false};
+
+    void UnmapPublished() {
+        const std::vector<uint32_t> published =
+            x->GetProperty32(endpoint, x->Atom(AudienceGuard::WindowProperty), XCB_ATOM_WINDOW, 1);
+        if (published.empty() || published[0] == 0)
+            return;
+        UnmapAndWithdraw(*x, published[0]);
+        unmapped = true;
+    }
+};
+
+AudienceStopRequest::AudienceStopRequest(std::uint32_t endpoint, std::chrono::milliseconds grace,
+                                         const char* displayName)
+    : d(std::make_unique<Private>()) {
+    if (!endpoint)
+        return;
+    d->x = XConnection::Open(displayName);
+    if (!d->x)
+        return;
+    d->endpoint = endpoint;
+    d->x->InternAtoms({AudienceGuard::WindowProperty, AudienceGuard::StopProperty});
+    const xcb_atom_t stopAtom = d->x->Atom(AudienceGuard::StopProperty);
+    if (stopAtom != XCB_ATOM_NONE) {
+        const std::vector<uint32_t> now = d->x->GetProperty32(endpoint, stopAtom, XCB_ATOM_CARDINAL, 1);
+        const uint32_t counter = (now.empty() ? 0 : now[0]) + 1;
+        xcb_change_property(d->x->get(), XCB_PROP_MODE_REPLACE, endpoint, stopAtom, XCB_ATOM_CARDINAL, 32, 1,
+                            &counter);
+        // Done before the Stop goes out: the viewer that handles the Stop reads the raised counter.
+        xcb_connection_t* c = d->x->get();
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+    if (grace.count() <= 0) {
+        d->UnmapPublished();
+        return;
+    }
+    d->thread = std::thread([p = d.get(), grace] {
+        std::unique_lock<std::mutex> lock(p->lock);
+        if (p->wake.wait_for(lock, grace, [p] { return p->cancelled; }))
+            return;
+        lock.unlock();
+        p->UnmapPublished();
+    });
+}
+
+AudienceStopRequest::~AudienceStopRequest() {
+    if (d->thread.joinable()) {
+        {
+            const std::lock_guard<std::mutex> lock(d->lock);
+            d->cancelled = true;
+        }
+        d->wake.notify_all();
+        d->thread.join();
+    }
+}
+
+bool AudienceStopRequest::Unmapped() const {
+    return d->unmapped.load();
 }
 
 } // namespace platform

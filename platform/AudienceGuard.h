@@ -67,4 +67,25 @@ private:
     std::unique_ptr<Private> d;
 };
 
+// The controller's side of a stop: raises the stop counter on the viewer's endpoint window (the viewer's guard then
+// expects its user-interface thread to stop within its grace) and, unless this object is destroyed first, unmaps the
+// audience window published there once the grace has passed, from a thread and an X connection of its own: so the
+// audience goes dark in time while the viewer is busy, whether the Stop goes over the bus or by message. A grace of 0
+// unmaps at once. Nothing happens for endpoint 0 or without a display.
+class AudienceStopRequest {
+public:
+    AudienceStopRequest(std::uint32_t endpoint, std::chrono::milliseconds grace, const char* displayName = nullptr);
+    // Gives up an unmap that is not done yet.
+    ~AudienceStopRequest();
+    AudienceStopRequest(const AudienceStopRequest&) = delete;
+    AudienceStopRequest& operator=(const AudienceStopRequest&) = delete;
+
+    // Whether the published window was unmapped.
+    bool Unmapped() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
 } // namespace platform
