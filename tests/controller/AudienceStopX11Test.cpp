@@ -84,8 +84,9 @@ TEST_P(AudienceStopTest, AStopDarkensTheAudienceWhileARedrawHoldsTheViewer) {
     const bool bBus = GetParam() == Path::Bus;
     CViewerLink link(&endpoint, QDBusConnection::sessionBus(),
                      bBus ? QLatin1String(ViewerBus::ServiceName) : QStringLiteral("ORVViewer.Nobody"));
-    if (bBus)
+    if (bBus) {
         ASSERT_TRUE(link.ConnectViewer());
+    }
     ASSERT_EQ(link.HasRemoteObject(), bBus);
     const auto monitors = platform::ScreenSource::Current().Monitors();
     ASSERT_GE(monitors.size(), 2u);
@@ -120,8 +121,9 @@ TEST_P(AudienceStopTest, AStopDarkensTheAudienceWhileARedrawHoldsTheViewer) {
     QFile::remove(holdFile);
     EXPECT_TRUE(ViewerAnswers(30s));
     EXPECT_FALSE(probe.IsMapped(audience));
-    if (!bBus)
+    if (!bBus) {
         ASSERT_TRUE(WaitUntil([&] { return link.HasLink(); }, 10000)) << "the late answer brings the window back";
+    }
     EXPECT_EQ(link.Start(1, 0, 100, 100, 500, 400), ResultOk);
     EXPECT_TRUE(WaitUntil([&] { return probe.IsMapped(audience); }, 10000));
     EXPECT_EQ(link.Stop(), ResultOk);

@@ -116,8 +116,9 @@ TEST_P(AudienceGuardTest, TheAudienceGoesDarkWhileARedrawHoldsTheViewer) {
     ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
     for (int i = 0; i < c.nQueuedZooms; ++i)
         ASSERT_TRUE(sender.Post(endpoint, command, CodeZoomToBetterView, 2));
-    if (c.ending == Ending::Terminate || c.ending == Ending::Interrupt)
+    if (c.ending == Ending::Terminate || c.ending == Ending::Interrupt) {
         ASSERT_TRUE(CatchesSignal(viewer.processId(), c.ending == Ending::Terminate ? SIGTERM : SIGINT));
+    }
 
     QElapsedTimer sinceEnding;
     sinceEnding.start();
