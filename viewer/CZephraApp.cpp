@@ -123,7 +123,8 @@ void CZephraApp::StartAudienceGuard() {
         return;
     }
     m_pGuard->SetEndpointWindow(m_pChannel->GetEndpoint()->Window());
-    m_pGuard->SetAudienceWindow(uint32_t(m_pFrame->winId()));
+    // The frame's window is made when it is first shown (and published then).
+    m_pGuard->SetAudienceWindow(uint32_t(m_pFrame->internalWinId()));
     m_pGuard->ForwardQuitSignals();
     m_pFrame->SetBeforeShowHandler([this] {
         if (!m_pGuard)

@@ -1,8 +1,11 @@
 // The controller's Stop darkens the audience while the viewer's user-interface thread is held in a redraw (the
 // viewer's test hold, ORVANTA_TEST_HOLD_REDRAW: a repaint waits while the file it names exists), over the bus and by
 // message: the Stop gets no answer, yet the audience window the viewer published is unmapped within about a second
-// of it. After the hold the viewer catches up, stopped, and a Start presents again.
+// of it. After the hold the viewer catches up, stopped, and a Start presents again. And the controller's Stop hot key,
+// pressed while the controller waits for the held viewer to answer a zoom, darkens the audience during that wait.
+#include "controller/CORVControlDlg.h"
 #include "controller/CViewerLink.h"
+#include "platform/X11HotKeyRegistrar.h"
 #include "platform/MessageChannel.h"
 #include "platform/ScreenSource.h"
 #include "shared/ViewerCommandBlocks.h"
@@ -92,9 +95,12 @@ TEST_P(AudienceStopTest, AStopDarkensTheAudienceWhileARedrawHoldsTheViewer) {
     ASSERT_GE(monitors.size(), 2u);
     ASSERT_EQ(link.SwitchtoMonitor(monitors[0].handle, monitors[1].handle), ResultOk);
     ASSERT_EQ(link.Start(1, 0, 100, 100, 500, 400), ResultOk);
-    const uint32_t audience = probe.PublishedWindow(viewerEndpoint);
-    ASSERT_NE(audience, 0u) << "the viewer publishes its audience window";
-    ASSERT_TRUE(WaitUntil([&] { return probe.IsMapped(audience); })) << "presenting";
+    // The viewer publishes its audience window once it is shown.
+    uint32_t audience = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        audience = probe.PublishedWindow(viewerEndpoint);
+        return audience != 0 && probe.IsMapped(audience);
+    })) << "presenting";
 
     QFile hold(holdFile);
     ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
@@ -134,5 +140,68 @@ INSTANTIATE_TEST_SUITE_P(Paths, AudienceStopTest, ::testing::Values(Path::Bus, P
                          [](const ::testing::TestParamInfo<Path>& info) {
                              return std::string(info.param == Path::Bus ? "Bus" : "Message");
                          });
+
+// The real registrar, which also tells when it reads its keys during a command's wait.
+class WatchedHotKeys : public platform::X11HotKeyRegistrar {
+public:
+    std::function<void()> onRead;
+    void ReadPending() override {
+        X11HotKeyRegistrar::ReadPending();
+        if (onRead)
+            onRead();
+    }
+};
+
+TEST_F(AudienceStopTest, TheStopHotKeyDarkensTheAudienceWhileTheControllerWaitsForTheHeldViewer) {
+    WatchedHotKeys hotKeys;
+    ASSERT_TRUE(hotKeys.IsConnected());
+    platform::HotKeyRegistrar::Install(&hotKeys);
+    struct Uninstall {
+        ~Uninstall() { platform::HotKeyRegistrar::Install(nullptr); }
+    } uninstall;
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus());
+    CORVControlDlg dialog(link, ProgramPath("ORVViewer"));
+    // Fresh settings: Ctrl+Shift+0 stops.
+    dialog.OnInitDialog(true);
+    ASSERT_TRUE(link.HasRemoteObject());
+    ASSERT_TRUE(dialog.OnCommand(32006));
+    ASSERT_EQ(dialog.State(), CORVControlDlg::Presenting);
+    uint32_t audience = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        audience = probe.PublishedWindow(viewerEndpoint);
+        return audience != 0 && probe.IsMapped(audience);
+    })) << "presenting";
+
+    QFile hold(holdFile);
+    ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
+    hold.close();
+    ASSERT_TRUE(WaitUntil([&] { return !ViewerAnswers(300ms); }, 10000)) << "the redraw does not hold the viewer";
+
+    // A zoom waits for the held viewer; the Stop key is pressed meanwhile.
+    link.SetCallTimeout(3000ms);
+    QElapsedTimer sincePress;
+    qint64 darkAfterMs = -1;
+    QObject::connect(&hotKeys, &platform::HotKeyRegistrar::activated, [&](int id) {
+        if (id == 2 && !sincePress.isValid())
+            sincePress.start();
+    });
+    hotKeys.onRead = [&] {
+        if (sincePress.isValid() && darkAfterMs < 0 && !probe.IsMapped(audience))
+            darkAfterMs = sincePress.elapsed();
+    };
+    QProcess::startDetached("sh", {"-c", "sleep 0.4; xdotool key --clearmodifiers ctrl+shift+0"});
+    ASSERT_TRUE(dialog.OnCommand(32010));
+    hotKeys.onRead = {};
+    ASSERT_TRUE(sincePress.isValid()) << "the key was not heard while the zoom waited";
+    ASSERT_GE(darkAfterMs, 0) << "the audience still sees the presenter's screen after the zoom's wait";
+    EXPECT_LT(darkAfterMs, kDarkLimitMs);
+
+    // The Stop follows the zoom: the controller stops, and the viewer with it once the hold ends.
+    QFile::remove(holdFile);
+    EXPECT_TRUE(WaitUntil([&] { return dialog.State() == CORVControlDlg::Stopped; }, 30000));
+    EXPECT_TRUE(ViewerAnswers(30s));
+    EXPECT_FALSE(probe.IsMapped(audience));
+    link.Exit();
+}
 
 } // namespace

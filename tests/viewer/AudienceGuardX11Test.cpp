@@ -70,8 +70,6 @@ protected:
         const auto block = WriteSwitchtoMonitorBlock({monitors[0].handle, monitors[1].handle});
         ASSERT_TRUE(block);
         ASSERT_EQ(sender.Send(endpoint, command, CodeSwitchToMonitor, 0, 10s), 0);
-        audience = probe.PublishedWindow(endpoint);
-        ASSERT_NE(audience, 0u) << "the viewer publishes its audience window";
     }
     void TearDown() override {
         QFile::remove(holdFile);
@@ -83,6 +81,14 @@ protected:
             viewer.kill();
             viewer.waitForFinished(10000);
         }
+    }
+
+    // The audience window, published by the viewer once it is shown, is mapped.
+    bool Presenting() {
+        return WaitUntil([&] {
+            audience = probe.PublishedWindow(endpoint);
+            return audience != 0 && probe.IsMapped(audience);
+        });
     }
 
     // Holds the viewer's next repaint and waits until it is held: a command sent then gets no answer. (That command,
@@ -111,7 +117,7 @@ TEST_P(AudienceGuardTest, TheAudienceGoesDarkWhileARedrawHoldsTheViewer) {
                                                 : RemoteClientProcess::ByMessage();
     ASSERT_TRUE(controller->WaitForLine("ready")) << controller->Lines().join(" / ").toStdString();
     ASSERT_TRUE(controller->Lines().contains("reply Start 0")) << controller->Lines().join(" / ").toStdString();
-    ASSERT_TRUE(WaitUntil([&] { return probe.IsMapped(audience); })) << "presenting";
+    ASSERT_TRUE(Presenting()) << "presenting";
 
     ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
     for (int i = 0; i < c.nQueuedZooms; ++i)
@@ -169,7 +175,7 @@ TEST_F(AudienceGuardTest, AStopAskedForWhileARedrawHoldsTheViewerDarkensTheAudie
         const auto block = WriteStartBlock({1, 0, 100, 100, 500, 400});
         ASSERT_EQ(sender.Send(endpoint, command, CodeStart, 0, 10s), 0);
     }
-    ASSERT_TRUE(WaitUntil([&] { return probe.IsMapped(audience); })) << "presenting";
+    ASSERT_TRUE(Presenting()) << "presenting";
     ASSERT_TRUE(HoldRedraw());
     // Queued behind the hold: Pause, Start (which shows the frame again), then the stop asked for.
     ASSERT_TRUE(sender.Post(endpoint, command, CodePause, 0));
