@@ -75,6 +75,13 @@ int32_t CViewerChannel::PostStopBehind() {
     return m_pEndpoint->Post(m_unansweredWindow, m_commandMessage, CodeStop, 0) ? ResultOk : ResultFalse;
 }
 
+int32_t CViewerChannel::PostStopToGoneWindow() {
+    const platform::WindowId owner = platform::FindWindowByClass(ViewerWindowClass);
+    if (!m_pEndpoint || !owner || m_goneWindows.count(owner) == 0)
+        return ResultFalse;
+    return m_pEndpoint->Post(owner, m_commandMessage, CodeStop, 0) ? ResultOk : ResultFalse;
+}
+
 int32_t CViewerChannel::PostCommand(uint32_t nCode, uint32_t nParam) {
     if (!m_pEndpoint || !BeginCommand())
         return ResultFalse;

@@ -66,6 +66,10 @@ public:
     // Posts Stop to the window that left the last sent command unanswered: it comes after that command. 0 when
     // posted, 1 when there is no such window (any more).
     int32_t PostStopBehind();
+    // Posts Stop to the viewer's window when it counts as gone but still exists (it left a command unanswered and has
+    // not answered since, or its viewer is ending): it comes after what the window has not handled yet. 0 when
+    // posted, 1 when there is no such window.
+    int32_t PostStopToGoneWindow();
 
     // How long a sent command waits for the viewer's acknowledgement before the window counts as gone.
     static constexpr std::chrono::milliseconds kSendTimeout{5000};
