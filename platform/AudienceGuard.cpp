@@ -260,11 +260,12 @@ struct AudienceGuard::Private {
     void Run() {
         for (;;) {
             Apply();
-            Evaluate();
             while (xcb_generic_event_t* event = xcb_poll_for_event(x->get())) {
                 HandleEvent(event);
                 std::free(event);
             }
+            // After the events: a presenter's window destroyed, a stop asked for.
+            Evaluate();
             if (xcb_connection_has_error(x->get()))
                 return;
             int timeoutMs = -1;

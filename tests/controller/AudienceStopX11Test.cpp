@@ -67,6 +67,17 @@ protected:
         }
     }
 
+    // Holds the viewer's next repaint, which a zoom brings (a still screen is not drawn again), and waits until it is
+    // held.
+    bool HoldRedraw() {
+        QFile file(holdFile);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.close();
+        if (!checker.Post(viewerEndpoint, platform::RegisterMessage(CommandMessage), CodeZoomIn, 0))
+            return false;
+        return WaitUntil([&] { return !ViewerAnswers(300ms); }, 10000);
+    }
     // Whether the viewer answers a harmless command (a zoom to the same fit) within the time; one that it does not
     // answer runs later.
     bool ViewerAnswers(std::chrono::milliseconds within) {
@@ -102,10 +113,7 @@ TEST_P(AudienceStopTest, AStopDarkensTheAudienceWhileARedrawHoldsTheViewer) {
         return audience != 0 && probe.IsMapped(audience);
     })) << "presenting";
 
-    QFile hold(holdFile);
-    ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
-    hold.close();
-    ASSERT_TRUE(WaitUntil([&] { return !ViewerAnswers(300ms); }, 10000)) << "the redraw does not hold the viewer";
+    ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
 
     // The Stop waits for its answer longer than the audience may stay lit.
     link.SetCallTimeout(3000ms);
@@ -172,10 +180,7 @@ TEST_F(AudienceStopTest, TheStopHotKeyDarkensTheAudienceWhileTheControllerWaitsF
         return audience != 0 && probe.IsMapped(audience);
     })) << "presenting";
 
-    QFile hold(holdFile);
-    ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
-    hold.close();
-    ASSERT_TRUE(WaitUntil([&] { return !ViewerAnswers(300ms); }, 10000)) << "the redraw does not hold the viewer";
+    ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
 
     // A zoom waits for the held viewer; the Stop key is pressed meanwhile.
     link.SetCallTimeout(3000ms);

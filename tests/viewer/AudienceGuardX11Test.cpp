@@ -91,13 +91,15 @@ protected:
         });
     }
 
-    // Holds the viewer's next repaint and waits until it is held: a command sent then gets no answer. (That command,
-    // a zoom to the same fit, runs when the hold ends.)
+    // Holds the viewer's next repaint, which a zoom brings (a still screen is not drawn again), and waits until it is
+    // held: a command sent then gets no answer. (That command, a zoom to the same fit, runs when the hold ends.)
     bool HoldRedraw() {
         QFile file(holdFile);
         if (!file.open(QIODevice::WriteOnly))
             return false;
         file.close();
+        if (!sender.Post(endpoint, command, CodeZoomIn, 0))
+            return false;
         return WaitUntil([&] { return !sender.Send(endpoint, command, CodeSetZoomFit, 3, 300ms); }, 10000);
     }
 
