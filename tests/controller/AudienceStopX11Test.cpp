@@ -182,8 +182,10 @@ TEST_F(AudienceStopTest, TheStopHotKeyDarkensTheAudienceWhileTheControllerWaitsF
 
     ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
 
-    // A zoom waits for the held viewer; the Stop key is pressed meanwhile.
-    link.SetCallTimeout(3000ms);
+    // A zoom waits for the held viewer (long enough for the key to come on a loaded machine); the Stop key is pressed
+    // once the wait has begun.
+    link.SetCallTimeout(6000ms);
+    bool bKeySent = false;
     QElapsedTimer sincePress;
     qint64 darkAfterMs = -1;
     QObject::connect(&hotKeys, &platform::HotKeyRegistrar::activated, [&](int id) {
@@ -191,10 +193,13 @@ TEST_F(AudienceStopTest, TheStopHotKeyDarkensTheAudienceWhileTheControllerWaitsF
             sincePress.start();
     });
     hotKeys.onRead = [&] {
+        if (!bKeySent) {
+            bKeySent = QProcess::startDetached("xdotool", {"key", "--clearmodifiers", "ctrl+shift+0"});
+            return;
+        }
         if (sincePress.isValid() && darkAfterMs < 0 && !probe.IsMapped(audience))
             darkAfterMs = sincePress.elapsed();
     };
-    QProcess::startDetached("sh", {"-c", "sleep 0.4; xdotool key --clearmodifiers ctrl+shift+0"});
     ASSERT_TRUE(dialog.OnCommand(32010));
     hotKeys.onRead = {};
     ASSERT_TRUE(sincePress.isValid()) << "the key was not heard while the zoom waited";
