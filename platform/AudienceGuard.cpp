@@ -121,13 +121,13 @@ struct AudienceGuard::Private {
         return value;
     }
 
-    void Unmap(xcb_window_t window) {
+    // With the lock held, so that a note taken meanwhile waits until the server has unmapped the window: a map the
+    // user-interface thread sends after its note is never undone by a decision taken before it.
+    void UnmapLocked(xcb_window_t window) {
         if (!window)
             return;
-        // Done when it returns: a map that the user-interface thread sends after it is not undone.
         UnmapAndWithdraw(*x, window);
         ++unmaps;
-        const std::lock_guard<std::mutex> guard(lock);
         unmappedBehind = true;
     }
 
@@ -204,21 +204,17 @@ struct AudienceGuard::Private {
     }
 
     // Whether the window is to be kept unmapped now; unmaps it when that begins.
-    void Evaluate() {
-        bool enforce = false;
-        xcb_window_t window = 0;
-        {
-            const std::lock_guard<std::mutex> guard(lock);
-            if (presenterGone && (showGeneration != goneShowGeneration || stopGeneration != goneStopGeneration))
-                presenterGone = false;
-            if (askedStop == answeredStop)
-                stopDeadline.reset();
-            const bool stopOverdue = stopDeadline && Clock::now() >= *stopDeadline;
-            enforce = quit || presenterGone || stopOverdue;
-            window = audience;
-        }
-        if (enforce && !enforcing)
-            Unmap(window);
+    // mapped: the audience window was just mapped (unmapped again while the watch lasts).
+    void Evaluate(bool mapped = false) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (presenterGone && (showGeneration != goneShowGeneration || stopGeneration != goneStopGeneration))
+            presenterGone = false;
+        if (askedStop == answeredStop)
+            stopDeadline.reset();
+        const bool stopOverdue = stopDeadline && Clock::now() >= *stopDeadline;
+        const bool enforce = quit || presenterGone || stopOverdue;
+        if (enforce && (!enforcing || mapped))
+            UnmapLocked(audience);
         enforcing = enforce;
     }
 
@@ -227,9 +223,8 @@ struct AudienceGuard::Private {
         case XCB_MAP_NOTIFY: {
             const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
             // A show noted since the last look may have ended the watch.
-            Evaluate();
-            if (enforcing && map->window == selectedAudience)
-                Unmap(map->window);
+            if (map->window == selectedAudience)
+                Evaluate(true);
             break;
         }
         case XCB_DESTROY_NOTIFY: {
