@@ -17,8 +17,10 @@
 #include "controller/CViewerLink.h"
 #include "controller/ControlDlgRules.h"
 #include "widgets/GlobalGdiData.h"
+#include "platform/AudienceGuard.h"
 #include "platform/Folders.h"
 #include "platform/HotKeyRegistrar.h"
+#include "platform/QuitSignals.h"
 #include "platform/WindowTracker.h"
 #include "shared/CCaptureTarget.h"
 #include "shared/CMonitors.h"
@@ -630,13 +632,17 @@ void CORVControlDlg::RegisterHotKeys() {
     if (platform::HotKeyRegistrar* registrar = platform::HotKeyRegistrar::Installed()) {
         connect(registrar, &platform::HotKeyRegistrar::activated, this, &CORVControlDlg::OnHotKey,
                 Qt::UniqueConnection);
-        // Heard while a command waits for a busy viewer too; what they start waits for the command (OnStop darkens
-        // the audience at once).
-        m_link.SetWaitHook([] {
-            if (platform::HotKeyRegistrar* installed = platform::HotKeyRegistrar::Installed())
-                installed->ReadPending();
-        });
     }
+    // While a command waits for a busy viewer: the hot keys are heard (what they start waits for the command; OnStop
+    // darkens the audience at once), and a quit signal, whose handling waits for the command, darkens it too.
+    m_link.SetWaitHook([this] {
+        if (platform::HotKeyRegistrar* installed = platform::HotKeyRegistrar::Installed())
+            installed->ReadPending();
+        if (!m_bQuitDarkened && platform::QuitSignalArrived()) {
+            m_bQuitDarkened = true;
+            platform::UnmapPublishedAudience(platform::FindWindowByClass(ViewerChannel::ViewerWindowClass));
+        }
+    });
     COptions& options = CCoreAssist::GetInstance().GetOptions();
     if (options.m_hkStartPause.m_bEnabled)
         options.m_hkStartPause.Register(COptions::HotKeyStartPause);

@@ -419,6 +419,20 @@ int AudienceGuard::UnmapCount() const {
 }
 
 
+bool UnmapPublishedAudience(std::uint32_t endpoint, const char* displayName) {
+    if (!endpoint)
+        return false;
+    const std::shared_ptr<XConnection> x = XConnection::Open(displayName);
+    if (!x)
+        return false;
+    const std::vector<uint32_t> published =
+        x->GetProperty32(endpoint, x->Atom(AudienceGuard::WindowProperty), XCB_ATOM_WINDOW, 1);
+    if (published.empty() || published[0] == 0)
+        return false;
+    UnmapAndWithdraw(*x, published[0]);
+    return true;
+}
+
 struct AudienceStopRequest::Private {
     std::shared_ptr<XConnection> x;
     xcb_window_t endpoint = 0;

@@ -72,6 +72,10 @@ private:
 // audience window published there once the grace has passed, from a thread and an X connection of its own: so the
 // audience goes dark in time while the viewer is busy, whether the Stop goes over the bus or by message. A grace of 0
 // unmaps at once. Nothing happens for endpoint 0 or without a display.
+// Unmaps the audience window published on the viewer's endpoint window now, through a connection of its own, without
+// asking the viewer anything (for a controller that is ending). False when nothing was unmapped.
+bool UnmapPublishedAudience(std::uint32_t endpoint, const char* displayName = nullptr);
+
 class AudienceStopRequest {
 public:
     AudienceStopRequest(std::uint32_t endpoint, std::chrono::milliseconds grace, const char* displayName = nullptr);

@@ -15,12 +15,14 @@ namespace {
 std::atomic<int> g_writeFd{-1};
 // Where the signals are forwarded too (ForwardQuitSignals): -1 for nowhere.
 std::atomic<int> g_forwardFd{-1};
+std::atomic<bool> g_quitArrived{false};
 int g_readFd = -1;
 struct sigaction g_oldInt;
 struct sigaction g_oldTerm;
 
 extern "C" void OnQuitSignal(int) {
     const int saved = errno;
+    g_quitArrived.store(true);
     const int fd = g_writeFd.load();
     if (fd >= 0) {
         const char byte = 1;
@@ -38,6 +40,10 @@ extern "C" void OnQuitSignal(int) {
 
 void ForwardQuitSignals(int fd) {
     g_forwardFd.store(fd);
+}
+
+bool QuitSignalArrived() {
+    return g_quitArrived.load();
 }
 
 QuitSignalWatcher::QuitSignalWatcher(QObject* parent) : QObject(parent) {

@@ -194,9 +194,10 @@ TEST_F(AudienceGuardTest, AStopAskedForWhileARedrawHoldsTheViewerDarkensTheAudie
         EXPECT_FALSE(ask.Unmapped());
     }
     QFile::remove(holdFile);
-    // The queued commands run: the Start's show is undone at once, and the Stop leaves it dark.
+    // The queued commands run (the Start's show is undone by the guard, the Stop hides the frame): dark. The frame's
+    // own requests may reach the server after the answer.
     EXPECT_EQ(sender.Send(endpoint, command, CodeSetZoomFit, 3, 30s), 0);
-    EXPECT_FALSE(probe.IsMapped(audience));
+    EXPECT_TRUE(WaitUntil([&] { return !probe.IsMapped(audience); }, 10000));
     // Presenting again shows the audience.
     {
         const auto again = WriteStartBlock({1, 0, 100, 100, 500, 400});
