@@ -39,11 +39,15 @@ void CViewerChannel::MarkGone(platform::WindowId window) {
     if (m_viewerWindow == window)
         m_viewerWindow = 0;
     // Watched, so that its number is forgotten with it: X gives a number again once its window is destroyed.
-    if (m_pEndpoint && m_pEndpoint->WatchWindow(window, [this, window] { m_goneWindows.erase(window); }))
+    if (m_pEndpoint && m_pEndpoint->WatchWindow(window, [this, window] {
+            m_goneWindows.erase(window);
+            m_busyWindows.erase(window);
+        }))
         m_goneWindows.insert(window);
 }
 
 void CViewerChannel::Forget(platform::WindowId window) {
+    m_busyWindows.erase(window);
     if (m_goneWindows.erase(window) != 0 && m_pEndpoint)
         m_pEndpoint->UnwatchWindow(window);
 }
@@ -63,6 +67,8 @@ int32_t CViewerChannel::SendCommand(uint32_t nCode, uint32_t nParam) {
         // Sent, but no answer: the window may be busy with it, or may not exist any more.
         m_unansweredWindow = window;
         MarkGone(window);
+        if (m_goneWindows.count(window) != 0)
+            m_busyWindows.insert(window);
         return ResultFalse;
     }
     return *result == ResultOk ? ResultOk : ResultFalse;
@@ -77,7 +83,7 @@ int32_t CViewerChannel::PostStopBehind() {
 
 int32_t CViewerChannel::PostStopToGoneWindow() {
     const platform::WindowId owner = platform::FindWindowByClass(ViewerWindowClass);
-    if (!m_pEndpoint || !owner || m_goneWindows.count(owner) == 0)
+    if (!m_pEndpoint || !owner || m_busyWindows.count(owner) == 0)
         return ResultFalse;
     return m_pEndpoint->Post(owner, m_commandMessage, CodeStop, 0) ? ResultOk : ResultFalse;
 }

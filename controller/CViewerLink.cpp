@@ -128,9 +128,9 @@ void CViewerLink::SetWaitHook(std::function<void()> hook) {
 
 int32_t CViewerLink::Stop() {
     const platform::WindowId viewerWindow = platform::FindWindowByClass(ViewerWindowClass);
-    if (!HasRemoteObject() && viewerWindow && !m_channel.FindViewerWindow()) {
-        // A window that counts as gone is not waited for, but it presents until it catches up: the Stop is posted
-        // behind what it has not done yet, and the audience goes dark now.
+    if (!HasRemoteObject() && viewerWindow && !m_channel.FindViewerWindow() && m_channel.IsBusyWindow(viewerWindow)) {
+        // A window that counts as gone for a command it left unanswered is not waited for, but it presents until it
+        // catches up: the Stop is posted behind what it has not done yet, and the audience goes dark now.
         const InFlight inFlight(*this);
         m_bLastUnanswered = false;
         const platform::AudienceStopRequest darken(viewerWindow, std::chrono::milliseconds(0));

@@ -93,7 +93,7 @@ public:
     // Also when the viewer is too busy to answer, the audience goes dark within kStopGrace: the viewer's stop counter
     // is raised before the Stop goes out, and the audience window the viewer published is unmapped from here when
     // the Stop has not been answered by then (platform::AudienceStopRequest). A viewer window that counts as gone
-    // over the channel (it left a command unanswered) gets the Stop posted, and the audience goes dark at once; that
+    // over the channel for a command it left unanswered gets the Stop posted, and the audience goes dark at once; that
     // Stop gives 1, as for no viewer.
     int32_t Stop();
     static constexpr std::chrono::milliseconds kStopGrace{500};
