@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using namespace ViewerChannel;
@@ -128,6 +130,8 @@ TEST_P(AudienceStopTest, AStopDarkensTheAudienceWhileARedrawHoldsTheViewer) {
     EXPECT_EQ(link.Stop(), ResultFalse) << "the held viewer answered";
     EXPECT_TRUE(link.LastCommandUnanswered());
     ASSERT_GE(darkAfterMs, 0) << "the audience still sees the presenter's screen after the Stop's wait";
+    RecordProperty("darkAfterMs", int(darkAfterMs));
+    std::printf("dark after %lld ms\n", static_cast<long long>(darkAfterMs));
     EXPECT_LT(darkAfterMs, kDarkLimitMs);
     link.SetWaitHook({});
 
@@ -204,6 +208,8 @@ TEST_F(AudienceStopTest, TheStopHotKeyDarkensTheAudienceWhileTheControllerWaitsF
     hotKeys.onRead = {};
     ASSERT_TRUE(sincePress.isValid()) << "the key was not heard while the zoom waited";
     ASSERT_GE(darkAfterMs, 0) << "the audience still sees the presenter's screen after the zoom's wait";
+    RecordProperty("darkAfterMs", int(darkAfterMs));
+    std::printf("dark after %lld ms\n", static_cast<long long>(darkAfterMs));
     EXPECT_LT(darkAfterMs, kDarkLimitMs);
 
     // The Stop follows the zoom: the controller stops, and the viewer with it once the hold ends.

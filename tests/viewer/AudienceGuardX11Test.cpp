@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -144,7 +145,10 @@ TEST_P(AudienceGuardTest, TheAudienceGoesDarkWhileARedrawHoldsTheViewer) {
     }
     ASSERT_TRUE(WaitUntil([&] { return !probe.IsMapped(audience); }, 10000))
         << "the audience still sees the presenter's screen";
-    EXPECT_LT(sinceEnding.elapsed(), kDarkLimitMs);
+    const qint64 darkAfterMs = sinceEnding.elapsed();
+    RecordProperty("darkAfterMs", int(darkAfterMs));
+    std::printf("dark after %lld ms\n", static_cast<long long>(darkAfterMs));
+    EXPECT_LT(darkAfterMs, kDarkLimitMs);
     // Still held: the guard did it, not the viewer's own stop.
     EXPECT_FALSE(sender.Send(endpoint, command, CodeSetZoomFit, 3, 100ms)) << "the redraw let go too early";
 
@@ -190,7 +194,10 @@ TEST_F(AudienceGuardTest, AStopAskedForWhileARedrawHoldsTheViewerDarkensTheAudie
         const platform::AudienceStopRequest ask(endpoint, std::chrono::hours(1));
         ASSERT_TRUE(sender.Post(endpoint, command, CodeStop, 0));
         ASSERT_TRUE(WaitUntil([&] { return !probe.IsMapped(audience); }, 10000));
-        EXPECT_LT(sinceStop.elapsed(), kDarkLimitMs);
+        const qint64 darkAfterMs = sinceStop.elapsed();
+        RecordProperty("darkAfterMs", int(darkAfterMs));
+        std::printf("dark after %lld ms\n", static_cast<long long>(darkAfterMs));
+        EXPECT_LT(darkAfterMs, kDarkLimitMs);
         EXPECT_FALSE(ask.Unmapped());
     }
     QFile::remove(holdFile);
