@@ -2,9 +2,11 @@
 // viewer's test hold, ORVANTA_TEST_HOLD_REDRAW: a repaint waits while the file it names exists), over the bus and by
 // message: the Stop gets no answer, yet the audience window the viewer published is unmapped within about a second
 // of it. After the hold the viewer catches up, stopped, and a Start presents again. And the controller's Stop hot key,
-// pressed while the controller waits for the held viewer to answer a zoom, darkens the audience during that wait.
+// pressed while the controller waits for the held viewer to answer a zoom, darkens the audience during that wait; so
+// does a quit signal that comes during such a wait.
 #include "controller/CORVControlDlg.h"
 #include "controller/CViewerLink.h"
+#include "platform/QuitSignals.h"
 #include "platform/X11HotKeyRegistrar.h"
 #include "platform/MessageChannel.h"
 #include "platform/ScreenSource.h"
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -217,6 +220,50 @@ TEST_F(AudienceStopTest, TheStopHotKeyDarkensTheAudienceWhileTheControllerWaitsF
     EXPECT_TRUE(WaitUntil([&] { return dialog.State() == CORVControlDlg::Stopped; }, 30000));
     EXPECT_TRUE(ViewerAnswers(30s));
     EXPECT_FALSE(probe.IsMapped(audience));
+    link.Exit();
+}
+
+TEST_F(AudienceStopTest, AQuitSignalDarkensTheAudienceWhileTheControllerWaitsForTheHeldViewer) {
+    WatchedHotKeys hotKeys;
+    platform::HotKeyRegistrar::Install(&hotKeys);
+    struct Uninstall {
+        ~Uninstall() { platform::HotKeyRegistrar::Install(nullptr); }
+    } uninstall;
+    // As the controller's program has it: the signal's own handling waits for the event loop.
+    platform::QuitSignalWatcher quitSignals;
+    ASSERT_TRUE(quitSignals.IsActive());
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus());
+    CORVControlDlg dialog(link, ProgramPath("ORVViewer"));
+    dialog.OnInitDialog(true);
+    ASSERT_TRUE(link.HasRemoteObject());
+    ASSERT_TRUE(dialog.OnCommand(32006));
+    uint32_t audience = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        audience = probe.PublishedWindow(viewerEndpoint);
+        return audience != 0 && probe.IsMapped(audience);
+    })) << "presenting";
+    ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
+
+    // A zoom waits for the held viewer; SIGTERM comes once the wait has begun.
+    link.SetCallTimeout(3000ms);
+    QElapsedTimer sinceSignal;
+    qint64 darkAfterMs = -1;
+    hotKeys.onRead = [&] {
+        if (!sinceSignal.isValid()) {
+            sinceSignal.start();
+            ::raise(SIGTERM);
+            return;
+        }
+        if (darkAfterMs < 0 && !probe.IsMapped(audience))
+            darkAfterMs = sinceSignal.elapsed();
+    };
+    ASSERT_TRUE(dialog.OnCommand(32010));
+    hotKeys.onRead = {};
+    ASSERT_GE(darkAfterMs, 0) << "the audience still sees the presenter's screen after the zoom's wait";
+    RecordProperty("darkAfterMs", int(darkAfterMs));
+    std::printf("dark after %lld ms\n", static_cast<long long>(darkAfterMs));
+    EXPECT_LT(darkAfterMs, kDarkLimitMs);
+    QFile::remove(holdFile);
     link.Exit();
 }
 
