@@ -17,8 +17,10 @@
 #include "controller/CViewerLink.h"
 #include "controller/ControlDlgRules.h"
 #include "widgets/GlobalGdiData.h"
+#include "platform/AudienceGuard.h"
 #include "platform/Folders.h"
 #include "platform/HotKeyRegistrar.h"
+#include "platform/QuitSignals.h"
 #include "platform/WindowTracker.h"
 #include "shared/CCaptureTarget.h"
 #include "shared/CMonitors.h"
@@ -364,8 +366,14 @@ void CORVControlDlg::OnPause() {
 }
 
 void CORVControlDlg::OnStop() {
-    if (m_nState == Stopped || m_link.HoldDuringCommand(this, [this] { OnStop(); }))
+    if (m_nState == Stopped)
         return;
+    if (m_link.HoldDuringCommand(this, [this] { OnStop(); })) {
+        // Behind a command the viewer is busy with (a Stop key pressed meanwhile): the audience goes dark now, the
+        // Stop follows when the command has ended.
+        m_link.DarkenAudience();
+        return;
+    }
     // A viewer that is gone has stopped too, and a busy one that has the Stop stops when it catches up (a Stop is never
     // refused): the controller returns to the stopped state in each case.
     if (m_link.Stop() == 0 || m_link.LastCommandUnanswered() || !m_link.HasLink())
@@ -625,6 +633,16 @@ void CORVControlDlg::RegisterHotKeys() {
         connect(registrar, &platform::HotKeyRegistrar::activated, this, &CORVControlDlg::OnHotKey,
                 Qt::UniqueConnection);
     }
+    // While a command waits for a busy viewer: the hot keys are heard (what they start waits for the command; OnStop
+    // darkens the audience at once), and a quit signal, whose handling waits for the command, darkens it too.
+    m_link.SetWaitHook([this] {
+        if (platform::HotKeyRegistrar* installed = platform::HotKeyRegistrar::Installed())
+            installed->ReadPending();
+        if (!m_bQuitDarkened && platform::QuitSignalArrived()) {
+            m_bQuitDarkened = true;
+            platform::UnmapPublishedAudience(platform::FindWindowByClass(ViewerChannel::ViewerWindowClass));
+        }
+    });
     COptions& options = CCoreAssist::GetInstance().GetOptions();
     if (options.m_hkStartPause.m_bEnabled)
         options.m_hkStartPause.Register(COptions::HotKeyStartPause);

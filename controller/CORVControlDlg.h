@@ -190,6 +190,7 @@ private:
     QString m_strProductPage;
     bool m_bInLayout = false;
     bool m_bPausing = false;
+    bool m_bQuitDarkened = false; // a quit signal during a command's wait has darkened the audience
 
     QMenuBar* m_pMenuBar = nullptr;
     QToolBar* m_pToolBar = nullptr;

@@ -39,11 +39,15 @@ void CViewerChannel::MarkGone(platform::WindowId window) {
     if (m_viewerWindow == window)
         m_viewerWindow = 0;
     // Watched, so that its number is forgotten with it: X gives a number again once its window is destroyed.
-    if (m_pEndpoint && m_pEndpoint->WatchWindow(window, [this, window] { m_goneWindows.erase(window); }))
+    if (m_pEndpoint && m_pEndpoint->WatchWindow(window, [this, window] {
+            m_goneWindows.erase(window);
+            m_busyWindows.erase(window);
+        }))
         m_goneWindows.insert(window);
 }
 
 void CViewerChannel::Forget(platform::WindowId window) {
+    m_busyWindows.erase(window);
     if (m_goneWindows.erase(window) != 0 && m_pEndpoint)
         m_pEndpoint->UnwatchWindow(window);
 }
@@ -54,11 +58,17 @@ int32_t CViewerChannel::SendCommand(uint32_t nCode, uint32_t nParam) {
         return ResultFalse;
     const platform::WindowId window = m_viewerWindow;
     const auto result = m_pEndpoint->Send(window, m_commandMessage, nCode, nParam, m_sendTimeout,
-                                          [] { QCoreApplication::processEvents(CommandWaitEvents); });
+                                          [this] {
+                                              QCoreApplication::processEvents(CommandWaitEvents);
+                                              if (m_waitHook)
+                                                  m_waitHook();
+                                          });
     if (!result) {
         // Sent, but no answer: the window may be busy with it, or may not exist any more.
         m_unansweredWindow = window;
         MarkGone(window);
+        if (m_goneWindows.count(window) != 0)
+            m_busyWindows.insert(window);
         return ResultFalse;
     }
     return *result == ResultOk ? ResultOk : ResultFalse;
@@ -69,6 +79,13 @@ int32_t CViewerChannel::PostStopBehind() {
     if (!m_pEndpoint || !m_unansweredWindow)
         return ResultFalse;
     return m_pEndpoint->Post(m_unansweredWindow, m_commandMessage, CodeStop, 0) ? ResultOk : ResultFalse;
+}
+
+int32_t CViewerChannel::PostStopToGoneWindow() {
+    const platform::WindowId owner = platform::FindWindowByClass(ViewerWindowClass);
+    if (!m_pEndpoint || !owner || m_busyWindows.count(owner) == 0)
+        return ResultFalse;
+    return m_pEndpoint->Post(owner, m_commandMessage, CodeStop, 0) ? ResultOk : ResultFalse;
 }
 
 int32_t CViewerChannel::PostCommand(uint32_t nCode, uint32_t nParam) {

@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <set>
 
 // What the event loop handles while a command to the viewer waits for its answer, over either path.
@@ -65,10 +66,18 @@ public:
     // Posts Stop to the window that left the last sent command unanswered: it comes after that command. 0 when
     // posted, 1 when there is no such window (any more).
     int32_t PostStopBehind();
+    // Posts Stop to the viewer's window when it counts as gone for a command it left unanswered and has not answered
+    // since (not when its viewer is ending): it comes after what the window has not handled yet. 0 when posted, 1
+    // when there is no such window.
+    int32_t PostStopToGoneWindow();
+    // Whether the window counts as gone for a command it left unanswered.
+    bool IsBusyWindow(platform::WindowId window) const { return m_busyWindows.count(window) != 0; }
 
     // How long a sent command waits for the viewer's acknowledgement before the window counts as gone.
     static constexpr std::chrono::milliseconds kSendTimeout{5000};
     void SetSendTimeout(std::chrono::milliseconds timeout) { m_sendTimeout = timeout; }
+    // Called about every 10 ms while a sent command waits, after the event loop's turn; may be empty.
+    void SetWaitHook(std::function<void()> hook) { m_waitHook = std::move(hook); }
 
 private:
     // Every operation starts here: the viewer's window, and no unanswered command yet.
@@ -82,5 +91,7 @@ private:
     platform::WindowId m_viewerWindow = 0;
     platform::WindowId m_unansweredWindow = 0;  // of the last sent command, when it was not answered in time
     std::set<platform::WindowId> m_goneWindows; // watched on the endpoint until they are destroyed
+    std::set<platform::WindowId> m_busyWindows; // of them, those gone for a command they left unanswered
     std::chrono::milliseconds m_sendTimeout = kSendTimeout;
+    std::function<void()> m_waitHook;
 };

@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include "platform/AudienceGuard.h"
+
 #include <utility>
 
 using namespace ViewerChannel;
@@ -100,14 +102,48 @@ bool CViewerLink::HoldDuringCommand(QObject* pContext, std::function<void()> fun
 QDBusMessage CViewerLink::Await(const QDBusMessage& call, int nTimeoutMs) {
     const InFlight inFlight(*this);
     QDBusPendingCall pending = m_bus.asyncCall(call, nTimeoutMs);
-    if (!pending.isFinished()) {
+    if (!pending.isFinished() && !m_waitHook) {
         QEventLoop loop;
         QDBusPendingCallWatcher watcher(pending);
         connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
         if (!pending.isFinished())
             loop.exec(CommandWaitEvents);
     }
+    // With a hook: the loop turns and the hook runs about every 10 ms until the answer.
+    while (!pending.isFinished()) {
+        QCoreApplication::processEvents(CommandWaitEvents);
+        const std::function<void()> hook = m_waitHook;
+        if (hook)
+            hook();
+        if (!pending.isFinished())
+            QThread::msleep(10);
+    }
     return pending.reply();
+}
+
+void CViewerLink::SetWaitHook(std::function<void()> hook) {
+    m_waitHook = hook;
+    m_channel.SetWaitHook(std::move(hook));
+}
+
+int32_t CViewerLink::Stop() {
+    const platform::WindowId viewerWindow = platform::FindWindowByClass(ViewerWindowClass);
+    if (!HasRemoteObject() && viewerWindow && !m_channel.FindViewerWindow() && m_channel.IsBusyWindow(viewerWindow)) {
+        // A window that counts as gone for a command it left unanswered is not waited for, but it presents until it
+        // catches up: the Stop is posted behind what it has not done yet, and the audience goes dark now.
+        const InFlight inFlight(*this);
+        m_bLastUnanswered = false;
+        const platform::AudienceStopRequest darken(viewerWindow, std::chrono::milliseconds(0));
+        m_channel.PostStopToGoneWindow();
+        return ResultFalse;
+    }
+    const platform::AudienceStopRequest darken(viewerWindow, kStopGrace);
+    return Send("Stop", &CViewerChannel::Stop);
+}
+
+void CViewerLink::DarkenAudience() {
+    const platform::AudienceStopRequest darken(platform::FindWindowByClass(ViewerWindowClass),
+                                               std::chrono::milliseconds(0));
 }
 
 bool CViewerLink::ConnectViewer() {
@@ -201,6 +237,7 @@ int32_t CViewerLink::CallRemote(const QString& strMethod, const QList<QVariant>&
 }
 
 int32_t CViewerLink::StopBehind() {
+    DarkenAudience();
     if (!HasRemoteObject())
         return m_channel.PostStopBehind();
     QDBusMessage stop =

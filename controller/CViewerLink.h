@@ -14,7 +14,8 @@
 // channel, so nothing (a Stop after its Stopped) is sent to it any more.
 //
 // A command never freezes the window: while it waits for the answer, over either path, the event loop turns
-// (painting, the window manager's pings; input, hot keys, timers and messages are held until the answer). What the
+// (painting, the window manager's pings; input, timers and messages are held until the answer; what the wait hook
+// reads, the owner's hot keys, is reported during the wait and held by the owner). What the
 // link would report meanwhile (Stopped, ZoomChanged, the event message, the viewer's end) is held too and reported
 // after the command has ended, once each, from the event loop; so is what the owner gives HoldDuringCommand. So the
 // owner's commands do not start inside one another, with one exception: a display change reaches the owner during the
@@ -89,11 +90,24 @@ public:
     int32_t Start(int16_t nKind, uint32_t window, int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom) {
         return Send("Start", &CViewerChannel::Start, nKind, window, nLeft, nTop, nRight, nBottom);
     }
-    int32_t Stop() { return Send("Stop", &CViewerChannel::Stop); }
+    // Also when the viewer is too busy to answer, the audience goes dark within kStopGrace: the viewer's stop counter
+    // is raised before the Stop goes out, and the audience window the viewer published is unmapped from here when
+    // the Stop has not been answered by then (platform::AudienceStopRequest). A viewer window that counts as gone
+    // over the channel for a command it left unanswered gets the Stop posted, and the audience goes dark at once; that
+    // Stop gives 1, as for no viewer.
+    int32_t Stop();
+    static constexpr std::chrono::milliseconds kStopGrace{500};
+    // The audience goes dark now, without waiting for the viewer: for a Stop that has to wait behind a command in
+    // flight.
+    void DarkenAudience();
+    // Called about every 10 ms while a command waits for the viewer, after the event loop's turn (the owner reads its
+    // hot keys there, so that a Stop key is heard while the viewer is busy); may be empty.
+    void SetWaitHook(std::function<void()> hook);
     // Whether the last command reached a viewer that did not answer it in time (it may run it yet).
     bool LastCommandUnanswered() const { return m_bLastUnanswered; }
     // After a command the viewer did not answer in time: Stop to the same viewer, without waiting for it, behind the
-    // commands it has not handled yet. 0 when it was sent, 1 when no viewer left unanswered is still there.
+    // commands it has not handled yet; the audience goes dark at once. 0 when it was sent, 1 when no viewer left
+    // unanswered is still there.
     int32_t StopBehind();
     int32_t Pause() { return Send("Pause", &CViewerChannel::Pause); }
     int32_t Draw(bool bEnable) { return Send("Draw", &CViewerChannel::Draw, bEnable); }
@@ -193,4 +207,5 @@ private:
     bool m_bLastUnanswered = false;
     std::deque<std::function<void()>> m_held; // reports and owner's work held while a command is in flight
     bool m_bHeldRunQueued = false;
+    std::function<void()> m_waitHook;
 };

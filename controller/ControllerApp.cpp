@@ -1,7 +1,10 @@
 #include "controller/ControllerApp.h"
 
 #include "controller/CORVControlApp.h"
+#include "platform/AudienceGuard.h"
+#include "platform/MessageChannel.h"
 #include "platform/QuitSignals.h"
+#include "shared/ViewerCommandBlocks.h"
 #include "widgets/ToolPictures.h"
 
 #include <QApplication>
@@ -31,8 +34,11 @@ int RunController(int argc, char** argv) {
         platform::QuitSignalWatcher quitSignals;
         // The loop ends without closing the windows first: the main dialog's close button asks the presenter, a
         // signal must not.
-        QObject::connect(&quitSignals, &platform::QuitSignalWatcher::quitRequested, &app,
-                         [] { QCoreApplication::exit(0); });
+        QObject::connect(&quitSignals, &platform::QuitSignalWatcher::quitRequested, &app, [] {
+            // The audience goes dark now; the viewer is told the rest on the way out, when it answers.
+            platform::UnmapPublishedAudience(platform::FindWindowByClass(ViewerChannel::ViewerWindowClass));
+            QCoreApplication::exit(0);
+        });
         result = QApplication::exec();
     }
     controller.ExitInstance();

@@ -29,6 +29,9 @@ public:
     virtual bool Register(int id, unsigned modifiers, int virtualKey) = 0;
     // Releases the id's combination; false when the id holds none.
     virtual bool Unregister(int id) = 0;
+    // Reports (activated) the presses that have arrived, now: for a caller whose event loop does not read the
+    // registrar's input for a while. Nothing by default.
+    virtual void ReadPending() {}
 
     // The process-wide registrar (not owned); null until one is installed.
     static HotKeyRegistrar* Installed();

@@ -13,21 +13,38 @@ namespace {
 
 // The write end of the self-pipe, read by the signal handler: -1 while no watcher is active.
 std::atomic<int> g_writeFd{-1};
+// Where the signals are forwarded too (ForwardQuitSignals): -1 for nowhere.
+std::atomic<int> g_forwardFd{-1};
+std::atomic<bool> g_quitArrived{false};
 int g_readFd = -1;
 struct sigaction g_oldInt;
 struct sigaction g_oldTerm;
 
 extern "C" void OnQuitSignal(int) {
     const int saved = errno;
+    g_quitArrived.store(true);
     const int fd = g_writeFd.load();
     if (fd >= 0) {
         const char byte = 1;
         [[maybe_unused]] ssize_t ignored = ::write(fd, &byte, 1);
     }
+    const int forward = g_forwardFd.load();
+    if (forward >= 0) {
+        const char byte = 'q';
+        [[maybe_unused]] ssize_t ignored = ::write(forward, &byte, 1);
+    }
     errno = saved;
 }
 
 } // namespace
+
+void ForwardQuitSignals(int fd) {
+    g_forwardFd.store(fd);
+}
+
+bool QuitSignalArrived() {
+    return g_quitArrived.load();
+}
 
 QuitSignalWatcher::QuitSignalWatcher(QObject* parent) : QObject(parent) {
     if (g_writeFd.load() >= 0)

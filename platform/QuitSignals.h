@@ -9,6 +9,13 @@ class QSocketNotifier;
 
 namespace platform {
 
+// From now on SIGINT and SIGTERM also write one byte into fd (a pipe's write end, non-blocking), from the handler, so
+// that a thread of the program hears of them at once, whatever the thread that owns the watcher is doing; -1 stops
+// that. Works while a watcher is active (its handler does the writing).
+void ForwardQuitSignals(int fd);
+// Whether SIGINT or SIGTERM has arrived while a watcher was active (for a thread whose event loop is held up).
+bool QuitSignalArrived();
+
 class QuitSignalWatcher : public QObject {
     Q_OBJECT
 public:

@@ -23,6 +23,7 @@ public:
 
     bool Register(int id, unsigned modifiers, int virtualKey) override;
     bool Unregister(int id) override;
+    void ReadPending() override { ReadEvents(); }
 
 private:
     void ReadEvents();

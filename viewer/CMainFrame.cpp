@@ -131,6 +131,12 @@ bool CMainFrame::PlaceOnViewerMonitor() {
 }
 
 void CMainFrame::ShowPresenting() {
+    if (m_onBeforeShow && m_onBeforeShow() && isVisible()) {
+        // Unmapped behind our back while it counted as shown: mapped again, the drawing pane left as it is.
+        QMainWindow::setVisible(false);
+        QMainWindow::setVisible(true);
+        MarkSkipTaskbar();
+    }
     if (!isVisible()) {
         if (!PlaceOnViewerMonitor())
             return;

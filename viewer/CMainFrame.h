@@ -49,6 +49,9 @@ public:
     bool PlaceOnViewerMonitor();
     // Shown over the audience monitor, on top, without activation.
     void ShowPresenting();
+    // Asked first by ShowPresenting: true when the frame's window was unmapped behind the frame's back (it still
+    // counts as shown then, and is mapped again).
+    void SetBeforeShowHandler(std::function<bool()> handler) { m_onBeforeShow = std::move(handler); }
     // Ends the frame's life: the close that is not ignored.
     void CloseForExit();
 
@@ -118,4 +121,5 @@ private:
     int m_nSkin = 0;
     bool m_bExit = false;
     std::function<void()> m_onDisplayChanged;
+    std::function<bool()> m_onBeforeShow;
 };

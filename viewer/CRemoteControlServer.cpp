@@ -86,7 +86,10 @@ QDBusObjectPath CRemoteControlServer::CreateInstance() {
         sendErrorReply(QDBusError::Failed, QStringLiteral("the object could not be registered"));
         return {};
     }
-    pObject->SetStartTakenHandler([this](const CORVVControl& object) { m_strPresenter = object.GetCreator(); });
+    pObject->SetStartTakenHandler([this](const CORVVControl& object) {
+        m_strPresenter = object.GetCreator();
+        emit PresenterTaken();
+    });
     m_objects[strPath] = pObject;
     Client& client = m_clients[strClient];
     ++client.nObjects;

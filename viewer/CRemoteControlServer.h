@@ -16,7 +16,7 @@
 // The Start in effect: the client whose object's Start the viewer took last is the presenter. When the presenter
 // leaves the bus while other objects remain (with the last object LastObjectReleased tells it), PresenterLeft is
 // emitted, so that the audience does not go on seeing the presenter's screen with nobody to stop it. ForgetPresenter
-// ends that when a Start by another path is taken.
+// ends that when a Start by another path is taken. PresenterTaken tells of every Start taken over the bus.
 //
 // The server works only on the session bus of the user (the bus admits only this user's processes), so a call that
 // arrives is one of the user's own; the server itself adds no further check of the caller.
@@ -62,6 +62,11 @@ public:
     // The unique bus name of the client whose Start is in effect; empty when none is.
     const QString& GetPresenter() const { return m_strPresenter; }
     void ForgetPresenter() { m_strPresenter.clear(); }
+    // The process of the client whose Start is in effect, as the bus told it; 0 when none is.
+    uint GetPresenterProcess() const {
+        const auto client = m_clients.find(m_strPresenter);
+        return m_strPresenter.isEmpty() || client == m_clients.end() ? 0 : client->second.nProcess;
+    }
 
     // The class factory's method: a new object for the calling client; its path.
 public Q_SLOTS:
@@ -70,6 +75,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     void LastObjectReleased();
     void PresenterLeft();
+    // A client's Start was taken: it is the presenter now (GetPresenterProcess).
+    void PresenterTaken();
 
 private:
     struct Client {

@@ -29,6 +29,8 @@ void CViewerCommandChannel::ForgetController() {
     if (m_controller)
         m_pEndpoint->UnwatchWindow(m_controller);
     m_controller = 0;
+    if (m_onControllerWatched)
+        m_onControllerWatched(0);
 }
 
 void CViewerCommandChannel::WatchController(platform::WindowId window) {
@@ -41,8 +43,11 @@ void CViewerCommandChannel::WatchController(platform::WindowId window) {
         if (m_onControllerGone)
             m_onControllerGone();
     });
-    if (watched)
+    if (watched) {
+        if (m_onControllerWatched)
+            m_onControllerWatched(window);
         return;
+    }
     // Gone before its Start was answered.
     m_controller = 0;
     if (m_onControllerGone)

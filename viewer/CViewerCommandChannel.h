@@ -34,6 +34,10 @@ public:
     platform::MessageEndpoint* GetEndpoint() const { return m_pEndpoint.get(); }
 
     void SetControllerGoneHandler(std::function<void()> handler) { m_onControllerGone = std::move(handler); }
+    // Called with the watched window whenever it changes (0: none watched).
+    void SetControllerWatchedHandler(std::function<void(platform::WindowId)> handler) {
+        m_onControllerWatched = std::move(handler);
+    }
     // The watched sender of the last Start; 0 when none is (or it is gone).
     platform::WindowId GetControllerWindow() const { return m_controller; }
     // Stops watching the sender of the last Start: its Start is no longer the one in effect.
@@ -44,6 +48,7 @@ private:
 
     CViewerCommands& m_commands;
     std::function<void()> m_onControllerGone;
+    std::function<void(platform::WindowId)> m_onControllerWatched;
     platform::WindowId m_controller = 0;
     std::unique_ptr<platform::MessageEndpoint> m_pEndpoint;
 };

@@ -1,6 +1,7 @@
 #include "viewer/CZephraApp.h"
 
 #include "annotation/shapes/FOGlobalData.h"
+#include "platform/AudienceGuard.h"
 #include "platform/CursorSource.h"
 #include "platform/Folders.h"
 #include "platform/ScreenCapture.h"
@@ -108,6 +109,38 @@ void CZephraApp::StartCommandPaths() {
     if (!m_pServer->Register(QLatin1String(ViewerBus::ServiceName)))
         core.LogEvent(CFAppAssist::LogCallFail, QStringLiteral("no remote control on the session bus"),
                       QStringLiteral("CZephraApp"), QStringLiteral("StartCommandPaths"));
+    StartAudienceGuard();
+}
+
+void CZephraApp::StartAudienceGuard() {
+    if (!m_pFrame || !m_pChannel->IsOpen())
+        return;
+    m_pGuard = std::make_unique<platform::AudienceGuard>();
+    if (!m_pGuard->IsValid()) {
+        m_pGuard.reset();
+        CCoreAssist::GetInstance().LogEvent(CFAppAssist::LogCallFail, QStringLiteral("no audience guard"),
+                                            QStringLiteral("CZephraApp"), QStringLiteral("StartAudienceGuard"));
+        return;
+    }
+    m_pGuard->SetEndpointWindow(m_pChannel->GetEndpoint()->Window());
+    // The frame's window is made when it is first shown (and published then).
+    m_pGuard->SetAudienceWindow(uint32_t(m_pFrame->internalWinId()));
+    m_pGuard->ForwardQuitSignals();
+    m_pFrame->SetBeforeShowHandler([this] {
+        if (!m_pGuard)
+            return false;
+        m_pGuard->SetAudienceWindow(uint32_t(m_pFrame->winId()));
+        return m_pGuard->NoteShowing();
+    });
+    // The presenter is the sender of the Start in effect: its endpoint window by message, its process over the bus.
+    m_pChannel->SetControllerWatchedHandler([this](platform::WindowId window) {
+        if (m_pGuard)
+            m_pGuard->WatchPresenterWindow(window);
+    });
+    QObject::connect(m_pServer.get(), &CRemoteControlServer::PresenterTaken, [this] {
+        if (m_pGuard && m_pServer)
+            m_pGuard->WatchPresenterProcess(int(m_pServer->GetPresenterProcess()));
+    });
 }
 
 void CZephraApp::EndProgram() {
@@ -158,6 +191,10 @@ void CZephraApp::CreateFrameAndView() {
             m_pEvents->FireZoomChanged(nState, nPercent);
     };
     services.onAnnotationCleared = [] { CCoreAssist::GetInstance().ResetMarkerCounters(); };
+    services.onPresentingStopped = [this] {
+        if (m_pGuard)
+            m_pGuard->NoteStopped();
+    };
 
     m_pFrame = std::make_unique<CMainFrame>(CCaptureTarget::Instance());
     m_pView = new CZephraView(std::move(services));
@@ -177,6 +214,7 @@ void CZephraApp::CreateFrameAndView() {
 void CZephraApp::StopCommandPaths() {
     if (m_pView)
         m_pView->StopPresenting(false);
+    m_pGuard.reset();
     m_pServer.reset();
     m_pEvents.reset();
     m_pNotifier.reset();

@@ -20,6 +20,11 @@
 //    running: the window that sent it by message is destroyed, or the bus client whose object sent it leaves the bus
 //    while another client still holds an object (its controller ended or was killed). The Start in effect is the
 //    last one the viewer took, over either path.
+//    Besides, an audience guard (platform::AudienceGuard) with a thread and an X connection of its own unmaps the
+//    main frame at once, whatever the user-interface thread is doing (a long redraw, a queue of commands): when the
+//    presenter ends (its process over the bus, its endpoint window by message), on SIGTERM and SIGINT, and when a
+//    controller asked for a stop that the user-interface thread has not carried out within a moment. The frame's
+//    window id is published on the command channel's endpoint window, for the controller to unmap it itself.
 // With a widget application the main frame (hidden) and the view over the document's page are made before the
 // commands, and the commands work on them; without one the command target is a stand-in that has no view (Start
 // reports failure, Exit ends the program).
@@ -50,6 +55,7 @@ class CZephraDoc;
 class IViewerCommandTarget;
 
 namespace platform {
+class AudienceGuard;
 class CursorSource;
 class ScreenCapture;
 } // namespace platform
@@ -85,6 +91,8 @@ public:
 
 private:
     void StartCommandPaths();
+    // The audience guard over the main frame (with a frame and an open command channel only).
+    void StartAudienceGuard();
     void StopCommandPaths();
     void CreateFrameAndView();
     void OnLastObjectReleased();
@@ -103,5 +111,6 @@ private:
     std::unique_ptr<CControllerNotifier> m_pNotifier;
     std::unique_ptr<CViewerEvents> m_pEvents;
     std::unique_ptr<CRemoteControlServer> m_pServer;
+    std::unique_ptr<platform::AudienceGuard> m_pGuard;
     int m_nExitCode = 0;
 };

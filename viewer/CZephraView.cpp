@@ -14,9 +14,11 @@
 #include "viewer/CInkOverlay.h"
 #include "viewer/vexlet/Vexlet.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QRegion>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -177,6 +179,8 @@ void CZephraView::StopPresenting(bool bNotify) {
     m_pointerMark = {};
     m_underPointer = QImage();
     m_state = IViewerCommandTarget::Stopped;
+    if (m_services.onPresentingStopped)
+        m_services.onPresentingStopped();
     // One stopped event per presenting: a view that was already stopped tells nobody again.
     if (bNotify && !bWasStopped && m_services.onStopped)
         m_services.onStopped();
@@ -663,7 +667,22 @@ void CZephraView::UpdateBackBuffer() {
     GuardedCall("", "OnDraw", [this] { CFOMultiPageView::UpdateBackBuffer(); });
 }
 
+namespace {
+// For the tests of what goes on while the user-interface thread is busy in a long redraw: while the file named by
+// ORVANTA_TEST_HOLD_REDRAW exists (two minutes at most), a repaint of the view waits. Unset, nothing happens.
+void HoldRedrawForTests() {
+    static const QString strHoldFile = qEnvironmentVariable("ORVANTA_TEST_HOLD_REDRAW");
+    if (strHoldFile.isEmpty())
+        return;
+    QElapsedTimer held;
+    held.start();
+    while (QFileInfo::exists(strHoldFile) && held.elapsed() < 120000)
+        QThread::msleep(10);
+}
+} // namespace
+
 void CZephraView::paintEvent(QPaintEvent* e) {
+    HoldRedrawForTests();
     GuardedCall("", "OnDraw", [&] { CFOMultiPageView::paintEvent(e); });
 }
 

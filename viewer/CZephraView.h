@@ -73,6 +73,8 @@ struct ZephraViewServices {
     // The stopped event and the zoom-changed event (state, percent); either may be empty.
     std::function<void()> onStopped;
     std::function<void(int32_t, int32_t)> onZoomChanged;
+    // Called after every stop of presenting (the frame is hidden then), with or without the event; may be empty.
+    std::function<void()> onPresentingStopped;
     // Clears the annotation's side state the view does not own (marker counters); may be empty.
     std::function<void()> onAnnotationCleared;
     // Whether this computer has a stylus (the core's tablet flag); ink needs it and the digital-ink option.

@@ -1,0 +1,216 @@
+// The audience monitor goes dark while the viewer's user-interface thread is held in a redraw (the viewer's test hold,
+// ORVANTA_TEST_HOLD_REDRAW: a repaint waits while the file it names exists, as a redraw of a huge record would take
+// many seconds): a client presents monitor 1 on monitor 2 over the bus or by message, the redraw is held, and then the
+// client is killed (kill -9), or the viewer gets SIGTERM or SIGINT behind a queue of posted zooms. The audience window
+// that the viewer publishes on its endpoint window is unmapped well within the time a person waits, while the redraw
+// still holds the viewer; after the hold the viewer catches up as ever.
+#include "RemoteClientProcess.h"
+#include "platform/MessageChannel.h"
+#include "platform/ScreenSource.h"
+#include "shared/ViewerCommandBlocks.h"
+#include "support/AudienceWindowProbe.h"
+#include "support/ProcessEnd.h"
+#include "support/ProcessSignals.h"
+#include "support/ViewerProcess.h"
+#include "support/WaitUntil.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+using namespace ViewerChannel;
+using namespace std::chrono_literals;
+using test::AudienceWindowProbe;
+using test::RemoteClientProcess;
+using test::WaitUntil;
+
+const QString kService = QLatin1String(ViewerBus::ServiceName);
+// The audience is to go dark within a second; on a loaded machine the processes may be slow to run at all, so the
+// check allows twice that (it takes a few milliseconds when the machine is idle).
+constexpr qint64 kDarkLimitMs = 2000;
+
+enum class Ending { KillController, Terminate, Interrupt };
+enum class Path { Bus, Message };
+
+struct GuardCase {
+    const char* name;
+    Path path;
+    Ending ending;
+    int nQueuedZooms = 0; // posted before the ending, behind the held redraw
+};
+
+void PrintTo(const GuardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AudienceGuardTest : public ::testing::TestWithParam<GuardCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        holdFile = dir.filePath("hold");
+        qputenv("ORVANTA_TEST_HOLD_REDRAW", holdFile.toLocal8Bit());
+        ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(kService).value())
+            << "another viewer runs";
+        const auto monitors = platform::ScreenSource::Current().Monitors();
+        ASSERT_GE(monitors.size(), 2u);
+        ASSERT_TRUE(probe.IsValid());
+        ASSERT_TRUE(StartServingViewer(viewer));
+        qunsetenv("ORVANTA_TEST_HOLD_REDRAW");
+        endpoint = platform::FindWindowByClass(ViewerWindowClass);
+        command = platform::RegisterMessage(CommandMessage);
+        ASSERT_TRUE(sender.IsValid());
+        const auto block = WriteSwitchtoMonitorBlock({monitors[0].handle, monitors[1].handle});
+        ASSERT_TRUE(block);
+        ASSERT_EQ(sender.Send(endpoint, command, CodeSwitchToMonitor, 0, 10s), 0);
+    }
+    void TearDown() override {
+        QFile::remove(holdFile);
+        if (viewer.state() == QProcess::NotRunning)
+            return;
+        sender.Send(endpoint, command, CodeExit, 0, 30s);
+        if (!viewer.waitForFinished(30000)) {
+            ADD_FAILURE() << "Exit did not end the viewer";
+            viewer.kill();
+            viewer.waitForFinished(10000);
+        }
+    }
+
+    // The audience window, published by the viewer once it is shown, is mapped.
+    bool Presenting() {
+        return WaitUntil([&] {
+            audience = probe.PublishedWindow(endpoint);
+            return audience != 0 && probe.IsMapped(audience);
+        });
+    }
+
+    // Holds the viewer's next repaint, which a zoom brings (a still screen is not drawn again), and waits until it is
+    // held: a command sent then gets no answer. (That command, a zoom to the same fit, runs when the hold ends.)
+    bool HoldRedraw() {
+        QFile file(holdFile);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.close();
+        if (!sender.Post(endpoint, command, CodeZoomIn, 0))
+            return false;
+        return WaitUntil([&] { return !sender.Send(endpoint, command, CodeSetZoomFit, 3, 300ms); }, 10000);
+    }
+
+    QTemporaryDir dir;
+    QString holdFile;
+    QProcess viewer;
+    AudienceWindowProbe probe;
+    platform::MessageEndpoint sender;
+    platform::WindowId endpoint = 0;
+    platform::MessageId command = 0;
+    uint32_t audience = 0;
+};
+
+TEST_P(AudienceGuardTest, TheAudienceGoesDarkWhileARedrawHoldsTheViewer) {
+    const GuardCase& c = GetParam();
+    const auto controller = c.path == Path::Bus ? std::make_unique<RemoteClientProcess>(kService, QStringList{"Start"})
+                                                : RemoteClientProcess::ByMessage();
+    ASSERT_TRUE(controller->WaitForLine("ready")) << controller->Lines().join(" / ").toStdString();
+    ASSERT_TRUE(controller->Lines().contains("reply Start 0")) << controller->Lines().join(" / ").toStdString();
+    ASSERT_TRUE(Presenting()) << "presenting";
+
+    ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
+    for (int i = 0; i < c.nQueuedZooms; ++i)
+        ASSERT_TRUE(sender.Post(endpoint, command, CodeZoomToBetterView, 2));
+    if (c.ending == Ending::Terminate || c.ending == Ending::Interrupt) {
+        ASSERT_TRUE(CatchesSignal(viewer.processId(), c.ending == Ending::Terminate ? SIGTERM : SIGINT));
+    }
+
+    QElapsedTimer sinceEnding;
+    sinceEnding.start();
+    switch (c.ending) {
+    case Ending::KillController:
+        controller->Kill();
+        sinceEnding.restart();
+        break;
+    case Ending::Terminate:
+        ASSERT_EQ(::kill(pid_t(viewer.processId()), SIGTERM), 0);
+        break;
+    case Ending::Interrupt:
+        ASSERT_EQ(::kill(pid_t(viewer.processId()), SIGINT), 0);
+        break;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !probe.IsMapped(audience); }, 10000))
+        << "the audience still sees the presenter's screen";
+    const qint64 darkAfterMs = sinceEnding.elapsed();
+    RecordProperty("darkAfterMs", int(darkAfterMs));
+    std::printf("dark after %lld ms\n", static_cast<long long>(darkAfterMs));
+    EXPECT_LT(darkAfterMs, kDarkLimitMs);
+    // Still held: the guard did it, not the viewer's own stop.
+    EXPECT_FALSE(sender.Send(endpoint, command, CodeSetZoomFit, 3, 100ms)) << "the redraw let go too early";
+
+    // The hold ends: the viewer catches up, stopped (or ended on the signal), and the audience stays dark.
+    QFile::remove(holdFile);
+    if (c.ending == Ending::KillController) {
+        EXPECT_EQ(sender.Send(endpoint, command, CodeSetZoomFit, 3, 30s), 0);
+    } else {
+        EXPECT_TRUE(WaitUntil([&] { return viewer.state() == QProcess::NotRunning; }, 30000))
+            << "the viewer did not end on the signal";
+        EXPECT_EQ(viewer.exitCode(), 0) << HowItEnded(viewer);
+    }
+    EXPECT_FALSE(viewer.state() != QProcess::NotRunning && probe.IsMapped(audience));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, AudienceGuardTest,
+    ::testing::Values(GuardCase{"BusControllerKilled", Path::Bus, Ending::KillController},
+                      GuardCase{"MessageControllerKilled", Path::Message, Ending::KillController},
+                      GuardCase{"SigtermBehindQueuedZooms", Path::Bus, Ending::Terminate, 10},
+                      GuardCase{"SigintBehindQueuedZooms", Path::Message, Ending::Interrupt, 10}),
+    [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
+
+// A stop that a controller asks for (it raises the viewer's stop counter, then sends Stop) while the redraw holds the
+// viewer: the viewer's own guard unmaps the audience after its grace, before the user-interface thread gets to the
+// Stop, and keeps it unmapped when a Start queued before the Stop shows the frame again; the frame is shown again by
+// the next Start after the Stop.
+TEST_F(AudienceGuardTest, AStopAskedForWhileARedrawHoldsTheViewerDarkensTheAudienceUntilTheStopIsDone) {
+    {
+        const auto block = WriteStartBlock({1, 0, 100, 100, 500, 400});
+        ASSERT_EQ(sender.Send(endpoint, command, CodeStart, 0, 10s), 0);
+    }
+    ASSERT_TRUE(Presenting()) << "presenting";
+    ASSERT_TRUE(HoldRedraw());
+    // Queued behind the hold: Pause, Start (which shows the frame again), then the stop asked for.
+    ASSERT_TRUE(sender.Post(endpoint, command, CodePause, 0));
+    const auto block = WriteStartBlock({1, 0, 100, 100, 500, 400});
+    ASSERT_TRUE(sender.Post(endpoint, command, CodeStart, 0));
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    {
+        // Without a grace of its own: only the viewer's guard darkens the audience.
+        const platform::AudienceStopRequest ask(endpoint, std::chrono::hours(1));
+        ASSERT_TRUE(sender.Post(endpoint, command, CodeStop, 0));
+        ASSERT_TRUE(WaitUntil([&] { return !probe.IsMapped(audience); }, 10000));
+        const qint64 darkAfterMs = sinceStop.elapsed();
+        RecordProperty("darkAfterMs", int(darkAfterMs));
+        std::printf("dark after %lld ms\n", static_cast<long long>(darkAfterMs));
+        EXPECT_LT(darkAfterMs, kDarkLimitMs);
+        EXPECT_FALSE(ask.Unmapped());
+    }
+    QFile::remove(holdFile);
+    // The queued commands run (the Start's show is undone by the guard, the Stop hides the frame): dark. The frame's
+    // own requests may reach the server after the answer.
+    EXPECT_EQ(sender.Send(endpoint, command, CodeSetZoomFit, 3, 30s), 0);
+    EXPECT_TRUE(WaitUntil([&] { return !probe.IsMapped(audience); }, 10000));
+    // Presenting again shows the audience.
+    {
+        const auto again = WriteStartBlock({1, 0, 100, 100, 500, 400});
+        ASSERT_EQ(sender.Send(endpoint, command, CodeStart, 0, 10s), 0);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return probe.IsMapped(audience); }, 10000));
+}
+
+} // namespace
