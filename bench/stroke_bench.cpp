@@ -48,7 +48,10 @@
 // step from 33 % to 305 %, beside the painter laying their segments one by one and their cubics each as a path
 // (bench/records holds the records earlier work named).
 //
-//   stroke_bench [--runs N] [--only TEXT] [--records DIR]   (--only: the rows whose name contains TEXT)
+//   stroke_bench [--runs N] [--only TEXT] [--records DIR [--record-zooms P,P...]]
+// --only: the rows whose name contains TEXT; --record-zooms: the records' zoom steps in percent (33,41,51,64,80,100,
+// 125,156,195,244,305; all by default).
+#include "BenchArguments.h"
 #include "BenchRows.h"
 #include "MemoryFigures.h"
 #include "annotation/canvas/FOShapeClipboard.h"
@@ -108,6 +111,8 @@ const std::vector<uint32_t> kDashes = {6, 9, 1, 9, 1, 9};
 
 // Only the rows whose name contains this (--only).
 const char* g_only = "";
+// The zoom steps of the records of a directory, in percent as the rows name them (--record-zooms); empty: all.
+std::vector<int> g_recordZooms;
 
 bool Skipped(const char* name) {
     return std::strstr(name, g_only) == nullptr;
@@ -983,10 +988,18 @@ void RecordFileRows(const char* dir, QImage* image, int runs) {
             std::printf("  %s: not read as a grid\n", gridName);
         }
     }
-    // Every clipboard record of the directory, at each zoom step from 33 % to 305 %.
-    std::vector<double> zooms(std::begin(kZoomSteps), std::end(kZoomSteps));
-    zooms.insert(zooms.end(), std::begin(kZoomInSteps), std::end(kZoomInSteps) - 1);
+    // Every clipboard record of the directory, at each zoom step from 33 % to 305 % (those of --record-zooms).
+    std::vector<double> zooms;
+    for (const double zoom : kZoomSteps)
+        zooms.push_back(zoom);
+    for (size_t i = 0; i + 1 < std::size(kZoomInSteps); ++i)
+        zooms.push_back(kZoomInSteps[i]);
     std::sort(zooms.begin(), zooms.end());
+    if (!g_recordZooms.empty())
+        std::erase_if(zooms, [](double zoom) {
+            return std::find(g_recordZooms.begin(), g_recordZooms.end(), int(std::lround(zoom * 100))) ==
+                   g_recordZooms.end();
+        });
     QStringList names = QDir(QString::fromUtf8(dir)).entryList({QStringLiteral("*.clip")}, QDir::Files, QDir::Name);
     for (const QString& fileName : names) {
         const std::string name = fileName.toStdString();
@@ -1028,8 +1041,11 @@ int main(int argc, char** argv) {
             g_only = argv[++i];
         } else if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc) {
             records = argv[++i];
+        } else if (std::strcmp(argv[i], "--record-zooms") == 0 && i + 1 < argc) {
+            g_recordZooms = ParseIntList(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--only TEXT] [--records DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--only TEXT] [--records DIR [--record-zooms P,P...]]\n",
+                         argv[0]);
             return 2;
         }
     }
