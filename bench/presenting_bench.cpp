@@ -610,8 +610,8 @@ int main(int argc, char** argv) {
         std::printf("(the X server's process was not found: its CPU is not measured)\n");
     BenchRowsProgram(o.mode == Mode::Screen   ? "presenting_bench screen"
                      : o.mode == Mode::FourK  ? "presenting_bench 4k"
-                     : o.changingForAnnotation ? "presenting_bench annotation, changing screen"
-                                               : "presenting_bench annotation, static screen");
+                     : o.changingForAnnotation ? "presenting_bench pen, changing"
+                                               : "presenting_bench pen, static");
     switch (o.mode) {
     case Mode::Screen:
         return RunScreen(o, server);
