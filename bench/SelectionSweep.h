@@ -19,6 +19,7 @@
 #pragma once
 
 #include "BenchArguments.h"
+#include "BenchRows.h"
 #include "BenchTiming.h"
 #include "SelectionStage.h"
 #include "annotation/canvas/FOShapeClipboard.h"
@@ -538,13 +539,16 @@ inline int RunSweep(int argc, char** argv) {
             std::printf("(links on ports after the paste: %d of the first size)\n", bySize.front().nAttachedLinks);
         for (const std::string& name : bySize.front().order) {
             std::printf("%-34s", name.c_str());
-            for (const Sweep& sweep : bySize) {
+            for (size_t i = 0; i < bySize.size(); ++i) {
+                const Sweep& sweep = bySize[i];
                 const auto paste = sweep.times.find("paste (the peer)");
                 const auto step = sweep.times.find(name);
                 const double p = paste == sweep.times.end() ? 0.0 : Median(paste->second);
                 const double ms = step == sweep.times.end() ? 0.0 : Median(step->second);
                 const double ratio = p > 0 ? ms / p : 0.0;
                 std::printf(" %14.1f %6.2f%s", ms, ratio, ratio > 2.0 ? "*" : " ");
+                BenchRow(std::string("sweep ") + kind.name + ": " + name + " (" + std::to_string(counts[i]) + ")", ms,
+                         "ms", p);
             }
             std::printf("\n");
         }

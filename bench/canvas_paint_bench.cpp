@@ -10,6 +10,7 @@
 // It runs on Qt's offscreen platform (bench/run-canvas-paint-bench.sh sets it) and needs no display.
 //
 //   canvas_paint_bench [--shapes N] [--runs N] [--client WxH]
+#include "BenchRows.h"
 #include "annotation/canvas/CFODrawView.h"
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/CFODataModel.h"
@@ -231,6 +232,8 @@ int main(int argc, char** argv) {
         std::printf("(%d shapes)\n", o.shapes);
     std::printf("%-24s %14.3f %14.3f %10.1f\n", "100x100 area", areaShapes, areaEmpty, areaShapes / areaEmpty);
     std::printf("%-24s %14.3f %14.3f %10.1f\n", "whole view", wholeShapes, wholeEmpty, wholeShapes / wholeEmpty);
+    BenchRow("100x100 area", areaShapes, "ms", areaEmpty);
+    BenchRow("whole view", wholeShapes, "ms", wholeEmpty);
     std::printf("\nthe 100x100 repaint of the full page costs %.1f%% of its whole-view repaint\n",
                 100.0 * areaShapes / wholeShapes);
 
@@ -254,5 +257,8 @@ int main(int argc, char** argv) {
                 bgWholeShapes / bgWholeEmpty);
     std::printf("%-36s %14.3f %14.3f %10.1f\n", "pen stroke step over the picture", strokeShapes, strokeEmpty,
                 strokeShapes / strokeEmpty);
+    BenchRow("new picture under the 100x100 area", bgAreaShapes, "ms", bgAreaEmpty);
+    BenchRow("new picture under the whole view", bgWholeShapes, "ms", bgWholeEmpty);
+    BenchRow("pen stroke step over the picture", strokeShapes, "ms", strokeEmpty);
     return 0;
 }

@@ -6,6 +6,7 @@
 // Run it on the test display (see bench/README.md); the area must lie on the screen.
 //
 //   capture_bench [--frames N] [--fps F] [--area WxH+X+Y] [--ffmpeg PATH | --no-ffmpeg]
+#include "BenchRows.h"
 #include "platform/CursorSource.h"
 #include "platform/X11ScreenCapture.h"
 
@@ -151,9 +152,20 @@ int main(int argc, char** argv) {
         theirs = RunFfmpeg(o, server, false);
         Print("ffmpeg x11grab -draw_mouse 0", theirs);
     }
-    Print("orvanta capture + cursor", RunOurs(o, server, true));
-    if (o.withFfmpeg)
-        Print("ffmpeg x11grab -draw_mouse 1", RunFfmpeg(o, server, true));
+    const Cost withCursor = RunOurs(o, server, true);
+    Print("orvanta capture + cursor", withCursor);
+    Cost theirsWithCursor;
+    if (o.withFfmpeg) {
+        theirsWithCursor = RunFfmpeg(o, server, true);
+        Print("ffmpeg x11grab -draw_mouse 1", theirsWithCursor);
+    }
+    // The program's CPU per frame beside ffmpeg's (its X server column is about equal and not filed).
+    if (ours.ok)
+        BenchRow("capture: program CPU per frame", ours.programMs, "ms",
+                 o.withFfmpeg && theirs.ok ? theirs.programMs : NAN);
+    if (withCursor.ok)
+        BenchRow("capture + cursor: program CPU per frame", withCursor.programMs, "ms",
+                 o.withFfmpeg && theirsWithCursor.ok ? theirsWithCursor.programMs : NAN);
 
     if (!ours.ok)
         return 1;

@@ -13,6 +13,7 @@
 // GroupShapes, which fits the group to each member as it joins.
 //
 //   group_step_bench [--shapes N] [--runs R]
+#include "BenchRows.h"
 #include "BenchTiming.h"
 #include "annotation/canvas/CFODrawView.h"
 #include "annotation/canvas/FOShapeClipboard.h"
@@ -186,7 +187,13 @@ int main(int argc, char** argv) {
             std::printf("%10s %8d %10s %10.1f %10.1f %10.1f %10.1f %8.2f\n", kLayoutNames[layout], nShapes[layout],
                         steps[s].name, paste, step, Median(times[s][1]), Median(times[s][2]),
                         paste > 0 ? step / paste : 0.0);
+            const std::string row = std::string(kLayoutNames[layout]) + " " + std::to_string(nShapes[layout]) + " " +
+                                    steps[s].name;
+            BenchRow(row + ": step", step, "ms", paste);
+            BenchRow(row + ": undo", Median(times[s][1]), "ms", paste);
+            BenchRow(row + ": redo", Median(times[s][2]), "ms", paste);
         }
+        BenchRow(std::string(kLayoutNames[layout]) + " " + std::to_string(nShapes[layout]) + ": paste", paste);
     }
     std::printf("ratio: the step beside the paste of the same shapes\n");
 
@@ -230,6 +237,8 @@ int main(int argc, char** argv) {
     std::printf("%8s %10s %10s %8s\n", "shapes", "paste", "grouping", "ratio");
     std::printf("%8d %10.1f %10.1f %8.2f\n", nShapes[OneGroup], loosePaste, grouping,
                 loosePaste > 0 ? grouping / loosePaste : 0.0);
+    BenchRow("grouping " + std::to_string(nShapes[OneGroup]) + " pasted rectangles", grouping, "ms", loosePaste);
+    BenchRow("paste of " + std::to_string(nShapes[OneGroup]) + " loose rectangles", loosePaste);
     std::printf("ratio: the grouping beside the paste of the same shapes loose\n");
     return 0;
 }

@@ -17,6 +17,7 @@
 // draw-peer and draw-cached count the peer's draw and the peer's draw with its strokes' outlines made once.
 // --record writes the saved record to a file, so that two builds can be compared byte for byte (port names come from
 // the C library's generator, seeded with the time: compare records made within the same second or with a fixed clock).
+#include "BenchRows.h"
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/FOShapeTypes.h"
 #include "annotation/model/ModelClasses.h"
@@ -291,6 +292,7 @@ void Row(const char* work, int n, double model, double peer) {
         std::printf("  %-6s %5d shapes  %10.2f ms  %10.2f ms  %6.2fx\n", work, n, model, peer, model / peer);
     else
         std::printf("  %-6s %5d shapes  %10.2f ms  %10s     %6s\n", work, n, model, "-", "");
+    BenchRow(std::string(work) + " " + std::to_string(n), model, "ms", peer > 0 ? peer : NAN);
 }
 
 int RunFigures(const std::vector<int>& counts, int draws) {

@@ -14,6 +14,7 @@
 //
 //   paste_bench [--shapes N[,N...]] [--pastes K]
 #include "BenchArguments.h"
+#include "BenchRows.h"
 #include "BenchTiming.h"
 #include "annotation/canvas/CFODrawView.h"
 #include "annotation/canvas/FOShapeClipboard.h"
@@ -82,6 +83,11 @@ public:
     platform::Point GetPointerPosition() const override { return platform::Point(100, 100); }
 };
 
+// A row's name for the machine-readable rows: "20000 group: paste 2".
+std::string Row(int nShapes, const char* kind, const std::string& what) {
+    return std::to_string(nShapes) + " " + kind + ": " + what;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +148,7 @@ int main(int argc, char** argv) {
                 pastes[recordKind].emplace_back(nShapes, k, ours);
                 std::printf("%8d %6s %6d %12.1f %16.1f %8.1f\n", nShapes, kind, k, ours, peer,
                             peer > 0 ? ours / peer : 0.0);
+                BenchRow(Row(nShapes, kind, "paste " + std::to_string(k)), ours, "ms", peer);
             }
             // Select All and Delete of everything pasted, then its undo, as Ctrl+A, Delete, Ctrl+Z: the shapes come
             // back at their places in the drawing order and under their tab numbers. Beside it: the pastes that put
@@ -166,6 +173,8 @@ int main(int argc, char** argv) {
                 deletes.push_back({nShapes, kind, nAll, pasted, del, undo});
                 std::printf("%8d %6s %6s %12s   delete of all %d: %.1f, its undo: %.1f\n", nShapes, kind, "", "", nAll,
                             del, undo);
+                BenchRow(Row(nShapes, kind, "delete of all"), del, "ms", pasted);
+                BenchRow(Row(nShapes, kind, "undo of the delete"), undo, "ms", pasted);
             }
             // Undoing the pastes, the last first: each removes its batch, the tab numbers closing up.
             for (int k = nPastes; k >= 1; --k) {
@@ -174,6 +183,7 @@ int main(int argc, char** argv) {
                 const double undo = MillisecondsSince(start);
                 std::printf("%8d %6s %6d %12s   undo of the paste: %.1f%s\n", nShapes, kind, k, "", undo,
                             bUndone ? "" : " (nothing)");
+                BenchRow(Row(nShapes, kind, "undo of paste " + std::to_string(k)), undo);
             }
             // And redoing them, the first first: each brings its batch back under the same names and numbers.
             for (int k = 1; k <= nPastes; ++k) {
@@ -182,6 +192,7 @@ int main(int argc, char** argv) {
                 const double redo = MillisecondsSince(start);
                 std::printf("%8d %6s %6d %12s   redo of the paste: %.1f%s\n", nShapes, kind, k, "", redo,
                             bRedone ? "" : " (nothing)");
+                BenchRow(Row(nShapes, kind, "redo of paste " + std::to_string(k)), redo);
             }
             view.SetCurrentModel(nullptr);
         }

@@ -28,6 +28,14 @@ SOURCE = (0, 0, 1920, 1080)
 AUDIENCE_MODES = {"actual": "1920x1080", "fit": "1280x720"}
 
 
+def bench_row(row, value, unit):
+    """One machine-readable row (see bench/BenchRows.h), when ORV_BENCH_ROWS names a file."""
+    path = os.environ.get("ORV_BENCH_ROWS")
+    if path:
+        with open(path, "a") as f:
+            f.write("presenter_path_bench\t%s\t%.6g\t%s\n" % (row, value, unit))
+
+
 def load():
     return "%.1f" % os.getloadavg()[0]
 
@@ -190,6 +198,9 @@ class Table:
         print("%-46s %8.1f %9.1f %8.1f %11s %8s %6s" % (name, program * 1000, server * 1000,
                                                           (program + server) * 1000, frames_text, rss_text, load()),
               flush=True)
+        row = name if name.startswith("viewer") else "peer: " + name
+        bench_row(row + ": program CPU", program * 1000, "ms/s")
+        bench_row(row + ": program + X server CPU", (program + server) * 1000, "ms/s")
         return program + server
 
 

@@ -19,6 +19,7 @@
 //
 //   presenting_bench [--mode screen|4k|annotation] [--seconds S] [--fps F] [--area WxH+X+Y]
 //                    [--screen changing|static] [--shapes N] [--ffmpeg PATH | --no-ffmpeg]
+#include "BenchRows.h"
 #include "annotation/model/CFODataModel.h"
 #include "platform/CursorSource.h"
 #include "platform/ScreenCapture.h"
@@ -325,6 +326,11 @@ Measured Present(const Options& o, CZephraView::ZoomState zoom, std::optional<pi
     return result;
 }
 
+// A row's machine-readable name: ffmpeg's rows are the peer's.
+std::string RowName(const char* name) {
+    return std::strncmp(name, "ffmpeg", 6) == 0 ? std::string("peer: ") + name : std::string(name);
+}
+
 // One row: CPU milliseconds per second of the viewer and of the X server (less what the animator costs it alone).
 void PrintPerSecond(const char* name, const Measured& m, double serverAlonePerSecond) {
     if (!m.ok) {
@@ -334,10 +340,13 @@ void PrintPerSecond(const char* name, const Measured& m, double serverAlonePerSe
     const double viewer = m.viewerCpu * 1000.0 / m.seconds;
     if (m.serverCpu < 0) {
         std::printf("%-40s %10.1f %10s %10s %6d/%d\n", name, viewer, "n/a", "n/a", m.frames, m.expected);
+        BenchRow(RowName(name) + ": viewer CPU", viewer, "ms/s");
         return;
     }
     const double server = m.serverCpu * 1000.0 / m.seconds - serverAlonePerSecond * 1000.0;
     std::printf("%-40s %10.1f %10.1f %10.1f %6d/%d\n", name, viewer, server, viewer + server, m.frames, m.expected);
+    BenchRow(RowName(name) + ": viewer CPU", viewer, "ms/s");
+    BenchRow(RowName(name) + ": viewer + X server CPU", viewer + server, "ms/s");
 }
 
 double TotalPerSecond(const Measured& m, double serverAlonePerSecond) {
@@ -507,6 +516,8 @@ int RunAnnotation(const Options& o, std::optional<pid_t> server) {
         perDelivered[page] = m.frames ? perFrame[page] * frames / m.frames : 0;
         std::printf("%-40s %10.3f %10.3f %10.3f %6d/%d", name.c_str(), viewer, serverMs, perFrame[page], m.frames,
                     m.expected);
+        BenchRow(name + ": viewer CPU per frame", viewer, "ms");
+        BenchRow(name + ": viewer + X server CPU per frame", perFrame[page], "ms");
         if (m.frames)
             std::printf(" %10.3f\n", perDelivered[page]);
         else
@@ -597,6 +608,10 @@ int main(int argc, char** argv) {
     const std::optional<pid_t> server = benchsupport::ServerPid();
     if (!server)
         std::printf("(the X server's process was not found: its CPU is not measured)\n");
+    BenchRowsProgram(o.mode == Mode::Screen   ? "presenting_bench screen"
+                     : o.mode == Mode::FourK  ? "presenting_bench 4k"
+                     : o.changingForAnnotation ? "presenting_bench pen, changing"
+                                               : "presenting_bench pen, static");
     switch (o.mode) {
     case Mode::Screen:
         return RunScreen(o, server);

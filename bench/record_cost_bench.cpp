@@ -17,6 +17,7 @@
 //   zigzag-3    a solid zigzag 3 wide of 3,000 points crossing the view
 //   zigzag-1    the same 1 wide, 10,000 points
 // Goal: every step well under a second and under 100 MB; the invisible records' steps in milliseconds.
+#include "BenchRows.h"
 #include "MemoryFigures.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/shapes/CFOBezierLineShape.h"
@@ -188,9 +189,13 @@ void PeerDraw(QImage* image, const RecordCase& rc) {
     painter.drawPath(path);
 }
 
-void PrintRow(const char* step, const Cost& ours, const Cost& peer, const char* peerName) {
+void PrintRow(const char* name, const char* step, const Cost& ours, const Cost& peer, const char* peerName,
+              bool bPeer = true) {
     std::printf("  %-8s %10.2f ms %8.1f MB   %-22s %10.2f ms %8.1f MB\n", step, ours.ms, ours.peakMb, peerName, peer.ms,
                 peer.peakMb);
+    const std::string row = std::string(name) + ": " + step;
+    BenchRow(row, ours.ms, "ms", bPeer ? peer.ms : NAN);
+    BenchRow(row + ", peak memory added", ours.peakMb, "MB", bPeer ? peer.peakMb : NAN);
 }
 
 } // namespace
@@ -253,14 +258,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: the record was not read\n", rc.name);
             return 1;
         }
-        PrintRow("read", readCost, readPeer, "QDataStream");
+        PrintRow(rc.name, "read", readCost, readPeer, "QDataStream");
         read.RemoveAll();
 
         bool bHit = false;
         const Cost hitCost = Measure([&] { bHit = pPage->FindShapeAt(rc.probe.x, rc.probe.y, 0) != nullptr; });
         bool bPeerHit = false;
         const Cost hitPeer = Measure([&] { bPeerHit = PeerHit(rc.points, rc.probe); });
-        PrintRow("hit", hitCost, hitPeer, "segment distances");
+        PrintRow(rc.name, "hit", hitCost, hitPeer, "segment distances");
         if (bHit != bPeerHit)
             std::printf("  (hit: ours %d, peer %d)\n", int(bHit), int(bPeerHit));
 
@@ -273,7 +278,7 @@ int main(int argc, char** argv) {
         Cost drawPeer;
         if (bPeerDraw)
             drawPeer = Measure([&] { PeerDraw(&image, rc); });
-        PrintRow("draw", drawCost, drawPeer, bPeerDraw ? "QPainter, once" : "(not run)");
+        PrintRow(rc.name, "draw", drawCost, drawPeer, bPeerDraw ? "QPainter, once" : "(not run)", bPeerDraw);
         std::fflush(stdout);
         (void)sum;
     }

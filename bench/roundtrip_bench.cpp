@@ -12,6 +12,7 @@
 // It needs an X display and a session bus: run it through bench/run-presenting-perf.sh (or tests/x11/with-display).
 //
 //   roundtrip_bench [--calls N]
+#include "BenchRows.h"
 #include "platform/MessageChannel.h"
 #include "shared/CCaptureTarget.h"
 #include "shared/COptions.h"
@@ -195,6 +196,9 @@ int RunBus(int calls) {
     }
     Row("session bus: remote-control Pause", ours);
     Row("session bus: bare call to a trivial object", reference);
+    if (ours.ok && reference.ok)
+        BenchRow("session bus: remote-control Pause, median", Percentile(ours.ms, 0.5), "ms",
+                 Percentile(reference.ms, 0.5));
     Goal("session bus command round trip:", ours);
     return ours.ok && reference.ok ? 0 : 1;
 }
@@ -235,6 +239,9 @@ int RunChannel(int calls) {
     }
     Row("message channel: Send to an endpoint", ours);
     Row("X round trip: GetInputFocus", reference);
+    if (ours.ok && reference.ok)
+        BenchRow("message channel: Send to an endpoint, median", Percentile(ours.ms, 0.5), "ms",
+                 Percentile(reference.ms, 0.5));
     Goal("message channel Send round trip:", ours);
     return ours.ok && reference.ok ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 //
 //   selection_step_bench [--shapes N[,N...]] [--rounds R] [--align-and-links-only]
 #include "BenchArguments.h"
+#include "BenchRows.h"
 #include "BenchTiming.h"
 #include "SelectionStage.h"
 #include "SelectionSweep.h"
@@ -313,12 +314,18 @@ int main(int argc, char** argv) {
     for (const int nShapes : counts)
         std::printf(" %10d sh.  ratio", nShapes);
     std::printf("\n");
+    std::string lead; // the step an indented row (its undo, its redo) belongs to
     for (const std::string& name : order) {
         std::printf("%-22s", name.c_str());
-        for (const Times& times : bySize) {
+        if (name.rfind("  ", 0) != 0)
+            lead = name;
+        for (size_t i = 0; i < bySize.size(); ++i) {
+            const Times& times = bySize[i];
             const double paste = Median(times.at(PeerOf(name)));
             const double ms = Median(times.at(name));
             std::printf(" %14.1f %6.2f", ms, paste > 0 ? ms / paste : 0.0);
+            const std::string row = name.rfind("  ", 0) == 0 ? lead + ": " + benchrows::Clean(name) : name;
+            BenchRow(row + " (" + std::to_string(counts[i]) + ")", ms, "ms", paste);
         }
         std::printf("\n");
     }

@@ -44,16 +44,22 @@
 // Then dashed curves that reach off the view (see OffViewCurveRows): curves of a few thousand to 16,384 pixels across
 // through the view, a far ellipse of 10,000 cubics wholly off it, tight dashed curves on an opaque background, and
 // thirty dash-dot-dot lines 30 wide; and, with --records, the records of a directory: the dashed grid record
-// (grid-dashed-dividers.shape, one archived shape object drawn whole) and the dashed zigzag clipboard records
-// (zig-30000-4-1.clip, zig-100000-4-1.clip) at the zoom steps.
+// (grid-dashed-dividers.shape, one archived shape object drawn whole) and every clipboard record (*.clip) at each zoom
+// step from 33 % to 305 %, beside the painter laying their segments one by one and their cubics each as a path
+// (bench/records holds the records earlier work named).
 //
-//   stroke_bench [--runs N] [--only TEXT] [--records DIR]   (--only: the rows whose name contains TEXT)
+//   stroke_bench [--runs N] [--only TEXT] [--records DIR [--record-zooms P,P...]]
+// --only: the rows whose name contains TEXT; --record-zooms: the records' zoom steps in percent (33,41,51,64,80,100,
+// 125,156,195,244,305; all by default).
+#include "BenchArguments.h"
+#include "BenchRows.h"
 #include "MemoryFigures.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/shapes/CFOBezierLineShape.h"
 #include "annotation/shapes/CFOCompList.h"
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOGridShape.h"
+#include "annotation/shapes/CFOGroupShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFORoundRectShape.h"
 #include "annotation/shapes/FOPropertyIds.h"
@@ -67,6 +73,7 @@
 #include "viewer/ViewerClasses.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -104,9 +111,18 @@ const std::vector<uint32_t> kDashes = {6, 9, 1, 9, 1, 9};
 
 // Only the rows whose name contains this (--only).
 const char* g_only = "";
+// The zoom steps of the records of a directory, in percent as the rows name them (--record-zooms); empty: all.
+std::vector<int> g_recordZooms;
 
 bool Skipped(const char* name) {
     return std::strstr(name, g_only) == nullptr;
+}
+
+// A zoom step as the rows name it ("51 %").
+std::string ZoomText(double zoom) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f %%", zoom * 100);
+    return text;
 }
 
 double MedianMilliseconds(int runs, const std::function<void()>& work) {
@@ -166,6 +182,7 @@ void Row(const char* name, const std::vector<std::vector<Point>>& lines, QImage*
         }
     });
     std::printf("  %-16s %12.2f ms %12.2f ms %9.1fx\n", name, ours, peer, peer / ours);
+    BenchRow(std::string("dashed 3: ") + name, ours, "ms", peer);
 }
 
 // A one-pixel row: ours drawn by `draw`, the peer plain QPainter drawing the polyline (its points divided by `scale`)
@@ -191,6 +208,7 @@ void OnePixelRow(const char* name, const std::vector<Point>& line, const QList<q
         painter.drawPolyline(points.data(), int(points.size()));
     });
     std::printf("  %-22s %12.2f ms %12.2f ms %9.1fx\n", name, ours, peer, peer / ours);
+    BenchRow(std::string("one-pixel: ") + name, ours, "ms", peer);
 }
 
 // A line shape through the points, of the given line style and width.
@@ -265,6 +283,7 @@ void PenRow(const char* name, const std::vector<Point>& points, bool bezier, con
         painter.drawPath(path);
     });
     std::printf("  %-24s %12.2f ms %12.2f ms %9.1fx\n", name, ours, peer, peer / ours);
+    BenchRow(std::string("long: ") + name, ours, "ms", peer);
 }
 
 // ---- one-pixel records at the zoom steps ---------------------------------------------------------------------------
@@ -451,6 +470,7 @@ void OnePixelRecordRows(int runs) {
             });
             std::printf("  %-22s %5.1f%% %9.2f ms %6.1f MB %9.2f ms %6.1f MB %9.2fx\n", "", 100 * scale, ours.ms,
                         ours.peakMb, peer.ms, peer.peakMb, ours.ms / peer.ms);
+            BenchRow(std::string("one-pixel record: ") + r.name + " " + ZoomText(scale), ours.ms, "ms", peer.ms);
             std::fflush(stdout);
         }
     }
@@ -527,6 +547,7 @@ void ZoomRows(const char* name, QImage* image, int runs, const std::function<voi
         });
         std::printf("  %-30s %4.0f %% %10.1f ms %10.1f ms %7.2fx %8.1f MB\n", name, zoom * 100, oursMs, peerMs,
                     oursMs / peerMs, added / 1024.0);
+        BenchRow(std::string(name) + " " + ZoomText(zoom), oursMs, "ms", peerMs);
         std::fflush(stdout);
     }
 }
@@ -811,6 +832,7 @@ void RoundRectRows(QImage* image, int runs) {
             const double bevelMs = peer(bevel);
             std::printf("  %-24s %4.0f %% %8.1f ms %8.1f ms %7.2fx %10.1f ms %7.2fx\n", layout.name, zoom * 100, oursMs,
                         peerMs, oursMs / peerMs, bevelMs, oursMs / bevelMs);
+            BenchRow(std::string(layout.name) + " " + ZoomText(zoom), oursMs, "ms", peerMs);
             std::fflush(stdout);
         }
     }
@@ -878,19 +900,36 @@ void OffViewCurveRows(QImage* image, int runs) {
     RecordRow("dash-dot-dot 30, thirty lines", thirty, image, runs);
 }
 
-// The line shapes' segments of a list laid one by one by the painter, each with its shape's pen at the zoom.
+// The shapes' lines and curves laid one by one by the painter, each with its shape's pen at the zoom: a line's segments
+// each by itself, an ellipse's or a Bezier line's stored cubics each as a path of its own, a group's members so.
 void PeerLines(QPainter& painter, const std::vector<CFODrawShape*>& shapes, double zoom) {
     for (CFODrawShape* pShape : shapes) {
+        if (const auto* pGroup = dynamic_cast<const CFOGroupShape*>(pShape)) {
+            std::vector<CFODrawShape*> members;
+            for (auto pos = pGroup->GetMembers().GetHeadPosition(); pos;)
+                members.push_back(pGroup->GetMembers().GetNext(pos));
+            PeerLines(painter, members, zoom);
+            continue;
+        }
         FO_VALUE width, style;
         pShape->GetPropValue(width, FOProp::LineWidth);
         pShape->GetPropValue(style, FOProp::LineStyle);
         const QPen pen = PeerPenAt(style.m_nValue, width.m_nValue, zoom);
         painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
         const double offset = int(pen.widthF()) % 2 ? 0.5 : 0.0;
         const Point* p = pShape->GetPoints();
+        const auto at = [&](int i) { return QPointF(p[i].x * zoom + offset, p[i].y * zoom + offset); };
+        if (dynamic_cast<CFOEllipseShape*>(pShape) || dynamic_cast<CFOBezierLineShape*>(pShape)) {
+            for (int i = 0; i + 3 < pShape->GetPointCount(); i += 3) {
+                QPainterPath path(at(i));
+                path.cubicTo(at(i + 1), at(i + 2), at(i + 3));
+                painter.drawPath(path);
+            }
+            continue;
+        }
         for (int i = 1; i < pShape->GetPointCount(); ++i)
-            painter.drawLine(QPointF(p[i - 1].x * zoom + offset, p[i - 1].y * zoom + offset),
-                             QPointF(p[i].x * zoom + offset, p[i].y * zoom + offset));
+            painter.drawLine(at(i - 1), at(i));
     }
 }
 
@@ -949,25 +988,39 @@ void RecordFileRows(const char* dir, QImage* image, int runs) {
             std::printf("  %s: not read as a grid\n", gridName);
         }
     }
-    for (const char* name : {"zig-30000-4-1.clip", "zig-100000-4-1.clip", "dwmany-10.clip"}) {
-        const QByteArray bytes = bytesOf(name);
-        if (Skipped(name) || bytes.isEmpty())
+    // Every clipboard record of the directory, at each zoom step from 33 % to 305 % (those of --record-zooms).
+    std::vector<double> zooms;
+    for (const double zoom : kZoomSteps)
+        zooms.push_back(zoom);
+    for (size_t i = 0; i + 1 < std::size(kZoomInSteps); ++i)
+        zooms.push_back(kZoomInSteps[i]);
+    std::sort(zooms.begin(), zooms.end());
+    if (!g_recordZooms.empty())
+        std::erase_if(zooms, [](double zoom) {
+            return std::find(g_recordZooms.begin(), g_recordZooms.end(), int(std::lround(zoom * 100))) ==
+                   g_recordZooms.end();
+        });
+    QStringList names = QDir(QString::fromUtf8(dir)).entryList({QStringLiteral("*.clip")}, QDir::Files, QDir::Name);
+    for (const QString& fileName : names) {
+        const std::string name = fileName.toStdString();
+        if (Skipped(name.c_str()))
             continue;
+        const QByteArray bytes = bytesOf(name.c_str());
         CFOCompList list;
-        if (!FOReadShapeRecord(bytes, list)) {
-            std::printf("  %s: not read\n", name);
+        if (bytes.isEmpty() || !FOReadShapeRecord(bytes, list)) {
+            std::printf("  %s: not read\n", name.c_str());
             continue;
         }
         std::vector<CFODrawShape*> shapes;
         for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos;)
             shapes.push_back(static_cast<CFODrawShape*>(list.GetNext(pos)));
         ZoomRows(
-            name, image, runs,
+            name.c_str(), image, runs,
             [&](platform::DeviceContext& dc) {
                 for (CFODrawShape* pShape : shapes)
                     pShape->OnDraw(&dc);
             },
-            [&](QPainter& painter, double zoom) { PeerLines(painter, shapes, zoom); });
+            [&](QPainter& painter, double zoom) { PeerLines(painter, shapes, zoom); }, zooms);
         for (CFODrawShape* pShape : shapes)
             delete pShape;
         list.RemoveAll();
@@ -988,8 +1041,11 @@ int main(int argc, char** argv) {
             g_only = argv[++i];
         } else if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc) {
             records = argv[++i];
+        } else if (std::strcmp(argv[i], "--record-zooms") == 0 && i + 1 < argc) {
+            g_recordZooms = ParseIntList(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--only TEXT] [--records DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--only TEXT] [--records DIR [--record-zooms P,P...]]\n",
+                         argv[0]);
             return 2;
         }
     }
