@@ -92,6 +92,27 @@ public:
     platform::Point GetPointerPosition() const override { return platform::Point(100, 100); }
 };
 
+// A page of the viewer's size in a drawing view, the record pasted into it as Ctrl+V does; the paste's milliseconds.
+struct PastedPage {
+    explicit PastedPage(const QByteArray& record) : pPage(static_cast<CExtDataModel*>(manager.AddFirstModel())) {
+        pPage->SetFormRect(Rect(0, 0, 1280, 1024));
+        pPage->SetDesignMode(true);
+        view.resize(1280, 1024);
+        view.SetCurrentModel(pPage);
+        view.OnInitialUpdate();
+        auto* pData = new QMimeData;
+        pData->setData(FOGetShapeClipFormat(), record);
+        QApplication::clipboard()->setMimeData(pData);
+        const Clock::time_point start = Clock::now();
+        view.OnEditPaste();
+        paste = MillisecondsSince(start);
+    }
+    CExtDataManager manager;
+    CExtDataModel* pPage;
+    StepView view;
+    double paste = 0;
+};
+
 // The value a member of the first pasted group holds now.
 int MemberValue(CExtDataModel& page, int nPropId) {
     const auto* pGroup = dynamic_cast<const CFOGroupShape*>(page.GetShapes().GetHead());
@@ -132,21 +153,10 @@ int main(int argc, char** argv) {
         const QByteArray record = MakeRecord(nShapes[layout], layout);
         std::vector<double> pastes, times[kSteps][3];
         for (int run = 0; run < nRuns; ++run) {
-            CExtDataManager manager;
-            auto* pPage = static_cast<CExtDataModel*>(manager.AddFirstModel());
-            pPage->SetFormRect(Rect(0, 0, 1280, 1024));
-            pPage->SetDesignMode(true);
-            StepView view;
-            view.resize(1280, 1024);
-            view.SetCurrentModel(pPage);
-            view.OnInitialUpdate();
-
-            auto* pData = new QMimeData;
-            pData->setData(FOGetShapeClipFormat(), record);
-            QApplication::clipboard()->setMimeData(pData);
-            const Clock::time_point pasteStart = Clock::now();
-            view.OnEditPaste();
-            pastes.push_back(MillisecondsSince(pasteStart));
+            PastedPage page(record);
+            CExtDataModel* pPage = page.pPage;
+            StepView& view = page.view;
+            pastes.push_back(page.paste);
             view.OnEditSelectAll();
             if (view.GetSelection().GetCount() != pPage->GetShapeCount() || pPage->GetShapeCount() == 0) {
                 std::fprintf(stderr, "the paste of %s did not select its groups\n", kLayoutNames[layout]);
@@ -187,8 +197,8 @@ int main(int argc, char** argv) {
             std::printf("%10s %8d %10s %10.1f %10.1f %10.1f %10.1f %8.2f\n", kLayoutNames[layout], nShapes[layout],
                         steps[s].name, paste, step, Median(times[s][1]), Median(times[s][2]),
                         paste > 0 ? step / paste : 0.0);
-            const std::string row = std::string(kLayoutNames[layout]) + " " + std::to_string(nShapes[layout]) + " " +
-                                    steps[s].name;
+            const std::string row =
+                std::string(kLayoutNames[layout]) + " " + std::to_string(nShapes[layout]) + " " + steps[s].name;
             BenchRow(row + ": step", step, "ms", paste);
             BenchRow(row + ": undo", Median(times[s][1]), "ms", paste);
             BenchRow(row + ": redo", Median(times[s][2]), "ms", paste);
@@ -201,20 +211,10 @@ int main(int argc, char** argv) {
     std::vector<double> loosePastes, groupings;
     const QByteArray looseRecord = MakeLooseRecord(nShapes[OneGroup]);
     for (int run = 0; run < nRuns; ++run) {
-        CExtDataManager manager;
-        auto* pPage = static_cast<CExtDataModel*>(manager.AddFirstModel());
-        pPage->SetFormRect(Rect(0, 0, 1280, 1024));
-        pPage->SetDesignMode(true);
-        StepView view;
-        view.resize(1280, 1024);
-        view.SetCurrentModel(pPage);
-        view.OnInitialUpdate();
-        auto* pData = new QMimeData;
-        pData->setData(FOGetShapeClipFormat(), looseRecord);
-        QApplication::clipboard()->setMimeData(pData);
-        const Clock::time_point pasteStart = Clock::now();
-        view.OnEditPaste();
-        loosePastes.push_back(MillisecondsSince(pasteStart));
+        PastedPage page(looseRecord);
+        CExtDataModel* pPage = page.pPage;
+        StepView& view = page.view;
+        loosePastes.push_back(page.paste);
         CFOCompList shapes;
         shapes.AddTailList(pPage->GetShapes());
         view.ClearSelection();

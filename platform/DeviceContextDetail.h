@@ -86,6 +86,9 @@ QPainterPath BuildPath(const std::vector<FigureData>& figures, double offset, bo
 // One figure moved by offset added to the path, closed when close is set.
 void AppendFigure(QPainterPath* path, const FigureData& f, double offset, bool close);
 
+// The parameter range [t0, t1] of the segment a-b that lies in r (edges included); false when none does.
+bool ClipRange(const QPointF& a, const QPointF& b, const QRectF& r, double* t0, double* t1);
+
 // The span across (either way) up to which a curve that comes near the device is stroked whole, as the painter strokes
 // it in the whole figure. Its stroke costs the painter about what a straight element costs on the scan lines it
 // crosses (a cubic crosses a line at most three times) and the flattening of its outline (a few hundred lines at
@@ -159,16 +162,17 @@ struct StrokeCut {
 // comes to with a gap of the dashes within it is laid as the lines of that flattening (which the painter's dasher
 // dashes), cut in the gap; a dash that holds more than four batches' elements or rows of curves, or twice a batch's
 // length, is cut at a vertex all the same (the dash across it ends in caps there, each piece stepping along the
-// flattening: the caps may stand out where the curves bend). A solid subpath is not cut near a cluster of curves that bend tighter than about half the pen (the
-// stroker's outline of one winds back, and the whole stroke's fill takes out what it overlaps) while the cluster holds
-// up to twice StrokeBatchElements elements and StrokeBatchRows rows: it starts a batch of its own where that would hold
-// more, and a subpath within that bound goes whole when a cluster reaches its ends. A cluster past the bound is cut all
-// the same, where a batch holds twice StrokeBatchElements elements or StrokeBatchRows rows, and each cut among its
-// tight curves may fill up to about 20 pixels that the whole stroke's fill takes out (the bound wins: one stroke of
-// thousands of tight curves costs the painter many times what they lay); a real end among tight curves keeps the pen's
-// cap in its batch where the batch's cut can take the cap too. A path of up to twice StrokeBatchElements elements and
-// StrokeBatchRows rows is one batch with the pen as it is. Batches overlap a little at their cuts, and a self-crossing
-// path crosses itself between batches: only a mode that lays the same pixels again unchanged can draw them one by one.
+// flattening: the caps may stand out where the curves bend). A solid subpath is not cut near a cluster of curves that
+// bend tighter than about half the pen (the stroker's outline of one winds back, and the whole stroke's fill takes out
+// what it overlaps) while the cluster holds up to twice StrokeBatchElements elements and StrokeBatchRows rows: it
+// starts a batch of its own where that would hold more, and a subpath within that bound goes whole when a cluster
+// reaches its ends. A cluster past the bound is cut all the same, where a batch holds twice StrokeBatchElements
+// elements or StrokeBatchRows rows, and each cut among its tight curves may fill up to about 20 pixels that the whole
+// stroke's fill takes out (the bound wins: one stroke of thousands of tight curves costs the painter many times what
+// they lay); a real end among tight curves keeps the pen's cap in its batch where the batch's cut can take the cap too.
+// A path of up to twice StrokeBatchElements elements and StrokeBatchRows rows is one batch with the pen as it is.
+// Batches overlap a little at their cuts, and a self-crossing path crosses itself between batches: only a mode that
+// lays the same pixels again unchanged can draw them one by one.
 StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps,
                     const QRectF& shows = QRectF());
 

@@ -189,23 +189,8 @@ QList<qreal> LaidDashes(const QList<qreal>& pattern, int width, bool flatCaps, d
 
 // Whether the line from a to b meets the rectangle (edges included).
 bool LineMeets(const QPointF& a, const QPointF& b, const QRectF& r) {
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    double lo = 0, hi = 1;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            lo = std::max(lo, t);
-        else
-            hi = std::min(hi, t);
-    }
-    return lo <= hi;
+    double t0 = 0, t1 = 0;
+    return detail::ClipRange(a, b, r, &t0, &t1);
 }
 
 // Whether the painter's dasher walks every element of the path along it on a device covering `device`: it passes over

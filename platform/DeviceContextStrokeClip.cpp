@@ -16,18 +16,6 @@
 
 namespace platform::detail {
 
-namespace {
-
-// A piece of a figure in order: a straight edge, a curve laid whole (through c1 and c2), or a stretch of curve wholly
-// outside (its length for the dashes).
-struct Edge {
-    QPointF a, b;
-    double length;
-    bool outside;
-    bool curve = false;
-    QPointF c1 = QPointF(), c2 = QPointF();
-};
-
 // The parameter range [t0, t1] of the segment a-b that lies in r (edges included); false when none does.
 bool ClipRange(const QPointF& a, const QPointF& b, const QRectF& r, double* t0, double* t1) {
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
@@ -52,6 +40,18 @@ bool ClipRange(const QPointF& a, const QPointF& b, const QRectF& r, double* t0, 
     *t1 = hi;
     return true;
 }
+
+namespace {
+
+// A piece of a figure in order: a straight edge, a curve laid whole (through c1 and c2), or a stretch of curve wholly
+// outside (its length for the dashes).
+struct Edge {
+    QPointF a, b;
+    double length;
+    bool outside;
+    bool curve = false;
+    QPointF c1 = QPointF(), c2 = QPointF();
+};
 
 // Whether the rectangles share no point (edges included).
 bool Apart(const QRectF& a, const QRectF& b) {
