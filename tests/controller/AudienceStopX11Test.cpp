@@ -6,10 +6,10 @@
 // does a quit signal that comes during such a wait.
 #include "controller/CORVControlDlg.h"
 #include "controller/CViewerLink.h"
-#include "platform/QuitSignals.h"
-#include "platform/X11HotKeyRegistrar.h"
 #include "platform/MessageChannel.h"
+#include "platform/QuitSignals.h"
 #include "platform/ScreenSource.h"
+#include "platform/X11HotKeyRegistrar.h"
 #include "shared/ViewerCommandBlocks.h"
 #include "support/AudienceWindowProbe.h"
 #include "support/ViewerActivation.h"
@@ -56,8 +56,8 @@ protected:
         viewer.setProcessChannelMode(QProcess::ForwardedChannels);
         viewer.start(ProgramPath("ORVViewer"), {});
         ASSERT_TRUE(viewer.waitForStarted(30000));
-        ASSERT_TRUE(WaitUntil([] { return ServiceHasOwner() && platform::FindWindowByClass(ViewerWindowClass); },
-                              60000));
+        ASSERT_TRUE(
+            WaitUntil([] { return ServiceHasOwner() && platform::FindWindowByClass(ViewerWindowClass); }, 60000));
         viewerEndpoint = platform::FindWindowByClass(ViewerWindowClass);
     }
     void TearDown() override {
@@ -82,6 +82,15 @@ protected:
         if (!checker.Post(viewerEndpoint, platform::RegisterMessage(CommandMessage), CodeZoomIn, 0))
             return false;
         return WaitUntil([&] { return !ViewerAnswers(300ms); }, 10000);
+    }
+    // The audience window the viewer published, once it is shown; 0 when it does not show.
+    uint32_t ShownAudience() {
+        uint32_t audience = 0;
+        const bool bShown = WaitUntil([&] {
+            audience = probe.PublishedWindow(viewerEndpoint);
+            return audience != 0 && probe.IsMapped(audience);
+        });
+        return bShown ? audience : 0;
     }
     // Whether the viewer answers a harmless command (a zoom to the same fit) within the time; one that it does not
     // answer runs later.
@@ -112,11 +121,8 @@ TEST_P(AudienceStopTest, AStopDarkensTheAudienceWhileARedrawHoldsTheViewer) {
     ASSERT_EQ(link.SwitchtoMonitor(monitors[0].handle, monitors[1].handle), ResultOk);
     ASSERT_EQ(link.Start(1, 0, 100, 100, 500, 400), ResultOk);
     // The viewer publishes its audience window once it is shown.
-    uint32_t audience = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        audience = probe.PublishedWindow(viewerEndpoint);
-        return audience != 0 && probe.IsMapped(audience);
-    })) << "presenting";
+    const uint32_t audience = ShownAudience();
+    ASSERT_NE(audience, 0u) << "presenting";
 
     ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
 
@@ -181,11 +187,8 @@ TEST_F(AudienceStopTest, TheStopHotKeyDarkensTheAudienceWhileTheControllerWaitsF
     ASSERT_TRUE(link.HasRemoteObject());
     ASSERT_TRUE(dialog.OnCommand(32006));
     ASSERT_EQ(dialog.State(), CORVControlDlg::Presenting);
-    uint32_t audience = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        audience = probe.PublishedWindow(viewerEndpoint);
-        return audience != 0 && probe.IsMapped(audience);
-    })) << "presenting";
+    const uint32_t audience = ShownAudience();
+    ASSERT_NE(audience, 0u) << "presenting";
 
     ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
 
@@ -237,11 +240,8 @@ TEST_F(AudienceStopTest, AQuitSignalDarkensTheAudienceWhileTheControllerWaitsFor
     dialog.OnInitDialog(true);
     ASSERT_TRUE(link.HasRemoteObject());
     ASSERT_TRUE(dialog.OnCommand(32006));
-    uint32_t audience = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        audience = probe.PublishedWindow(viewerEndpoint);
-        return audience != 0 && probe.IsMapped(audience);
-    })) << "presenting";
+    const uint32_t audience = ShownAudience();
+    ASSERT_NE(audience, 0u) << "presenting";
     ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
 
     // A zoom waits for the held viewer; SIGTERM comes once the wait has begun.
