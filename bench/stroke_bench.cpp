@@ -1021,9 +1021,7 @@ void RecordFileRows(const char* dir, QImage* image, int runs) {
                     pShape->OnDraw(&dc);
             },
             [&](QPainter& painter, double zoom) { PeerLines(painter, shapes, zoom); }, zooms);
-        for (CFODrawShape* pShape : shapes)
-            delete pShape;
-        list.RemoveAll();
+        list.RemoveAll(); // the list holds the shapes: its release frees them
     }
 }
 
