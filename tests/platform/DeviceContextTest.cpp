@@ -71,6 +71,11 @@ int DifferentPixels(const QImage& a, const QImage& b) {
 }
 
 // The pixels where two images of one size differ, "" when none do (the first few named).
+// The points laid with the context's pen, as one curve of cubics or one polyline.
+bool LayPoints(DeviceContext& dc, const std::vector<Point>& points, bool bezier) {
+    return bezier ? dc.PolyBezier(points.data(), int(points.size())) : dc.Polyline(points.data(), int(points.size()));
+}
+
 std::string Differences(const QImage& a, const QImage& b) {
     std::string out;
     int count = 0;
@@ -1205,10 +1210,7 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
                 DeviceContext dc(&surface, DeviceContext::Technology::Display);
                 dc.SelectPen(c.pen);
                 dc.SetBkMode(bkMode);
-                if (c.bezier)
-                    EXPECT_TRUE(dc.PolyBezier(c.points.data(), int(c.points.size())));
-                else
-                    EXPECT_TRUE(dc.Polyline(c.points.data(), int(c.points.size())));
+                EXPECT_TRUE(LayPoints(dc, c.points, c.bezier));
             }
             const CountingEngine& work = surface.engine;
             EXPECT_LE(work.dashPeriods, 10000.5);
@@ -1326,10 +1328,7 @@ TEST(DeviceContextTest, DashedStrokesGiveEachPainterCallABoundedLengthOfDashes) 
                     dc.SetViewportExt(int(kW * c.zoom), int(kH * c.zoom));
                     dc.SelectPen(c.pen);
                     dc.SetBkMode(bkMode);
-                    if (c.bezier)
-                        EXPECT_TRUE(dc.PolyBezier(c.points.data(), int(c.points.size())));
-                    else
-                        EXPECT_TRUE(dc.Polyline(c.points.data(), int(c.points.size())));
+                    EXPECT_TRUE(LayPoints(dc, c.points, c.bezier));
                 }
                 const CountingEngine& work = surface.engine;
                 EXPECT_GT(work.elements, 0);

@@ -90,6 +90,37 @@ public:
         view->OnEditPaste();
     }
 
+    // A group pasted and selected: a hollow rectangle and a group holding an ellipse with a highlighter-wide pen (and,
+    // when asked, a filled rectangle). Returns the pasted group.
+    CFOGroupShape* PasteNestedGroup(bool withFilled) {
+        auto* outer = new CFOGroupShape;
+        auto* hollow = new CFORectShape;
+        hollow->Create(Rect(40, 40, 140, 120), QString());
+        auto* inner = new CFOGroupShape;
+        auto* wide = new CFOEllipseShape;
+        wide->Create(Rect(160, 60, 260, 140), QString());
+        wide->GetCompProperties()->SetPenWidth(12);
+        inner->AddMember(wide);
+        if (withFilled) {
+            auto* filled = new CFORectShape;
+            filled->Create(Rect(200, 150, 280, 200), QString());
+            filled->GetCompProperties()->SetBrushType(1);
+            inner->AddMember(filled);
+        }
+        outer->AddMember(hollow);
+        outer->AddMember(inner);
+        CFOCompList list;
+        list.AddTail(outer);
+        Paste(list);
+        if (model->GetShapeCount() != 1)
+            return nullptr;
+        auto* group = dynamic_cast<CFOGroupShape*>(model->GetShapes().GetHead());
+        view->ClearSelection();
+        if (group && !view->AddToSelection(group))
+            return nullptr;
+        return group;
+    }
+
     QImage ClientPart() const {
         const platform::Size client = view->GetClientSize();
         return view->GetPaintBuffer().copy(0, 0, client.cx, client.cy);
@@ -234,28 +265,8 @@ TEST_F(SelectionStepTest, TheEraserDraggedAcrossAStackDrawsItOnce) {
 
 // What shows of a group is its members: a pick on the group restyles each of them by its own rule, at any depth.
 TEST_F(SelectionStepTest, APickOnAGroupRestylesTheShapesItHoldsAtAnyDepth) {
-    auto* outer = new CFOGroupShape;
-    auto* hollow = new CFORectShape;
-    hollow->Create(Rect(40, 40, 140, 120), QString());
-    auto* inner = new CFOGroupShape;
-    auto* wide = new CFOEllipseShape;
-    wide->Create(Rect(160, 60, 260, 140), QString());
-    wide->GetCompProperties()->SetPenWidth(12);
-    auto* filled = new CFORectShape;
-    filled->Create(Rect(200, 150, 280, 200), QString());
-    filled->GetCompProperties()->SetBrushType(1);
-    inner->AddMember(wide);
-    inner->AddMember(filled);
-    outer->AddMember(hollow);
-    outer->AddMember(inner);
-    CFOCompList list;
-    list.AddTail(outer);
-    Paste(list);
-    ASSERT_EQ(model->GetShapeCount(), 1);
-    auto* group = dynamic_cast<CFOGroupShape*>(model->GetShapes().GetHead());
+    CFOGroupShape* group = PasteNestedGroup(true);
     ASSERT_TRUE(group);
-    view->ClearSelection();
-    ASSERT_TRUE(view->AddToSelection(group));
     // The pasted copies, in the order they were built: the hollow rectangle, the wide ellipse, the filled rectangle.
     std::vector<CFODrawShape*> members;
     ForEachHeld(*group, [&](CFODrawShape* shape) {
@@ -293,24 +304,8 @@ TEST_F(SelectionStepTest, APickOnAGroupRestylesTheShapesItHoldsAtAnyDepth) {
 // now draw (a highlighter-wide member takes the width and 8 more, wider than the group's own), as a fit of the
 // members gives.
 TEST_F(SelectionStepTest, ALineWidthPickOnAGroupFitsTheGroupsToTheMembersNewPens) {
-    auto* outer = new CFOGroupShape;
-    auto* hollow = new CFORectShape;
-    hollow->Create(Rect(40, 40, 140, 120), QString());
-    auto* inner = new CFOGroupShape;
-    auto* wide = new CFOEllipseShape;
-    wide->Create(Rect(160, 60, 260, 140), QString());
-    wide->GetCompProperties()->SetPenWidth(12);
-    inner->AddMember(wide);
-    outer->AddMember(hollow);
-    outer->AddMember(inner);
-    CFOCompList list;
-    list.AddTail(outer);
-    Paste(list);
-    ASSERT_EQ(model->GetShapeCount(), 1);
-    auto* group = dynamic_cast<CFOGroupShape*>(model->GetShapes().GetHead());
+    CFOGroupShape* group = PasteNestedGroup(false);
     ASSERT_TRUE(group);
-    view->ClearSelection();
-    ASSERT_TRUE(view->AddToSelection(group));
     std::vector<CFOGroupShape*> groups{group};
     ForEachHeld(*group, [&](CFODrawShape* shape) {
         if (auto* held = dynamic_cast<CFOGroupShape*>(shape))
