@@ -70,12 +70,12 @@ int DifferentPixels(const QImage& a, const QImage& b) {
     return count;
 }
 
-// The pixels where two images of one size differ, "" when none do (the first few named).
 // The points laid with the context's pen, as one curve of cubics or one polyline.
 bool LayPoints(DeviceContext& dc, const std::vector<Point>& points, bool bezier) {
     return bezier ? dc.PolyBezier(points.data(), int(points.size())) : dc.Polyline(points.data(), int(points.size()));
 }
 
+// The pixels where two images of one size differ, "" when none do (the first few named).
 std::string Differences(const QImage& a, const QImage& b) {
     std::string out;
     int count = 0;
