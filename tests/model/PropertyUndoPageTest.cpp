@@ -47,6 +47,14 @@ int DifferingPixels(const QImage& a, const QImage& b) {
 }
 
 
+// How far each shape of the page draws past its points.
+std::vector<int> Margins(CFODataModel& model) {
+    std::vector<int> margins;
+    for (CFOCompList::POSITION pos = model.GetShapes().GetHeadPosition(); pos;)
+        margins.push_back(model.GetShapes().GetNext(pos)->GetExtraMargin());
+    return margins;
+}
+
 // Four rectangles joined in a ring by links of the four kinds, with heads at one or both ends as the link maker lays
 // them, read back from the page's record (what a paste or an opened file holds).
 std::unique_ptr<CFODataModel> LinkedRecord(bool bGrouped) {
@@ -128,6 +136,7 @@ TEST_P(PropertyUndoPage, AChangeAndItsUndoLeaveThePageAsItWas) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<CFODataModel> model = LinkedRecord(GetParam());
         const QImage before = Render(*model);
+        const std::vector<int> margins = Margins(*model);
         ASSERT_NE(model->SetShapesPropertyWithUndo(model->GetShapes(), c.value, c.nPropId), nullptr);
         const QImage changed = Render(*model);
         for (int round = 0; round < 2; ++round) {
@@ -138,6 +147,8 @@ TEST_P(PropertyUndoPage, AChangeAndItsUndoLeaveThePageAsItWas) {
         }
         ASSERT_TRUE(model->Undo());
         EXPECT_EQ(DifferingPixels(Render(*model), before), 0) << "last undo";
+        // How far each shape draws (a group: its members) is as it was, so that repaints cover what it draws.
+        EXPECT_EQ(Margins(*model), margins);
     }
 }
 
