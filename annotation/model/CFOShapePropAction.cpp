@@ -3,6 +3,8 @@
 #include "annotation/model/CFODataModel.h"
 #include "annotation/shapes/CFODrawShape.h"
 
+#include <utility>
+
 ORV_IMPLEMENT_ABSTRACT(CFOShapePropAction, &CFOShapeAction::classInfo, 0)
 
 CFOShapePropAction::CFOShapePropAction(CFODataModel* pModel, CFODrawShape* pShape, int nTag, const FO_VALUE& initial)
@@ -49,6 +51,13 @@ void CFOShapePropAction::CopyMember(FO_VALUE& target, const FO_VALUE& source, in
 bool CFOShapePropAction::Execute() {
     if (!m_pModel || !m_pShape)
         return false;
+    auto* pLine = dynamic_cast<FOLineShapeCore*>(m_pShape);
+    // An inverse puts the ends back only onto the ends its forward run left.
+    const bool bPutBack =
+        pLine && m_bPutsEndsBack && m_pReplacedEnds && pLine->GetEndsStamp() == m_pReplacedEnds->nStamp;
+    FOLineShapeCore::EndsState before;
+    if (pLine && !m_bPutsEndsBack)
+        before = pLine->GetEndsState();
     FO_VALUE value = m_pModel->GetShapeValue(m_pShape, m_nPropId);
     m_oldValue = value;
     m_oldValue.m_nType = m_nTag;
@@ -58,19 +67,37 @@ bool CFOShapePropAction::Execute() {
     CopyMember(value, m_newValue, m_nTag);
     value.m_nType = m_nTag;
     m_pModel->SetShapeValueDirect(m_pShape, m_nPropId, value);
+    if (bPutBack) {
+        pLine->SetEndsState(m_pReplacedEnds->ends);
+        // The groups holding the line reach as far as its ends draw again.
+        m_pModel->FitGroupsAround(m_pShape);
+    } else if (pLine && !m_bPutsEndsBack) {
+        const bool bReplaced = !before.DrawsAlike(pLine->GetEndsState());
+        if (bReplaced && !m_pReplacedEnds)
+            m_pReplacedEnds = std::make_shared<ReplacedEnds>();
+        if (m_pReplacedEnds) {
+            m_pReplacedEnds->ends = bReplaced ? std::move(before) : FOLineShapeCore::EndsState();
+            m_pReplacedEnds->nStamp = bReplaced ? pLine->GetEndsStamp() : 0;
+        }
+    }
     return true;
 }
 
-CFOBaseAction* CFOShapePropAction::GetUndoAction() const {
+CFOShapePropAction* CFOShapePropAction::NewStep(const FO_VALUE& value, bool bPutsEndsBack) const {
     CFOShapePropAction* pAction = NewAction();
     pAction->SetPropId(m_nPropId);
-    pAction->SetNewPropValue(m_oldValue);
+    pAction->SetNewPropValue(value);
+    pAction->m_bPutsEndsBack = bPutsEndsBack;
+    // The inverse of an inverse starts afresh.
+    if (bPutsEndsBack || !m_bPutsEndsBack)
+        pAction->m_pReplacedEnds = m_pReplacedEnds;
     return pAction;
 }
 
+CFOBaseAction* CFOShapePropAction::GetUndoAction() const {
+    return NewStep(m_oldValue, !m_bPutsEndsBack);
+}
+
 CFOBaseAction* CFOShapePropAction::GetRedoAction() const {
-    CFOShapePropAction* pAction = NewAction();
-    pAction->SetPropId(m_nPropId);
-    pAction->SetNewPropValue(m_newValue);
-    return pAction;
+    return NewStep(m_newValue, m_bPutsEndsBack);
 }

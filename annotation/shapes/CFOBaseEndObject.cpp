@@ -151,6 +151,15 @@ CFOBaseEndObject* CFOBaseEndObject::Clone() const {
     return copy;
 }
 
+bool CFOBaseEndObject::DrawsAlike(const CFOBaseEndObject& other) const {
+    return GetRuntimeClass() == other.GetRuntimeClass() && m_nLength == other.m_nLength &&
+           m_nWidth == other.m_nWidth && m_nPenWidth == other.m_nPenWidth && m_crLine == other.m_crLine &&
+           m_bNullPen == other.m_bNullPen && m_nPenStyle == other.m_nPenStyle && m_crBack == other.m_crBack &&
+           m_bTransparent == other.m_bTransparent && m_nBrushType == other.m_nBrushType &&
+           m_nHatchStyle == other.m_nHatchStyle && m_crHatch == other.m_crHatch &&
+           (GetRuntimeClass() != &classInfo || m_points == other.m_points);
+}
+
 void CFOBaseEndObject::AddOutlineToArea(CFOArea* pArea) {
     ComputeOutline();
     if (!m_points.empty() && pArea)

@@ -87,6 +87,10 @@ public:
     // empty, no references); it computes and draws its outline as its kind does.
     virtual CFOBaseEndObject* Clone() const;
 
+    // Whether the two draw the same figure wherever they are placed: the same class, size, pen and brush values (and,
+    // for the base class, which keeps the outline it was given, the same outline).
+    bool DrawsAlike(const CFOBaseEndObject& other) const;
+
     // ComputeOutline, then, when there are outline points and an area, builds the area as one closed polygon of the
     // outline.
     virtual void AddOutlineToArea(CFOArea* pArea);

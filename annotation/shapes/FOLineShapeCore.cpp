@@ -9,8 +9,10 @@
 #include "platform/DeviceContext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 using platform::Archive;
 using platform::DeviceContext;
@@ -96,6 +98,7 @@ void FOLineShapeCore::CopyLine(const FOLineShapeCore& source) {
         CFOBaseEndObject::Assign(m_pStartEnd, source.m_pStartEnd->Clone());
     if (m_pEndEnd && source.m_pEndEnd)
         CFOBaseEndObject::Assign(m_pEndEnd, source.m_pEndEnd->Clone());
+    NoteEndsChanged();
 }
 
 // ---- Record ----
@@ -124,6 +127,7 @@ void FOLineShapeCore::Serialize(Archive& ar) {
     m_bRightAngle = bRightAngle;
     CFOBaseEndObject::Assign(m_pStartEnd, start.get());
     CFOBaseEndObject::Assign(m_pEndEnd, end.get());
+    NoteEndsChanged();
 }
 
 // ---- Hit area ----
@@ -169,6 +173,7 @@ void FOLineShapeCore::SetEndArrowKind(int nKind) {
 
 void FOLineShapeCore::SetStartEndObject(CFOBaseEndObject* pObject) {
     CFOBaseEndObject::Assign(m_pStartEnd, pObject);
+    NoteEndsChanged();
     if (!pObject) {
         if (CFOCompProperties* pProps = GetCompProperties())
             pProps->SetValue(FOProp::StartArrowKind, IntValue(0));
@@ -182,6 +187,7 @@ CFOBaseEndObject* FOLineShapeCore::GetStartEndObject() const {
 
 void FOLineShapeCore::SetEndEndObject(CFOBaseEndObject* pObject) {
     CFOBaseEndObject::Assign(m_pEndEnd, pObject);
+    NoteEndsChanged();
     if (!pObject) {
         if (CFOCompProperties* pProps = GetCompProperties())
             pProps->SetValue(FOProp::EndArrowKind, IntValue(0));
@@ -197,6 +203,7 @@ void FOLineShapeCore::DeleteEndEndObject() {
     if (!m_pEndEnd)
         return;
     CFOBaseEndObject::Assign(m_pEndEnd, nullptr);
+    NoteEndsChanged();
     if (CFOCompProperties* pProps = GetCompProperties())
         pProps->SetValue(FOProp::EndArrowKind, IntValue(0));
 }
@@ -205,6 +212,7 @@ void FOLineShapeCore::DeleteStartEndObject() {
     if (!m_pStartEnd)
         return;
     CFOBaseEndObject::Assign(m_pStartEnd, nullptr);
+    NoteEndsChanged();
     if (CFOCompProperties* pProps = GetCompProperties())
         pProps->SetValue(FOProp::StartArrowKind, IntValue(0));
 }
@@ -222,9 +230,86 @@ void FOLineShapeCore::StyleEnd(CFOBaseEndObject* pEnd, int nWidthProp, int nLeng
     pEnd->SetBackColor(pProps->GetFillColor());
 }
 
-void FOLineShapeCore::RestyleEnds() {
+void FOLineShapeCore::StyleEnds() {
     StyleEnd(m_pStartEnd, FOProp::StartArrowWidth, FOProp::StartArrowLength);
     StyleEnd(m_pEndEnd, FOProp::EndArrowWidth, FOProp::EndArrowLength);
+    NoteEndsChanged();
+}
+
+void FOLineShapeCore::RestyleEnds() {
+    const EndsState before = GetEndsState();
+    // One object may serve both ends (a record can name it twice): it is copied once.
+    CFOBaseEndObject* pStart = m_pStartEnd ? m_pStartEnd->Clone() : nullptr;
+    CFOBaseEndObject* pEnd = m_pEndEnd == m_pStartEnd ? pStart : (m_pEndEnd ? m_pEndEnd->Clone() : nullptr);
+    CFOBaseEndObject::Assign(m_pStartEnd, pStart);
+    CFOBaseEndObject::Assign(m_pEndEnd, pEnd);
+    StyleEnds();
+    KeepStampWhenAlike(before);
+}
+
+void FOLineShapeCore::KeepStampWhenAlike(const EndsState& before) {
+    if (before.DrawsAlike(GetEndsState()))
+        m_nEndsStamp = before.m_nStamp;
+}
+
+void FOLineShapeCore::NoteEndsChanged() {
+    // One count for every line: a stamp is never handed out twice.
+    static std::atomic<uint64_t> s_nStamps{0};
+    m_nEndsStamp = ++s_nStamps;
+}
+
+// ---- Line ends as a change leaves them ----
+
+FOLineShapeCore::EndsState::EndsState(CFOBaseEndObject* pStart, CFOBaseEndObject* pEnd, bool bNoLine,
+                                      uint64_t nStamp)
+    : m_bNoLine(bNoLine), m_nStamp(nStamp) {
+    CFOBaseEndObject::Assign(m_pStart, pStart);
+    CFOBaseEndObject::Assign(m_pEnd, pEnd);
+}
+
+FOLineShapeCore::EndsState::EndsState(EndsState&& other) noexcept
+    : m_pStart(std::exchange(other.m_pStart, nullptr)), m_pEnd(std::exchange(other.m_pEnd, nullptr)),
+      m_bNoLine(other.m_bNoLine), m_nStamp(other.m_nStamp) {}
+
+FOLineShapeCore::EndsState& FOLineShapeCore::EndsState::operator=(EndsState&& other) noexcept {
+    if (this != &other) {
+        CFOBaseEndObject::Assign(m_pStart, nullptr);
+        CFOBaseEndObject::Assign(m_pEnd, nullptr);
+        m_pStart = std::exchange(other.m_pStart, nullptr);
+        m_pEnd = std::exchange(other.m_pEnd, nullptr);
+        m_bNoLine = other.m_bNoLine;
+        m_nStamp = other.m_nStamp;
+    }
+    return *this;
+}
+
+FOLineShapeCore::EndsState::~EndsState() {
+    CFOBaseEndObject::Assign(m_pStart, nullptr);
+    CFOBaseEndObject::Assign(m_pEnd, nullptr);
+}
+
+bool FOLineShapeCore::EndsState::DrawsAlike(const EndsState& other) const {
+    const auto alike = [](const CFOBaseEndObject* a, const CFOBaseEndObject* b) {
+        return a == b || (a && b && a->DrawsAlike(*b));
+    };
+    return m_bNoLine == other.m_bNoLine && alike(m_pStart, other.m_pStart) && alike(m_pEnd, other.m_pEnd);
+}
+
+FOLineShapeCore::EndsState FOLineShapeCore::GetEndsState() const {
+    const CFOCompProperties* pProps = GetCompProperties();
+    return EndsState(m_pStartEnd, m_pEndEnd, pProps && pProps->IsNoLine(), m_nEndsStamp);
+}
+
+void FOLineShapeCore::SetEndsState(const EndsState& state) {
+    const auto copy = [](const CFOBaseEndObject* pEnd) { return pEnd ? pEnd->Clone() : nullptr; };
+    CFOBaseEndObject::Assign(m_pStartEnd, copy(state.m_pStart));
+    CFOBaseEndObject::Assign(m_pEndEnd, copy(state.m_pEnd));
+    if (CFOCompProperties* pProps = GetCompProperties(); pProps && pProps->IsNoLine() != state.m_bNoLine) {
+        pProps->SetNoLine(state.m_bNoLine);
+        pProps->ResetPen();
+        pProps->ResetShadowPen();
+    }
+    m_nEndsStamp = state.m_nStamp;
 }
 
 void FOLineShapeCore::UpdateCursorAndEnds() {
@@ -232,6 +317,7 @@ void FOLineShapeCore::UpdateCursorAndEnds() {
     CFOCompProperties* pProps = GetCompProperties();
     if (!pProps)
         return;
+    const EndsState before = GetEndsState();
     if (pProps->GetPenStyle() == platform::PS_SOLID) {
         pProps->ResetPen();
         pProps->ResetShadowPen();
@@ -239,7 +325,8 @@ void FOLineShapeCore::UpdateCursorAndEnds() {
     }
     SetStartArrowKind(GetStyleInt(FOProp::StartArrowKind));
     SetEndArrowKind(GetStyleInt(FOProp::EndArrowKind));
-    RestyleEnds();
+    StyleEnds();
+    KeepStampWhenAlike(before);
 }
 
 // ---- Drawing ----

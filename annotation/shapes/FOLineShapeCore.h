@@ -51,8 +51,41 @@ public:
     // line ends rebuilt from the style (kinds, sizes grown by the line width, colours, pen).
     void UpdateCursorAndEnds() override;
     // The line ends there are take the style's sizes and colours again (a change made straight on the style record,
-    // which UpdateCursorAndEnds would make through the model); no end is made or taken away.
+    // which UpdateCursorAndEnds would make through the model); no end is made or taken away. The ends are replaced
+    // by restyled copies: an ends state taken before still holds them as they were.
     void RestyleEnds();
+
+    // What a rebuild of the line ends (UpdateCursorAndEnds) replaces: both end objects and the no-line flag, with the
+    // line's ends stamp. The objects are held (one reference each) and never changed through the state: a line that
+    // takes a state back takes copies of them. Move-only.
+    class EndsState {
+    public:
+        EndsState() = default;
+        EndsState(CFOBaseEndObject* pStart, CFOBaseEndObject* pEnd, bool bNoLine, uint64_t nStamp);
+        EndsState(EndsState&& other) noexcept;
+        EndsState& operator=(EndsState&& other) noexcept;
+        EndsState(const EndsState&) = delete;
+        EndsState& operator=(const EndsState&) = delete;
+        ~EndsState();
+        // The same ends (present at the same places, each drawing as the other's) and the same no-line flag.
+        bool DrawsAlike(const EndsState& other) const;
+
+    private:
+        friend class FOLineShapeCore;
+        CFOBaseEndObject* m_pStart = nullptr;
+        CFOBaseEndObject* m_pEnd = nullptr;
+        bool m_bNoLine = false;
+        uint64_t m_nStamp = 0;
+    };
+    // The line ends, the no-line flag and the ends stamp as they are now.
+    EndsState GetEndsState() const;
+    // The line takes copies of the state's ends (its kinds 1052 and 1053 stay), its no-line flag and its stamp: the
+    // line draws its ends as it did when the state was taken.
+    void SetEndsState(const EndsState& state);
+    // A number that changes whenever the line ends are made, replaced, read or restyled so that they draw otherwise
+    // (a rebuild that leaves them drawing as they did keeps it), and comes back with a state taken back: while it
+    // stays, the line draws the ends it drew.
+    uint64_t GetEndsStamp() const { return m_nEndsStamp; }
 
     // The draw shape's margin, or more where a line end reaches farther from its end point (a circle about the end
     // point lies outside the points' bounds).
@@ -120,9 +153,17 @@ protected:
     static constexpr unsigned MovedNext = 2;
     unsigned MovePointIn(PointArray& pts, int nIndex, int dx, int dy) const;
 
+    // A new ends stamp (GetEndsStamp).
+    void NoteEndsChanged();
+    // The stamp of the state taken before a rebuild again when the ends still draw as in that state.
+    void KeepStampWhenAlike(const EndsState& before);
+    // The present ends restyled in place (RestyleEnds without the copies, for ends just made).
+    void StyleEnds();
+
     CFOBaseEndObject* m_pStartEnd = nullptr; // one reference held
     CFOBaseEndObject* m_pEndEnd = nullptr;   // one reference held
     int32_t m_bRightAngle = 0;
+    uint64_t m_nEndsStamp = 0;
     // The body's stroke, kept when the line is long enough for stroking to matter (a pen stroke); it checks the
     // points and the pen itself on every draw.
     platform::StrokeOutline m_bodyOutline;

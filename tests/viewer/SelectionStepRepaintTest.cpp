@@ -1,7 +1,8 @@
 // A step over many selected shapes laid over each other redraws the paint buffer a few times, however many shapes it
 // changes, and at least where it changed them: the view gathers the repaints of the step and draws once. And a pane
 // pick on a selected group restyles the shapes the group holds at any depth, and fits the groups to their new pens;
-// a pick on a shape of the widest pen repaints it.
+// a pick on a shape of the widest pen repaints it. An undo after a step or a pick gives the page back as the view
+// drew it.
 #include "annotation/canvas/FOGroupMembers.h"
 #include "annotation/canvas/FOShapeClipboard.h"
 #include "annotation/model/CFODataModel.h"
@@ -9,6 +10,8 @@
 #include "annotation/shapes/CFOCompProperties.h"
 #include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOGroupShape.h"
+#include "annotation/shapes/CFOLinkShape.h"
+#include "annotation/shapes/CFOPortShape.h"
 #include "annotation/shapes/CFORectShape.h"
 #include "annotation/shapes/CFOViewServices.h"
 #include "annotation/shapes/FOPropertyIds.h"
@@ -44,6 +47,15 @@ public:
     }
     int redraws = 0;
 };
+
+// The pixels in which two pictures of the same size differ.
+int DifferingPixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
 
 CFODrawShape* StackedShape(int i) {
     CFODrawShape* shape = i % 2 ? static_cast<CFODrawShape*>(new CFOEllipseShape) : new CFORectShape;
@@ -119,6 +131,35 @@ public:
         if (group && !view->AddToSelection(group))
             return nullptr;
         return group;
+    }
+
+    // Four rectangles joined in a ring by links with heads as the link maker lays them (narrower than the style
+    // makes them), pasted as one record and selected.
+    void PasteLinkedRing() {
+        CFODataModel made;
+        const Rect places[] = {Rect(30, 30, 130, 100), Rect(330, 40, 440, 110), Rect(320, 250, 430, 320),
+                               Rect(40, 240, 140, 310)};
+        std::vector<CFORectShape*> rects;
+        for (const Rect& r : places) {
+            auto* rect = new CFORectShape;
+            rect->Create(r, QString());
+            made.AddShape(rect);
+            rects.push_back(rect);
+        }
+        for (int i = 0; i < 4; ++i)
+            made.CreateLink(CFOLinkShape::ShapeType, {platform::Point(0, 0), platform::Point(0, 0)},
+                            rects[i]->GetPortAt(0), rects[(i + 1) % 4]->GetPortAt(0), 1 + i % 2);
+        Paste(made.GetShapes());
+    }
+    // The page as the view shows it, without the selection's handles.
+    QImage Page() {
+        view->ClearSelection();
+        QApplication::processEvents();
+        return ClientPart();
+    }
+    void SelectEverything() {
+        for (auto pos = model->GetShapes().GetHeadPosition(); pos;)
+            view->AddToSelection(model->GetShapes().GetNext(pos));
     }
 
     QImage ClientPart() const {
@@ -343,6 +384,58 @@ TEST_F(SelectionStepTest, APickOnAShapeOfTheWidestPenRepaintsIt) {
     // On the edge, between the handles.
     const Rect edge = view->LogicalToDeviceRect(pasted->GetBoundRect());
     EXPECT_EQ(view->GetPaintBuffer().pixel(edge.left, edge.top + edge.Height() / 4) & 0xFFFFFF, 0xFF0000u);
+}
+
+// A Font bar step over links whose heads a record holds rebuilds the heads from the style; its undo gives the page
+// back as it was, and so do a redo and the undo after it.
+TEST_F(SelectionStepTest, AnUndoOfAStepOverPastedLinksGivesThePageBack) {
+    PasteLinkedRing();
+    const QImage before = Page();
+    SelectEverything();
+    // Through the model's own step (the Font bar), then its undo, a redo and an undo again.
+    ASSERT_TRUE(view->GetCommandRouter().Dispatch(ViewerCmd::Bold));
+    const QImage bold = Page();
+    EXPECT_GT(DifferingPixels(bold, before), 0); // the step rebuilt the heads from the style
+    view->OnEditUndo();
+    EXPECT_EQ(DifferingPixels(Page(), before), 0);
+    view->OnEditRedo();
+    EXPECT_EQ(DifferingPixels(Page(), bold), 0);
+    view->OnEditUndo();
+    EXPECT_EQ(DifferingPixels(Page(), before), 0);
+}
+
+// The pane's Line Width changes the selection outside the undo rings: Ctrl+Z then takes back the step before it (the
+// paste), and Ctrl+Y brings the pasted shapes back as the pick left them. After a Font bar step, the pick and the
+// step's undo leave the heads as the pick made them, sized by the new width.
+TEST_F(SelectionStepTest, AnUndoAfterALineWidthPickGivesThePageBack) {
+    const QImage empty = Page();
+    PasteLinkedRing();
+    SelectEverything();
+    options.m_nLineWidth = 8;
+    target->OnLineWidthPicked();
+    const QImage wide = Page();
+    EXPECT_GT(DifferingPixels(wide, empty), 0);
+    view->OnEditUndo();
+    EXPECT_EQ(DifferingPixels(Page(), empty), 0);
+    view->OnEditRedo();
+    EXPECT_EQ(DifferingPixels(Page(), wide), 0);
+
+    SelectEverything();
+    options.m_nLineWidth = 1;
+    target->OnLineWidthPicked();
+    const QImage narrow = Page();
+    SelectEverything();
+    ASSERT_TRUE(view->GetCommandRouter().Dispatch(ViewerCmd::Bold));
+    SelectEverything();
+    options.m_nLineWidth = 8;
+    target->OnLineWidthPicked();
+    EXPECT_EQ(DifferingPixels(Page(), wide), 0); // bold shows nowhere on rectangles and links without text
+    view->OnEditUndo();
+    EXPECT_EQ(DifferingPixels(Page(), wide), 0);
+    SelectEverything();
+    options.m_nLineWidth = 1;
+    target->OnLineWidthPicked();
+    EXPECT_EQ(DifferingPixels(Page(), narrow), 0);
 }
 
 } // namespace
