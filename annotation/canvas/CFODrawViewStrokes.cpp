@@ -58,6 +58,8 @@ void CFODrawView::StrokeStep(uint32_t nFlags, const Point& point) {
         m_points.push_back(p);
     brush ? DrawBrushBand(point) : DrawPolylineBand(point);
     m_lastStrokePoint = point;
+    m_strokeBandRect = Rect(std::min(m_strokeBandRect.left, point.x), std::min(m_strokeBandRect.top, point.y),
+                            std::max(m_strokeBandRect.right, point.x), std::max(m_strokeBandRect.bottom, point.y));
 }
 
 void CFODrawView::EndStroke(uint32_t nFlags, const Point& point) {
@@ -66,14 +68,14 @@ void CFODrawView::EndStroke(uint32_t nFlags, const Point& point) {
     StrokeStep(nFlags, point);
     ReleaseMouse();
     const bool brush = m_dragState == FOToolState::BrushStroking;
-    // All that the band laid: its points and the pointer's last place (which the filter may have dropped, up to a
-    // square past the shape's points), grown by the band pen's reach and the brush's outline. No shape follows a
-    // stroke of fewer than two points, and the shape that does follow draws only its own points: the rest is the
-    // band's, which no other repaint takes away.
+    // All that the band laid: its points and every place of the pointer (the band went to each, kept or not),
+    // grown by the band pen's reach and the brush's outline. No shape follows a stroke of fewer than two points, and
+    // the shape that does follow draws its kept points only: the rest is the band's, which no other repaint takes
+    // away.
     const int grow = std::max(BandReach(), m_handleHalfSize.cx / 2 + 2) + (brush ? m_brushHalfWidth : 0);
     Rect band = LogicalToDeviceRect(GetPointsBounds(m_points));
-    band = Rect(std::min(band.left, m_lastStrokePoint.x), std::min(band.top, m_lastStrokePoint.y),
-                std::max(band.right, m_lastStrokePoint.x), std::max(band.bottom, m_lastStrokePoint.y));
+    band = Rect(std::min(band.left, m_strokeBandRect.left), std::min(band.top, m_strokeBandRect.top),
+                std::max(band.right, m_strokeBandRect.right), std::max(band.bottom, m_strokeBandRect.bottom));
     band.InflateRect(grow, grow);
     InvalidateDeviceRect(band, false, false);
     if (m_points.size() < 2) {

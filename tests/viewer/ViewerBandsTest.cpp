@@ -174,15 +174,16 @@ void PrintTo(const StrokeGesture& gesture, std::ostream* os) {
     *os << gesture.name;
 }
 
-// A click keeps one point; so does a scribble that stays in the 8 x 8 square around its press.
+// A click keeps one point; so does a scribble that stays in the 8 x 8 square around its press (it ends on the side
+// away from where it reached farthest).
 const StrokeGesture kStrokeGestures[] = {
     {"Click", {{150, 120}}, false},
-    {"ShortScribble", {{150, 120}, {152, 121}, {153, 119}, {151, 122}}, false},
+    {"ShortScribble", {{150, 120}, {153, 121}, {153, 118}, {147, 122}}, false},
     {"LongOutAndBack",
      {{150, 120}, {158, 126}, {190, 150}, {260, 210}, {330, 260}, {300, 240}, {240, 190}, {200, 160}, {170, 140},
       {120, 100}, {100, 60}},
      false},
-    {"ShortScribbleEsc", {{150, 120}, {152, 121}, {153, 119}, {151, 122}}, true},
+    {"ShortScribbleEsc", {{150, 120}, {153, 121}, {153, 118}, {147, 122}}, true},
     {"LongOutAndBackEsc", {{150, 120}, {190, 150}, {330, 260}, {240, 190}, {100, 60}}, true},
 };
 
