@@ -444,14 +444,14 @@ void CZephraView::RestyleSelection(const std::function<void(CFODrawShape&, CFOCo
         if (auto* line = dynamic_cast<FOLineShapeCore*>(pShape))
             line->RestyleEnds();
     }
-    // A group reaches as far as its members draw, as of its last fit: each one fits again, after every group it holds
-    // (a group comes before the shapes it holds in the list).
-    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
-        if (auto* group = dynamic_cast<CFOGroupShape*>(*it))
-            group->FitFrame();
-    }
+    // A group reaches as far as its members draw, as of its last fit: every group holding a restyled shape fits
+    // again, inner groups first, as the model's property steps fit them (a member picked alone has its groups
+    // unselected; a selected group fits through its members).
+    CFODataModel* model = GetCurrentModel();
+    const platform::Rect fitted = model ? model->RefitGroupsAround(shapes) : platform::Rect();
     platform::Rect area;
     area.UnionRect(before, covered());
+    area.UnionRect(area, fitted);
     RepaintWithHandles(area);
 }
 

@@ -581,6 +581,7 @@ public:
     platform::Rect m_liveBandRect;     // client: what the band covers over a live picture (a stroke: all of it)
     CFODrawShape::PointArray m_points; // logical: the polyline or stroke being drawn
     platform::Point m_lastStrokePoint; // device
+    platform::Rect m_strokeBandRect;   // device: the pointer's places in the stroke in progress (its band reached them)
     int m_brushStyle = 0;              // 0 plain, 1 highlighter, 2 up, 3 down diagonal, 4 cross
     int m_brushHalfWidth = 10;         // device pixels
     ShapeList m_trackList;             // the shapes of a move or resize drag

@@ -291,6 +291,7 @@ void CFODrawView::OnLButtonDown(uint32_t nFlags, const Point& point) {
         m_points.push_back(m_pressLogical);
         CaptureMouse();
         m_lastStrokePoint = point;
+        m_strokeBandRect = Rect(point, point);
         m_bandPoint = point;
         m_dragState = m_dragState == FOToolState::PenReady ? FOToolState::PenStroking : FOToolState::BrushStroking;
         break;

@@ -2,7 +2,8 @@
 //
 // A stroke keeps the pointer's path in m_points, dropping every point that falls into the half-open 8 x 8 square
 // around any point already kept, and hands the list to the model at the release. A stroke that keeps fewer than two
-// points makes no shape; its band is then repainted away, since no creation repaint would remove it.
+// points makes no shape. Either way the release repaints all that the band laid, as wide as its pen reaches: the
+// shape's own repaint covers its kept points only.
 //
 // The eraser deletes the top shape under the pointer on each move with the button held (one undo step each) and at
 // the release the shapes lying inside the press-release rectangle (one step) - but only after a press it saw itself,
@@ -57,6 +58,8 @@ void CFODrawView::StrokeStep(uint32_t nFlags, const Point& point) {
         m_points.push_back(p);
     brush ? DrawBrushBand(point) : DrawPolylineBand(point);
     m_lastStrokePoint = point;
+    m_strokeBandRect = Rect(std::min(m_strokeBandRect.left, point.x), std::min(m_strokeBandRect.top, point.y),
+                            std::max(m_strokeBandRect.right, point.x), std::max(m_strokeBandRect.bottom, point.y));
 }
 
 void CFODrawView::EndStroke(uint32_t nFlags, const Point& point) {
@@ -65,14 +68,17 @@ void CFODrawView::EndStroke(uint32_t nFlags, const Point& point) {
     StrokeStep(nFlags, point);
     ReleaseMouse();
     const bool brush = m_dragState == FOToolState::BrushStroking;
+    // All that the band laid: its points and every place of the pointer (the band went to each, kept or not),
+    // grown by the band pen's reach and the brush's outline. No shape follows a stroke of fewer than two points, and
+    // the shape that does follow draws its kept points only: the rest is the band's, which no other repaint takes
+    // away.
+    const int grow = std::max(BandReach(), m_handleHalfSize.cx / 2 + 2) + (brush ? m_brushHalfWidth : 0);
+    Rect band = LogicalToDeviceRect(GetPointsBounds(m_points));
+    band = Rect(std::min(band.left, m_strokeBandRect.left), std::min(band.top, m_strokeBandRect.top),
+                std::max(band.right, m_strokeBandRect.right), std::max(band.bottom, m_strokeBandRect.bottom));
+    band.InflateRect(grow, grow);
+    InvalidateDeviceRect(band, false, false);
     if (m_points.size() < 2) {
-        // No shape follows, so no repaint would take the band away.
-        const int grow = m_handleHalfSize.cx / 2 + 2 + (brush ? m_brushHalfWidth : 0);
-        Rect band = LogicalToDeviceRect(GetPointsBounds(m_points));
-        band = Rect(std::min(band.left, m_lastStrokePoint.x), std::min(band.top, m_lastStrokePoint.y),
-                    std::max(band.right, m_lastStrokePoint.x), std::max(band.bottom, m_lastStrokePoint.y));
-        band.InflateRect(grow, grow);
-        InvalidateDeviceRect(band, false, false);
         m_points.clear();
         m_dragState = brush ? FOToolState::BrushReady : FOToolState::PenReady;
         return;

@@ -172,6 +172,10 @@ public:
     // The same for a change that no action records (a text box growing while its text is typed): the old and new
     // frames are returned for the caller to repaint (empty when no group holds the shape).
     platform::Rect RefitGroupsAround(const CFODrawShape* pShape);
+    // The same for a change over many shapes that no action records (a restyle of the selection): each group holding
+    // one of them, at any depth, fits once, inner groups first, as under a GroupFitBatch; the outermost ones' old and
+    // new frames are returned for the caller to repaint (inside an open batch they fit when it closes).
+    platform::Rect RefitGroupsAround(const std::vector<CFODrawShape*>& shapes);
     // Gathers the group fits of one step over many shapes (a property change over a group's members, its undo and
     // its redo). While one is open (they nest), FitGroupsAround only notes the groups holding each shape, found in
     // one walk of the page's groups for the whole step; when the last one closes, each noted group fits its frame once,

@@ -259,6 +259,17 @@ platform::Rect CFODataModel::RefitGroupsAround(const CFODrawShape* pShape) {
     return {};
 }
 
+platform::Rect CFODataModel::RefitGroupsAround(const std::vector<CFODrawShape*>& shapes) {
+    // These fits are the caller's to repaint, not the next action's.
+    const platform::Rect rcPending = std::exchange(m_rcGroupsFitted, platform::Rect());
+    {
+        const GroupFitBatch fits(this);
+        for (const CFODrawShape* pShape : shapes)
+            FitGroupsAround(pShape);
+    }
+    return std::exchange(m_rcGroupsFitted, rcPending);
+}
+
 void CFODataModel::CollectGroupMembers(std::unordered_set<const CFODrawShape*>& members) const {
     std::vector<const CFOGroupShape*> groups;
     for (CFOCompList::POSITION pos = m_shapes.GetHeadPosition(); pos;)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 using platform::Point;
 using platform::Rect;
@@ -279,13 +280,40 @@ void CFOGroupShape::OnDraw(platform::DeviceContext* pDC) {
 }
 
 void CFOGroupShape::Offset(int dx, int dy) {
+    OffsetHeld(dx, dy);
+    FitHeldFrames();
+}
+
+void CFOGroupShape::OffsetHeld(int dx, int dy) {
+    const PointArray frame(GetPoints(), GetPoints() + GetPointCount());
+    // The frame's own move places the group, which sums the members where they still are: a frame on their bounds
+    // before the move is fitted to them after it; any other (as written in a record, turned) moves as it is, so that
+    // the undo gives it back.
     CFODrawPortsShape::Offset(dx, dy);
+    const Rect was = m_sums.rcBounds;
+    m_bFitAfterMove = m_sums.bAnyMember && frame == PointArray{was.TopLeft(), Point(was.right, was.top),
+                                                               was.BottomRight(), Point(was.left, was.bottom)};
     for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
         CFODrawShape* pMember = m_members.GetNext(pos);
+        if (pMember->IsKindOf(&CFOGroupShape::classInfo)) {
+            static_cast<CFOGroupShape*>(pMember)->OffsetHeld(dx, dy); // its area follows at its fit
+            continue;
+        }
         pMember->Offset(dx, dy);
         pMember->UpdateArea();
     }
-    PlacePortsOnFrame();
+}
+
+void CFOGroupShape::FitHeldFrames() {
+    for (CFOCompList::POSITION pos = m_members.GetHeadPosition(); pos;) {
+        CFODrawShape* pMember = m_members.GetNext(pos);
+        if (pMember->IsKindOf(&CFOGroupShape::classInfo))
+            static_cast<CFOGroupShape*>(pMember)->FitHeldFrames();
+    }
+    if (std::exchange(m_bFitAfterMove, false))
+        FitFrame();
+    else
+        PlacePortsOnFrame();
 }
 
 void CFOGroupShape::Scale(double sx, double sy, double cx, double cy) {

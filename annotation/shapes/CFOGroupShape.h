@@ -90,7 +90,10 @@ public:
     // As of the last placing (UpdatePositionRect): a member restyled through the model's steps refits its groups.
     // Held to MaxExtraMargin, as every shape's margin is.
     int GetExtraMargin() const override;
-    // The frame, the ports and every member.
+    // The frame, the ports and every member; then each group it holds, innermost first, and the group fit their
+    // frames to where their members went when the frames were on the members' bounds before (a member need not go
+    // as a plain shift: a shape without points stays, a link of no length places its heads anew, a member held twice
+    // moves twice). A frame that was not (as a record gave it) moves as it is.
     void Offset(int dx, int dy) override;
     void Scale(double sx, double sy, double cx, double cy) override;
 
@@ -114,6 +117,11 @@ private:
         int64_t m_left = INT64_MAX, m_top = INT64_MAX, m_right = INT64_MIN, m_bottom = INT64_MIN;
     };
 
+    // The move of Offset, with no fit: the frame, and every member at any depth.
+    void OffsetHeld(int dx, int dy);
+    // The fit after a move: every group held at any depth, after the groups it holds, then this one (each one whose
+    // frame OffsetHeld found on its members' bounds).
+    void FitHeldFrames();
     bool FrameIs(const PointArray& corners) const;
     // The transform taking the stored rectangle's corners exactly to the corners (in their order); false, nothing
     // changed, when there is none.
@@ -157,6 +165,8 @@ private:
     // Set while a fit or a placing may take m_sums as they stand (AddMember joined the new member to them, or the fit
     // summed the members already); every other fit and placing sums the members again (a member may have changed).
     bool m_bSumsHeld = false;
+    // Set by OffsetHeld for FitHeldFrames: the frame was on the members' bounds before the move.
+    bool m_bFitAfterMove = false;
     std::unique_ptr<std::unordered_set<const CFODrawShape*>> m_pMemberSet;
     uint64_t m_nMemberSetChanges = 0;
 };

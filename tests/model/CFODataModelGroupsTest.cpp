@@ -610,4 +610,77 @@ TEST_F(Groups, EveryGroupHoldingAMemberFitsItAfterEachEditUndoAndRedo) {
     }
 }
 
+// A moved group fits its frame to where its members went, also when one of them does not go as a plain shift of the
+// frame: a shape without points stays where it is, a link of no length draws its heads where their direction puts
+// them, and a member that a group holds twice (through a member group and directly) moves twice. The move's undo and
+// redo leave every group on the way fitting its members too.
+TEST_F(Groups, AMovedGroupFitsItsFrameToItsMembersAfterTheMoveItsUndoAndRedo) {
+    struct Case {
+        const char* name;
+        // Builds the group (its member groups first in the list it returns, the group last).
+        std::function<std::vector<CFOGroupShape*>()> make;
+    };
+    const auto rect = [](const Rect& r) {
+        auto* pRect = new CFORectShape;
+        pRect->Create(r, QString());
+        return pRect;
+    };
+    const Case cases[] = {
+        {"a member without points",
+         [&] {
+             auto* pGroup = new CFOGroupShape;
+             pGroup->AddMember(rect(Rect(60, 50, 120, 100)));
+             pGroup->AddMember(new CFORectShape);
+             return std::vector<CFOGroupShape*>{pGroup};
+         }},
+        {"a link of no length with heads",
+         [&] {
+             auto* pLink = new CFOLineShape;
+             const Point points[2] = {Point(100, 80), Point(100, 80)};
+             pLink->Create(Rect(100, 80, 100, 80), QString());
+             pLink->SetPoints(points, 2);
+             pLink->SetStartArrowType(5);
+             pLink->SetEndArrowType(3);
+             auto* pGroup = new CFOGroupShape;
+             pGroup->AddMember(rect(Rect(60, 50, 120, 100)));
+             pGroup->AddMember(pLink);
+             return std::vector<CFOGroupShape*>{pGroup};
+         }},
+        {"a member held through a member group and directly",
+         [&] {
+             CFORectShape* pTwice = rect(Rect(60, 50, 120, 100));
+             auto* pInner = new CFOGroupShape;
+             pInner->AddMember(pTwice);
+             auto* pGroup = new CFOGroupShape;
+             pGroup->AddMember(pInner);
+             pGroup->AddMember(pTwice);
+             pGroup->AddMember(rect(Rect(10, 10, 30, 30)));
+             return std::vector<CFOGroupShape*>{pInner, pGroup};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = std::make_unique<CFODataModel>();
+        const std::vector<CFOGroupShape*> groups = c.make();
+        ASSERT_TRUE(model->AddShape(groups.back()));
+        const auto expectFitted = [&](const char* when) {
+            for (CFOGroupShape* pGroup : groups)
+                EXPECT_EQ(pGroup->GetPointsBoundRect(), MembersBounds(*pGroup)) << when;
+        };
+        expectFitted("before the move");
+        CFOCompList list;
+        list.AddTail(groups.back());
+        auto* pMove = new CFOMoveCompsAction(model.get(), list, 40, 25);
+        if (!model->Execute(pMove)) {
+            delete pMove;
+            FAIL() << "the move was refused";
+        }
+        expectFitted("after the move");
+        ASSERT_TRUE(model->Undo());
+        expectFitted("after its undo");
+        ASSERT_TRUE(model->Redo());
+        expectFitted("after its redo");
+    }
+}
+
 } // namespace

@@ -2,8 +2,9 @@
 arrows of two kinds from the Line drop-down (the circle at the start with an arrow head at the end, and the plain
 arrow head) and a rectangle, each drawn with a short pause after the press and some sixty moves out and back, while
 presenting and on a held picture (Ctrl+Shift+9). After each release the place shows what a whole repaint shows (the
-picture presented again repaints the view): no fragment of a band is left beside the shape. Screenshots of each step
-go to ORV_OUT."""
+picture presented again repaints the view): no fragment of a band is left beside the shape. And the Pen at Line Width 30
+("More..." below the picker's list) on a held picture: a click, and a scribble too short to keep two points, make no
+shape and leave the place as a whole repaint shows it. Screenshots of each step go to ORV_OUT."""
 
 import time
 import unittest
@@ -13,7 +14,7 @@ from test_drawing_pane import RED, changed, near_count
 from test_tool_after_handle_drag import HandleDragDriver
 
 
-class WideBandsOnScreen(HandleDragDriver, unittest.TestCase):
+class WideBandsDriver(HandleDragDriver):
     def pick_width_15(self):
         px, py = self.open_picker("Line Width")
         orvui.click_at(px + 75, py + 2 + 8 * 22 + 11)  # the row of width 15: rows of 22 pixels
@@ -40,6 +41,18 @@ class WideBandsOnScreen(HandleDragDriver, unittest.TestCase):
             orvui._xdotool("mouseup", 1)
         self.park()
 
+    def pick_width_30(self):
+        """"More..." below the picker's widths, and 30 typed into the dialog it opens."""
+        px, py = self.open_picker("Line Width")
+        orvui.click_at(px + 75, py + 2 + 9 * 22 + 11)  # "More...": the row below width 15
+        field = orvui.find(self.viewer, None, "spin button", timeout=10)
+        orvui.check_on_screen(field)
+        orvui.key("ctrl+a")
+        orvui.type_text("30")
+        orvui.key("Return")
+        orvui.wait_until(lambda: not orvui.find_all(self.viewer, None, "spin button"), 10, "the width dialog closed")
+        self.park()
+
     def repainted(self, paused):
         """The view repainted whole: presenting starts again (and pauses again when it was paused)."""
         orvui.key("ctrl+shift+9")
@@ -52,6 +65,8 @@ class WideBandsOnScreen(HandleDragDriver, unittest.TestCase):
         """A 300 x 210 area of the audience monitor, left of the pane: two columns, two rows."""
         return (*self.at(40 + (index % 2) * 330, 150 + (index // 2) * 240), 300, 210)
 
+
+class WideBandsOnScreen(WideBandsDriver, unittest.TestCase):
     def test_wide_arrows_and_rectangles_leave_nothing_of_their_bands(self):
         self.start_annotating(by_button=True)
         self.pick_width_15()
@@ -79,6 +94,41 @@ class WideBandsOnScreen(HandleDragDriver, unittest.TestCase):
             if paused:
                 orvui.key("ctrl+shift+9")  # presenting again
                 time.sleep(1.0)
+
+
+class PenClickOnScreen(WideBandsDriver, unittest.TestCase):
+    def test_a_pen_click_and_a_short_scribble_at_width_30_leave_nothing_on_a_held_picture(self):
+        self.start_annotating(by_button=True)
+        self.pick_width_30()
+        orvui.key("ctrl+shift+9")  # the picture holds
+        time.sleep(1.0)
+        self.press("Pen")
+        # Offsets from the press: every point stays in the square around it, so the stroke keeps one point.
+        gestures = (("click", ()), ("short scribble", ((2, 1), (3, -1), (1, 2), (-2, 2))))
+        for index, (name, moves) in enumerate(gestures):
+            with self.subTest(gesture=name):
+                x, y, w, h = rect = self.area(index)
+                before = orvui.settled_grab(rect)
+                sx, sy = x + w // 2, y + h // 2
+                orvui.move_to(sx, sy)
+                orvui._xdotool("mousedown", 1)
+                try:
+                    time.sleep(0.3)
+                    for dx, dy in moves:
+                        orvui._xdotool("mousemove", sx + dx, sy + dy)
+                        time.sleep(0.05)
+                finally:
+                    orvui._xdotool("mouseup", 1)
+                self.park()
+                after = orvui.settled_grab(rect)
+                self.shot(f"pen-{name.replace(' ', '-')}-width-30-paused.png", rect)
+                self.repainted(paused=True)
+                whole = orvui.settled_grab(rect)
+                self.assertEqual(changed(after, whole), 0,
+                                 f"the pen's {name} (paused) as a whole repaint shows it: nothing of its band")
+                self.assertEqual(changed(before, whole), 0, f"the pen's {name} makes no shape")
+        orvui.key("ctrl+shift+9")  # presenting again
+        time.sleep(1.0)
 
 
 if __name__ == "__main__":

@@ -438,4 +438,70 @@ TEST_F(SelectionStepTest, AnUndoAfterALineWidthPickGivesThePageBack) {
     EXPECT_EQ(DifferingPixels(Page(), narrow), 0);
 }
 
+// A member selected alone (a plain press picks the member) and given a wider pen from the pane: each group holding it
+// reaches as far as the member now draws, as a fit of the members gives, so that a repaint beside the group draws the
+// member's edge there and a move of the group repaints all of the member where it was and where it went.
+TEST_F(SelectionStepTest, ALineWidthPickOnAMemberAloneFitsTheGroupsHoldingIt) {
+    for (const bool deep : {false, true}) {
+        SCOPED_TRACE(deep ? "a member of a member group" : "a member of the group");
+        TearDown();
+        SetUp();
+        // Thin rectangles: a group of two, or a group of one and a group holding the other.
+        const auto thin = [](const Rect& r) {
+            auto* rect = new CFORectShape;
+            rect->Create(r, QString());
+            rect->GetCompProperties()->SetPenWidth(1);
+            return rect;
+        };
+        auto* made = new CFOGroupShape;
+        made->AddMember(thin(Rect(40, 40, 140, 120)));
+        CFODrawShape* second = thin(Rect(160, 60, 260, 140));
+        if (deep) {
+            auto* inner = new CFOGroupShape;
+            inner->AddMember(second);
+            second = inner;
+        }
+        made->AddMember(second);
+        CFOCompList list;
+        list.AddTail(made);
+        Paste(list);
+        ASSERT_EQ(model->GetShapeCount(), 1);
+        auto* group = dynamic_cast<CFOGroupShape*>(model->GetShapes().GetHead());
+        ASSERT_TRUE(group);
+        std::vector<CFOGroupShape*> holders{group};
+        std::vector<CFODrawShape*> leaves;
+        ForEachHeld(*group, [&](CFODrawShape* shape) {
+            if (auto* held = dynamic_cast<CFOGroupShape*>(shape))
+                holders.push_back(held);
+            else
+                leaves.push_back(shape);
+        });
+        ASSERT_EQ(leaves.size(), 2u);
+        view->ClearSelection();
+        ASSERT_TRUE(view->AddToSelection(leaves[1]));
+        options.m_nLineWidth = 30;
+        target->OnLineWidthPicked();
+        ASSERT_EQ(leaves[1]->GetCompProperties()->GetPenWidth(), 30);
+        for (CFOGroupShape* held : holders) {
+            const std::unique_ptr<CFODrawShape> fitted(held->Clone());
+            EXPECT_EQ(held->GetExtraMargin(), fitted->GetExtraMargin());
+        }
+        // A repaint of a strip beside the group, where only the member's new edge lies, draws that edge.
+        const QImage picked = ClientPart();
+        Rect strip = view->LogicalToDeviceRect(leaves[1]->GetBoundRect());
+        strip = Rect(strip.right + 6, strip.top + 10, strip.right + 12, strip.bottom - 10);
+        view->InvalidateDeviceRect(strip, false, false);
+        EXPECT_TRUE(picked == ClientPart()) << "a repaint beside the group cut the member's wide edge";
+        // The group moved: what shows is what drawing the page anew gives.
+        view->ClearSelection();
+        ASSERT_TRUE(view->AddToSelection(group));
+        CFOCompList moved;
+        moved.AddTail(group);
+        view->MoveShapes(moved, 60, 50);
+        const QImage stepped = ClientPart();
+        view->InvalidateAll(false, false);
+        EXPECT_TRUE(stepped == ClientPart()) << "the move left or cut the member's wide edge";
+    }
+}
+
 } // namespace
