@@ -477,8 +477,9 @@ TEST(Repaint, WhatAnUpdateLeftForLaterIsJoinedByWhatIsAskedForMeanwhile) {
                 shape->asks = asks;
                 shape->draws = 0;
                 f.view->RepaintShape(shape);
-                if (asks == 8)
+                if (asks == 8) {
                     ASSERT_LE(shape->draws, shape->asks) << "the update stopped at its bound";
+                }
                 if (shape->draws > shape->asks)
                     continue; // drawn to its end within the update's bound: nothing left for later
                 if (paintBetween)
