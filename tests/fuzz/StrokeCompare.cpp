@@ -659,38 +659,59 @@ QImage DrawnByContext(const Case& c) {
     return image;
 }
 
+namespace {
+
+// The painter's stroke of each whole figure on the image, the figures moved by `origin`; a one-pixel pen as a
+// cosmetic pen of the painter's (the platform's dashes are not the painter's; for the timing only).
+void PaintFigures(const Case& c, QImage* image, const Point& origin) {
+    const int width = DeviceWidth(c.pen);
+    if (c.rop2 == R2_NOP)
+        return;
+    bool styled = false;
+    QPen pen = PaintersPen(c.pen, &styled);
+    QColor color = pen.color();
+    const QPainter::CompositionMode mode = Mode(c.rop2, &color);
+    pen.setColor(color);
+    QPen gaps = pen;
+    gaps.setStyle(Qt::SolidLine);
+    // The gaps of an opaque background in its colour, through the same mode (R2_BLACK and R2_WHITE change only
+    // the pen's colour).
+    gaps.setColor(QColor(0, 0, 255));
+    if (width <= 1) {
+        pen.setWidth(0);
+        gaps.setWidth(0);
+    }
+    const double half = width % 2 ? 0.5 : 0.0;
+    QPainter painter(image);
+    painter.setCompositionMode(mode);
+    painter.setBrush(Qt::NoBrush);
+    for (const Figure& f : c.figures) {
+        const QPainterPath path = DevicePath(f, QPointF(half + origin.x, half + origin.y));
+        if (styled && c.bkMode == OPAQUE) {
+            painter.setPen(gaps);
+            painter.drawPath(path);
+        }
+        painter.setPen(pen);
+        painter.drawPath(path);
+    }
+}
+
+} // namespace
+
 QImage PaintedWhole(const Case& c) {
     const Rect box = ReferenceBox(c);
     QImage whole = Blank(box.right - box.left, box.bottom - box.top);
-    const int width = DeviceWidth(c.pen);
-    if (width <= 1) {
+    if (DeviceWidth(c.pen) <= 1)
         DrawCase(c, &whole, Point(-box.left, -box.top));
-    } else if (c.rop2 != R2_NOP) {
-        bool styled = false;
-        QPen pen = PaintersPen(c.pen, &styled);
-        QColor color = pen.color();
-        const QPainter::CompositionMode mode = Mode(c.rop2, &color);
-        pen.setColor(color);
-        QPen gaps = pen;
-        gaps.setStyle(Qt::SolidLine);
-        // The gaps of an opaque background in its colour, through the same mode (R2_BLACK and R2_WHITE change only
-        // the pen's colour).
-        gaps.setColor(QColor(0, 0, 255));
-        const double half = width % 2 ? 0.5 : 0.0;
-        QPainter painter(&whole);
-        painter.setCompositionMode(mode);
-        painter.setBrush(Qt::NoBrush);
-        for (const Figure& f : c.figures) {
-            const QPainterPath path = DevicePath(f, QPointF(half - box.left, half - box.top));
-            if (styled && c.bkMode == OPAQUE) {
-                painter.setPen(gaps);
-                painter.drawPath(path);
-            }
-            painter.setPen(pen);
-            painter.drawPath(path);
-        }
-    }
+    else
+        PaintFigures(c, &whole, Point(-box.left, -box.top));
     return whole.copy(-box.left, -box.top, c.deviceWidth, c.deviceHeight);
+}
+
+QImage PaintedOnDevice(const Case& c) {
+    QImage image = Blank(c.deviceWidth, c.deviceHeight);
+    PaintFigures(c, &image, Point(0, 0));
+    return image;
 }
 
 Verdict Compare(const QImage& ours, const QImage& whole) {

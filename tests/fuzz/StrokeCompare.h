@@ -51,6 +51,9 @@ QImage DrawnByContext(const Case& c);
 // pen one pixel wide follows the platform's pixel rules, which are not the painter's: its reference is the context's
 // own line on that surface.
 QImage PaintedWhole(const Case& c);
+// The painter's stroke of every whole figure straight onto the device: what the context would cost were it to hand
+// the painter the whole path (the timing's peer; its dashes are not compared).
+QImage PaintedOnDevice(const Case& c);
 
 struct Verdict {
     int differing = 0;      // pixels that differ
