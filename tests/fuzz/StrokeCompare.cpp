@@ -714,7 +714,7 @@ QImage PaintedOnDevice(const Case& c) {
     return image;
 }
 
-Verdict Compare(const QImage& ours, const QImage& whole) {
+Verdict Compare(const Case& c, const QImage& ours, const QImage& whole) {
     Verdict v;
     const int w = ours.width(), h = ours.height();
     std::vector<char> differs(size_t(w) * size_t(h), 0);
@@ -749,7 +749,18 @@ Verdict Compare(const QImage& ours, const QImage& whole) {
         }
         v.largestCluster = std::max(v.largestCluster, size);
     }
-    v.fails = v.largestCluster > 6 || v.differing > 24;
+    // What the context lays on the device is the painter's stroke of the whole figure, but for single pixels where a
+    // stroke was cut. The painter fills a stroke's outline by where its edges cross each scan line, reckoned from
+    // where each edge starts; an edge cut at the bounds the context cuts to starts elsewhere along the same line, and a
+    // pixel whose centre lies within a rounding error of the edge may fall to either side of it. So may the end of a
+    // dash on a pixel's centre, its place a sum of lengths reckoned from another start. Such pixels lie alone or two
+    // or three together along the edges of what was cut: over about 4,000 cases of random bytes, on the code this
+    // target was written against, at most 8 pixels in all and 4 together, where every fault found (a dash pattern's
+    // phase off, a stray cap at a cut, a join lost where a closed figure was cut) made clusters of 9 to over a thousand
+    // pixels.
+    // A pen one pixel wide lays the platform's pixels by integer steps, cut or not, and its reference is the context's
+    // own line: there no pixel may differ.
+    v.fails = DeviceWidth(c.pen) <= 1 ? v.differing > 0 : v.largestCluster > 4 || v.differing > 12;
     return v;
 }
 

@@ -61,7 +61,8 @@ struct Verdict {
     bool fails = false;
     std::string where; // the first few differing pixels
 };
-Verdict Compare(const QImage& ours, const QImage& whole);
+// Whether the two differ beyond what cutting a stroke may (see the comment in Compare).
+Verdict Compare(const Case& c, const QImage& ours, const QImage& whole);
 
 // The case in words: the device, the pen, the mode and every figure's points.
 std::string Describe(const Case& c);
