@@ -201,8 +201,8 @@ int DeviceWidth(const Pen& pen) {
 }
 
 // The painter's pen for a pen wider than a pixel, mapped as the context maps it: plain pens wider than a pixel solid,
-// caps, joins, the stock dash styles as the painter's, a user style's entries in widths (a dash of no length laid as
-// none with flat caps, as a dot of the pen's caps otherwise). *styled: the pen lays dashes.
+// caps, joins, the stock dash styles as the painter's, a user style's entries in widths (at least a thousandth). *styled:
+// the pen lays dashes.
 QPen PaintersPen(const Pen& pen, bool* styled) {
     const int width = DeviceWidth(pen);
     int style = pen.Style();
@@ -230,12 +230,17 @@ QPen PaintersPen(const Pen& pen, bool* styled) {
         break;
     case PS_USERSTYLE: {
         QList<qreal> dashes;
-        for (size_t i = 0; i < pen.UserDashes().size(); ++i) {
-            const double d = pen.UserDashes()[i] / double(width);
-            dashes << (d == 0 && q.capStyle() == Qt::FlatCap && dashes.size() % 2 == 0 ? 0.0 : std::max(d, 0.001));
-        }
+        for (uint32_t d : pen.UserDashes())
+            dashes << std::max(d / double(width), 0.001);
         if (dashes.size() % 2)
             dashes << dashes;
+        // A flat-capped dash shorter than a pixel is a sliver the painter lays where it happens to cover a pixel's
+        // centre; the context leaves it out, its length joining the gap after it.
+        for (qsizetype i = 0; q.capStyle() == Qt::FlatCap && i + 1 < dashes.size(); i += 2)
+            if (dashes[i] < 1.0 / width) {
+                dashes[i + 1] += dashes[i];
+                dashes[i] = 0;
+            }
         q.setDashPattern(dashes);
         break;
     }
