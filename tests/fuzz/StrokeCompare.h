@@ -57,7 +57,7 @@ QImage PaintedOnDevice(const Case& c);
 
 struct Verdict {
     int differing = 0;      // pixels that differ
-    int largestCluster = 0; // the most of them touching one another (8-connected)
+    int largestCluster = 0; // the most of them touching one another (8-connected), but for lines of one pixel across
     bool fails = false;
     std::string where; // the first few differing pixels
 };
