@@ -2,7 +2,7 @@
 # Fuzzes one target with libFuzzer for the given time:
 #   tests/fuzz/run-fuzz.sh TARGET SECONDS [libFuzzer options...]
 # TARGET is a name from tests/fuzz/CMakeLists.txt (options, style, shape, viewershape, lineend, model, manager, ini,
-# points, language, blocks, clipboard).
+# points, language, blocks, clipboard, stroke).
 # Installs clang and libFuzzer when they are missing (scripts/deps.sh --fuzz), builds the target with clang,
 # AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer in build-fuzz/ (or $ORV_FUZZ_BUILD_DIR), then fuzzes it in
 # one process, starting from its seed corpus and regression records. New inputs go to build-fuzz/fuzz-work/TARGET (the
