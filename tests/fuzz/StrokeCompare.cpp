@@ -804,9 +804,12 @@ std::string Describe(const Case& c) {
     std::ostringstream s;
     bool styled = false;
     const QPen pen = PaintersPen(c.pen, &styled);
-    s << "device " << c.deviceWidth << " x " << c.deviceHeight << ", pen style " << c.pen.Style() << " width "
-      << DeviceWidth(c.pen) << (c.pen.IsExtended() ? " (extended)" : " (plain)") << " cap " << int(pen.capStyle())
-      << " join " << int(pen.joinStyle());
+    static const char* const kStyles[] = {"solid", "dash", "dot", "dash-dot", "dash-dot-dot", "null", "inside frame",
+                                          "user"};
+    s << "device " << c.deviceWidth << " x " << c.deviceHeight << ", pen " << kStyles[c.pen.Style() & 7] << " width "
+      << DeviceWidth(c.pen) << (c.pen.IsExtended() ? " (extended)" : " (plain)") << " cap "
+      << (pen.capStyle() == Qt::FlatCap ? "flat" : pen.capStyle() == Qt::SquareCap ? "square" : "round") << " join "
+      << (pen.joinStyle() == Qt::MiterJoin ? "miter" : pen.joinStyle() == Qt::BevelJoin ? "bevel" : "round");
     if (!c.pen.UserDashes().empty()) {
         s << " dashes";
         for (uint32_t d : c.pen.UserDashes())
