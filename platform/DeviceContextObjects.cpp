@@ -521,7 +521,14 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
 void DeviceContext::DrawStrokeBatches(std::vector<std::pair<QPainterPath, QPen>> batches, bool replaces, bool filled) {
     if (batches.empty())
         return;
-    if (batches.size() == 1 || replaces) {
+    // (The painter strokes the subpaths of one path each by itself in such a mode, a pixel that two cover twice.)
+    const auto subpaths = [](const QPainterPath& path) {
+        int count = 0;
+        for (int i = 0; i < path.elementCount() && count < 2; ++i)
+            count += path.elementAt(i).isMoveTo();
+        return count;
+    };
+    if (replaces || (batches.size() == 1 && (filled || subpaths(batches.front().first) == 1))) {
         const QRectF device = DeviceBounds().ToQRect();
         for (auto& [batch, pen] : batches) {
             LayBatch(*m_painter, batch, pen, filled, device);

@@ -386,11 +386,10 @@ QPointF Step(const QPointF& v, double most) {
 }
 
 // Cuts one path into batches (see CutStroke). The painter strokes a subpath's pieces as it strokes the subpath when
-// each cut lies in a gap of the dashes (nothing spans it) or at a vertex that both pieces stroke with its join: the
-// piece before goes on a step along the next element, the piece after starts a step back along the element before,
-// both steps along the elements' own directions (a curve's tangent there). The steps end in caps: flat ones lie within
-// the join's stroke; the pen's own caps only where the next element goes on straight beyond them (`clean`), unless
-// the pieces are stroked with flat caps and the subpath's real ends are drawn apart (`StrokeCut::ends`).
+// each cut lies in a gap of the dashes (nothing spans it) or, solid, at a vertex that both pieces stroke with its
+// join: the piece before goes on a step along the next element, the piece after starts a step back along the element
+// before, both steps along the elements' own directions (a curve's tangent there), ending in flat caps, which lie
+// within the join's stroke (with the pen's own caps the subpath's real ends are drawn apart: `StrokeCut::ends`).
 class Cutter {
 public:
     Cutter(double width, const QList<qreal>& pattern, double phase, bool flatCaps, double top, double bottom,
@@ -596,13 +595,8 @@ private:
             m_load.Add(from(k), e, m_width, m_top, m_bottom);
             if (k + 1 == n)
                 break;
-            const bool straight = line(k) && line(k + 1);
             const bool moves = inward(k) != QPointF() && outward(k + 1) != QPointF();
-            bool cuttable = moves && !kept[size_t(k)];
-            if (cuttable && !flatCuts && !m_flatCaps) {
-                const auto longEnough = [&](int j) { return length(j) >= m_width / 2 + 1.5; };
-                cuttable = straight && longEnough(k) && longEnough(k + 1);
-            }
+            const bool cuttable = moves && !kept[size_t(k)];
             // A stretch kept whole starts a batch of its own where the batch so far and it would hold more than
             // twice what a batch takes.
             bool beforeStretch = false;
