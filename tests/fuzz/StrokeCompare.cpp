@@ -742,7 +742,7 @@ Verdict Compare(const Case& c, const QImage& ours, const QImage& whole) {
                 if (++v.differing <= 8)
                     v.where.append(QString("(%1,%2) ").arg(x).arg(y).toStdString());
             }
-    // Clusters of differing pixels, 8-connected; those of one row or one column no longer than the pen is wide
+    // Clusters of differing pixels, 8-connected; those of one row, column or diagonal no longer than the pen is wide
     // (see below) apart.
     const int width = DeviceWidth(c.pen);
     int ties = 0, others = 0;
@@ -752,6 +752,7 @@ Verdict Compare(const Case& c, const QImage& ours, const QImage& whole) {
             continue;
         int size = 0;
         int left = w, right = -1, top = h, bottom = -1;
+        int lowSum = w + h, highSum = -1, lowDifference = w, highDifference = -h; // x + y and x - y
         stack.assign(1, start);
         differs[size_t(start)] = 2;
         while (!stack.empty()) {
@@ -763,6 +764,10 @@ Verdict Compare(const Case& c, const QImage& ours, const QImage& whole) {
             right = std::max(right, x);
             top = std::min(top, y);
             bottom = std::max(bottom, y);
+            lowSum = std::min(lowSum, x + y);
+            highSum = std::max(highSum, x + y);
+            lowDifference = std::min(lowDifference, x - y);
+            highDifference = std::max(highDifference, x - y);
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx, ny = y + dy;
@@ -772,7 +777,8 @@ Verdict Compare(const Case& c, const QImage& ours, const QImage& whole) {
                     stack.push_back(ny * w + nx);
                 }
         }
-        if ((left == right || top == bottom) && size <= width + 1 && size > 1) {
+        const bool line = left == right || top == bottom || lowSum == highSum || lowDifference == highDifference;
+        if (line && size <= width + 1 && size > 1) {
             ++ties;
             continue;
         }
@@ -788,11 +794,11 @@ Verdict Compare(const Case& c, const QImage& ours, const QImage& whole) {
     // target was written against, at most 8 pixels in all and 4 together, where every fault found (a dash pattern's
     // phase off, a stray cap at a cut, a join lost where a closed figure was cut) made clusters of 9 to over a thousand
     // pixels.
-    // A flat or square end, or a dash's end, across a horizontal or vertical line lies on pixels' centres (the points
-    // are whole pixels, an odd width's line half a pixel off them): the painter's own stroke puts those pixels to
-    // one side or the other by where the device's edges lie, as its raster clips what reaches past them, so a line
-    // drawn on the device and the same line on a larger surface can differ by one column or row of the pen's width.
-    // Up to four such lines of pixels are let pass; a pattern shifted along a line moves every dash's end.
+    // A flat or square end, or a dash's end, across a horizontal, vertical or diagonal line lies on pixels' centres
+    // (the points are whole pixels, an odd width's line half a pixel off them): the painter's own stroke puts those
+    // pixels to one side or the other by where the device's edges lie, as its raster clips what reaches past them, so
+    // a line drawn on the device and the same line on a larger surface can differ by one row, column or diagonal of
+    // pixels across the pen. Up to four such lines of pixels are let pass; a pattern shifted along a line moves every dash's end.
     // A pen one pixel wide lays the platform's pixels by integer steps, cut or not, and its reference is the context's
     // own line on the larger surface; only its curves, flattened there from another origin (the same lines within a
     // rounding error), may step a pixel otherwise: a few single pixels or pairs.
