@@ -800,9 +800,11 @@ Verdict Compare(const Case& c, const QImage& ours, const QImage& whole) {
     // a line drawn on the device and the same line on a larger surface can differ by one row, column or diagonal of
     // pixels across the pen. Up to four such lines of pixels are let pass; a pattern shifted along a line moves every dash's end.
     // A pen one pixel wide lays the platform's pixels by integer steps, cut or not, and its reference is the context's
-    // own line on the larger surface; only its curves, flattened there from another origin (the same lines within a
-    // rounding error), may step a pixel otherwise: a few single pixels or pairs.
-    v.fails = ties > 4 || (width <= 1 ? v.largestCluster > 2 || others > 4 : v.largestCluster > 4 || others > 12);
+    // own line on the larger surface, the figure moved there by whole pixels: its curves' halvings and the rounding of
+    // their points to pixels give the same pixels moved, so it lays the same pixels. Two are let pass for an
+    // ellipse's points, which are not whole, computed from another origin; a pixel or a few off along a cut (a dash
+    // pattern moved by one step) is what a fault looks like.
+    v.fails = width <= 1 ? v.differing > 2 : ties > 4 || v.largestCluster > 4 || others > 12;
     return v;
 }
 
