@@ -118,8 +118,10 @@ void CosmeticPixels::Walk(int64_t m0, int64_t sm, int64_t n0, int64_t sn, int64_
     m_step += count - first;
 }
 
+// Half a pixel rounds up on both sides of zero: a figure moved by whole pixels falls on the same pixels moved, so one
+// that reaches past the device's top or left lays there what it lays when drawn whole on a larger surface.
 QPoint CosmeticPixels::Pixel(const QPointF& p) {
-    return QPoint(int(std::lround(p.x())), int(std::lround(p.y())));
+    return QPoint(int(std::floor(p.x() + 0.5)), int(std::floor(p.y() + 0.5)));
 }
 
 namespace {

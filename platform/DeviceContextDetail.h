@@ -108,18 +108,20 @@ inline double DashedBatchLength(double period) {
 
 // The figures moved by offset as the path a pen strokes to the same pixels inside `keep` shrunk by twice the pen's
 // width plus two pixels, as long as the segments lying there: figures wholly within `keep` as they are, the others cut
-// to it. dashPeriod is the length of the pen's dash pattern in pixels (0 for a solid pen; the painter starts the
-// pattern afresh at every figure). Of figures that leave `keep`, lines are cut to it; a curve that comes into it is
-// laid whole when it spans no more than WholeCurveSpan pixels either way (as the painter offsets and dashes it in the
-// whole stroke) and, dashed, no longer than DashedBatchLength; a curve wholly outside counts for the dashes by the
-// length of the painter's flattening of it where its control points' polygon is no longer than that (by an estimate
-// of its length otherwise), and is not measured at all when nothing of the figure after it comes into `keep`: a figure
-// of such curves lays the pixels of its whole stroke wherever it stands. A larger or longer curve that comes into
-// `keep` is flattened to a tenth of a pixel where it does, its stretches outside counting by an estimate of their
-// length (its dashes fall within a fraction of a pixel of where the painter puts them, its outline's joins differ by
-// a few pixels): it costs what of it comes near, not its size.
+// to it. `pattern` is the pen's dash pattern in pixels (dashes and gaps in turn; empty for a solid pen) and `phase`
+// where it stands at the start of every figure (the painter starts the pattern afresh at each). Of figures that leave
+// `keep`, lines are cut to it; a curve that comes into it is laid whole when it spans no more than WholeCurveSpan
+// pixels either way (as the painter offsets and dashes it in the whole stroke) and, dashed, when the painter's
+// flattening of it is no longer than DashedBatchLength; a larger or longer dashed curve is laid as the lines of that
+// flattening which come into `keep` (the lines the painter's dasher dashes), a larger solid one flattened to a tenth
+// of a pixel where it comes near (its outline's joins differ by a few pixels from the painter's offset curve). A
+// curve wholly outside counts for the dashes by the length of the painter's flattening of it, and is not measured at
+// all when nothing of the figure after it comes into `keep`: a figure lays the pixels of its whole stroke wherever it
+// stands, and costs what of it comes near and the flattening of its dashed curves, not its size. A figure that ends
+// where it starts (closed or not) and leaves `keep` has its last run joined to its first when the painter joins them:
+// a solid pen's, and a dashed pen's when one dash of the pattern runs along the whole figure.
 QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double offset, const QRectF& keep,
-                              double dashPeriod);
+                              const QList<qreal>& pattern = {}, double phase = 0);
 
 // About how many path elements the painter is given in one stroke or fill of a wide pen (see CutStroke).
 constexpr int StrokeBatchElements = 32;
@@ -132,18 +134,20 @@ constexpr int StrokeBatchElements = 32;
 constexpr double StrokeBatchRows = 3072;
 
 // A batch of a wide stroke: pieces of the path that the painter strokes by themselves, where the pen's dash pattern
-// stands at its start (pixels into the pattern; negative: where the pen's own offset puts it), and whether it is to
-// be stroked with flat caps (its cut ends; see StrokeCut::ends).
+// stands at its start (pixels into the pattern; negative: where the pen's own offset puts it), whether it is to be
+// stroked with flat caps (its cut ends; see StrokeCut::ends), and whether solid, whatever the pen's pattern (a long
+// dash laid apart).
 struct StrokeBatch {
     QPainterPath path;
     double phase = -1;
     bool flatCaps = false;
+    bool solid = false;
 };
 struct StrokeCut {
     std::vector<StrokeBatch> batches;
     // The real ends of subpaths cut into batches of flat caps: a short step in and back out from each, to be stroked
-    // with the pen's caps and a bevel join, in paths of about as much as a batch holds. Empty when the pen's caps are
-    // flat or nothing was cut.
+    // solid with the pen's caps and a bevel join, in paths of about as much as a batch holds. Empty when the pen's
+    // caps are flat or nothing was cut.
     std::vector<QPainterPath> ends;
 };
 
@@ -154,19 +158,18 @@ struct StrokeCut {
 // whether the pen's caps are flat, `shows` the device's rectangle (its rows bound what an element costs; empty: no
 // bound). Subpaths are kept together while they fit in a batch; a longer one, or one whose elements cross more scan
 // lines than a batch takes, is cut about every StrokeBatchElements elements or StrokeBatchRows rows (a dashed one also
-// every DashedBatchLength pixels along it), whichever comes first: in a gap of its dashes, carrying the pattern on; at
-// a vertex both batches stroke with its join, a solid pen's batches with flat caps there and its real ends apart
-// (`ends`); a dashed pen's only at a vertex where its caps cannot show or, with flat caps, at any vertex within four
-// batches' worth (not in a closed subpath, nor beside a curve). A dashed pen's curves are laid whole, measured along
-// the painter's flattening of them, and cut at a vertex that lies in a gap of the dashes; a curve that a full batch
-// comes to with a gap of the dashes within it is laid as the lines of that flattening (which the painter's dasher
-// dashes), cut in the gap; a dash that holds more than four batches' elements or rows of curves, or twice a batch's
-// length, is cut at a vertex all the same (the dash across it ends in caps there, each piece stepping along the
-// flattening: the caps may stand out where the curves bend). A solid subpath is not cut near a cluster of curves that
-// bend tighter than about half the pen (the stroker's outline of one winds back, and the whole stroke's fill takes out
-// what it overlaps) while the cluster holds up to twice StrokeBatchElements elements and StrokeBatchRows rows: it
-// starts a batch of its own where that would hold more, and a subpath within that bound goes whole when a cluster
-// reaches its ends. A cluster past the bound is cut all the same, where a batch holds twice StrokeBatchElements
+// every DashedBatchLength pixels along it), whichever comes first. A solid pen's at a vertex both batches stroke with
+// its join, with flat caps there and its real ends apart (`ends`). A dashed pen's only in gaps of its dashes, carrying
+// the pattern on: within a line, at a vertex, or within a curve that a full batch comes to, laid as the lines of the
+// painter's flattening of it (which its dasher dashes; curves are laid whole elsewhere, and measured along that
+// flattening); before a dash over many elements where the batch would hold more than four times what a batch takes
+// with it; and about a dash that holds more than that by itself (elements or rows) or runs longer than a batch's
+// length, which is laid apart as the solid line of what the dasher walks along it, cut as a solid pen's line is (flat
+// at its cuts, the dash's own ends in the pen's caps; StrokeBatch::solid). A solid subpath is not cut near a cluster
+// of curves that bend tighter than about half the pen (the stroker's outline of one winds back, and the whole stroke's
+// fill takes out what it overlaps) while the cluster holds up to twice StrokeBatchElements elements and StrokeBatchRows
+// rows: it starts a batch of its own where that would hold more, and a subpath within that bound goes whole when a
+// cluster reaches its ends. A cluster past the bound is cut all the same, where a batch holds twice StrokeBatchElements
 // elements or StrokeBatchRows rows, and each cut among its tight curves may fill up to about 20 pixels that the whole
 // stroke's fill takes out (the bound wins: one stroke of thousands of tight curves costs the painter many times what
 // they lay); a real end among tight curves keeps the pen's cap in its batch where the batch's cut can take the cap too.

@@ -416,18 +416,19 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
     const bool cut = m_painter->combinedTransform().isIdentity();
     const QRectF keep =
         QRectF(DeviceBounds().ToQRect()).adjusted(-2.0 * width - 2, -2.0 * width - 2, 2.0 * width + 2, 2.0 * width + 2);
-    // A dash period of 0 cuts for a solid stroke; uncut, the two paths are the same.
-    const auto strokePath = [&](double dashPeriod) {
-        return cut ? StrokePathWithin(figures, offset, keep, dashPeriod) : BuildPath(figures, offset, false);
-    };
-    // The pen's pattern in pixels as the painter lays it (the first 32 entries, an even number of them), and where it
-    // starts.
+    // The pen's pattern in pixels as the painter lays it (the first 32 entries, an even number of them).
     QList<qreal> pattern;
-    const auto laidPattern = [&] {
+    if (styled && laysDashes) {
         const QList<qreal> widths = qpen.dashPattern();
         const qsizetype count = std::min<qsizetype>(widths.size(), 32) & ~qsizetype(1);
         for (qsizetype i = 0; i < count; ++i)
             pattern << std::max(widths[i], qreal(0)) * width;
+    }
+    // Cut for the dashes when `dashed`, for a solid stroke otherwise; uncut, the two paths are the same.
+    const auto strokePath = [&](bool dashed) {
+        return cut ? StrokePathWithin(figures, offset, keep, dashed ? pattern : QList<qreal>(),
+                                      qpen.dashOffset() * width)
+                   : BuildPath(figures, offset, false);
     };
     // Strokes are drawn in batches, each with its pen (see CutStroke); a painter with a transform of its own strokes
     // the path whole (the batches' mask is laid on the device).
@@ -444,23 +445,26 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         flat.setCapStyle(Qt::FlatCap);
         for (const detail::StrokeBatch& batch : pieces.batches) {
             QPen batchPen = batch.flatCaps ? flat : pen;
-            if (dashed && batch.phase >= 0)
+            if (batch.solid)
+                batchPen.setStyle(Qt::SolidLine);
+            else if (dashed && batch.phase >= 0)
                 batchPen.setDashOffset(batch.phase / width);
             draws.emplace_back(batch.path, batchPen);
         }
         QPen ends = pen;
+        ends.setStyle(Qt::SolidLine);
         ends.setJoinStyle(Qt::BevelJoin);
         for (const QPainterPath& some : pieces.ends)
             draws.emplace_back(some, ends);
         return draws;
     };
-    QPainterPath path = strokePath(styled && laysDashes ? DashPeriod(qpen) : 0);
+    QPainterPath path = strokePath(styled && laysDashes);
     // No more dashes than the device can tell apart: a pattern shorter than a pixel, or more than MaxDashPeriods of it
     // along what is stroked, is drawn solid (as the painter itself draws a path longer than about as many periods).
     if (styled && laysDashes && (DashPeriod(qpen) < 1 || LongerThan(path, MaxDashPeriods * DashPeriod(qpen)))) {
         styled = false;
         qpen.setStyle(Qt::SolidLine);
-        path = strokePath(0);
+        path = strokePath(false);
     }
     const bool replaces = !DependsOnDestination(mode, color.alpha() == 255);
     if (styled && m_state.bkMode == OPAQUE) {
@@ -468,7 +472,7 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         gaps.setStyle(Qt::SolidLine);
         gaps.setColor(ToQColor(m_state.bkColor));
         const bool gapsReplace = !DependsOnDestination(mode, gaps.color().alpha() == 255);
-        DrawStrokeBatches(batches(laysDashes ? strokePath(0) : path, gaps, false), gapsReplace, false);
+        DrawStrokeBatches(batches(laysDashes ? strokePath(false) : path, gaps, false), gapsReplace, false);
     }
     if (!laysDashes) {
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -476,7 +480,6 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
     }
     if (styled) {
         // Dashes are laid along no more than MaxDashPeriods periods, in batches cut where the pattern goes on.
-        laidPattern();
         DrawStrokeBatches(batches(path, qpen, true), replaces, false);
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return true;
@@ -518,7 +521,14 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
 void DeviceContext::DrawStrokeBatches(std::vector<std::pair<QPainterPath, QPen>> batches, bool replaces, bool filled) {
     if (batches.empty())
         return;
-    if (batches.size() == 1 || replaces) {
+    // (The painter strokes the subpaths of one path each by itself in such a mode, a pixel that two cover twice.)
+    const auto subpaths = [](const QPainterPath& path) {
+        int count = 0;
+        for (int i = 0; i < path.elementCount() && count < 2; ++i)
+            count += path.elementAt(i).isMoveTo();
+        return count;
+    };
+    if (replaces || (batches.size() == 1 && (filled || subpaths(batches.front().first) == 1))) {
         const QRectF device = DeviceBounds().ToQRect();
         for (auto& [batch, pen] : batches) {
             LayBatch(*m_painter, batch, pen, filled, device);

@@ -69,8 +69,6 @@ struct Cubic {
         const QPointF ab = (a + b) / 2, bc = (b + c) / 2, m = (ab + bc) / 2;
         return second ? Cubic{m, bc, c, p3} : Cubic{p0, a, ab, m};
     }
-    double Chord() const { return QLineF(p0, p3).length(); }
-    double Polygon() const { return QLineF(p0, c1).length() + QLineF(c1, c2).length() + QLineF(c2, p3).length(); }
     QRectF Bounds() const {
         const double l = std::min({p0.x(), c1.x(), c2.x(), p3.x()}), r = std::max({p0.x(), c1.x(), c2.x(), p3.x()});
         const double t = std::min({p0.y(), c1.y(), c2.y(), p3.y()}), b = std::max({p0.y(), c1.y(), c2.y(), p3.y()});
@@ -79,38 +77,6 @@ struct Cubic {
 };
 
 constexpr int kMaxDepth = 40;
-
-// The length of the curve between t = a and b, by five-point Gauss-Legendre quadrature of its speed.
-double SpanLength(const Cubic& c, double a, double b) {
-    static constexpr double kNodes[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
-                                         0.9061798459386640};
-    static constexpr double kWeights[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889,
-                                           0.4786286704993665, 0.2369268850561891};
-    const QPointF d0 = c.c1 - c.p0, d1 = c.c2 - c.c1, d2 = c.p3 - c.c2;
-    double sum = 0;
-    for (int i = 0; i < 5; ++i) {
-        const double t = (a + b) / 2 + (b - a) / 2 * kNodes[i], u = 1 - t;
-        const QPointF v = 3 * (u * u * d0 + 2 * u * t * d1 + t * t * d2);
-        sum += kWeights[i] * std::hypot(v.x(), v.y());
-    }
-    return sum * (b - a) / 2;
-}
-
-// The curve's length between a and b to a hundredth of a pixel, halving the span only where the quadrature of the two
-// halves disagrees with that of the whole: a curve a million pixels long takes a few dozen spans, and never more than
-// 2^kMaxLengthDepth.
-constexpr int kMaxLengthDepth = 14;
-double CurveLength(const Cubic& c, double a, double b, double whole, int depth) {
-    const double m = (a + b) / 2;
-    const double first = SpanLength(c, a, m), second = SpanLength(c, m, b);
-    if (depth >= kMaxLengthDepth || std::abs(first + second - whole) <= 0.01)
-        return first + second;
-    return CurveLength(c, a, m, first, depth + 1) + CurveLength(c, m, b, second, depth + 1);
-}
-
-double CurveLength(const Cubic& c) {
-    return CurveLength(c, 0, 1, SpanLength(c, 0, 1), 0);
-}
 
 // The lines the painter flattens a curve to (with no transform; Qt's own flattening, so the very lines, at most 512
 // of them): its dasher measures along them, and its joins take their directions.
@@ -121,21 +87,23 @@ QPolygonF PaintersFlattening(const QPointF& from, const QPointF& c1, const QPoin
     return flat.isEmpty() ? QPolygonF() : flat.front();
 }
 
-// The length the painter's dasher measures along a curve: that of its flattening.
-double PaintersLength(const QPointF& from, const QPointF& c1, const QPointF& c2, const QPointF& to) {
-    const QPolygonF line = PaintersFlattening(from, c1, c2, to);
+double PolylineLength(const QPolygonF& line) {
     double length = 0;
     for (qsizetype i = 1; i < line.size(); ++i)
         length += QLineF(line[i - 1], line[i]).length();
     return length;
 }
 
-// A curve as straight edges within `keep` (flat to a tenth of a pixel) and stretches wholly outside it, halving only
-// where it meets `keep`: a curve of any size costs what it shows. The stretches outside are measured only when
-// `measure` is set (their length places the dashes after them).
-void FlattenCurve(const Cubic& c, const QRectF& keep, bool measure, int depth, std::vector<Edge>* out) {
+// The length the painter's dasher measures along a curve: that of its flattening.
+double PaintersLength(const QPointF& from, const QPointF& c1, const QPointF& c2, const QPointF& to) {
+    return PolylineLength(PaintersFlattening(from, c1, c2, to));
+}
+
+// A solid pen's curve as straight edges within `keep` (flat to a tenth of a pixel) and stretches wholly outside it,
+// halving only where it meets `keep`: a curve of any size costs what it shows.
+void FlattenCurve(const Cubic& c, const QRectF& keep, int depth, std::vector<Edge>* out) {
     if (Apart(c.Bounds(), keep)) {
-        out->push_back(Edge{c.p0, c.p3, measure ? CurveLength(c) : 0.0, true});
+        out->push_back(Edge{c.p0, c.p3, 0.0, true});
         return;
     }
     const QLineF chord(c.p0, c.p3);
@@ -149,8 +117,43 @@ void FlattenCurve(const Cubic& c, const QRectF& keep, bool measure, int depth, s
         out->push_back(Edge{c.p0, c.p3, chord.length(), false});
         return;
     }
-    FlattenCurve(c.Half(false), keep, measure, depth + 1, out);
-    FlattenCurve(c.Half(true), keep, measure, depth + 1, out);
+    FlattenCurve(c.Half(false), keep, depth + 1, out);
+    FlattenCurve(c.Half(true), keep, depth + 1, out);
+}
+
+// A dashed pen's curve as the lines of the painter's flattening of it: those that come into `keep` as edges, each
+// stretch of those that miss it as one edge outside, of their length.
+void FlattenedLines(const QPolygonF& line, const QRectF& keep, std::vector<Edge>* out) {
+    bool outside = false;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        const QPointF a = line[i - 1], b = line[i];
+        const double length = QLineF(a, b).length();
+        double t0 = 0, t1 = 0;
+        if (ClipRange(a, b, keep, &t0, &t1)) {
+            out->push_back(Edge{a, b, length, false});
+            outside = false;
+        } else if (outside) {
+            out->back().b = b;
+            out->back().length += length;
+        } else {
+            out->push_back(Edge{a, b, length, true});
+            outside = true;
+        }
+    }
+}
+
+// Whether a figure `length` pixels long lies within one dash of the pattern standing at `phase` at its start: the
+// painter's dasher then lays it as one piece, and joins its ends where it ends on its start.
+bool WithinOneDash(const QList<qreal>& pattern, double period, double phase, double length) {
+    double p = std::fmod(phase, period);
+    if (p < 0)
+        p += period;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (p < pattern[i])
+            return i % 2 == 0 && p + length <= pattern[i];
+        p -= pattern[i];
+    }
+    return false;
 }
 
 bool FigureWithin(const FigureData& f, const QRectF& keep) {
@@ -165,8 +168,11 @@ bool FigureWithin(const FigureData& f, const QRectF& keep) {
 } // namespace
 
 QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double offset, const QRectF& keep,
-                              double dashPeriod) {
+                              const QList<qreal>& pattern, double phase) {
     const QPointF d(offset, offset);
+    double dashPeriod = 0;
+    for (qreal entry : pattern)
+        dashPeriod += entry;
     const bool measure = dashPeriod > 0;
     // The longest dashed curve laid whole (see DashedBatchLength).
     const double longest = measure ? DashedBatchLength(dashPeriod) : 0.0;
@@ -221,31 +227,43 @@ QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double off
                 continue;
             }
             // A curve that comes near is laid whole where its span and, dashed, its length let it; one wholly
-            // outside is passed over (measured as the painter measures it where that costs no more than a batch's
-            // length of dashes, not measured when nothing after it is laid); a larger one is cut to what of it comes
-            // near.
+            // outside is passed over (measured as the painter's dasher measures it, not at all when nothing after
+            // it is laid); a larger dashed one is laid as the lines the dasher walks, a larger solid one cut to what
+            // of it comes near.
             const Cubic c{at, s.c1, s.c2, s.end};
             const QRectF bounds = c.Bounds();
-            const bool apart = Apart(bounds, keep);
-            if (apart) {
-                double length = 0;
-                if (measure && nearAfter[i])
-                    length = c.Polygon() <= longest ? PaintersLength(at, s.c1, s.c2, s.end) : CurveLength(c);
+            const bool spanned = bounds.width() <= WholeCurveSpan && bounds.height() <= WholeCurveSpan;
+            if (Apart(bounds, keep)) {
+                const double length = measure && nearAfter[i] ? PaintersLength(at, s.c1, s.c2, s.end) : 0.0;
                 edges.push_back(Edge{at, s.end, length, true, false, s.c1, s.c2});
-            } else if (bounds.width() <= WholeCurveSpan && bounds.height() <= WholeCurveSpan &&
-                       (!measure || c.Polygon() <= longest || CurveLength(c) <= longest)) {
-                const double length = measure ? PaintersLength(at, s.c1, s.c2, s.end) : 0.0;
-                if (!measure || length <= longest)
+            } else if (measure) {
+                const QPolygonF line = PaintersFlattening(at, s.c1, s.c2, s.end);
+                const double length = PolylineLength(line);
+                if (spanned && length <= longest)
                     edges.push_back(Edge{at, s.end, length, false, true, s.c1, s.c2});
                 else
-                    FlattenCurve(c, keep, measure, 0, &edges);
+                    FlattenedLines(line, keep, &edges);
+            } else if (spanned) {
+                edges.push_back(Edge{at, s.end, 0.0, false, true, s.c1, s.c2});
             } else {
-                FlattenCurve(c, keep, measure, 0, &edges);
+                FlattenCurve(c, keep, 0, &edges);
             }
             at = s.end;
         }
         if (f.closed && at != f.start)
             edges.push_back(Edge{at, f.start, QLineF(at, f.start).length(), false});
+
+        // A figure that ends on its start is joined there by the painter, dashed when one dash runs along all of it
+        // (and then every run of it lies within that dash).
+        const bool returns = f.closed || at == f.start;
+        bool oneDash = false;
+        if (measure && returns) {
+            double length = 0;
+            for (const Edge& e : edges)
+                length += e.length;
+            oneDash = WithinOneDash(pattern, dashPeriod, phase, length);
+        }
+        const bool leads = measure && !oneDash;
 
         runs.clear();
         bool open = false, cut = false;
@@ -262,7 +280,7 @@ QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double off
             const QPointF delta = e.b - e.a;
             if (!open || t0 > 0) {
                 Run run{e.a + delta * t0, {}, i == 0 && t0 == 0, false};
-                const double lead = measure ? std::fmod(position + t0 * e.length, dashPeriod) : 0.0;
+                const double lead = leads ? std::fmod(position + t0 * e.length, dashPeriod) : 0.0;
                 if (lead > 0 && e.curve) {
                     // The curve starts outside keep, after a cut: a line up to it from farther out brings the
                     // pattern to where it stands there, and stays outside (away from keep's centre).
@@ -284,14 +302,14 @@ QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double off
             runs.back().toEnd = open && i + 1 == edges.size();
             position += e.length;
         }
-        const bool closesInView = f.closed && !runs.empty() && runs.front().fromStart && runs.back().toEnd;
+        const bool closesInView = returns && !runs.empty() && runs.front().fromStart && runs.back().toEnd;
         if (!cut) {
             // The curves lay within after all: the figure as it is.
             AppendFigure(&path, f, 0, f.closed);
             continue;
         }
-        // A solid closed figure joins its last edge to its first; dashes start afresh there and do not.
-        if (closesInView && dashPeriod == 0 && runs.size() > 1) {
+        // The last run goes on into the first through the figure's start, where the painter joins them.
+        if (closesInView && (!measure || oneDash) && runs.size() > 1) {
             runs.back().segments.insert(runs.back().segments.end(), runs.front().segments.begin(),
                                         runs.front().segments.end());
             runs.erase(runs.begin());
@@ -368,11 +386,10 @@ QPointF Step(const QPointF& v, double most) {
 }
 
 // Cuts one path into batches (see CutStroke). The painter strokes a subpath's pieces as it strokes the subpath when
-// each cut lies in a gap of the dashes (nothing spans it) or at a vertex that both pieces stroke with its join: the
-// piece before goes on a step along the next element, the piece after starts a step back along the element before,
-// both steps along the elements' own directions (a curve's tangent there). The steps end in caps: flat ones lie within
-// the join's stroke; the pen's own caps only where the next element goes on straight beyond them (`clean`), unless
-// the pieces are stroked with flat caps and the subpath's real ends are drawn apart (`StrokeCut::ends`).
+// each cut lies in a gap of the dashes (nothing spans it) or, solid, at a vertex that both pieces stroke with its
+// join: the piece before goes on a step along the next element, the piece after starts a step back along the element
+// before, both steps along the elements' own directions (a curve's tangent there), ending in flat caps, which lie
+// within the join's stroke (with the pen's own caps the subpath's real ends are drawn apart: `StrokeCut::ends`).
 class Cutter {
 public:
     Cutter(double width, const QList<qreal>& pattern, double phase, bool flatCaps, double top, double bottom,
@@ -411,7 +428,10 @@ public:
             return;
         }
         Flush();
-        CutLong(start, elements);
+        if (m_dashed)
+            CutDashed(start, elements);
+        else
+            CutLong(start, elements);
     }
 
     void Flush() {
@@ -461,8 +481,9 @@ private:
         return p < 0 ? p + m_period : p;
     }
 
-    // The middle of a gap of the pattern strictly between `from` and `to` pixels along the subpath, or -1.
-    double GapWithin(double from, double to) const {
+    // The middle of a gap of the pattern strictly between `from` and `to` pixels along the subpath, or -1: of a gap
+    // half a pixel wide or more, a quarter of a pixel or more inside them; of any gap when `loose`.
+    double GapWithin(double from, double to, bool loose = false) const {
         if (!m_dashed)
             return -1;
         const double periodStart = std::floor((m_phase + from) / m_period) * m_period - m_phase;
@@ -473,7 +494,8 @@ private:
                 const double gap = m_pattern[i + 1];
                 const double middle = at + gap / 2;
                 at += gap;
-                if (gap >= 0.5 && middle > from + 0.25 && middle < to - 0.25)
+                const double margin = loose ? 0.0 : 0.25;
+                if ((gap >= 0.5 || (loose && gap > 0)) && middle > from + margin && middle < to - margin)
                     return middle;
                 if (middle >= to)
                     return -1;
@@ -505,17 +527,10 @@ private:
                         return e.to - q;
             return e.to - from(k);
         };
-        // A step along an element: up to a pixel on a line, a sixteenth along a curve's tangent (a dashed pen's along
-        // the first or last line the painter flattens the curve to, whose direction its join there takes).
-        const auto step = [&](int k, bool out) {
-            if (m_dashed && !line(k))
-                return Step(FlattenedEnd(from(k), elements[size_t(k)], out), 1.0 / 16);
-            return Step(out ? outward(k) : inward(k), line(k) ? 1.0 : 1.0 / 16);
-        };
+        // A step along an element: up to a pixel on a line, a sixteenth along a curve's tangent.
+        const auto step = [&](int k, bool out) { return Step(out ? outward(k) : inward(k), line(k) ? 1.0 : 1.0 / 16); };
         const bool closed = elements.back().to == start && n > 2;
-        // A closed dashed subpath is cut in its gaps only; the painter may join its first dash to its last.
-        const bool vertexCuts = !m_dashed || !closed;
-        const bool flatCuts = !m_flatCaps && !m_dashed;
+        const bool flatCuts = !m_flatCaps;
         std::vector<char> crowded; // the elements near a tight curve
         const std::vector<Stretch> stretches = TightStretches(start, elements, &crowded);
         Load whole;
@@ -564,9 +579,7 @@ private:
         const bool tightEnd = flatCuts && !closed && crowded[size_t(n - 1)];
         bool capsAtCut = true; // whether the batch's start can take the pen's cap
         m_flatPieces = flatCuts && !tightStart;
-        m_batchPhase = PhaseAt(0);
-        double position = 0; // along the painter's flattening of the curves
-        if (closed && !m_dashed) {
+        if (closed) {
             m_batch.moveTo(start - step(n - 1, false));
             m_batch.lineTo(start);
         } else {
@@ -577,63 +590,13 @@ private:
         m_count = 2;
         for (int k = 0; k < n; ++k) {
             const PathElement& e = elements[size_t(k)];
-            const QPointF a = from(k);
-            double len = 0;
-            if (e.curve) {
-                len = m_dashed ? PaintersLength(a, e.c1, e.c2, e.to) : 0.0;
-                // A dashed curve that a full batch comes to is cut in a gap of its dashes where it has one: the
-                // painter's dasher dashes the lines it flattens a curve to, and the batches lay those lines, cut in
-                // the gap, to the same pixels (no caps at a vertex within a dash).
-                if (m_dashed && Full() && SplitInGap(a, e, position, len, flatCuts)) {
-                    position += len;
-                    if (k + 1 == n)
-                        break;
-                    continue;
-                }
-            } else {
-                len = QLineF(a, e.to).length();
-                // A gap of the dashes within the line: both pieces meet there without a seam. A dashed line that
-                // would make the batch longer than a batch's length is cut in a gap about where it does.
-                double middle = Full() ? GapWithin(position, position + len) : -1.0;
-                if (middle < 0 && m_dashed && m_length + len > m_longest)
-                    middle = GapWithin(std::max(position, position + m_longest - m_length - m_period), position + len);
-                if (middle >= 0) {
-                    const QPointF cut = a + (e.to - a) * ((middle - position) / len);
-                    m_batch.lineTo(cut);
-                    const double phase = PhaseAt(middle);
-                    Flush();
-                    m_flatPieces = flatCuts;
-                    m_batchPhase = phase;
-                    m_batch.moveTo(cut);
-                    m_count = 1;
-                }
-            }
             Append(e);
             ++m_count;
-            m_load.Add(a, e, m_width, m_top, m_bottom);
-            m_length += len;
-            position += len;
+            m_load.Add(from(k), e, m_width, m_top, m_bottom);
             if (k + 1 == n)
                 break;
-            // A curve is laid whole (its pieces would be flattened otherwise); a vertex beside one that lies in a gap
-            // of the dashes is cut like a gap within a line.
-            if ((e.curve || elements[size_t(k + 1)].curve) && Full() && InGap(position)) {
-                const double phase = PhaseAt(position);
-                Flush();
-                m_flatPieces = flatCuts;
-                m_batchPhase = phase;
-                m_batch.moveTo(e.to);
-                m_count = 1;
-                continue;
-            }
-            const bool straight = line(k) && line(k + 1);
             const bool moves = inward(k) != QPointF() && outward(k + 1) != QPointF();
-            const bool tooLong = Full(4);
-            bool cuttable = vertexCuts && moves && (!m_dashed || straight) && !kept[size_t(k)];
-            if (cuttable && !flatCuts && !m_flatCaps) {
-                const auto longEnough = [&](int j) { return length(j) >= m_width / 2 + 1.5; };
-                cuttable = straight && longEnough(k) && longEnough(k + 1);
-            }
+            const bool cuttable = moves && !kept[size_t(k)];
             // A stretch kept whole starts a batch of its own where the batch so far and it would hold more than
             // twice what a batch takes.
             bool beforeStretch = false;
@@ -649,15 +612,7 @@ private:
             const bool full = crowded[size_t(k)] || crowded[size_t(k + 1)]
                                   ? m_count >= 2 * StrokeBatchElements || m_load.Heavy()
                                   : Full();
-            // A dashed subpath that comes to no cut in a gap within four batches' elements and rows (short curves
-            // within one long dash) or twice a batch's length beside curves, nor at a vertex its caps allow within
-            // four batches' worth, is cut at a vertex all the same: the dash across it ends in caps there and goes on
-            // in the next batch (some pixels of caps; the bound wins).
-            const bool forced =
-                m_dashed && moves &&
-                (straight ? tooLong
-                          : m_count >= 4 * StrokeBatchElements || m_load.Heavy(4) || m_length >= 2 * m_longest);
-            if (!forced && (!cuttable || !(full || beforeStretch) || (m_dashed && !tooLong)))
+            if (!cuttable || !(full || beforeStretch))
                 continue;
             const QPointF v = e.to;
             const QPointF back = step(k, false);
@@ -669,7 +624,6 @@ private:
             }
             Flush();
             m_flatPieces = flatCuts;
-            m_batchPhase = PhaseAt(position - QLineF(v - back, v).length());
             m_batch.moveTo(v - back);
             m_batch.lineTo(v);
             m_count = 2;
@@ -677,7 +631,7 @@ private:
         const bool capAtEnd = tightEnd && capsAtCut;
         if (capAtEnd)
             m_flatPieces = false;
-        if (closed && !m_dashed)
+        if (closed)
             m_batch.lineTo(start + step(0, true));
         else
             for (int k = n - 1; flatCuts && !capAtEnd && k >= 0; --k)
@@ -688,36 +642,235 @@ private:
         Flush();
     }
 
-    // Lays a dashed curve `len` pixels long starting `position` pixels along its subpath as the lines of the
-    // painter's flattening of it, cut in the first gap of the dashes within it: the lines before the gap end the batch,
-    // the next batch starts there. False (nothing laid) when no gap lies within the curve.
-    bool SplitInGap(const QPointF& a, const PathElement& e, double position, double len, bool flatCuts) {
-        const double middle = GapWithin(position, position + len);
-        if (middle < 0)
-            return false;
-        const QPolygonF line = PaintersFlattening(a, e.c1, e.c2, e.to);
-        double along = position;
-        bool cut = false;
-        for (qsizetype i = 1; i < line.size(); ++i) {
-            const QPointF p = line[i - 1], q = line[i];
-            const double l = QLineF(p, q).length();
-            if (!cut && l > 0 && along + l > middle) {
-                const QPointF at = p + (q - p) * ((middle - along) / l);
-                LayLine(p, at, middle - along);
-                const double phase = PhaseAt(middle);
-                Flush();
-                m_flatPieces = flatCuts;
-                m_batchPhase = phase;
-                m_batch.moveTo(at);
-                m_count = 1;
-                cut = true;
-                LayLine(at, q, along + l - middle);
-            } else {
-                LayLine(p, q, l);
-            }
-            along += l;
+    // A dash of the pattern along a subpath, from `start` to `end` pixels along it (within the subpath), the middles
+    // of the gaps either side of it (`before` may lie before the subpath's start, `after` beyond its end), the
+    // elements it runs along and what they cost, and whether it is laid apart, solid.
+    struct Dash {
+        double start = 0, end = 0, before = 0, after = 0;
+        int elements = 0;
+        Load load;
+        bool solid = false;
+    };
+
+    // The dash of the pattern that `at` pixels along a subpath lies in, unless it lies in a gap.
+    bool DashAt(double at, Dash* dash) const {
+        double p = PhaseAt(at), begin = 0;
+        const qsizetype count = m_pattern.size();
+        for (qsizetype i = 0; i < count; begin += m_pattern[i], ++i) {
+            if (p >= begin + m_pattern[i])
+                continue;
+            if (i % 2)
+                return false;
+            dash->start = at - (p - begin);
+            dash->end = dash->start + m_pattern[i];
+            dash->before = dash->start - m_pattern[(i + count - 1) % count] / 2;
+            dash->after = dash->end + m_pattern[i + 1] / 2;
+            return true;
         }
-        return true;
+        return false;
+    }
+
+    // The dashes of a subpath that run along more than one element, in order; those that hold more than four times what
+    // a batch takes (elements or rows) or run longer than a batch's length are laid solid. `at` holds where each
+    // element starts along the subpath and, last, its length.
+    std::vector<Dash> Dashes(const QPointF& start, const std::vector<PathElement>& elements,
+                             const std::vector<double>& at) const {
+        std::vector<Dash> dashes;
+        const int n = int(elements.size());
+        for (int k = 0; k < n; ++k) {
+            Dash dash;
+            // Each such dash lies over the whole of one element at least, and is found from the first.
+            if (at[size_t(k + 1)] <= at[size_t(k)] || !DashAt((at[size_t(k)] + at[size_t(k + 1)]) / 2, &dash) ||
+                dash.start > at[size_t(k)] || dash.end < at[size_t(k + 1)])
+                continue;
+            int first = k, last = k;
+            while (first > 0 && at[size_t(first)] > dash.start)
+                --first;
+            while (last + 1 < n && at[size_t(last + 1)] < dash.end)
+                ++last;
+            for (int j = first; j <= last; ++j)
+                dash.load.Add(j == 0 ? start : elements[size_t(j - 1)].to, elements[size_t(j)], m_width, m_top,
+                              m_bottom);
+            dash.elements = last - first + 1;
+            dash.start = std::max(dash.start, 0.0);
+            dash.end = std::min(dash.end, at[size_t(n)]);
+            dash.solid =
+                dash.elements > 4 * StrokeBatchElements || dash.load.Heavy(4) || dash.end - dash.start > m_longest;
+            if (dash.elements > 1)
+                dashes.push_back(dash);
+            k = last;
+        }
+        return dashes;
+    }
+
+    // The points of the lines the painter's dasher walks along a subpath from `from` to `to` pixels along it (the
+    // lines of its flattening of the curves), the points at both first and last; `at` holds where each element starts
+    // along the subpath and, last, its length.
+    static QPolygonF Walked(const QPointF& start, const std::vector<PathElement>& elements,
+                            const std::vector<double>& at, double from, double to) {
+        QPolygonF points;
+        const int n = int(elements.size());
+        int k = 0;
+        while (k + 1 < n && at[size_t(k + 1)] <= from)
+            ++k;
+        for (; k < n; ++k) {
+            const PathElement& e = elements[size_t(k)];
+            const QPointF a = k == 0 ? start : elements[size_t(k - 1)].to;
+            const QPolygonF line = e.curve ? PaintersFlattening(a, e.c1, e.c2, e.to) : QPolygonF{a, e.to};
+            double along = at[size_t(k)];
+            for (qsizetype i = 1; i < line.size(); ++i) {
+                const QPointF p = line[i - 1], q = line[i];
+                // (The element's last line ends where the element does, to the bit.)
+                const double stop = i + 1 == line.size() ? at[size_t(k + 1)] : along + QLineF(p, q).length();
+                const auto point = [&](double there) {
+                    return stop > along ? p + (q - p) * std::clamp((there - along) / (stop - along), 0.0, 1.0) : p;
+                };
+                if (points.isEmpty() && stop >= from)
+                    points << point(from);
+                if (!points.isEmpty() && stop >= to) {
+                    points << (stop <= to ? q : point(to));
+                    return points;
+                }
+                if (!points.isEmpty())
+                    points << q;
+                along = stop;
+            }
+        }
+        if (points.isEmpty() || points.back() != elements.back().to)
+            points << elements.back().to;
+        return points;
+    }
+
+    // Lays the lines of `points` (a stretch of the subpath the batch has come to) in the batch.
+    void LayLines(const QPolygonF& points) {
+        for (qsizetype i = 1; i < points.size(); ++i)
+            if (points[i] != points[i - 1])
+                LayLine(points[i - 1], points[i], QLineF(points[i - 1], points[i]).length());
+    }
+
+    // Starts a batch at `point`, `at` pixels along the subpath.
+    void StartAt(const QPointF& point, double at) {
+        const double phase = PhaseAt(at);
+        Flush();
+        m_batchPhase = phase;
+        m_batch.moveTo(point);
+        m_count = 1;
+    }
+
+    // Cuts a dashed subpath too long for one batch (see CutStroke): in gaps of its dashes, each dash too long for a
+    // batch laid apart as the solid line it is.
+    void CutDashed(const QPointF& start, const std::vector<PathElement>& elements) {
+        const int n = int(elements.size());
+        const auto from = [&](int k) { return k == 0 ? start : elements[size_t(k - 1)].to; };
+        // Where each element starts along the painter's flattening of the subpath, and its length last.
+        std::vector<double> at(size_t(n) + 1, 0.0);
+        for (int k = 0; k < n; ++k) {
+            const PathElement& e = elements[size_t(k)];
+            at[size_t(k + 1)] =
+                at[size_t(k)] + (e.curve ? PaintersLength(from(k), e.c1, e.c2, e.to) : QLineF(from(k), e.to).length());
+        }
+        const std::vector<Dash> dashes = Dashes(start, elements, at);
+        size_t next = 0; // the next of the dashes
+        StartAt(start, 0);
+        double position = 0; // where the batch has come to
+        int k = 0;
+        while (k < n) {
+            const PathElement& e = elements[size_t(k)];
+            const double end = at[size_t(k + 1)];
+            if (next < dashes.size() && dashes[next].before < end) {
+                // A dash over many elements: the batch ends in the gap before it where it would hold more than four
+                // times what a batch takes with it. A long dash is stroked as the solid line of what the dasher walks
+                // along it (its ends in the pen's caps, cut as a solid pen's line is), and the next batch starts in
+                // the gap after it.
+                const Dash& dash = dashes[next++];
+                Load joined = m_load;
+                joined.Add(dash.load);
+                const bool overflows = m_count + dash.elements > 4 * StrokeBatchElements || joined.Heavy(4) ||
+                                       m_length + dash.end - dash.start > m_longest;
+                if (!dash.solid && !(overflows && dash.before > position))
+                    continue;
+                if (dash.before > position) {
+                    const QPolygonF lines = Walked(start, elements, at, position, dash.before);
+                    LayLines(lines);
+                    if (!dash.solid) {
+                        StartAt(lines.back(), dash.before);
+                        position = dash.before;
+                        continue;
+                    }
+                }
+                Flush();
+                LaySolid(Walked(start, elements, at, dash.start, dash.end));
+                if (dash.after >= at[size_t(n)])
+                    return;
+                while (at[size_t(k + 1)] <= dash.after)
+                    ++k;
+                position = dash.after;
+                StartAt(Walked(start, elements, at, position, position).front(), position);
+                continue;
+            }
+            const bool loose = Full(2);
+            if (position > at[size_t(k)]) {
+                // The rest of an element a batch starts within.
+                LayLines(Walked(start, elements, at, position, end));
+            } else if (e.curve) {
+                // A curve that a full batch comes to is cut in a gap of its dashes where it has one: the painter's
+                // dasher dashes the lines it flattens a curve to, and the batches lay those lines, cut in the gap, to
+                // the same pixels. Elsewhere it is laid whole.
+                const double middle = Full() ? GapWithin(position, end, loose) : -1.0;
+                if (middle >= 0) {
+                    LayLines(Walked(start, elements, at, position, middle));
+                    const QPolygonF rest = Walked(start, elements, at, middle, end);
+                    StartAt(rest.front(), middle);
+                    LayLines(rest);
+                } else {
+                    Append(e);
+                    ++m_count;
+                    m_load.Add(from(k), e, m_width, m_top, m_bottom);
+                    m_length += end - position;
+                }
+            } else {
+                // A gap of the dashes within the line: both pieces meet there without a seam. A line that would make
+                // the batch longer than a batch's length is cut in a gap about where it does.
+                QPointF a = from(k);
+                double along = position;
+                for (;;) {
+                    double middle = Full() ? GapWithin(along, end, loose) : -1.0;
+                    if (middle < 0 && m_length + end - along > m_longest)
+                        middle = GapWithin(std::max(along, along + m_longest - m_length - m_period), end, loose);
+                    if (middle < 0)
+                        break;
+                    const QPointF cut = a + (e.to - a) * ((middle - along) / (end - along));
+                    m_batch.lineTo(cut);
+                    StartAt(cut, middle);
+                    a = cut;
+                    along = middle;
+                }
+                LayLine(a, e.to, end - along);
+            }
+            position = end;
+            // A vertex in a gap of the dashes is cut like a gap within a line.
+            if (k + 1 < n && Full() && InGap(position, Full(2)))
+                StartAt(e.to, position);
+            ++k;
+        }
+        Flush();
+    }
+
+    // A long dash of a dashed subpath: the lines the dasher walks along it, stroked solid with the pen's caps and joins
+    // and cut as a solid pen's line is (flat at the cuts, the real ends in the pen's caps).
+    void LaySolid(const QPolygonF& points) {
+        std::vector<PathElement> lines;
+        for (qsizetype i = 1; i < points.size(); ++i)
+            if (points[i] != points[i - 1])
+                lines.push_back(PathElement{false, {}, {}, points[i]});
+        if (lines.empty())
+            lines.push_back(PathElement{false, {}, {}, points.front()});
+        const size_t first = m_out->batches.size();
+        Cutter solid(m_width, {}, 0, m_flatCaps, m_top, m_bottom, false, m_out);
+        solid.Subpath(points.front(), lines);
+        solid.Flush();
+        for (size_t i = first; i < m_out->batches.size(); ++i)
+            m_out->batches[i].solid = true;
     }
 
     // A line of the batch `len` pixels long, from its current point `from` to `to`.
@@ -728,26 +881,16 @@ private:
         m_length += len;
     }
 
-    // The direction of the first line (`first`) or the last of the painter's flattening of a curve, along the curve
-    // (zero for a curve of no length).
-    static QPointF FlattenedEnd(const QPointF& from, const PathElement& e, bool first) {
-        const QPolygonF line = PaintersFlattening(from, e.c1, e.c2, e.to);
-        for (qsizetype i = 1; i < line.size(); ++i) {
-            const QPointF d = first ? line[i] - line[0] : line.back() - line[line.size() - 1 - i];
-            if (d != QPointF())
-                return d;
-        }
-        return QPointF();
-    }
-
-    // Whether `at` pixels along a subpath lies inside a gap of the pattern, a quarter of a pixel or more from its ends.
-    bool InGap(double at) const {
+    // Whether `at` pixels along a subpath lies inside a gap of the pattern: a quarter of a pixel or more from its
+    // ends, or anywhere inside when `loose`.
+    bool InGap(double at, bool loose = false) const {
         if (!m_dashed)
             return false;
+        const double margin = loose ? 0.0 : 0.25;
         double p = PhaseAt(at);
         for (qsizetype i = 0; i < m_pattern.size(); ++i) {
             if (p < m_pattern[i])
-                return i % 2 == 1 && p >= 0.25 && m_pattern[i] - p >= 0.25;
+                return i % 2 == 1 && p > 0 && p >= margin && m_pattern[i] - p >= margin && m_pattern[i] - p > 0;
             p -= m_pattern[i];
         }
         return false;

@@ -2,9 +2,12 @@
 //   fuzz_seeds FOLDER     (normally tests/fuzz: FOLDER/corpus/<target>/ and FOLDER/regressions/<target>/)
 // Seeds are small valid records, one per class a reader can create. Regression records are the inputs that once
 // cost unbounded time or memory or reached undefined behaviour: shapes and documents with far coordinates (refused
-// beyond the coordinate bound, drawn in bounded work within it), and groups whose members are no shapes. Run it again
-// after a record format changes.
+// beyond the coordinate bound, drawn in bounded work within it), and groups whose members are no shapes. The stroke
+// target's seeds are cases of its own byte form (StrokeCompare.h's Encode), its regression records the figures whose
+// dashes were once laid off near the device's edge; the inputs libFuzzer found are kept beside them as they came. Run
+// it again after a record format changes.
 #include "FuzzSupport.h"
+#include "StrokeCompare.h"
 
 #include "annotation/model/CFODataModel.h"
 #include "annotation/model/CFOFormProperties.h"
@@ -42,6 +45,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -472,6 +476,150 @@ void WriteTextFileSeeds() {
          "About=Zeile 1\\nZeile 2\r\n[String]\r\n1=Eins\r\n2=Erster Teil\\nZweiter Teil\r\n[100]\r\n0=Dialog\r\n");
 }
 
+// The stroke comparison's case as its bytes.
+void SaveStroke(const QString& kind, const QString& name, const fuzz::stroke::Case& c) {
+    std::string bytes;
+    if (!fuzz::stroke::Encode(c, &bytes)) {
+        std::fprintf(stderr, "stroke case %s cannot be written\n", qPrintable(name));
+        std::exit(1);
+    }
+    Save(kind, "stroke", name, QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
+fuzz::stroke::Figure StrokeFigure(fuzz::stroke::Figure::Kind kind, std::vector<Point> points,
+                                  std::vector<uint8_t> types = {}) {
+    fuzz::stroke::Figure f;
+    f.kind = kind;
+    f.points = std::move(points);
+    f.types = std::move(types);
+    return f;
+}
+
+fuzz::stroke::Figure StrokeBox(fuzz::stroke::Figure::Kind kind, const Rect& box) {
+    fuzz::stroke::Figure f;
+    f.kind = kind;
+    f.box = box;
+    return f;
+}
+
+// Every pen style, cap and join, one-pixel, plain and extended pens, mix modes and backgrounds, on lines and curves,
+// open and closed figures, rectangles and ellipses inside, across and beside a small device.
+void WriteStrokeSeeds() {
+    using fuzz::stroke::Figure;
+    using platform::Pen;
+    constexpr platform::COLORREF kRed = 0x0000FF;
+    const auto ext = [&](int style, int cap, int join, int width, std::vector<uint32_t> dashes = {}) {
+        return Pen::CreateExt(platform::PS_GEOMETRIC | style | cap | join, width, kRed, std::move(dashes));
+    };
+    using namespace platform;
+    struct Seed {
+        const char* name;
+        Pen pen;
+        int rop2;
+        int bkMode;
+    };
+    const Seed pens[] = {
+        {"solid-1", Pen::Create(PS_SOLID, 1, kRed), R2_COPYPEN, TRANSPARENT},
+        {"dash-1", Pen::Create(PS_DASH, 1, kRed), R2_COPYPEN, OPAQUE},
+        {"solid-6-plain", Pen::Create(PS_SOLID, 6, kRed), R2_XORPEN, TRANSPARENT},
+        {"dash-5-flat-miter", ext(PS_DASH, PS_ENDCAP_FLAT, PS_JOIN_MITER, 5), R2_COPYPEN, OPAQUE},
+        {"dot-3-square-bevel", ext(PS_DOT, PS_ENDCAP_SQUARE, PS_JOIN_BEVEL, 3), R2_NOTXORPEN, TRANSPARENT},
+        {"dashdot-7-round", ext(PS_DASHDOT, PS_ENDCAP_ROUND, PS_JOIN_ROUND, 7), R2_COPYPEN, TRANSPARENT},
+        {"dashdotdot-12-flat-bevel", ext(PS_DASHDOTDOT, PS_ENDCAP_FLAT, PS_JOIN_BEVEL, 12), R2_MERGEPEN, OPAQUE},
+        {"user-9-square-miter", ext(PS_USERSTYLE, PS_ENDCAP_SQUARE, PS_JOIN_MITER, 9, {6, 4, 1, 4}), R2_COPYPEN,
+         OPAQUE},
+        {"user-offset-4-flat-round", ext(PS_USERSTYLE, PS_ENDCAP_FLAT, PS_JOIN_ROUND, 4, {0, 5, 12, 7}), R2_BLACK,
+         TRANSPARENT},
+        {"solid-40-square-miter", ext(PS_SOLID, PS_ENDCAP_SQUARE, PS_JOIN_MITER, 40), R2_COPYPEN, TRANSPARENT},
+    };
+    const std::vector<Figure> figures = {
+        StrokeFigure(Figure::Kind::Polyline, {{-30, 10}, {40, 30}, {20, 90}, {150, 60}}),
+        StrokeFigure(Figure::Kind::Polygon, {{10, 12}, {70, 20}, {40, 66}}),
+        StrokeFigure(Figure::Kind::PolyBezier,
+                     {{-20, 20}, {30, -60}, {60, 120}, {110, 40}, {140, 0}, {150, 80}, {60, 70}}),
+        StrokeFigure(Figure::Kind::PolyDraw, {{12, 10}, {50, 14}, {80, 60}, {30, 50}, {20, 30}, {60, 40}, {70, 70}},
+                     {PT_MOVETO, PT_LINETO, PT_BEZIERTO, PT_BEZIERTO, uint8_t(PT_BEZIERTO | PT_CLOSEFIGURE),
+                      PT_MOVETO, PT_LINETO}),
+        StrokeBox(Figure::Kind::Rectangle, Rect(8, 8, 60, 40)),
+        StrokeBox(Figure::Kind::Ellipse, Rect(-20, 10, 90, 120)),
+    };
+    static const char* const kFigureNames[] = {"polyline-across", "polygon-inside", "beziers-across",
+                                               "closed-curves-and-a-line", "rectangle-inside", "ellipse-across"};
+    for (const Seed& p : pens)
+        for (size_t i = 0; i < figures.size(); ++i) {
+            fuzz::stroke::Case c;
+            c.deviceWidth = 100;
+            c.deviceHeight = 80;
+            c.pen = p.pen;
+            c.rop2 = p.rop2;
+            c.bkMode = p.bkMode;
+            c.figures = {figures[i]};
+            SaveStroke("corpus", QString("%1-%2").arg(p.name, kFigureNames[i]), c);
+        }
+}
+
+// Dashes the device context once laid a pixel off, with stray caps or without their join near the device's edge.
+void WriteStrokeRegressions() {
+    using fuzz::stroke::Case;
+    using fuzz::stroke::Figure;
+    using platform::Pen;
+    using namespace platform;
+    constexpr platform::COLORREF kRed = 0x0000FF;
+    const auto ext = [&](int style, int cap, int join, int width, std::vector<uint32_t> dashes = {}) {
+        return Pen::CreateExt(PS_GEOMETRIC | style | cap | join, width, kRed, std::move(dashes));
+    };
+    const auto make = [](int w, int h, const Pen& pen, std::vector<Figure> figures) {
+        Case c;
+        c.deviceWidth = w;
+        c.deviceHeight = h;
+        c.pen = pen;
+        c.figures = std::move(figures);
+        return c;
+    };
+    // A long curve down and back, then a straight cubic back along its start: the dashes after it stand where the
+    // painter's dasher, measuring along its flattening, puts them.
+    SaveStroke("regressions", "phase-after-long-curve",
+               make(125, 144, ext(PS_USERSTYLE, PS_ENDCAP_FLAT, PS_JOIN_BEVEL, 5, {1, 1}),
+                    {StrokeFigure(Figure::Kind::PolyBezier, {{10, 118}, {30, 568}, {90, 568}, {110, 118},
+                                                             {76, 118}, {43, 118}, {10, 118}})}));
+    SaveStroke("regressions", "phase-after-loop-to-4000-dotted",
+               make(125, 144, ext(PS_DOT, PS_ENDCAP_FLAT, PS_JOIN_BEVEL, 3),
+                    {StrokeFigure(Figure::Kind::PolyBezier, {{10, 118}, {30, 4000}, {90, 4000}, {110, 118},
+                                                             {76, 118}, {43, 118}, {10, 118}})}));
+    // A closed dashed triangle leaving the device: its last side joins its first at the first point.
+    const std::vector<Point> triangle = {{100, 40}, {40, 400}, {160, 400}};
+    SaveStroke("regressions", "closed-dashed-triangle-leaving-round-join",
+               make(160, 150, ext(PS_USERSTYLE, PS_ENDCAP_FLAT, PS_JOIN_ROUND, 21, {2016, 3}),
+                    {StrokeFigure(Figure::Kind::Polygon, triangle)}));
+    SaveStroke("regressions", "closed-dashed-triangle-leaving-square-caps",
+               make(160, 150, ext(PS_USERSTYLE, PS_ENDCAP_SQUARE, PS_JOIN_ROUND, 21, {2016, 3}),
+                    {StrokeFigure(Figure::Kind::Polygon, triangle)}));
+    // A ring of 93 small loops run three times, one long dash over it all: forced cuts of the dash end flat.
+    std::vector<Point> ring{{80, 20}};
+    std::vector<uint8_t> ringTypes{PT_MOVETO};
+    for (int k = 1; k <= 3 * 93; ++k) {
+        const double a = 2 * M_PI * k / 93;
+        const Point to(80 + int(std::lround(60 * std::sin(a))), 80 - int(std::lround(60 * std::cos(a))));
+        const Point from = ring.back();
+        ring.insert(ring.end(), {Point(from.x + 14, from.y - 14), Point(to.x + 14, to.y + 14), to});
+        ringTypes.insert(ringTypes.end(), {PT_BEZIERTO, PT_BEZIERTO, PT_BEZIERTO});
+    }
+    for (const auto& [name, cap] : {std::pair{"ring-of-loops-one-dash-square-caps", PS_ENDCAP_SQUARE},
+                                    std::pair{"ring-of-loops-one-dash-round-caps", PS_ENDCAP_ROUND}})
+        SaveStroke("regressions", name,
+                   make(150, 150, ext(PS_USERSTYLE, cap, PS_JOIN_ROUND, 38, {4064, 32}),
+                        {StrokeFigure(Figure::Kind::PolyDraw, ring, ringTypes)}));
+    // A spiral of 1,551 short lines, dash-dot, round caps.
+    std::vector<Point> spiral;
+    for (int k = 0; k < 1551; ++k) {
+        const double a = k * 0.08, r = 4 + k * 0.09;
+        spiral.push_back(Point(75 + int(std::lround(r * std::cos(a))), 75 + int(std::lround(r * std::sin(a)))));
+    }
+    SaveStroke("regressions", "spiral-of-short-lines-dashdot-round-caps",
+               make(150, 150, ext(PS_DASHDOT, PS_ENDCAP_ROUND, PS_JOIN_ROUND, 27),
+                    {StrokeFigure(Figure::Kind::Polyline, spiral)}));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -492,5 +640,7 @@ int main(int argc, char** argv) {
     WriteForeignMemberRegressions();
     WriteOptionsSeeds();
     WriteTextFileSeeds();
+    WriteStrokeSeeds();
+    WriteStrokeRegressions();
     return 0;
 }

@@ -133,6 +133,11 @@ std::vector<FigureCase> Figures() {
     };
 }
 
+// The pixel a point of a figure falls on: half a pixel rounds up, on both sides of zero.
+QPoint Rounded(const QPointF& p) {
+    return QPoint(int(std::floor(p.x() + 0.5)), int(std::floor(p.y() + 0.5)));
+}
+
 QImage Paper() {
     QImage image(kW, kH, QImage::Format_RGB32);
     image.fill(ToQColor(kPaper));
@@ -286,7 +291,7 @@ TEST(CosmeticPixelsTest, CurvesDrawThePixelsOfTheirFlattenedLines) {
                 ASSERT_EQ(polygons.size(), 1);
                 std::vector<QPoint> flat;
                 for (const QPointF& f : polygons.first())
-                    flat.push_back(QPoint(int(std::lround(f.x())), int(std::lround(f.y()))));
+                    flat.push_back(Rounded(f));
                 Reference reference(p.pixels, QRect(-2, -2, kW + 4, kH + 4));
                 reference.Figure(flat, closed);
                 QImage expected = Paper();
@@ -514,7 +519,7 @@ std::vector<QPoint> FlattenedPixels(const QPointF& p0, const QPointF& c1, const 
     const QList<QPolygonF> polygons = path.toSubpathPolygons();
     std::vector<QPoint> flat;
     for (const QPointF& f : polygons.first())
-        flat.push_back(QPoint(int(std::lround(f.x())), int(std::lround(f.y()))));
+        flat.push_back(Rounded(f));
     return flat;
 }
 
@@ -816,4 +821,53 @@ TEST(CosmeticPixelsTest, DashedFiguresUnderAClipLayTheWholePaintsPixelsThere) {
                     EXPECT_GT(shown, 0);
                 }
             }
+}
+
+TEST(CosmeticPixelsTest, FiguresMovedByWholePixelsLayTheSamePixelsMoved) {
+    // Figures that reach past the device's top or left: the device shows what the same figure, moved into a larger
+    // surface, lays there. Their curves' flattened points fall on half pixels at negative coordinates (the curve along
+    // the top row and the left column lost that row or column, the dashes after the part above the device moved a
+    // pixel).
+    struct Figure {
+        const char* name;
+        int style;
+        bool ellipse; // the box of an Ellipse, else the points of a PolyBezier
+        std::vector<Point> points;
+        int width, height;
+    };
+    const Figure figures[] = {
+        {"solid curve along the top row", PS_SOLID, false, {{2, -32}, {86, 0}, {0, 0}, {0, 0}}, 100, 32},
+        {"dashed curve across the top", PS_DASH, false, {{50, -32}, {31, 0}, {0, 0}, {0, 0}}, 66, 15},
+        {"dash-dot ellipse across the top", PS_DASHDOT, true, {{8, 30}, {4, -32}}, 40, 50},
+        {"dash-dot-dot ellipse across the top", PS_DASHDOTDOT, true, {{9, 20}, {4, -32}}, 9, 8},
+        {"dotted curve along the left column", PS_DOT, false, {{-32, 2}, {0, 86}, {0, 0}, {0, 0}}, 32, 100},
+    };
+    constexpr int kMargin = 64;
+    const auto draw = [](const Figure& f, int width, int height, int shift) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(ToQColor(kPaper));
+        DeviceContext dc(&image);
+        dc.SelectPen(Pen::Create(f.style, 1, kInk));
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(kBack);
+        std::vector<Point> points = f.points;
+        for (Point& p : points)
+            p = Point(p.x + shift, p.y + shift);
+        if (f.ellipse) {
+            dc.SelectBrush(Brush::Null());
+            dc.Ellipse(points[0].x, points[0].y, points[1].x, points[1].y);
+        } else {
+            dc.PolyBezier(points.data(), int(points.size()));
+        }
+        return image;
+    };
+    for (const Figure& f : figures) {
+        SCOPED_TRACE(f.name);
+        const QImage onDevice = draw(f, f.width, f.height, 0);
+        const QImage whole = draw(f, f.width + 2 * kMargin, f.height + 2 * kMargin, kMargin);
+        EXPECT_EQ(onDevice, whole.copy(kMargin, kMargin, f.width, f.height));
+        QImage paper(f.width, f.height, QImage::Format_RGB32);
+        paper.fill(ToQColor(kPaper));
+        EXPECT_NE(onDevice, paper);
+    }
 }

@@ -1831,3 +1831,122 @@ TEST(DeviceContextTest, WideCurvesReachingOffTheSurfaceLayThePaintersWholeStroke
     check("an ellipse", WoundEllipse(80, 60, 75, 55, 1), true);
     check("80 cubics, drawn in batches", WanderingCubics(80, 80, Point(80, 60), 40, 30, 160, 120), false);
 }
+
+namespace {
+
+// A cubic from (10, 150) through control points at y = `control` back up to (110, 150), then a straight cubic back
+// along y = 150 to the start.
+std::vector<Point> LoopDownAndBack(int control) {
+    return {{10, 150}, {30, control}, {90, control}, {110, 150}, {77, 150}, {43, 150}, {10, 150}};
+}
+
+// The ring of small loops (see RingOfLoops) run round `times` times.
+std::vector<Point> RingRunRound(int count, double ahead, double out, int times) {
+    const std::vector<Point> ring = RingOfLoops(count, ahead, out);
+    std::vector<Point> points = ring;
+    for (int i = 1; i < times; ++i)
+        points.insert(points.end(), ring.begin() + 1, ring.end());
+    return points;
+}
+
+// A spiral of `count` short lines out from (cx, cy), each about `step` units along it, its turns `apart` units apart.
+std::vector<Point> SpiralOfLines(int count, int cx, int cy, double step, double apart) {
+    std::vector<Point> points;
+    double angle = 0.5;
+    for (int i = 0; i <= count; ++i) {
+        const double r = apart * angle / (2 * M_PI);
+        points.push_back(Point(int(std::lround(cx + r * std::cos(angle))), int(std::lround(cy + r * std::sin(angle)))));
+        angle += step / std::max(r, 1.0);
+    }
+    return points;
+}
+
+} // namespace
+
+// Dashed figures that leave the surface or are cut into batches lay the pixels of the painter's one stroke of the whole
+// figure on a surface that holds it: the dashes after a long curve that comes near where its dasher puts them along
+// its own flattening (84-550 pixels off before), a long dash cut in batches without caps at its cuts (square caps
+// stood out 140-256 pixels, round ones with bevel joins 40-56), and the join at the first point of a figure that ends
+// where it starts and leaves the surface, dashed or solid (lost before: 64-390 pixels, 810-2,474 in a mode that
+// combines).
+TEST(DeviceContextTest, DashedFiguresLeavingTheSurfaceOrCutInBatchesLayThePaintersWholeStroke) {
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        bool closed, bezier;
+        Stroke stroke;
+        int w, h;           // the surface
+        int wholeW, wholeH; // one that holds the whole figure
+        bool opaque = true; // drawn on an opaque background too
+    };
+    const int user = PS_GEOMETRIC | PS_USERSTYLE;
+    const Stroke flatBevel1 = {
+        "1,1 flat bevel 5", user | PS_ENDCAP_FLAT | PS_JOIN_BEVEL, 5, Qt::FlatCap, Qt::BevelJoin, {1, 1}};
+    const Stroke dotted3 = {
+        "dotted square bevel 3", user | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL, 3, Qt::SquareCap, Qt::BevelJoin, {3, 6}};
+    const Stroke longSquare = {"one long dash, square miter 38",
+                               user | PS_ENDCAP_SQUARE | PS_JOIN_MITER,
+                               38,
+                               Qt::SquareCap,
+                               Qt::MiterJoin,
+                               {60000, 3}};
+    const Stroke longSquareBevel = {"one long dash, square bevel 38",
+                                    user | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL,
+                                    38,
+                                    Qt::SquareCap,
+                                    Qt::BevelJoin,
+                                    {60000, 3}};
+    const Stroke longRound = {"one long dash, round bevel 38",
+                              user | PS_ENDCAP_ROUND | PS_JOIN_BEVEL,
+                              38,
+                              Qt::RoundCap,
+                              Qt::BevelJoin,
+                              {60000, 3}};
+    const Stroke dashDot27 = {
+        "dash-dot round bevel 27", user | PS_ENDCAP_ROUND | PS_JOIN_BEVEL, 27, Qt::RoundCap, Qt::BevelJoin,
+        {108, 54, 27, 54}};
+    const Stroke flatRound21 = {
+        "2000,3 flat round 21", user | PS_ENDCAP_FLAT | PS_JOIN_ROUND, 21, Qt::FlatCap, Qt::RoundJoin, {2000, 3}};
+    const Stroke squareRound21 = {
+        "2000,3 square round 21", user | PS_ENDCAP_SQUARE | PS_JOIN_ROUND, 21, Qt::SquareCap, Qt::RoundJoin, {2000, 3}};
+    const Stroke solidMiter21 = {"solid square miter 21", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 21,
+                                 Qt::SquareCap, Qt::MiterJoin};
+    const std::vector<Point> triangle = {{100, 40}, {40, 400}, {160, 400}};
+    const std::vector<Point> triangleBack = {{100, 40}, {40, 400}, {160, 400}, {100, 40}};
+    const Case cases[] = {
+        {"a curve down past the surface and back", LoopDownAndBack(600), false, true, flatBevel1, 125, 176, 125, 600},
+        {"a curve down to 4,000 and back", LoopDownAndBack(5300), false, true, dotted3, 125, 176, 125, 4200},
+        {"93 loops run round twice", RingRunRound(93, 4, 3, 2), false, true, longSquare, 720, 520, 720, 520, false},
+        {"93 loops run round three times", RingRunRound(93, 4, 3, 3), false, true, longSquareBevel, 720, 520, 720, 520,
+         false},
+        {"93 loops run round four times", RingRunRound(93, 6, 4.5, 4), false, true, longSquare, 720, 520, 720, 520,
+         false},
+        {"93 loops run round twice", RingRunRound(93, 6, 4.5, 2), false, true, longRound, 720, 520, 720, 520, false},
+        {"a spiral of 1,551 short lines", SpiralOfLines(1551, 150, 108, 0.7, 30), false, false, dashDot27, 300, 216,
+         300, 216},
+        {"a triangle leaving the surface", triangle, true, false, flatRound21, 200, 150, 200, 450},
+        {"a triangle leaving the surface", triangle, true, false, squareRound21, 200, 150, 200, 450},
+        {"a polygon of two points", {{100, 40}, {100, 400}}, true, false, flatRound21, 200, 150, 200, 450},
+        {"a polyline back to its start", triangleBack, false, false, flatRound21, 200, 150, 200, 450},
+        {"a polyline back to its start", triangleBack, false, false, solidMiter21, 200, 150, 200, 450, false},
+    };
+    // (An opaque background's gaps are a solid stroke, cut among the rings' tight curves as a solid pen's is; see
+    // DashedRingsOfSmallLoopsCutInBatchesLayTheWholeStrokesPixels. A solid pen has no gaps.)
+    const Mix mixes[] = {
+        {R2_COPYPEN, QPainter::CompositionMode_SourceOver},
+        {R2_XORPEN, QPainter::RasterOp_SourceXorDestination},
+    };
+    for (const Case& c : cases)
+        for (const Mix& mix : mixes)
+            for (const int bkMode : {TRANSPARENT, OPAQUE}) {
+                if (bkMode == OPAQUE && !c.opaque)
+                    continue;
+                SCOPED_TRACE(testing::Message() << c.name << ", " << c.stroke.name << ", mix mode " << mix.rop2
+                                                << ", background " << bkMode);
+                const QImage ours =
+                    DrawnLine(c.points, c.closed, c.bezier, c.stroke.OurPen(), mix.rop2, nullptr, c.w, c.h, bkMode);
+                const QImage whole = PaintedLine(c.points, c.closed, c.bezier, c.stroke.PaintersPen(), mix.mode,
+                                                 c.wholeW, c.wholeH, bkMode);
+                EXPECT_EQ(Differences(ours, whole.copy(0, 0, c.w, c.h)), "");
+            }
+}
