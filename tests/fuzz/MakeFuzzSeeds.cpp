@@ -2,8 +2,10 @@
 //   fuzz_seeds FOLDER     (normally tests/fuzz: FOLDER/corpus/<target>/ and FOLDER/regressions/<target>/)
 // Seeds are small valid records, one per class a reader can create. Regression records are the inputs that once
 // cost unbounded time or memory or reached undefined behaviour: shapes and documents with far coordinates (refused
-// beyond the coordinate bound, drawn in bounded work within it), and groups whose members are no shapes. Run it again
-// after a record format changes.
+// beyond the coordinate bound, drawn in bounded work within it), and groups whose members are no shapes. The stroke
+// target's seeds are cases of its own byte form (StrokeCompare.h's Encode), its regression records the figures whose
+// dashes were once laid off near the device's edge; the inputs libFuzzer found are kept beside them as they came. Run
+// it again after a record format changes.
 #include "FuzzSupport.h"
 #include "StrokeCompare.h"
 

@@ -25,7 +25,11 @@ class Reader {
 public:
     Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
     uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-    int Word() { return Byte() | (Byte() << 8); }
+    // (Two reads in one expression would come in an order each compiler picks: every case reads one at a time.)
+    int Word() {
+        const int low = Byte();
+        return low | Byte() << 8;
+    }
     int Signed() { return int(int8_t(Byte())); }
     bool Done() const { return m_at >= m_size; }
 
@@ -65,8 +69,10 @@ Point NextPoint(Reader& r, const Case& c, const Point& previous) {
     const int mode = r.Byte();
     const int w = c.deviceWidth, h = c.deviceHeight;
     switch (mode % 4) {
-    case 0:
-        return Point(r.Byte() % w, r.Byte() % h);
+    case 0: {
+        const int x = r.Byte() % w;
+        return Point(x, r.Byte() % h);
+    }
     case 1: {
         const int a = Amount(r, (mode >> 4) & 3);
         switch ((mode >> 2) & 3) {
@@ -93,6 +99,12 @@ Point NextPoint(Reader& r, const Case& c, const Point& previous) {
     }
 }
 
+// A small step, each coordinate a signed byte divided by `divisor`.
+Point SmallStep(Reader& r, int divisor) {
+    const int x = r.Signed() / divisor;
+    return Point(x, r.Signed() / divisor);
+}
+
 // A repeated motif: a few lines and curves, given as steps from where each repeat starts, laid again and again along
 // a line, around a ring (a few turns) or a spiral, each repeat joined to the one before by a line: rings of small
 // loops, spirals of short lines, long dashed runs of many elements.
@@ -106,10 +118,10 @@ void Motif(Reader& r, const Case& c, Figure* f, int budget) {
     for (Step& s : steps) {
         s.curve = r.Byte() & 1;
         if (s.curve) {
-            s.c1 = Point(r.Signed() / 2, r.Signed() / 2);
-            s.c2 = Point(r.Signed() / 2, r.Signed() / 2);
+            s.c1 = SmallStep(r, 2);
+            s.c2 = SmallStep(r, 2);
         }
-        s.to = Point(r.Signed() / 2, r.Signed() / 2);
+        s.to = SmallStep(r, 2);
         elements += s.curve ? 3 : 1;
     }
     const int repeats = std::clamp(2 + r.Word() % 600, 2, std::max(2, budget / (elements + 1)));
@@ -118,7 +130,7 @@ void Motif(Reader& r, const Case& c, Figure* f, int budget) {
     const double radius = r.Word() % 1200;
     const double growth = r.Signed() / 4.0; // a spiral's radius per repeat
     const int turns = 1 + (placement >> 2) % 4;
-    const Point drift(r.Signed() / 4, r.Signed() / 4);
+    const Point drift = SmallStep(r, 4);
     const bool allLines = std::none_of(steps.begin(), steps.end(), [](const Step& s) { return s.curve; });
     f->kind = allLines ? ((placement & 0x80) ? Figure::Kind::Polygon : Figure::Kind::Polyline) : Figure::Kind::PolyDraw;
     for (int k = 0; k < repeats; ++k) {
@@ -728,14 +740,19 @@ Verdict Compare(const Case& c, const QImage& ours, const QImage& whole) {
             if (ours.pixel(x, y) != whole.pixel(x, y)) {
                 differs[size_t(y) * size_t(w) + size_t(x)] = 1;
                 if (++v.differing <= 8)
-                    v.where += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+                    v.where.append(QString("(%1,%2) ").arg(x).arg(y).toStdString());
             }
-    // Clusters of differing pixels, 8-connected.
+    // Clusters of differing pixels, 8-connected; those of one row, column or diagonal no longer than the pen is wide
+    // (see below) apart.
+    const int width = DeviceWidth(c.pen);
+    int ties = 0, others = 0;
     std::vector<int> stack;
     for (int start = 0; start < w * h; ++start) {
         if (differs[size_t(start)] != 1)
             continue;
         int size = 0;
+        int left = w, right = -1, top = h, bottom = -1;
+        int lowSum = w + h, highSum = -1, lowDifference = w, highDifference = -h; // x + y and x - y
         stack.assign(1, start);
         differs[size_t(start)] = 2;
         while (!stack.empty()) {
@@ -743,6 +760,14 @@ Verdict Compare(const Case& c, const QImage& ours, const QImage& whole) {
             stack.pop_back();
             ++size;
             const int x = at % w, y = at / w;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            lowSum = std::min(lowSum, x + y);
+            highSum = std::max(highSum, x + y);
+            lowDifference = std::min(lowDifference, x - y);
+            highDifference = std::max(highDifference, x - y);
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx, ny = y + dy;
@@ -752,6 +777,12 @@ Verdict Compare(const Case& c, const QImage& ours, const QImage& whole) {
                     stack.push_back(ny * w + nx);
                 }
         }
+        const bool line = left == right || top == bottom || lowSum == highSum || lowDifference == highDifference;
+        if (line && size <= width + 1 && size > 1) {
+            ++ties;
+            continue;
+        }
+        others += size;
         v.largestCluster = std::max(v.largestCluster, size);
     }
     // What the context lays on the device is the painter's stroke of the whole figure, but for single pixels where a
@@ -763,9 +794,15 @@ Verdict Compare(const Case& c, const QImage& ours, const QImage& whole) {
     // target was written against, at most 8 pixels in all and 4 together, where every fault found (a dash pattern's
     // phase off, a stray cap at a cut, a join lost where a closed figure was cut) made clusters of 9 to over a thousand
     // pixels.
+    // A flat or square end, or a dash's end, across a horizontal, vertical or diagonal line lies on pixels' centres
+    // (the points are whole pixels, an odd width's line half a pixel off them): the painter's own stroke puts those
+    // pixels to one side or the other by where the device's edges lie, as its raster clips what reaches past them, so
+    // a line drawn on the device and the same line on a larger surface can differ by one row, column or diagonal of
+    // pixels across the pen. Up to four such lines of pixels are let pass; a pattern shifted along a line moves every dash's end.
     // A pen one pixel wide lays the platform's pixels by integer steps, cut or not, and its reference is the context's
-    // own line: there no pixel may differ.
-    v.fails = DeviceWidth(c.pen) <= 1 ? v.differing > 0 : v.largestCluster > 4 || v.differing > 12;
+    // own line on the larger surface; only its curves, flattened there from another origin (the same lines within a
+    // rounding error), may step a pixel otherwise: a few single pixels or pairs.
+    v.fails = ties > 4 || (width <= 1 ? v.largestCluster > 2 || others > 4 : v.largestCluster > 4 || others > 12);
     return v;
 }
 
@@ -773,9 +810,12 @@ std::string Describe(const Case& c) {
     std::ostringstream s;
     bool styled = false;
     const QPen pen = PaintersPen(c.pen, &styled);
-    s << "device " << c.deviceWidth << " x " << c.deviceHeight << ", pen style " << c.pen.Style() << " width "
-      << DeviceWidth(c.pen) << (c.pen.IsExtended() ? " (extended)" : " (plain)") << " cap " << int(pen.capStyle())
-      << " join " << int(pen.joinStyle());
+    static const char* const kStyles[] = {"solid", "dash", "dot", "dash-dot", "dash-dot-dot", "null", "inside frame",
+                                          "user"};
+    s << "device " << c.deviceWidth << " x " << c.deviceHeight << ", pen " << kStyles[c.pen.Style() & 7] << " width "
+      << DeviceWidth(c.pen) << (c.pen.IsExtended() ? " (extended)" : " (plain)") << " cap "
+      << (pen.capStyle() == Qt::FlatCap ? "flat" : pen.capStyle() == Qt::SquareCap ? "square" : "round") << " join "
+      << (pen.joinStyle() == Qt::MiterJoin ? "miter" : pen.joinStyle() == Qt::BevelJoin ? "bevel" : "round");
     if (!c.pen.UserDashes().empty()) {
         s << " dashes";
         for (uint32_t d : c.pen.UserDashes())

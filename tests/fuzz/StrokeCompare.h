@@ -33,9 +33,10 @@ struct Case {
 };
 
 // The case the bytes describe; false when they describe none worth drawing or one past the bounds of the comparison:
-// a figure whose reference surface would hold more than MaxReferencePixels, more than MaxElements path elements in
-// all, or a dashed figure of more dash periods along its control points than the painter dashes (it draws a longer
-// one solid, as the context does; that choice is not what is compared here).
+// figures whose reference surface would hold more than MaxReferencePixels (or be more than 16,384 pixels either way),
+// more than MaxElements path elements in all, or a dashed figure longer than 9,000 dash periods (near where the
+// painter and the context draw a longer one solid; that choice is not what is compared here). So the painter's work
+// for an input is bounded: a few million pixels of surface and a few thousand elements.
 bool Decode(const uint8_t* data, size_t size, Case* out);
 
 // The bytes that Decode reads as the case: figures of free points (up to 2,000 points or segments a figure, within
@@ -57,7 +58,7 @@ QImage PaintedOnDevice(const Case& c);
 
 struct Verdict {
     int differing = 0;      // pixels that differ
-    int largestCluster = 0; // the most of them touching one another (8-connected)
+    int largestCluster = 0; // the most of them touching one another (8-connected), but for lines of one pixel across
     bool fails = false;
     std::string where; // the first few differing pixels
 };

@@ -8,6 +8,8 @@
 # one process, starting from its seed corpus and regression records. New inputs go to build-fuzz/fuzz-work/TARGET (the
 # committed corpus stays as it is), a failing input to build-fuzz/fuzz-crashes/TARGET/. Once the fault is mended, put
 # the input into tests/fuzz/regressions/TARGET/ so that every test run replays it.
+# libFuzzer stops at the first failing input; `-fork=3 -ignore_crashes=1` after SECONDS goes on and collects them all
+# (not minimised: `-minimize_crash=1 -exact_artifact_path=OUT INPUT` on the built target shrinks one).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 if [ $# -lt 2 ]; then
