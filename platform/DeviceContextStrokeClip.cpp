@@ -616,7 +616,7 @@ private:
                 continue;
             const QPointF v = e.to;
             const QPointF back = step(k, false);
-            m_batch.lineTo(v + step(k + 1, true));
+            StepOn(v, step(k + 1, true));
             capsAtCut = flatCuts && capsFit(k);
             if (flatCuts && !m_flatPieces && !capsAtCut) {
                 m_flatPieces = true;
@@ -632,7 +632,7 @@ private:
         if (capAtEnd)
             m_flatPieces = false;
         if (closed)
-            m_batch.lineTo(start + step(0, true));
+            StepOn(start, step(0, true));
         else
             for (int k = n - 1; flatCuts && !capAtEnd && k >= 0; --k)
                 if (inward(k) != QPointF()) {
@@ -640,6 +640,16 @@ private:
                     break;
                 }
         Flush();
+    }
+
+    // Ends the batch a step on from `vertex` along `step`, a shorter one (by halves) where the batch would end on its
+    // own start: the painter takes a subpath that ends where it starts for a closed one and joins it there (a batch
+    // that starts a step back from a vertex where the path turns back ends on that point a step on).
+    void StepOn(const QPointF& vertex, QPointF step) {
+        const QPointF first = m_batch.elementAt(0);
+        while (step != QPointF() && vertex + step == first)
+            step /= 2;
+        m_batch.lineTo(vertex + step);
     }
 
     // A dash of the pattern along a subpath, from `start` to `end` pixels along it (within the subpath), the middles

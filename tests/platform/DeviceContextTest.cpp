@@ -1575,6 +1575,11 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
         };
         small.insert(small.end(), {at(1.0 / 3), at(2.0 / 3), at(1)});
     }
+    // 100 cusps from one point and back to it, each turning back there into the next: a batch cut at such a point
+    // starts a step back along the cusp before and ends a step on along the next, on the very point it starts from.
+    std::vector<Point> cusps{Point(60, 45)};
+    for (int i = 0; i < 100; ++i)
+        cusps.insert(cusps.end(), {Point(63, 45), Point(60, 45), Point(60, 45)});
     // A figure goes to the painter in one call up to twice a batch's elements (64) and rows, and so does a cluster of
     // tight curves within a longer one; past that it is cut all the same, and each cut among tight curves may fill up
     // to about 20 pixels that the whole stroke's fill takes out, and a real end among them whose cap is laid apart
@@ -1603,6 +1608,7 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
         {"tight loops at the end of a long zigzag", sections(5002, {{false, 8, 60}, {true, 170, 12}}), 240, 2},
         {"80 narrow U-turns side by side", UTurns(80, 10, 100, kH)},
         {"rows of arches", arches, 200, 40},
+        {"cusps turning back at one point", cusps},
     };
     const int squareMiter = PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_SQUARE | PS_JOIN_MITER;
     const Stroke strokes[] = {
