@@ -1659,6 +1659,54 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
                 }
 }
 
+// A wide solid line of steps much shorter than the pen, cut in batches, lays the pixels of its whole stroke: the
+// painter's outline takes a shortcut through a vertex on the inside of its join, which the lines after it fill again
+// up to half the pen along them (pieces that stopped a step past their cuts left slivers inside the band: 20 to 45
+// pixels on these arcs).
+TEST(DeviceContextTest, WideLinesOfShortStepsCutInBatchesLayTheWholeLinesPixels) {
+    constexpr int kW = 160, kH = 120;
+    // Arcs about (80, 60) of steps of one to three pixels, one turning left and one right, and a staircase of
+    // one-pixel steps.
+    const auto arc = [](int radius, double from, double to) {
+        std::vector<Point> points;
+        const int count = int(std::abs(to - from) * radius / 1.5);
+        for (int i = 0; i <= count; ++i) {
+            const double angle = from + (to - from) * i / count;
+            const Point p(80 + int(std::lround(radius * std::cos(angle))), 60 + int(std::lround(radius * std::sin(angle))));
+            if (points.empty() || points.back().x != p.x || points.back().y != p.y)
+                points.push_back(p);
+        }
+        return points;
+    };
+    std::vector<Point> stairs{Point(10, 110)};
+    for (int i = 0; i < 120; ++i)
+        stairs.push_back(i % 2 ? Point(stairs.back().x, stairs.back().y - 1) : Point(stairs.back().x + 1, stairs.back().y));
+    struct Figure {
+        const char* name;
+        std::vector<Point> points;
+    };
+    const Figure figures[] = {
+        {"arc turning left", arc(45, 0, 2 * M_PI - 0.3)},
+        {"arc turning right", arc(45, 2 * M_PI - 0.3, 0)},
+        {"stairs", stairs},
+    };
+    const Stroke strokes[] = {
+        {"round 26", PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 26, Qt::RoundCap, Qt::RoundJoin},
+        {"square round 23", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_ROUND, 23, Qt::SquareCap, Qt::RoundJoin},
+        {"flat bevel 30", PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_BEVEL, 30, Qt::FlatCap, Qt::BevelJoin},
+        {"square miter 17", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 17, Qt::SquareCap, Qt::MiterJoin},
+    };
+    for (const Figure& f : figures)
+        for (const Stroke& s : strokes)
+            for (const Mix& mix : {Mix{R2_COPYPEN, QPainter::CompositionMode_SourceOver},
+                                   Mix{R2_XORPEN, QPainter::RasterOp_SourceXorDestination}}) {
+                SCOPED_TRACE(testing::Message() << f.name << ", " << s.name << ", mix mode " << mix.rop2);
+                EXPECT_EQ(Differences(DrawnLine(f.points, false, false, s.OurPen(), mix.rop2, nullptr, kW, kH),
+                                      PaintedLine(f.points, false, false, s.PaintersPen(), mix.mode, kW, kH)),
+                          "");
+            }
+}
+
 namespace {
 
 // A ring of `count` small loops round a circle of radius 200 about (360, 260), each a cubic from one point on the circle
