@@ -531,6 +531,8 @@ private:
         const auto step = [&](int k, bool out) { return Step(out ? outward(k) : inward(k), line(k) ? 1.0 : 1.0 / 16); };
         const bool closed = elements.back().to == start && n > 2;
         const bool flatCuts = !m_flatCaps;
+        // How far along the lines either side of a cut the pieces overlap (see OverlapAhead).
+        const double reach = m_width / 2 + 2;
         std::vector<char> crowded; // the elements near a tight curve
         const std::vector<Stretch> stretches = TightStretches(start, elements, &crowded);
         Load whole;
@@ -615,8 +617,7 @@ private:
             if (!cuttable || !(full || beforeStretch))
                 continue;
             const QPointF v = e.to;
-            const QPointF back = step(k, false);
-            m_batch.lineTo(v + step(k + 1, true));
+            OverlapAhead(elements, k, v, reach, step(k + 1, true));
             capsAtCut = flatCuts && capsFit(k);
             if (flatCuts && !m_flatPieces && !capsAtCut) {
                 m_flatPieces = true;
@@ -624,15 +625,13 @@ private:
             }
             Flush();
             m_flatPieces = flatCuts;
-            m_batch.moveTo(v - back);
-            m_batch.lineTo(v);
-            m_count = 2;
+            OverlapBehind(start, elements, k, reach, step(k, false));
         }
         const bool capAtEnd = tightEnd && capsAtCut;
         if (capAtEnd)
             m_flatPieces = false;
         if (closed)
-            m_batch.lineTo(start + step(0, true));
+            StepOn(start, step(0, true));
         else
             for (int k = n - 1; flatCuts && !capAtEnd && k >= 0; --k)
                 if (inward(k) != QPointF()) {
@@ -640,6 +639,72 @@ private:
                     break;
                 }
         Flush();
+    }
+
+    // Ends the batch past its cut at `vertex` (the end of element k): along the lines after it for `reach` pixels,
+    // the last of them in part, or a step along `step` where a curve comes first. The painter's outline takes a
+    // shortcut through a vertex on the inside of its join, and the lines after it, up to half the pen along them, fill
+    // that in again: a piece that stopped a step past the vertex would leave a sliver there unfilled.
+    void OverlapAhead(const std::vector<PathElement>& elements, int k, const QPointF& vertex, double reach,
+                      const QPointF& step) {
+        const int n = int(elements.size());
+        QPointF at = vertex;
+        double along = 0;
+        for (int j = k + 1; j < n && j <= k + 8 && along < reach; ++j) {
+            const PathElement& e = elements[size_t(j)];
+            if (e.curve)
+                break;
+            const double length = QLineF(at, e.to).length();
+            const QPointF to = along + length <= reach ? e.to : at + (e.to - at) * ((reach - along) / length);
+            if (to == m_batch.elementAt(0))
+                break;
+            m_batch.lineTo(to);
+            ++m_count;
+            along += length;
+            at = e.to;
+        }
+        if (along == 0)
+            StepOn(vertex, step);
+    }
+
+    // Starts a batch before its cut at the end of element k, as OverlapAhead ends the one before: along the lines
+    // before it for `reach` pixels, or a step back along `back` where a curve comes first.
+    void OverlapBehind(const QPointF& start, const std::vector<PathElement>& elements, int k, double reach,
+                       const QPointF& back) {
+        const auto from = [&](int j) { return j == 0 ? start : elements[size_t(j - 1)].to; };
+        const QPointF vertex = elements[size_t(k)].to;
+        int first = k + 1;
+        double along = 0;
+        QPointF begin = vertex;
+        for (int j = k; j >= 0 && j >= k - 7 && along < reach; --j) {
+            const PathElement& e = elements[size_t(j)];
+            if (e.curve)
+                break;
+            const double length = QLineF(from(j), e.to).length();
+            begin = along + length <= reach ? from(j) : e.to - (e.to - from(j)) * ((reach - along) / length);
+            along += length;
+            first = j;
+        }
+        if (first > k) {
+            m_batch.moveTo(vertex - back);
+            m_batch.lineTo(vertex);
+            m_count = 2;
+            return;
+        }
+        m_batch.moveTo(begin);
+        for (int j = first; j <= k; ++j)
+            m_batch.lineTo(elements[size_t(j)].to);
+        m_count = k - first + 2;
+    }
+
+    // Ends the batch a step on from `vertex` along `step`, a shorter one (by halves) where the batch would end on its
+    // own start: the painter takes a subpath that ends where it starts for a closed one and joins it there (a batch
+    // that starts a step back from a vertex where the path turns back ends on that point a step on).
+    void StepOn(const QPointF& vertex, QPointF step) {
+        const QPointF first = m_batch.elementAt(0);
+        while (step != QPointF() && vertex + step == first)
+            step /= 2;
+        m_batch.lineTo(vertex + step);
     }
 
     // A dash of the pattern along a subpath, from `start` to `end` pixels along it (within the subpath), the middles

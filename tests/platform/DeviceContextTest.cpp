@@ -1575,6 +1575,11 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
         };
         small.insert(small.end(), {at(1.0 / 3), at(2.0 / 3), at(1)});
     }
+    // 100 cusps from one point and back to it, each turning back there into the next: a batch cut at such a point
+    // starts a step back along the cusp before and ends a step on along the next, on the very point it starts from.
+    std::vector<Point> cusps{Point(60, 45)};
+    for (int i = 0; i < 100; ++i)
+        cusps.insert(cusps.end(), {Point(63, 45), Point(60, 45), Point(60, 45)});
     // A figure goes to the painter in one call up to twice a batch's elements (64) and rows, and so does a cluster of
     // tight curves within a longer one; past that it is cut all the same, and each cut among tight curves may fill up
     // to about 20 pixels that the whole stroke's fill takes out, and a real end among them whose cap is laid apart
@@ -1603,6 +1608,7 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
         {"tight loops at the end of a long zigzag", sections(5002, {{false, 8, 60}, {true, 170, 12}}), 240, 2},
         {"80 narrow U-turns side by side", UTurns(80, 10, 100, kH)},
         {"rows of arches", arches, 200, 40},
+        {"cusps turning back at one point", cusps},
     };
     const int squareMiter = PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_SQUARE | PS_JOIN_MITER;
     const Stroke strokes[] = {
@@ -1651,6 +1657,54 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
                     else
                         EXPECT_LE(DifferentPixels(ours, whole), allowed);
                 }
+}
+
+// A wide solid line of steps much shorter than the pen, cut in batches, lays the pixels of its whole stroke: the
+// painter's outline takes a shortcut through a vertex on the inside of its join, which the lines after it fill again
+// up to half the pen along them (pieces that stopped a step past their cuts left slivers inside the band: 20 to 45
+// pixels on these arcs).
+TEST(DeviceContextTest, WideLinesOfShortStepsCutInBatchesLayTheWholeLinesPixels) {
+    constexpr int kW = 160, kH = 120;
+    // Arcs about (80, 60) of steps of one to three pixels, one turning left and one right, and a staircase of
+    // one-pixel steps.
+    const auto arc = [](int radius, double from, double to) {
+        std::vector<Point> points;
+        const int count = int(std::abs(to - from) * radius / 1.5);
+        for (int i = 0; i <= count; ++i) {
+            const double angle = from + (to - from) * i / count;
+            const Point p(80 + int(std::lround(radius * std::cos(angle))), 60 + int(std::lround(radius * std::sin(angle))));
+            if (points.empty() || points.back().x != p.x || points.back().y != p.y)
+                points.push_back(p);
+        }
+        return points;
+    };
+    std::vector<Point> stairs{Point(10, 110)};
+    for (int i = 0; i < 120; ++i)
+        stairs.push_back(i % 2 ? Point(stairs.back().x, stairs.back().y - 1) : Point(stairs.back().x + 1, stairs.back().y));
+    struct Figure {
+        const char* name;
+        std::vector<Point> points;
+    };
+    const Figure figures[] = {
+        {"arc turning left", arc(45, 0, 2 * M_PI - 0.3)},
+        {"arc turning right", arc(45, 2 * M_PI - 0.3, 0)},
+        {"stairs", stairs},
+    };
+    const Stroke strokes[] = {
+        {"round 26", PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 26, Qt::RoundCap, Qt::RoundJoin},
+        {"square round 23", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_ROUND, 23, Qt::SquareCap, Qt::RoundJoin},
+        {"flat bevel 30", PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_BEVEL, 30, Qt::FlatCap, Qt::BevelJoin},
+        {"square miter 17", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 17, Qt::SquareCap, Qt::MiterJoin},
+    };
+    for (const Figure& f : figures)
+        for (const Stroke& s : strokes)
+            for (const Mix& mix : {Mix{R2_COPYPEN, QPainter::CompositionMode_SourceOver},
+                                   Mix{R2_XORPEN, QPainter::RasterOp_SourceXorDestination}}) {
+                SCOPED_TRACE(testing::Message() << f.name << ", " << s.name << ", mix mode " << mix.rop2);
+                EXPECT_EQ(Differences(DrawnLine(f.points, false, false, s.OurPen(), mix.rop2, nullptr, kW, kH),
+                                      PaintedLine(f.points, false, false, s.PaintersPen(), mix.mode, kW, kH)),
+                          "");
+            }
 }
 
 namespace {
