@@ -267,4 +267,107 @@ TEST_F(AudienceStopTest, AQuitSignalDarkensTheAudienceWhileTheControllerWaitsFor
     link.Exit();
 }
 
+// Exit while the redraw holds the viewer, over the bus and by message: the Exit waits for its answer, yet the audience
+// goes dark within about the Stop's grace, as for Stop.
+TEST_P(AudienceStopTest, ExitDarkensTheAudienceWhileARedrawHoldsTheViewer) {
+    const bool bBus = GetParam() == Path::Bus;
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus(),
+                     bBus ? QLatin1String(ViewerBus::ServiceName) : QStringLiteral("ORVViewer.Nobody"));
+    if (bBus) {
+        ASSERT_TRUE(link.ConnectViewer());
+    }
+    const auto monitors = platform::ScreenSource::Current().Monitors();
+    ASSERT_GE(monitors.size(), 2u);
+    ASSERT_EQ(link.SwitchtoMonitor(monitors[0].handle, monitors[1].handle), ResultOk);
+    ASSERT_EQ(link.Start(1, 0, 100, 100, 500, 400), ResultOk);
+    const uint32_t audience = ShownAudience();
+    ASSERT_NE(audience, 0u) << "presenting";
+    ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
+
+    link.SetCallTimeout(3000ms);
+    link.Channel().SetSendTimeout(3000ms);
+    QElapsedTimer sinceExit;
+    qint64 darkAfterMs = -1;
+    link.SetWaitHook([&] {
+        if (darkAfterMs < 0 && !probe.IsMapped(audience))
+            darkAfterMs = sinceExit.elapsed();
+    });
+    sinceExit.start();
+    link.Exit();
+    link.SetWaitHook({});
+    ASSERT_GE(darkAfterMs, 0) << "the audience still sees the presenter's screen after the Exit's wait";
+    std::printf("dark after %lld ms\n", static_cast<long long>(darkAfterMs));
+    EXPECT_LT(darkAfterMs, kDarkLimitMs);
+    QFile::remove(holdFile);
+    EXPECT_TRUE(viewer.waitForFinished(30000)) << "the viewer did not end on the Exit";
+}
+
+// Hot keys read while a command waits for the slow viewer are carried out after it, in order, on the state it left:
+// the Stop key during a Start from stopped stops (and darkens at once), Start/Pause during a Stop starts again, a
+// second Start/Pause during a Start pauses. The viewer is held by the redraw when the command goes out, and lets go
+// once the key was heard.
+struct HotKeyCase {
+    const char* name;
+    bool bFromPresenting; // the command that waits: Stop while presenting, else Start from stopped
+    const char* key;
+    int expected;
+};
+
+TEST_F(AudienceStopTest, HotKeysReadWhileACommandWaitsAreCarriedOutOnTheStateItLeft) {
+    static const HotKeyCase cases[] = {
+        {"StopDuringAStart", false, "ctrl+shift+0", CORVControlDlg::Stopped},
+        {"StartPauseDuringAStop", true, "ctrl+shift+9", CORVControlDlg::Presenting},
+        {"StartPauseDuringAStart", false, "ctrl+shift+9", CORVControlDlg::Paused},
+    };
+    WatchedHotKeys hotKeys;
+    ASSERT_TRUE(hotKeys.IsConnected());
+    platform::HotKeyRegistrar::Install(&hotKeys);
+    struct Uninstall {
+        ~Uninstall() { platform::HotKeyRegistrar::Install(nullptr); }
+    } uninstall;
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus());
+    CORVControlDlg dialog(link, ProgramPath("ORVViewer"));
+    dialog.OnInitDialog(true);
+    ASSERT_TRUE(link.HasRemoteObject());
+    for (const HotKeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (dialog.State() != CORVControlDlg::Presenting) {
+            ASSERT_TRUE(dialog.OnCommand(32006));
+        }
+        ASSERT_EQ(dialog.State(), CORVControlDlg::Presenting);
+        const uint32_t audience = ShownAudience();
+        ASSERT_NE(audience, 0u) << "presenting";
+        ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
+        if (!c.bFromPresenting) {
+            // Stopped while the viewer is held: the Stop goes unanswered, and runs when the viewer catches up.
+            link.SetCallTimeout(500ms);
+            ASSERT_TRUE(dialog.OnCommand(32008));
+            ASSERT_EQ(dialog.State(), CORVControlDlg::Stopped);
+        }
+        link.SetCallTimeout(20000ms);
+        bool bKeySent = false;
+        bool bHeard = false;
+        const QMetaObject::Connection heard =
+            QObject::connect(&hotKeys, &platform::HotKeyRegistrar::activated, [&] {
+                bHeard = true;
+                QFile::remove(holdFile);
+            });
+        hotKeys.onRead = [&] {
+            if (!bKeySent)
+                bKeySent = QProcess::startDetached("xdotool", {"key", "--clearmodifiers", c.key});
+        };
+        ASSERT_TRUE(dialog.OnCommand(c.bFromPresenting ? 32008 : 32006));
+        hotKeys.onRead = {};
+        QObject::disconnect(heard);
+        ASSERT_TRUE(bHeard) << "the key was not heard while the command waited";
+        EXPECT_TRUE(WaitUntil([&] { return dialog.State() == c.expected; }, 30000))
+            << "state " << dialog.State() << ", expected " << c.expected;
+        EXPECT_TRUE(ViewerAnswers(30s));
+        const bool bShows = c.expected != CORVControlDlg::Stopped;
+        EXPECT_TRUE(WaitUntil([&] { return probe.IsMapped(audience) == bShows; }, 10000))
+            << (bShows ? "the audience does not show" : "the audience still shows");
+    }
+    link.Exit();
+}
+
 } // namespace
