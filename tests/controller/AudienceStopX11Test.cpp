@@ -4,6 +4,7 @@
 // of it. After the hold the viewer catches up, stopped, and a Start presents again. And the controller's Stop hot key,
 // pressed while the controller waits for the held viewer to answer a zoom, darkens the audience during that wait; so
 // does a quit signal that comes during such a wait.
+#include "controller/CCoreAssist.h"
 #include "controller/CORVControlDlg.h"
 #include "controller/CViewerLink.h"
 #include "platform/MessageChannel.h"
@@ -62,7 +63,8 @@ protected:
     }
     void TearDown() override {
         QFile::remove(holdFile);
-        if (viewer.state() == QProcess::NotRunning)
+        // A viewer that a test's Exit is ending goes on its own (its window would not answer the Exit below).
+        if (viewer.state() == QProcess::NotRunning || viewer.waitForFinished(1000))
             return;
         checker.Send(viewerEndpoint, platform::RegisterMessage(CommandMessage), CodeExit, 0, 30s);
         if (!viewer.waitForFinished(30000)) {
@@ -173,13 +175,20 @@ public:
     }
 };
 
+// The registrar is the process's for the test; on the way out the program's options' hot keys are unregistered
+// before it goes: a key left marked as registered would never be registered with the next test's registrar.
+struct InstalledHotKeys {
+    explicit InstalledHotKeys(platform::HotKeyRegistrar& registrar) { platform::HotKeyRegistrar::Install(&registrar); }
+    ~InstalledHotKeys() {
+        CCoreAssist::GetInstance().GetOptions().UnregisterHotKeys();
+        platform::HotKeyRegistrar::Install(nullptr);
+    }
+};
+
 TEST_F(AudienceStopTest, TheStopHotKeyDarkensTheAudienceWhileTheControllerWaitsForTheHeldViewer) {
     WatchedHotKeys hotKeys;
     ASSERT_TRUE(hotKeys.IsConnected());
-    platform::HotKeyRegistrar::Install(&hotKeys);
-    struct Uninstall {
-        ~Uninstall() { platform::HotKeyRegistrar::Install(nullptr); }
-    } uninstall;
+    const InstalledHotKeys installed(hotKeys);
     CViewerLink link(&endpoint, QDBusConnection::sessionBus());
     CORVControlDlg dialog(link, ProgramPath("ORVViewer"));
     // Fresh settings: Ctrl+Shift+0 stops.
@@ -228,10 +237,7 @@ TEST_F(AudienceStopTest, TheStopHotKeyDarkensTheAudienceWhileTheControllerWaitsF
 
 TEST_F(AudienceStopTest, AQuitSignalDarkensTheAudienceWhileTheControllerWaitsForTheHeldViewer) {
     WatchedHotKeys hotKeys;
-    platform::HotKeyRegistrar::Install(&hotKeys);
-    struct Uninstall {
-        ~Uninstall() { platform::HotKeyRegistrar::Install(nullptr); }
-    } uninstall;
+    const InstalledHotKeys installed(hotKeys);
     // As the controller's program has it: the signal's own handling waits for the event loop.
     platform::QuitSignalWatcher quitSignals;
     ASSERT_TRUE(quitSignals.IsActive());
@@ -321,10 +327,7 @@ TEST_F(AudienceStopTest, HotKeysReadWhileACommandWaitsAreCarriedOutOnTheStateItL
     };
     WatchedHotKeys hotKeys;
     ASSERT_TRUE(hotKeys.IsConnected());
-    platform::HotKeyRegistrar::Install(&hotKeys);
-    struct Uninstall {
-        ~Uninstall() { platform::HotKeyRegistrar::Install(nullptr); }
-    } uninstall;
+    const InstalledHotKeys installed(hotKeys);
     CViewerLink link(&endpoint, QDBusConnection::sessionBus());
     CORVControlDlg dialog(link, ProgramPath("ORVViewer"));
     dialog.OnInitDialog(true);
