@@ -16,6 +16,7 @@
 #include "support/ViewerActivation.h"
 #include "support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QFile>
@@ -364,6 +365,8 @@ TEST_F(AudienceStopTest, HotKeysReadWhileACommandWaitsAreCarriedOutOnTheStateItL
         ASSERT_TRUE(dialog.OnCommand(c.bFromPresenting ? 32008 : 32006));
         hotKeys.onRead = {};
         QObject::disconnect(heard);
+        // What waited for the command (the key) runs now, before the next row.
+        QCoreApplication::sendPostedEvents();
         ASSERT_TRUE(bHeard) << "the key was not heard while the command waited";
         EXPECT_TRUE(WaitUntil([&] { return dialog.State() == c.expected; }, 30000))
             << "state " << dialog.State() << ", expected " << c.expected;
