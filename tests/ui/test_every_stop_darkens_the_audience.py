@@ -1,15 +1,16 @@
 """Every way a Stop comes darkens the audience monitor within a second, whatever the viewer's user-interface thread
 does, and the next Start shows the presenting monitor again.
 
-One table: the controller's Stop button and Stop hot key (over both of the controller's links to the viewer: the
-session bus, and X messages when the controller has no session bus), File -> Exit of the controller, the Stop of a
-second session-bus client of the viewer's remote control, SIGTERM and SIGINT to the viewer and to the controller, and
-kill -9 of the controller; each while the viewer's user-interface thread is held in a redraw (the viewer's test hold,
-engaged once presenting runs: a paint waits while the hold file exists) and while it is idle. The buttons and menu
-items are found by their accessible names, checked to show inside their windows and clicked with the pointer; the
-audience monitor is judged by its pixels as the X server has them: the presented window's colour while presenting,
-none of it and no Drawing Tools pane within a second of the Stop. Each row prints how long the audience took to go
-dark; the table is printed at the end and saved as ORV_OUT/stop-table.txt."""
+One table: the controller's Stop button and Stop hot key, File -> Exit of the controller, SIGTERM to the controller
+and kill -9 of it, each over both of the controller's links to the viewer (the session bus; X messages, when the
+controller's session bus is one the viewer is not on); the Stop of a second session-bus client of the viewer's remote
+control, SIGTERM and SIGINT to the viewer, and SIGINT to the controller. Each row runs while the viewer's
+user-interface thread is held in a redraw (the viewer's test hold, engaged once presenting runs: a paint waits while
+the hold file exists) and while it is idle. The buttons and menu items are found by their accessible names, checked to
+show inside their windows and clicked with the pointer; the audience monitor is judged by its pixels as the X server
+has them: the presented window's colour while presenting, none of it and no Drawing Tools pane within a second of the
+Stop. Each row prints how long the audience took to go dark; the table is printed at the end and saved as
+ORV_OUT/stop-table.txt. ORV_STOP_ROWS=<regular expression> runs only the rows whose names it matches."""
 
 import os
 import re
@@ -406,7 +407,7 @@ class EveryStopDarkensTheAudience(unittest.TestCase):
     def test_every_stop_darkens_the_audience_within_a_second_and_the_next_start_shows_it_again(self):
         begun = time.monotonic()
         self.presenting = False
-        only = re.compile(os.environ.get("ORV_STOP_ROWS", ""))  # a part of the table, when debugging
+        only = re.compile(os.environ.get("ORV_STOP_ROWS", ""))
         for way, link in ROWS:
             for held in (True, False):
                 row = f"{way}, {link} link, {'held' if held else 'idle'}"
