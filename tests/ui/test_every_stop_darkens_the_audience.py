@@ -73,8 +73,8 @@ PRIVATE_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bu
 
 
 def serve_accessibility_bus_address(bus_address, a11y_address):
-    """Run as a program of its own (the argument --serve-a11y): owns org.a11y.Bus on the bus and answers its address
-    of the accessibility bus, enabled."""
+    """Run as a program of its own (the argument --serve-a11y): owns org.a11y.Bus on the bus at bus_address and
+    answers the desktop accessibility bus's address, and that accessibility is on."""
     import dbus
     import dbus.mainloop.glib
     import dbus.service
@@ -101,6 +101,8 @@ def serve_accessibility_bus_address(bus_address, a11y_address):
 
 
 class PrivateBus:
+    """A bus daemon in the folder with the accessibility bus named on it; its address is `address`."""
+
     def __init__(self, folder):
         os.makedirs(folder, exist_ok=True)
         config = os.path.join(folder, "bus.conf")
@@ -186,8 +188,8 @@ class SecondClient:
 
 class Programs:
     """The viewer and the controller of one profile, started when a row needs them and shared between rows while they
-    run: the viewer first (with the test hold), then the controller linked to it over the session bus, or without a
-    session bus (then by X messages; the accessibility bus is named to it directly)."""
+    run: the viewer first (with the test hold), then the controller linked to it over the session bus, or by X
+    messages (the controller's session bus is then one of its own, which the viewer is not on)."""
 
     def __init__(self, profile):
         self.profile = profile
