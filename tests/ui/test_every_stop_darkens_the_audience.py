@@ -95,9 +95,10 @@ def serve_accessibility_bus_address(bus_address, a11y_address):
             return {"IsEnabled": dbus.Boolean(True), "ScreenReaderEnabled": dbus.Boolean(False)}
 
     A11yBus(bus, "/org/a11y/bus")
-    name = dbus.service.BusName("org.a11y.Bus", bus)  # noqa: F841 (held while the program runs)
+    owner = dbus.service.BusName("org.a11y.Bus", bus)
     print("ready", flush=True)
     GLib.MainLoop().run()
+    del owner  # the name is held while the program runs
 
 
 class PrivateBus:
