@@ -134,18 +134,19 @@ int32_t CViewerLink::Stop() {
         const InFlight inFlight(*this);
         m_bLastUnanswered = false;
         platform::AudienceStopRequest darken(viewerWindow, std::chrono::milliseconds(0));
+        m_darkened = {};
         if (m_channel.PostStopToGoneWindow() != ResultOk)
             darken.Withdraw();
-        m_darkened = {};
         return ResultFalse;
     }
+    // This Stop answers every request raised before it (its own counter is the newest); one that never reached the
+    // viewer answers none, and is withdrawn with those before it. A darkening asked for during its wait is left to
+    // the Stop that follows it (or its withdrawal).
     platform::AudienceStopRequest darken(viewerWindow, kStopGrace);
+    m_darkened = {};
     const int32_t result = Send("Stop", &CViewerChannel::Stop);
-    // The Stop answers every request raised before it; one that never reached the viewer answers none, and is
-    // withdrawn with those before it (the counter's last value).
     if (result != ResultOk && !m_bLastUnanswered)
         darken.Withdraw();
-    m_darkened = {};
     return result;
 }
 

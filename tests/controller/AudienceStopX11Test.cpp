@@ -322,6 +322,8 @@ struct HotKeyCase {
 TEST_F(AudienceStopTest, HotKeysReadWhileACommandWaitsAreCarriedOutOnTheStateItLeft) {
     static const HotKeyCase cases[] = {
         {"StopDuringAStart", false, "ctrl+shift+0", CORVControlDlg::Stopped},
+        // The Stop key's darkening ends with the Stop that ran before it: the next Start shows.
+        {"StopDuringAStop", true, "ctrl+shift+0", CORVControlDlg::Stopped},
         {"StartPauseDuringAStop", true, "ctrl+shift+9", CORVControlDlg::Presenting},
         {"StartPauseDuringAStart", false, "ctrl+shift+9", CORVControlDlg::Paused},
     };
