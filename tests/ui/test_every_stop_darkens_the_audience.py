@@ -1,15 +1,16 @@
 """Every way a Stop comes darkens the audience monitor within a second, whatever the viewer's user-interface thread
 does, and the next Start shows the presenting monitor again.
 
-One table: the controller's Stop button and Stop hot key (over both of the controller's links to the viewer: the
-session bus, and X messages when the controller has no session bus), File -> Exit of the controller, the Stop of a
-second session-bus client of the viewer's remote control, SIGTERM and SIGINT to the viewer and to the controller, and
-kill -9 of the controller; each while the viewer's user-interface thread is held in a redraw (the viewer's test hold,
-engaged once presenting runs: a paint waits while the hold file exists) and while it is idle. The buttons and menu
-items are found by their accessible names, checked to show inside their windows and clicked with the pointer; the
-audience monitor is judged by its pixels as the X server has them: the presented window's colour while presenting,
-none of it and no Drawing Tools pane within a second of the Stop. Each row prints how long the audience took to go
-dark; the table is printed at the end and saved as ORV_OUT/stop-table.txt."""
+One table: the controller's Stop button and Stop hot key, File -> Exit of the controller, SIGTERM to the controller
+and kill -9 of it, each over both of the controller's links to the viewer (the session bus; X messages, when the
+controller's session bus is one the viewer is not on); the Stop of a second session-bus client of the viewer's remote
+control, SIGTERM and SIGINT to the viewer, and SIGINT to the controller. Each row runs while the viewer's
+user-interface thread is held in a redraw (the viewer's test hold, engaged once presenting runs: a paint waits while
+the hold file exists) and while it is idle. The buttons and menu items are found by their accessible names, checked to
+show inside their windows and clicked with the pointer; the audience monitor is judged by its pixels as the X server
+has them: the presented window's colour while presenting, none of it and no Drawing Tools pane within a second of the
+Stop. Each row prints how long the audience took to go dark; the table is printed at the end and saved as
+ORV_OUT/stop-table.txt. ORV_STOP_ROWS=<regular expression> runs only the rows whose names it matches."""
 
 import os
 import re
@@ -72,8 +73,8 @@ PRIVATE_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bu
 
 
 def serve_accessibility_bus_address(bus_address, a11y_address):
-    """Run as a program of its own (the argument --serve-a11y): owns org.a11y.Bus on the bus and answers its address
-    of the accessibility bus, enabled."""
+    """Run as a program of its own (the argument --serve-a11y): owns org.a11y.Bus on the bus at bus_address and
+    answers the desktop accessibility bus's address, and that accessibility is on."""
     import dbus
     import dbus.mainloop.glib
     import dbus.service
@@ -94,12 +95,15 @@ def serve_accessibility_bus_address(bus_address, a11y_address):
             return {"IsEnabled": dbus.Boolean(True), "ScreenReaderEnabled": dbus.Boolean(False)}
 
     A11yBus(bus, "/org/a11y/bus")
-    name = dbus.service.BusName("org.a11y.Bus", bus)  # noqa: F841 (held while the program runs)
+    owner = dbus.service.BusName("org.a11y.Bus", bus)
     print("ready", flush=True)
     GLib.MainLoop().run()
+    del owner  # the name is held while the program runs
 
 
 class PrivateBus:
+    """A bus daemon in the folder with the accessibility bus named on it; its address is `address`."""
+
     def __init__(self, folder):
         os.makedirs(folder, exist_ok=True)
         config = os.path.join(folder, "bus.conf")
@@ -185,8 +189,8 @@ class SecondClient:
 
 class Programs:
     """The viewer and the controller of one profile, started when a row needs them and shared between rows while they
-    run: the viewer first (with the test hold), then the controller linked to it over the session bus, or without a
-    session bus (then by X messages; the accessibility bus is named to it directly)."""
+    run: the viewer first (with the test hold), then the controller linked to it over the session bus, or by X
+    messages (the controller's session bus is then one of its own, which the viewer is not on)."""
 
     def __init__(self, profile):
         self.profile = profile
@@ -406,7 +410,7 @@ class EveryStopDarkensTheAudience(unittest.TestCase):
     def test_every_stop_darkens_the_audience_within_a_second_and_the_next_start_shows_it_again(self):
         begun = time.monotonic()
         self.presenting = False
-        only = re.compile(os.environ.get("ORV_STOP_ROWS", ""))  # a part of the table, when debugging
+        only = re.compile(os.environ.get("ORV_STOP_ROWS", ""))
         for way, link in ROWS:
             for held in (True, False):
                 row = f"{way}, {link} link, {'held' if held else 'idle'}"
