@@ -105,6 +105,9 @@ CORVControlApp::StartResult CORVControlApp::InitInstance(bool bConnectViewer) {
 void CORVControlApp::OnAppExit() {
     if (m_bEnded || !m_bStarted)
         return;
+    // The audience goes dark now; the viewer is told to end on the way out (a prompt may come first).
+    if (m_pDialog && m_pDialog->State() != CORVControlDlg::Stopped && m_pLink)
+        m_pLink->DarkenAudience();
     COptions& options = CCoreAssist::GetInstance().GetOptions();
     options.UnregisterHotKeys();
     if (ControlDlg::AdvanceSharePrompt(options))

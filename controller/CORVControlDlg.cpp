@@ -366,12 +366,15 @@ void CORVControlDlg::OnPause() {
 }
 
 void CORVControlDlg::OnStop() {
-    if (m_nState == Stopped)
-        return;
     if (m_link.HoldDuringCommand(this, [this] { OnStop(); })) {
-        // Behind a command the viewer is busy with (a Stop key pressed meanwhile): the audience goes dark now, the
-        // Stop follows when the command has ended.
+        // Behind a command the viewer is busy with (a Stop key pressed meanwhile, a display change): the audience goes
+        // dark now, the Stop follows when the command has ended.
         m_link.DarkenAudience();
+        return;
+    }
+    if (m_nState == Stopped) {
+        // Stopped meanwhile: no Stop follows a darkening asked for while a command waited.
+        m_link.WithdrawDarkening();
         return;
     }
     // A viewer that is gone has stopped too, and a busy one that has the Stop stops when it catches up (a Stop is never
@@ -381,12 +384,19 @@ void CORVControlDlg::OnStop() {
 }
 
 void CORVControlDlg::OnHotKey(int nId) {
+    // Read while a command waits for the viewer: carried out after it, in the order pressed, on the state the command
+    // before it left; the Stop key darkens the audience now.
+    if (m_link.HoldDuringCommand(this, [this, nId] { OnHotKey(nId); })) {
+        if (nId == 2)
+            m_link.DarkenAudience();
+        return;
+    }
     if (nId == 1) {
         if (m_nState == Presenting)
             OnPause();
         else
             OnStart();
-    } else if (nId == 2 && m_nState != Stopped) {
+    } else if (nId == 2) {
         OnStop();
     }
 }

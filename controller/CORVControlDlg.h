@@ -72,6 +72,8 @@ public:
     void OnStart() override;
     void OnPause() override;
     void OnStop() override;
+    // Id 1 Start/Pause, id 2 Stop. A key read while a command waits for the viewer runs after it, in the order
+    // pressed, on the state the command left; the Stop key darkens the audience at once.
     void OnHotKey(int nId);
     void SendPointerSettings();
     // The area selector's rectangle: fitted into the source monitor, taken when valid (and sent while presenting).

@@ -133,17 +133,34 @@ int32_t CViewerLink::Stop() {
         // catches up: the Stop is posted behind what it has not done yet, and the audience goes dark now.
         const InFlight inFlight(*this);
         m_bLastUnanswered = false;
-        const platform::AudienceStopRequest darken(viewerWindow, std::chrono::milliseconds(0));
-        m_channel.PostStopToGoneWindow();
+        platform::AudienceStopRequest darken(viewerWindow, std::chrono::milliseconds(0));
+        m_darkened = {};
+        if (m_channel.PostStopToGoneWindow() != ResultOk)
+            darken.Withdraw();
         return ResultFalse;
     }
-    const platform::AudienceStopRequest darken(viewerWindow, kStopGrace);
-    return Send("Stop", &CViewerChannel::Stop);
+    // This Stop answers every request raised before it (its own counter is the newest); one that never reached the
+    // viewer answers none, and is withdrawn with those before it. A darkening asked for during its wait is left to
+    // the Stop that follows it (or its withdrawal).
+    platform::AudienceStopRequest darken(viewerWindow, kStopGrace);
+    m_darkened = {};
+    const int32_t result = Send("Stop", &CViewerChannel::Stop);
+    if (result != ResultOk && !m_bLastUnanswered)
+        darken.Withdraw();
+    return result;
 }
 
 void CViewerLink::DarkenAudience() {
-    const platform::AudienceStopRequest darken(platform::FindWindowByClass(ViewerWindowClass),
-                                               std::chrono::milliseconds(0));
+    const platform::WindowId viewerWindow = platform::FindWindowByClass(ViewerWindowClass);
+    const platform::AudienceStopRequest darken(viewerWindow, std::chrono::milliseconds(0));
+    if (darken.Counter())
+        m_darkened = {viewerWindow, darken.Counter()};
+}
+
+void CViewerLink::WithdrawDarkening() {
+    if (m_darkened.counter)
+        platform::WithdrawAudienceStop(m_darkened.endpoint, m_darkened.counter);
+    m_darkened = {};
 }
 
 bool CViewerLink::ConnectViewer() {
@@ -238,18 +255,29 @@ int32_t CViewerLink::CallRemote(const QString& strMethod, const QList<QVariant>&
 
 int32_t CViewerLink::StopBehind() {
     DarkenAudience();
-    if (!HasRemoteObject())
-        return m_channel.PostStopBehind();
-    QDBusMessage stop =
-        QDBusMessage::createMethodCall(m_strService, m_strObjectPath, kInterface, QStringLiteral("Stop"));
-    stop.setAutoStartService(false);
-    // Not awaited: the viewer takes its calls in order, so it stops right after what it has not answered yet.
-    return m_bus.send(stop) ? ResultOk : ResultFalse;
+    int32_t result = ResultFalse;
+    if (!HasRemoteObject()) {
+        result = m_channel.PostStopBehind();
+    } else {
+        QDBusMessage stop =
+            QDBusMessage::createMethodCall(m_strService, m_strObjectPath, kInterface, QStringLiteral("Stop"));
+        stop.setAutoStartService(false);
+        // Not awaited: the viewer takes its calls in order, so it stops right after what it has not answered yet.
+        result = m_bus.send(stop) ? ResultOk : ResultFalse;
+    }
+    // The Stop sent answers the request; one not sent withdraws it.
+    if (result != ResultOk)
+        WithdrawDarkening();
+    m_darkened = {};
+    return result;
 }
 
 int32_t CViewerLink::Exit() {
     const InFlight inFlight(*this);
     m_bLastUnanswered = false;
+    // The viewer stops as it ends: a busy one that does not answer in time goes dark within the grace all the same.
+    const platform::AudienceStopRequest darken(platform::FindWindowByClass(ViewerWindowClass), kStopGrace);
+    m_darkened = {};
     if (HasRemoteObject()) {
         // Its end is no news: the viewer was told to go.
         m_strLinkedOwner.clear();

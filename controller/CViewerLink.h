@@ -98,8 +98,10 @@ public:
     int32_t Stop();
     static constexpr std::chrono::milliseconds kStopGrace{500};
     // The audience goes dark now, without waiting for the viewer: for a Stop that has to wait behind a command in
-    // flight.
+    // flight. The stop request raised here ends with the next Stop (or StopBehind), or is withdrawn
+    // (WithdrawDarkening) when no Stop follows after all; a Stop that does not reach the viewer withdraws it too.
     void DarkenAudience();
+    void WithdrawDarkening();
     // Called about every 10 ms while a command waits for the viewer, after the event loop's turn (the owner reads its
     // hot keys there, so that a Stop key is heard while the viewer is busy); may be empty.
     void SetWaitHook(std::function<void()> hook);
@@ -119,7 +121,8 @@ public:
     int32_t AreaChange(int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom) {
         return Send("AreaChange", &CViewerChannel::AreaChange, nLeft, nTop, nRight, nBottom);
     }
-    // The viewer ends: over the bus, its object is dropped and never called again.
+    // The viewer ends: over the bus, its object is dropped and never called again. A viewer too busy to answer goes
+    // dark within kStopGrace, as for Stop.
     int32_t Exit();
     // A path that does not fit the viewer's field is refused over the bus as over the channel, never cut.
     int32_t SetPointer(const ViewerChannel::SetPointerParams& params);
@@ -208,4 +211,8 @@ private:
     std::deque<std::function<void()>> m_held; // reports and owner's work held while a command is in flight
     bool m_bHeldRunQueued = false;
     std::function<void()> m_waitHook;
+    struct Darkened {
+        platform::WindowId endpoint = 0;
+        uint32_t counter = 0; // the stop counter DarkenAudience raised; 0: none waits for its Stop
+    } m_darkened;
 };

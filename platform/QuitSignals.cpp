@@ -54,6 +54,8 @@ QuitSignalWatcher::QuitSignalWatcher(QObject* parent) : QObject(parent) {
         return;
     g_readFd = fds[0];
     g_writeFd.store(fds[1]);
+    // A new watch: what an earlier one heard is its own.
+    g_quitArrived.store(false);
 
     struct sigaction action = {};
     action.sa_handler = OnQuitSignal;

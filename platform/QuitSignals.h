@@ -13,7 +13,7 @@ namespace platform {
 // that a thread of the program hears of them at once, whatever the thread that owns the watcher is doing; -1 stops
 // that. Works while a watcher is active (its handler does the writing).
 void ForwardQuitSignals(int fd);
-// Whether SIGINT or SIGTERM has arrived while a watcher was active (for a thread whose event loop is held up).
+// Whether SIGINT or SIGTERM has arrived since the active watcher began (for a thread whose event loop is held up).
 bool QuitSignalArrived();
 
 class QuitSignalWatcher : public QObject {

@@ -1,5 +1,6 @@
 #include "viewer/CMainFrame.h"
 
+#include "platform/AudienceGuard.h"
 #include "shared/CCaptureTarget.h"
 #include "text/StringTable.h"
 #include "viewer/CDlgDrawtoolsBar.h"
@@ -170,10 +171,10 @@ void CMainFrame::MarkSkipTaskbar() {
                        reinterpret_cast<const char*>(&event));
     }
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32, 3, values);
-    // Only the frame carries the class the controller looks for.
-    static const char kClass[] = "orvanta\0Orvanta";
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof(kClass),
-                        kClass);
+    // Only the frame carries the class the controller looks for (and checks before it unmaps the frame).
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        sizeof platform::AudienceGuard::AudienceFrameClass,
+                        platform::AudienceGuard::AudienceFrameClass);
     xcb_flush(c);
 }
 

@@ -11,8 +11,11 @@
 CRemoteControlServer::CRemoteControlServer(CViewerCommands& commands, const QDBusConnection& connection,
                                            QObject* pParent)
     : QObject(pParent), m_commands(commands), m_connection(connection),
-      m_pWatcher(new QDBusServiceWatcher(QString(), connection, QDBusServiceWatcher::WatchForUnregistration, this)) {
+      m_pWatcher(new QDBusServiceWatcher(QString(), connection, QDBusServiceWatcher::WatchForUnregistration, this)),
+      m_pStopHooks(std::make_shared<CStopCallHooks>()) {
     connect(m_pWatcher, &QDBusServiceWatcher::serviceUnregistered, this, &CRemoteControlServer::ReleaseObjectsOf);
+    m_callThread.setObjectName(QStringLiteral("remote-control calls"));
+    m_callThread.start();
 }
 
 CRemoteControlServer::~CRemoteControlServer() {
@@ -20,12 +23,24 @@ CRemoteControlServer::~CRemoteControlServer() {
         m_connection.unregisterService(m_strServiceName);
     while (!m_objects.empty()) {
         CORVVControl* pObject = m_objects.begin()->second;
-        m_connection.unregisterObject(pObject->GetPath());
         m_objects.erase(m_objects.begin());
-        delete pObject;
+        DeleteObject(pObject);
     }
     if (m_bFactoryRegistered)
         m_connection.unregisterObject(QLatin1String(ViewerBus::ObjectPath));
+    m_callThread.quit();
+    m_callThread.wait();
+}
+
+void CRemoteControlServer::SetStopCallHooks(std::function<std::uint64_t()> asked,
+                                            std::function<void(std::uint64_t)> answered) {
+    m_pStopHooks->Set(std::move(asked), std::move(answered));
+}
+
+void CRemoteControlServer::DeleteObject(CORVVControl* pObject) {
+    m_connection.unregisterObject(pObject->GetPath());
+    // On its own thread, between its calls; this thread waits, so nothing here uses the object meanwhile.
+    QMetaObject::invokeMethod(pObject, [pObject] { delete pObject; }, Qt::BlockingQueuedConnection);
 }
 
 bool CRemoteControlServer::Register(const QString& strServiceName) {
@@ -79,17 +94,26 @@ QDBusObjectPath CRemoteControlServer::CreateInstance() {
         return {};
     }
     const QString strPath = QLatin1String(ViewerBus::ObjectPath) + QLatin1Char('/') + QString::number(m_nNextNumber++);
-    auto* pObject = new CORVVControl(m_commands, strPath, strClient, this);
-    if (!m_connection.registerObject(strPath, pObject,
-                                     QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)) {
-        delete pObject;
+    auto* pObject = new CORVVControl(m_commands, strPath, strClient, this, m_pStopHooks);
+    pObject->SetStartTakenHandler([this](const QString& strCreator) {
+        m_strPresenter = strCreator;
+        emit PresenterTaken();
+    });
+    pObject->moveToThread(&m_callThread);
+    // Registered on its own thread: the bus relays its signals from there.
+    bool bRegistered = false;
+    QMetaObject::invokeMethod(
+        pObject,
+        [&] {
+            bRegistered = m_connection.registerObject(
+                strPath, pObject, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
+        },
+        Qt::BlockingQueuedConnection);
+    if (!bRegistered) {
+        DeleteObject(pObject);
         sendErrorReply(QDBusError::Failed, QStringLiteral("the object could not be registered"));
         return {};
     }
-    pObject->SetStartTakenHandler([this](const CORVVControl& object) {
-        m_strPresenter = object.GetCreator();
-        emit PresenterTaken();
-    });
     m_objects[strPath] = pObject;
     Client& client = m_clients[strClient];
     ++client.nObjects;
@@ -124,10 +148,8 @@ void CRemoteControlServer::ReleaseObjectsOf(const QString& strClient) {
             ++it;
             continue;
         }
-        m_connection.unregisterObject(pObject->GetPath());
         it = m_objects.erase(it);
-        // Never inside one of the object's own calls: this runs from the watcher or the event loop.
-        delete pObject;
+        DeleteObject(pObject);
         bReleased = true;
     }
     if (bReleased && m_objects.empty())

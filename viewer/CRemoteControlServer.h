@@ -21,8 +21,11 @@
 // The server works only on the session bus of the user (the bus admits only this user's processes), so a call that
 // arrives is one of the user's own; the server itself adds no further check of the caller.
 //
+// The objects take their calls on the server's call thread (CORVVControl says how); their commands run on the thread
+// of the server. The stop hooks (SetStopCallHooks) hear of every Stop call as it arrives.
+//
 // The handler given to SetObjectCreatedHandler gets every new object (the view links the newest to its events). The
-// destructor gives up the name and unregisters every object. UI thread only.
+// destructor gives up the name, unregisters and deletes every object and ends the call thread. UI thread only.
 #pragma once
 
 #include <QDBusConnection>
@@ -30,11 +33,15 @@
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QString>
+#include <QThread>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 
 class CORVVControl;
+class CStopCallHooks;
 class CViewerCommands;
 class QDBusServiceWatcher;
 
@@ -57,6 +64,9 @@ public:
     bool IsRegistered() const { return !m_strServiceName.isEmpty(); }
 
     void SetObjectCreatedHandler(std::function<void(CORVVControl*)> handler) { m_onCreated = std::move(handler); }
+    // asked is called on the call thread as a Stop call arrives, answered with its number on this thread once the
+    // Stop has run.
+    void SetStopCallHooks(std::function<std::uint64_t()> asked, std::function<void(std::uint64_t)> answered);
     int GetObjectCount() const { return static_cast<int>(m_objects.size()); }
     CORVVControl* FindObject(const QString& strPath) const;
     // The unique bus name of the client whose Start is in effect; empty when none is.
@@ -85,6 +95,8 @@ private:
     };
 
     void ReleaseObjectsOf(const QString& strClient);
+    // Unregisters the object and deletes it on its thread, waiting for that.
+    void DeleteObject(CORVVControl* pObject);
 
     CViewerCommands& m_commands;
     QDBusConnection m_connection;
@@ -97,4 +109,6 @@ private:
     QString m_strPresenter;
     quint64 m_nNextNumber = 1;
     std::function<void(CORVVControl*)> m_onCreated;
+    std::shared_ptr<CStopCallHooks> m_pStopHooks;
+    QThread m_callThread;
 };

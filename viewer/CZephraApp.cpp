@@ -27,6 +27,34 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// Calls its function whenever a top-level widget of the program shows.
+class TopLevelShowWatch : public QObject {
+public:
+    explicit TopLevelShowWatch(std::function<void()> onShow) : m_onShow(std::move(onShow)) {}
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Show && pObject->isWidgetType() && static_cast<QWidget*>(pObject)->isWindow())
+            m_onShow();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onShow;
+};
+
+} // namespace
 
 CZephraApp::CZephraApp() {
     RegisterViewerClasses();
@@ -130,8 +158,17 @@ void CZephraApp::StartAudienceGuard() {
         if (!m_pGuard)
             return false;
         m_pGuard->SetAudienceWindow(uint32_t(m_pFrame->winId()));
-        return m_pGuard->NoteShowing();
+        std::vector<uint32_t> companions;
+        const bool bUnmapped = m_pGuard->NoteShowing(&companions);
+        MapAgain(companions);
+        return bUnmapped;
     });
+    TellGuardTheWindows();
+    m_pWindowWatch = std::make_unique<TopLevelShowWatch>([this] { TellGuardTheWindows(); });
+    qApp->installEventFilter(m_pWindowWatch.get());
+    // A Stop of any bus client is told to the guard as it arrives, and answered when it has run.
+    m_pServer->SetStopCallHooks([guard = m_pGuard.get()] { return guard->NoteStopAsked(); },
+                                [guard = m_pGuard.get()](uint64_t stop) { guard->NoteStopAnswered(stop); });
     // The presenter is the sender of the Start in effect: its endpoint window by message, its process over the bus.
     m_pChannel->SetControllerWatchedHandler([this](platform::WindowId window) {
         if (m_pGuard)
@@ -141,6 +178,30 @@ void CZephraApp::StartAudienceGuard() {
         if (m_pGuard && m_pServer)
             m_pGuard->WatchPresenterProcess(int(m_pServer->GetPresenterProcess()));
     });
+}
+
+void CZephraApp::TellGuardTheWindows() {
+    if (!m_pGuard || !m_pFrame)
+        return;
+    std::vector<uint32_t> windows;
+    for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+        if (pWidget != m_pFrame.get() && pWidget->internalWinId())
+            windows.push_back(uint32_t(pWidget->internalWinId()));
+    }
+    m_pGuard->SetCompanionWindows(std::move(windows));
+}
+
+void CZephraApp::MapAgain(const std::vector<uint32_t>& windows) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (windows.empty() || !x11 || !x11->connection())
+        return;
+    for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+        const uint32_t window = uint32_t(pWidget->internalWinId());
+        if (pWidget != m_pFrame.get() && window && pWidget->isVisible() &&
+            std::find(windows.begin(), windows.end(), window) != windows.end())
+            xcb_map_window(x11->connection(), window);
+    }
+    xcb_flush(x11->connection());
 }
 
 void CZephraApp::EndProgram() {
@@ -214,6 +275,9 @@ void CZephraApp::CreateFrameAndView() {
 void CZephraApp::StopCommandPaths() {
     if (m_pView)
         m_pView->StopPresenting(false);
+    if (m_pServer)
+        m_pServer->SetStopCallHooks({}, {});
+    m_pWindowWatch.reset();
     m_pGuard.reset();
     m_pServer.reset();
     m_pEvents.reset();

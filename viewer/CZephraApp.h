@@ -23,8 +23,11 @@
 //    Besides, an audience guard (platform::AudienceGuard) with a thread and an X connection of its own unmaps the
 //    main frame at once, whatever the user-interface thread is doing (a long redraw, a queue of commands): when the
 //    presenter ends (its process over the bus, its endpoint window by message), on SIGTERM and SIGINT, and when a
-//    controller asked for a stop that the user-interface thread has not carried out within a moment. The frame's
-//    window id is published on the command channel's endpoint window, for the controller to unmap it itself.
+//    controller asked for a stop, or a bus client called Stop (seen on the remote control's call thread), and the
+//    user-interface thread has not carried it out within a moment. The viewer's other top-level windows (the drawing
+//    pane, the Font bar, its dialogs) go dark with the frame, and those it unmapped that still count as shown are
+//    mapped again by the next Start. The frame's window id is published on the command channel's endpoint window, for
+//    the controller to unmap it itself.
 // With a widget application the main frame (hidden) and the view over the document's page are made before the
 // commands, and the commands work on them; without one the command target is a stand-in that has no view (Start
 // reports failure, Exit ends the program).
@@ -38,7 +41,11 @@
 
 #include "viewer/CViewerCommandLine.h"
 
+#include <QObject>
 #include <QStringList>
+
+#include <cstdint>
+#include <vector>
 
 #include <memory>
 #include <mutex>
@@ -93,6 +100,10 @@ private:
     void StartCommandPaths();
     // The audience guard over the main frame (with a frame and an open command channel only).
     void StartAudienceGuard();
+    // The guard's companions: every top-level window of the program but the frame that has a window of its own.
+    void TellGuardTheWindows();
+    // Maps again the windows the guard unmapped that still count as shown.
+    void MapAgain(const std::vector<uint32_t>& windows);
     void StopCommandPaths();
     void CreateFrameAndView();
     void OnLastObjectReleased();
@@ -112,5 +123,6 @@ private:
     std::unique_ptr<CViewerEvents> m_pEvents;
     std::unique_ptr<CRemoteControlServer> m_pServer;
     std::unique_ptr<platform::AudienceGuard> m_pGuard;
+    std::unique_ptr<QObject> m_pWindowWatch; // tells the guard the top-level windows as they show
     int m_nExitCode = 0;
 };

@@ -4,6 +4,7 @@
 // of it. After the hold the viewer catches up, stopped, and a Start presents again. And the controller's Stop hot key,
 // pressed while the controller waits for the held viewer to answer a zoom, darkens the audience during that wait; so
 // does a quit signal that comes during such a wait.
+#include "controller/CCoreAssist.h"
 #include "controller/CORVControlDlg.h"
 #include "controller/CViewerLink.h"
 #include "platform/MessageChannel.h"
@@ -15,6 +16,7 @@
 #include "support/ViewerActivation.h"
 #include "support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QFile>
@@ -62,7 +64,8 @@ protected:
     }
     void TearDown() override {
         QFile::remove(holdFile);
-        if (viewer.state() == QProcess::NotRunning)
+        // A viewer that a test's Exit is ending goes on its own (its window would not answer the Exit below).
+        if (viewer.state() == QProcess::NotRunning || viewer.waitForFinished(1000))
             return;
         checker.Send(viewerEndpoint, platform::RegisterMessage(CommandMessage), CodeExit, 0, 30s);
         if (!viewer.waitForFinished(30000)) {
@@ -173,13 +176,20 @@ public:
     }
 };
 
+// The registrar is the process's for the test; on the way out the program's options' hot keys are unregistered
+// before it goes: a key left marked as registered would never be registered with the next test's registrar.
+struct InstalledHotKeys {
+    explicit InstalledHotKeys(platform::HotKeyRegistrar& registrar) { platform::HotKeyRegistrar::Install(&registrar); }
+    ~InstalledHotKeys() {
+        CCoreAssist::GetInstance().GetOptions().UnregisterHotKeys();
+        platform::HotKeyRegistrar::Install(nullptr);
+    }
+};
+
 TEST_F(AudienceStopTest, TheStopHotKeyDarkensTheAudienceWhileTheControllerWaitsForTheHeldViewer) {
     WatchedHotKeys hotKeys;
     ASSERT_TRUE(hotKeys.IsConnected());
-    platform::HotKeyRegistrar::Install(&hotKeys);
-    struct Uninstall {
-        ~Uninstall() { platform::HotKeyRegistrar::Install(nullptr); }
-    } uninstall;
+    const InstalledHotKeys installed(hotKeys);
     CViewerLink link(&endpoint, QDBusConnection::sessionBus());
     CORVControlDlg dialog(link, ProgramPath("ORVViewer"));
     // Fresh settings: Ctrl+Shift+0 stops.
@@ -228,10 +238,7 @@ TEST_F(AudienceStopTest, TheStopHotKeyDarkensTheAudienceWhileTheControllerWaitsF
 
 TEST_F(AudienceStopTest, AQuitSignalDarkensTheAudienceWhileTheControllerWaitsForTheHeldViewer) {
     WatchedHotKeys hotKeys;
-    platform::HotKeyRegistrar::Install(&hotKeys);
-    struct Uninstall {
-        ~Uninstall() { platform::HotKeyRegistrar::Install(nullptr); }
-    } uninstall;
+    const InstalledHotKeys installed(hotKeys);
     // As the controller's program has it: the signal's own handling waits for the event loop.
     platform::QuitSignalWatcher quitSignals;
     ASSERT_TRUE(quitSignals.IsActive());
@@ -264,6 +271,110 @@ TEST_F(AudienceStopTest, AQuitSignalDarkensTheAudienceWhileTheControllerWaitsFor
     std::printf("dark after %lld ms\n", static_cast<long long>(darkAfterMs));
     EXPECT_LT(darkAfterMs, kDarkLimitMs);
     QFile::remove(holdFile);
+    link.Exit();
+}
+
+// Exit while the redraw holds the viewer, over the bus and by message: the Exit waits for its answer, yet the audience
+// goes dark within about the Stop's grace, as for Stop.
+TEST_P(AudienceStopTest, ExitDarkensTheAudienceWhileARedrawHoldsTheViewer) {
+    const bool bBus = GetParam() == Path::Bus;
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus(),
+                     bBus ? QLatin1String(ViewerBus::ServiceName) : QStringLiteral("ORVViewer.Nobody"));
+    if (bBus) {
+        ASSERT_TRUE(link.ConnectViewer());
+    }
+    const auto monitors = platform::ScreenSource::Current().Monitors();
+    ASSERT_GE(monitors.size(), 2u);
+    ASSERT_EQ(link.SwitchtoMonitor(monitors[0].handle, monitors[1].handle), ResultOk);
+    ASSERT_EQ(link.Start(1, 0, 100, 100, 500, 400), ResultOk);
+    const uint32_t audience = ShownAudience();
+    ASSERT_NE(audience, 0u) << "presenting";
+    ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
+
+    link.SetCallTimeout(3000ms);
+    link.Channel().SetSendTimeout(3000ms);
+    QElapsedTimer sinceExit;
+    qint64 darkAfterMs = -1;
+    link.SetWaitHook([&] {
+        if (darkAfterMs < 0 && !probe.IsMapped(audience))
+            darkAfterMs = sinceExit.elapsed();
+    });
+    sinceExit.start();
+    link.Exit();
+    link.SetWaitHook({});
+    ASSERT_GE(darkAfterMs, 0) << "the audience still sees the presenter's screen after the Exit's wait";
+    std::printf("dark after %lld ms\n", static_cast<long long>(darkAfterMs));
+    EXPECT_LT(darkAfterMs, kDarkLimitMs);
+    QFile::remove(holdFile);
+    EXPECT_TRUE(viewer.waitForFinished(30000)) << "the viewer did not end on the Exit";
+}
+
+// Hot keys read while a command waits for the slow viewer are carried out after it, in order, on the state it left:
+// the Stop key during a Start from stopped stops (and darkens at once), Start/Pause during a Stop starts again, a
+// second Start/Pause during a Start pauses. The viewer is held by the redraw when the command goes out, and lets go
+// once the key was heard.
+struct HotKeyCase {
+    const char* name;
+    bool bFromPresenting; // the command that waits: Stop while presenting, else Start from stopped
+    const char* key;
+    int expected;
+};
+
+TEST_F(AudienceStopTest, HotKeysReadWhileACommandWaitsAreCarriedOutOnTheStateItLeft) {
+    static const HotKeyCase cases[] = {
+        {"StopDuringAStart", false, "ctrl+shift+0", CORVControlDlg::Stopped},
+        // The Stop key's darkening ends with the Stop that ran before it: the next Start shows.
+        {"StopDuringAStop", true, "ctrl+shift+0", CORVControlDlg::Stopped},
+        {"StartPauseDuringAStop", true, "ctrl+shift+9", CORVControlDlg::Presenting},
+        {"StartPauseDuringAStart", false, "ctrl+shift+9", CORVControlDlg::Paused},
+    };
+    WatchedHotKeys hotKeys;
+    ASSERT_TRUE(hotKeys.IsConnected());
+    const InstalledHotKeys installed(hotKeys);
+    CViewerLink link(&endpoint, QDBusConnection::sessionBus());
+    CORVControlDlg dialog(link, ProgramPath("ORVViewer"));
+    dialog.OnInitDialog(true);
+    ASSERT_TRUE(link.HasRemoteObject());
+    for (const HotKeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (dialog.State() != CORVControlDlg::Presenting) {
+            ASSERT_TRUE(dialog.OnCommand(32006));
+        }
+        ASSERT_EQ(dialog.State(), CORVControlDlg::Presenting);
+        const uint32_t audience = ShownAudience();
+        ASSERT_NE(audience, 0u) << "presenting";
+        ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
+        if (!c.bFromPresenting) {
+            // Stopped while the viewer is held: the Stop goes unanswered, and runs when the viewer catches up.
+            link.SetCallTimeout(500ms);
+            ASSERT_TRUE(dialog.OnCommand(32008));
+            ASSERT_EQ(dialog.State(), CORVControlDlg::Stopped);
+        }
+        link.SetCallTimeout(20000ms);
+        bool bKeySent = false;
+        bool bHeard = false;
+        const QMetaObject::Connection heard =
+            QObject::connect(&hotKeys, &platform::HotKeyRegistrar::activated, [&] {
+                bHeard = true;
+                QFile::remove(holdFile);
+            });
+        hotKeys.onRead = [&] {
+            if (!bKeySent)
+                bKeySent = QProcess::startDetached("xdotool", {"key", "--clearmodifiers", c.key});
+        };
+        ASSERT_TRUE(dialog.OnCommand(c.bFromPresenting ? 32008 : 32006));
+        hotKeys.onRead = {};
+        QObject::disconnect(heard);
+        // What waited for the command (the key) runs now, before the next row.
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(bHeard) << "the key was not heard while the command waited";
+        EXPECT_TRUE(WaitUntil([&] { return dialog.State() == c.expected; }, 30000))
+            << "state " << dialog.State() << ", expected " << c.expected;
+        EXPECT_TRUE(ViewerAnswers(30s));
+        const bool bShows = c.expected != CORVControlDlg::Stopped;
+        EXPECT_TRUE(WaitUntil([&] { return probe.IsMapped(audience) == bShows; }, 10000))
+            << (bShows ? "the audience does not show" : "the audience still shows");
+    }
     link.Exit();
 }
 

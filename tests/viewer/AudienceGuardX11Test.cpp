@@ -16,6 +16,12 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QDBusReply>
+#include <QThread>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -102,6 +108,23 @@ protected:
         if (!sender.Post(endpoint, command, CodeZoomIn, 0))
             return false;
         return WaitUntil([&] { return !sender.Send(endpoint, command, CodeSetZoomFit, 3, 300ms); }, 10000);
+    }
+
+    // Presents monitor 1 by the test's own message: the test is the presenter.
+    bool StartPresenting() {
+        const auto block = WriteStartBlock({1, 0, 100, 100, 500, 400});
+        return block && sender.Send(endpoint, command, CodeStart, 0, 10s) == 0 && Presenting();
+    }
+    // Waits the time and tells whether the window stayed mapped all along.
+    bool StaysMapped(uint32_t window, int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            if (!probe.IsMapped(window))
+                return false;
+            QThread::msleep(20);
+        }
+        return true;
     }
 
     QTemporaryDir dir;
@@ -211,6 +234,108 @@ TEST_F(AudienceGuardTest, AStopAskedForWhileARedrawHoldsTheViewerDarkensTheAudie
         ASSERT_EQ(sender.Send(endpoint, command, CodeStart, 0, 10s), 0);
     }
     EXPECT_TRUE(WaitUntil([&] { return probe.IsMapped(audience); }, 10000));
+}
+
+// A Stop that another client of the session bus calls (not the presenter, and without raising the stop counter) while
+// the redraw holds the viewer: the call is seen as it arrives, off the held thread, and the audience goes dark within
+// the guard's grace; the call is answered (0) once the viewer has run the Stop, and the next Start shows again.
+TEST_F(AudienceGuardTest, AStopCalledByAnotherBusClientWhileARedrawHoldsTheViewerDarkensTheAudience) {
+    ASSERT_TRUE(StartPresenting());
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusReply<QDBusObjectPath> created = bus.call(
+        QDBusMessage::createMethodCall(kService, QLatin1String(ViewerBus::ObjectPath),
+                                       QLatin1String(ViewerBus::FactoryInterfaceName), QStringLiteral("CreateInstance")),
+        QDBus::Block, 10000);
+    ASSERT_TRUE(created.isValid()) << created.error().message().toStdString();
+    ASSERT_TRUE(HoldRedraw());
+
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    const QDBusPendingReply<int> stop = bus.asyncCall(
+        QDBusMessage::createMethodCall(kService, created.value().path(), QLatin1String(ViewerBus::InterfaceName),
+                                       QStringLiteral("Stop")),
+        60000);
+    ASSERT_TRUE(WaitUntil([&] { return !probe.IsMapped(audience); }, 10000))
+        << "the audience still sees the presenter's screen";
+    const qint64 darkAfterMs = sinceStop.elapsed();
+    RecordProperty("darkAfterMs", int(darkAfterMs));
+    std::printf("dark after %lld ms\n", static_cast<long long>(darkAfterMs));
+    EXPECT_LT(darkAfterMs, kDarkLimitMs);
+    EXPECT_FALSE(stop.isFinished()) << "the held viewer answered the Stop";
+
+    QFile::remove(holdFile);
+    ASSERT_TRUE(WaitUntil([&] { return stop.isFinished(); }, 30000));
+    EXPECT_TRUE(stop.isValid()) << stop.error().message().toStdString();
+    EXPECT_EQ(stop.value(), 0);
+    EXPECT_FALSE(probe.IsMapped(audience));
+    EXPECT_TRUE(StartPresenting()) << "the next Start does not show the audience";
+}
+
+// A stop request that the controller raised and then withdrew (no Stop follows it after all) while the redraw holds
+// the viewer: the guard waits for nothing, and the audience keeps showing.
+TEST_F(AudienceGuardTest, AStopRequestWithdrawnLeavesTheAudienceShowing) {
+    ASSERT_TRUE(StartPresenting());
+    ASSERT_TRUE(HoldRedraw());
+    {
+        platform::AudienceStopRequest ask(endpoint, std::chrono::hours(1));
+        ASSERT_NE(ask.Counter(), 0u);
+        ask.Withdraw();
+    }
+    EXPECT_TRUE(StaysMapped(audience, 1500)) << "the guard darkened the audience for a withdrawn request";
+    QFile::remove(holdFile);
+    EXPECT_EQ(sender.Send(endpoint, command, CodeSetZoomFit, 3, 30s), 0);
+    EXPECT_TRUE(probe.IsMapped(audience));
+}
+
+// The audience window that the viewer published is unmapped by the controller's side only while it is the viewer's
+// frame: another window written into the property (any client can) is left alone.
+TEST_F(AudienceGuardTest, OnlyTheViewersFrameIsUnmappedWhateverThePropertySays) {
+    ASSERT_TRUE(StartPresenting());
+    const uint32_t ours = probe.MapWindowOfOurOwn();
+    ASSERT_TRUE(WaitUntil([&] { return probe.IsMapped(ours); }));
+    probe.Publish(endpoint, ours);
+    EXPECT_FALSE(platform::UnmapPublishedAudience(endpoint));
+    {
+        const platform::AudienceStopRequest ask(endpoint, std::chrono::milliseconds(0));
+        EXPECT_FALSE(ask.Unmapped());
+        platform::WithdrawAudienceStop(endpoint, ask.Counter());
+    }
+    EXPECT_TRUE(probe.IsMapped(ours)) << "another client's window was unmapped";
+    EXPECT_TRUE(probe.IsMapped(audience));
+    // The frame itself is.
+    probe.Publish(endpoint, audience);
+    EXPECT_TRUE(platform::UnmapPublishedAudience(endpoint));
+    EXPECT_TRUE(WaitUntil([&] { return !probe.IsMapped(audience); }));
+}
+
+// The drawing pane, a window of the viewer's own on the audience monitor, goes dark with the frame when the presenter
+// is killed during the redraw, and shows again with the next Start.
+TEST_F(AudienceGuardTest, TheDrawingPaneGoesDarkWithTheAudienceAndComesBackWithTheNextStart) {
+    const auto controller = RemoteClientProcess::ByMessage();
+    ASSERT_TRUE(controller->WaitForLine("ready")) << controller->Lines().join(" / ").toStdString();
+    ASSERT_TRUE(Presenting());
+    ASSERT_EQ(sender.Send(endpoint, command, CodeDraw, 1, 10s), 0);
+    uint32_t pane = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        pane = probe.FindWindowNamed("Drawing Tools");
+        return pane != 0 && probe.IsMapped(pane);
+    })) << "no drawing pane";
+
+    ASSERT_TRUE(HoldRedraw());
+    QElapsedTimer sinceKill;
+    controller->Kill();
+    sinceKill.start();
+    ASSERT_TRUE(WaitUntil([&] { return !probe.IsMapped(audience) && !probe.IsMapped(pane); }, 10000))
+        << "the drawing pane still shows on the audience monitor";
+    const qint64 darkAfterMs = sinceKill.elapsed();
+    std::printf("pane dark after %lld ms\n", static_cast<long long>(darkAfterMs));
+    EXPECT_LT(darkAfterMs, kDarkLimitMs);
+
+    QFile::remove(holdFile);
+    EXPECT_EQ(sender.Send(endpoint, command, CodeSetZoomFit, 3, 30s), 0);
+    EXPECT_FALSE(probe.IsMapped(pane));
+    ASSERT_TRUE(StartPresenting());
+    EXPECT_TRUE(WaitUntil([&] { return probe.IsMapped(pane); }, 10000)) << "the pane did not come back";
 }
 
 } // namespace
