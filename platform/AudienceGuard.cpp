@@ -167,6 +167,7 @@ struct AudienceGuard::Private {
     uint64_t goneShowGeneration = 0;
     uint64_t goneStopGeneration = 0;
     bool unmappedBehind = false;
+    bool hidingNoted = false; // the user-interface thread hides the audience window (NoteHiding)
 
     // The thread's own.
     xcb_window_t selectedAudience = 0;
@@ -214,6 +215,10 @@ struct AudienceGuard::Private {
             return;
         UnmapAndWithdraw(*x, window);
         ++unmaps;
+        UnmapCompanionsLocked();
+    }
+    // The audience window is unmapped behind the user-interface thread's back: the companions go with it.
+    void UnmapCompanionsLocked() {
         unmappedBehind = true;
         for (const xcb_window_t companion : companions)
             UnmapCompanionLocked(companion);
@@ -339,6 +344,17 @@ struct AudienceGuard::Private {
                 if (enforcing)
                     UnmapCompanionLocked(map->window);
             }
+            break;
+        }
+        case XCB_UNMAP_NOTIFY: {
+            const auto* unmap = reinterpret_cast<xcb_unmap_notify_event_t*>(event);
+            if (unmap->window != selectedAudience || unmap->event != selectedAudience)
+                break;
+            // Not the user-interface thread's own hiding (a controller darkened the audience, or the guard did): the
+            // companions do not wait for the stop's grace.
+            const std::lock_guard<std::mutex> guard(lock);
+            if (!std::exchange(hidingNoted, false))
+                UnmapCompanionsLocked();
             break;
         }
         case XCB_DESTROY_NOTIFY: {
@@ -517,6 +533,7 @@ bool AudienceGuard::NoteShowing(std::vector<std::uint32_t>* pCompanions) {
     {
         const std::lock_guard<std::mutex> guard(d->lock);
         ++d->showGeneration;
+        d->hidingNoted = false;
         unmapped = std::exchange(d->unmappedBehind, false);
         if (pCompanions)
             pCompanions->insert(pCompanions->end(), d->companionsUnmapped.begin(), d->companionsUnmapped.end());
@@ -524,6 +541,11 @@ bool AudienceGuard::NoteShowing(std::vector<std::uint32_t>* pCompanions) {
     }
     d->Wake();
     return unmapped;
+}
+
+void AudienceGuard::NoteHiding() {
+    const std::lock_guard<std::mutex> guard(d->lock);
+    d->hidingNoted = true;
 }
 
 std::uint64_t AudienceGuard::NoteStopAsked() {
@@ -622,6 +644,11 @@ AudienceStopRequest::AudienceStopRequest(std::uint32_t endpoint, std::chrono::mi
         return;
     d->endpoint = endpoint;
     d->x->InternAtoms({AudienceGuard::WindowProperty, AudienceGuard::StopProperty});
+    // A darkening without grace unmaps before anything else: the viewer's guard takes its other windows along as it
+    // sees the frame go.
+    const bool bNow = grace.count() <= 0;
+    if (bNow)
+        d->UnmapPublished();
     const xcb_atom_t stopAtom = d->x->Atom(AudienceGuard::StopProperty);
     if (stopAtom != XCB_ATOM_NONE) {
         const std::vector<uint32_t> now = d->x->GetProperty32(endpoint, stopAtom, XCB_ATOM_CARDINAL, 1);
@@ -636,10 +663,8 @@ AudienceStopRequest::AudienceStopRequest(std::uint32_t endpoint, std::chrono::mi
         xcb_connection_t* c = d->x->get();
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
-    if (grace.count() <= 0) {
-        d->UnmapPublished();
+    if (bNow)
         return;
-    }
     d->thread = std::thread([p = d.get(), grace] {
         std::unique_lock<std::mutex> lock(p->lock);
         if (p->wake.wait_for(lock, grace, [p] { return p->cancelled; }))
