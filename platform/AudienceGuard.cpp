@@ -167,7 +167,7 @@ struct AudienceGuard::Private {
     uint64_t goneShowGeneration = 0;
     uint64_t goneStopGeneration = 0;
     bool unmappedBehind = false;
-    bool hidingNoted = false; // the user-interface thread hides the audience window (NoteHiding)
+    int hidesNoted = 0; // unmaps of the audience window the user-interface thread announced and the guard not seen
 
     // The thread's own.
     xcb_window_t selectedAudience = 0;
@@ -353,7 +353,9 @@ struct AudienceGuard::Private {
             // Not the user-interface thread's own hiding (a controller darkened the audience, or the guard did): the
             // companions do not wait for the stop's grace.
             const std::lock_guard<std::mutex> guard(lock);
-            if (!std::exchange(hidingNoted, false))
+            if (hidesNoted > 0)
+                --hidesNoted;
+            else
                 UnmapCompanionsLocked();
             break;
         }
@@ -533,7 +535,6 @@ bool AudienceGuard::NoteShowing(std::vector<std::uint32_t>* pCompanions) {
     {
         const std::lock_guard<std::mutex> guard(d->lock);
         ++d->showGeneration;
-        d->hidingNoted = false;
         unmapped = std::exchange(d->unmappedBehind, false);
         if (pCompanions)
             pCompanions->insert(pCompanions->end(), d->companionsUnmapped.begin(), d->companionsUnmapped.end());
@@ -544,8 +545,22 @@ bool AudienceGuard::NoteShowing(std::vector<std::uint32_t>* pCompanions) {
 }
 
 void AudienceGuard::NoteHiding() {
+    if (!IsValid())
+        return;
+    xcb_window_t audience;
+    {
+        const std::lock_guard<std::mutex> guard(d->lock);
+        audience = d->audience;
+    }
+    // Only a mapped window's unmap is seen: a window unmapped behind the thread's back leaves no note waiting.
+    xcb_connection_t* c = d->x->get();
+    xcb_generic_error_t* error = nullptr;
+    const XReply<xcb_get_window_attributes_reply_t> attributes =
+        TakeReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, audience), &error), error);
+    if (!attributes || attributes->map_state == XCB_MAP_STATE_UNMAPPED)
+        return;
     const std::lock_guard<std::mutex> guard(d->lock);
-    d->hidingNoted = true;
+    ++d->hidesNoted;
 }
 
 std::uint64_t AudienceGuard::NoteStopAsked() {

@@ -71,7 +71,7 @@ public:
     // the window since the last note; the companions it unmapped meanwhile are added to *pCompanions.
     bool NoteShowing(std::vector<std::uint32_t>* pCompanions = nullptr);
     // The user-interface thread is about to hide the audience window itself: that unmap takes no companion along (the
-    // thread hides what it means to). Holds until the unmap is seen or the next show note.
+    // thread hides what it means to).
     void NoteHiding();
     // A Stop reached the program by a way the user-interface thread has not handled yet (from any thread): unless the
     // user-interface thread answers it (NoteStopAnswered with the number given here) or stops within StopGrace, the
