@@ -167,6 +167,7 @@ struct AudienceGuard::Private {
     uint64_t goneShowGeneration = 0;
     uint64_t goneStopGeneration = 0;
     bool unmappedBehind = false;
+    int hidesNoted = 0; // unmaps of the audience window the user-interface thread announced and the guard not seen
 
     // The thread's own.
     xcb_window_t selectedAudience = 0;
@@ -214,6 +215,10 @@ struct AudienceGuard::Private {
             return;
         UnmapAndWithdraw(*x, window);
         ++unmaps;
+        UnmapCompanionsLocked();
+    }
+    // The audience window is unmapped behind the user-interface thread's back: the companions go with it.
+    void UnmapCompanionsLocked() {
         unmappedBehind = true;
         for (const xcb_window_t companion : companions)
             UnmapCompanionLocked(companion);
@@ -339,6 +344,19 @@ struct AudienceGuard::Private {
                 if (enforcing)
                     UnmapCompanionLocked(map->window);
             }
+            break;
+        }
+        case XCB_UNMAP_NOTIFY: {
+            const auto* unmap = reinterpret_cast<xcb_unmap_notify_event_t*>(event);
+            if (unmap->window != selectedAudience || unmap->event != selectedAudience)
+                break;
+            // Not the user-interface thread's own hiding (a controller darkened the audience, or the guard did): the
+            // companions do not wait for the stop's grace.
+            const std::lock_guard<std::mutex> guard(lock);
+            if (hidesNoted > 0)
+                --hidesNoted;
+            else
+                UnmapCompanionsLocked();
             break;
         }
         case XCB_DESTROY_NOTIFY: {
@@ -526,6 +544,25 @@ bool AudienceGuard::NoteShowing(std::vector<std::uint32_t>* pCompanions) {
     return unmapped;
 }
 
+void AudienceGuard::NoteHiding() {
+    if (!IsValid())
+        return;
+    xcb_window_t audience;
+    {
+        const std::lock_guard<std::mutex> guard(d->lock);
+        audience = d->audience;
+    }
+    // Only a mapped window's unmap is seen: a window unmapped behind the thread's back leaves no note waiting.
+    xcb_connection_t* c = d->x->get();
+    xcb_generic_error_t* error = nullptr;
+    const XReply<xcb_get_window_attributes_reply_t> attributes =
+        TakeReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, audience), &error), error);
+    if (!attributes || attributes->map_state == XCB_MAP_STATE_UNMAPPED)
+        return;
+    const std::lock_guard<std::mutex> guard(d->lock);
+    ++d->hidesNoted;
+}
+
 std::uint64_t AudienceGuard::NoteStopAsked() {
     uint64_t stop;
     {
@@ -622,6 +659,11 @@ AudienceStopRequest::AudienceStopRequest(std::uint32_t endpoint, std::chrono::mi
         return;
     d->endpoint = endpoint;
     d->x->InternAtoms({AudienceGuard::WindowProperty, AudienceGuard::StopProperty});
+    // A darkening without grace unmaps before anything else: the viewer's guard takes its other windows along as it
+    // sees the frame go.
+    const bool bNow = grace.count() <= 0;
+    if (bNow)
+        d->UnmapPublished();
     const xcb_atom_t stopAtom = d->x->Atom(AudienceGuard::StopProperty);
     if (stopAtom != XCB_ATOM_NONE) {
         const std::vector<uint32_t> now = d->x->GetProperty32(endpoint, stopAtom, XCB_ATOM_CARDINAL, 1);
@@ -636,10 +678,8 @@ AudienceStopRequest::AudienceStopRequest(std::uint32_t endpoint, std::chrono::mi
         xcb_connection_t* c = d->x->get();
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
-    if (grace.count() <= 0) {
-        d->UnmapPublished();
+    if (bNow)
         return;
-    }
     d->thread = std::thread([p = d.get(), grace] {
         std::unique_lock<std::mutex> lock(p->lock);
         if (p->wake.wait_for(lock, grace, [p] { return p->cancelled; }))

@@ -11,7 +11,9 @@
 //   it (NoteStopAnswered) or stopped within StopGrace. A controller that raised the counter and sends no Stop after
 //   all withdraws it (WithdrawProperty, the counter's value it withdraws): a raised request always ends.
 // With the audience window the guard unmaps the program's other windows that it is told of (SetCompanionWindows: the
-// drawing pane, a bar or a dialog on the audience monitor), and keeps them unmapped as the audience window.
+// drawing pane, a bar or a dialog on the audience monitor), and keeps them unmapped as the audience window. It does so
+// too, at once, when another client unmaps the audience window (a controller darkening the audience): every unmap of
+// it that the user-interface thread has not announced (NoteHiding) takes the companions along.
 //
 // The guard publishes the audience window's id as WindowProperty (type WINDOW) on the endpoint window, so that a
 // controller can unmap it through its own connection too.
@@ -68,6 +70,9 @@ public:
     // The user-interface thread is about to show the audience window for a Start it took. True when the guard unmapped
     // the window since the last note; the companions it unmapped meanwhile are added to *pCompanions.
     bool NoteShowing(std::vector<std::uint32_t>* pCompanions = nullptr);
+    // The user-interface thread is about to hide the audience window itself: that unmap takes no companion along (the
+    // thread hides what it means to).
+    void NoteHiding();
     // A Stop reached the program by a way the user-interface thread has not handled yet (from any thread): unless the
     // user-interface thread answers it (NoteStopAnswered with the number given here) or stops within StopGrace, the
     // guard unmaps.

@@ -134,7 +134,7 @@ bool CMainFrame::PlaceOnViewerMonitor() {
 void CMainFrame::ShowPresenting() {
     if (m_onBeforeShow && m_onBeforeShow() && isVisible()) {
         // Unmapped behind our back while it counted as shown: mapped again, the drawing pane left as it is.
-        QMainWindow::setVisible(false);
+        HideShown();
         QMainWindow::setVisible(true);
         MarkSkipTaskbar();
     }
@@ -197,10 +197,19 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
         e->ignore();
 }
 
+void CMainFrame::HideShown() {
+    if (m_onBeforeHide)
+        m_onBeforeHide();
+    QMainWindow::setVisible(false);
+}
+
 void CMainFrame::setVisible(bool bVisible) {
     const bool bWasVisible = isVisible();
-    if (!bVisible && bWasVisible)
+    if (!bVisible && bWasVisible) {
         ShowHideDrawingPane(false);
+        HideShown();
+        return;
+    }
     QMainWindow::setVisible(bVisible);
     if (bVisible && !bWasVisible)
         ShowHideDrawingPane(true);

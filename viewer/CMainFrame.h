@@ -52,6 +52,8 @@ public:
     // Asked first by ShowPresenting: true when the frame's window was unmapped behind the frame's back (it still
     // counts as shown then, and is mapped again).
     void SetBeforeShowHandler(std::function<bool()> handler) { m_onBeforeShow = std::move(handler); }
+    // Told just before the frame hides its shown window itself.
+    void SetBeforeHideHandler(std::function<void()> handler) { m_onBeforeHide = std::move(handler); }
     // Ends the frame's life: the close that is not ignored.
     void CloseForExit();
 
@@ -108,6 +110,7 @@ protected:
 private:
     void WatchScreen(QScreen* pScreen);
     void MarkSkipTaskbar();
+    void HideShown();
 
     CCaptureTarget& m_target;
     std::unique_ptr<CExtDataManager> m_pModelManager;
@@ -122,4 +125,5 @@ private:
     bool m_bExit = false;
     std::function<void()> m_onDisplayChanged;
     std::function<bool()> m_onBeforeShow;
+    std::function<void()> m_onBeforeHide;
 };

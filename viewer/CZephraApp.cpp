@@ -163,6 +163,11 @@ void CZephraApp::StartAudienceGuard() {
         MapAgain(companions);
         return bUnmapped;
     });
+    // The frame's own hiding is no darkening from outside: the guard leaves the other windows to it.
+    m_pFrame->SetBeforeHideHandler([this] {
+        if (m_pGuard)
+            m_pGuard->NoteHiding();
+    });
     TellGuardTheWindows();
     m_pWindowWatch = std::make_unique<TopLevelShowWatch>([this] { TellGuardTheWindows(); });
     qApp->installEventFilter(m_pWindowWatch.get());

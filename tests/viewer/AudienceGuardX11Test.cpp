@@ -5,6 +5,7 @@
 // that the viewer publishes on its endpoint window is unmapped well within the time a person waits, while the redraw
 // still holds the viewer; after the hold the viewer catches up as ever.
 #include "RemoteClientProcess.h"
+#include "platform/AudienceGuard.h"
 #include "platform/MessageChannel.h"
 #include "platform/ScreenSource.h"
 #include "shared/ViewerCommandBlocks.h"
@@ -334,6 +335,30 @@ TEST_F(AudienceGuardTest, TheDrawingPaneGoesDarkWithTheAudienceAndComesBackWithT
     QFile::remove(holdFile);
     EXPECT_EQ(sender.Send(endpoint, command, CodeSetZoomFit, 3, 30s), 0);
     EXPECT_FALSE(probe.IsMapped(pane));
+    ASSERT_TRUE(StartPresenting());
+    EXPECT_TRUE(WaitUntil([&] { return probe.IsMapped(pane); }, 10000)) << "the pane did not come back";
+}
+
+// A controller that darkens the audience unmaps the frame through its own connection, the viewer held: the drawing
+// pane goes with it although no stop was asked for (a controller ending on a quit signal raises none), and both come
+// back with the next Start once the viewer has caught up.
+TEST_F(AudienceGuardTest, TheDrawingPaneGoesWithTheFrameThatAControllerUnmaps) {
+    ASSERT_TRUE(StartPresenting());
+    ASSERT_EQ(sender.Send(endpoint, command, CodeDraw, 1, 10s), 0);
+    uint32_t pane = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        pane = probe.FindWindowNamed("Drawing Tools");
+        return pane != 0 && probe.IsMapped(pane);
+    })) << "no drawing pane";
+
+    ASSERT_TRUE(HoldRedraw());
+    ASSERT_TRUE(platform::UnmapPublishedAudience(endpoint));
+    EXPECT_TRUE(WaitUntil([&] { return !probe.IsMapped(pane); }, 10000))
+        << "the drawing pane still shows on the audience monitor";
+    EXPECT_FALSE(probe.IsMapped(audience));
+
+    QFile::remove(holdFile);
+    EXPECT_EQ(sender.Send(endpoint, command, CodeSetZoomFit, 3, 30s), 0);
     ASSERT_TRUE(StartPresenting());
     EXPECT_TRUE(WaitUntil([&] { return probe.IsMapped(pane); }, 10000)) << "the pane did not come back";
 }
