@@ -81,7 +81,7 @@ uint32_t ClientProcessOf(XConnection& x, xcb_window_t window) {
     std::free(error);
     if (!reply)
         return 0;
-    // The reply: 32 bytes with the count at 8, then per id the spec (client, mask), the value's length and the value.
+    // The reply: 32 bytes with the count at 8, then per id its client and mask, the value's length and the value.
     uint32_t count = 0, length = 0;
     std::memcpy(&length, reply.get() + 4, 4);
     std::memcpy(&count, reply.get() + 8, 4);
