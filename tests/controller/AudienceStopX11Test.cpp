@@ -102,6 +102,32 @@ protected:
             .has_value();
     }
 
+    // Presents on the second monitor through the link, holds the viewer's redraw, and gives the link a wait hook that
+    // notes in `darkAfterMs` when the shown audience window went, counted from `since`. Returns that window.
+    uint32_t PresentHeld(CViewerLink& link, bool bBus, const QElapsedTimer& since, qint64& darkAfterMs) {
+        if (bBus) {
+            EXPECT_TRUE(link.ConnectViewer());
+        }
+        const auto monitors = platform::ScreenSource::Current().Monitors();
+        if (monitors.size() < 2)
+            return 0;
+        EXPECT_EQ(link.SwitchtoMonitor(monitors[0].handle, monitors[1].handle), ResultOk);
+        EXPECT_EQ(link.Start(1, 0, 100, 100, 500, 400), ResultOk);
+        // The viewer publishes its audience window once it is shown.
+        const uint32_t audience = ShownAudience();
+        if (audience == 0 || !HoldRedraw())
+            return 0;
+        // The call waits for its answer longer than the audience may stay lit.
+        link.SetCallTimeout(3000ms);
+        link.Channel().SetSendTimeout(3000ms);
+        darkAfterMs = -1;
+        link.SetWaitHook([&, audience] {
+            if (darkAfterMs < 0 && !probe.IsMapped(audience))
+                darkAfterMs = since.elapsed();
+        });
+        return audience;
+    }
+
     QTemporaryDir dir;
     QString holdFile;
     QProcess viewer;
@@ -115,29 +141,11 @@ TEST_P(AudienceStopTest, AStopDarkensTheAudienceWhileARedrawHoldsTheViewer) {
     const bool bBus = GetParam() == Path::Bus;
     CViewerLink link(&endpoint, QDBusConnection::sessionBus(),
                      bBus ? QLatin1String(ViewerBus::ServiceName) : QStringLiteral("ORVViewer.Nobody"));
-    if (bBus) {
-        ASSERT_TRUE(link.ConnectViewer());
-    }
-    ASSERT_EQ(link.HasRemoteObject(), bBus);
-    const auto monitors = platform::ScreenSource::Current().Monitors();
-    ASSERT_GE(monitors.size(), 2u);
-    ASSERT_EQ(link.SwitchtoMonitor(monitors[0].handle, monitors[1].handle), ResultOk);
-    ASSERT_EQ(link.Start(1, 0, 100, 100, 500, 400), ResultOk);
-    // The viewer publishes its audience window once it is shown.
-    const uint32_t audience = ShownAudience();
-    ASSERT_NE(audience, 0u) << "presenting";
-
-    ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
-
-    // The Stop waits for its answer longer than the audience may stay lit.
-    link.SetCallTimeout(3000ms);
-    link.Channel().SetSendTimeout(3000ms);
     QElapsedTimer sinceStop;
     qint64 darkAfterMs = -1;
-    link.SetWaitHook([&] {
-        if (darkAfterMs < 0 && !probe.IsMapped(audience))
-            darkAfterMs = sinceStop.elapsed();
-    });
+    const uint32_t audience = PresentHeld(link, bBus, sinceStop, darkAfterMs);
+    ASSERT_NE(audience, 0u) << "presenting on a held viewer";
+    ASSERT_EQ(link.HasRemoteObject(), bBus);
     sinceStop.start();
     EXPECT_EQ(link.Stop(), ResultFalse) << "the held viewer answered";
     EXPECT_TRUE(link.LastCommandUnanswered());
@@ -280,25 +288,10 @@ TEST_P(AudienceStopTest, ExitDarkensTheAudienceWhileARedrawHoldsTheViewer) {
     const bool bBus = GetParam() == Path::Bus;
     CViewerLink link(&endpoint, QDBusConnection::sessionBus(),
                      bBus ? QLatin1String(ViewerBus::ServiceName) : QStringLiteral("ORVViewer.Nobody"));
-    if (bBus) {
-        ASSERT_TRUE(link.ConnectViewer());
-    }
-    const auto monitors = platform::ScreenSource::Current().Monitors();
-    ASSERT_GE(monitors.size(), 2u);
-    ASSERT_EQ(link.SwitchtoMonitor(monitors[0].handle, monitors[1].handle), ResultOk);
-    ASSERT_EQ(link.Start(1, 0, 100, 100, 500, 400), ResultOk);
-    const uint32_t audience = ShownAudience();
-    ASSERT_NE(audience, 0u) << "presenting";
-    ASSERT_TRUE(HoldRedraw()) << "the redraw does not hold the viewer";
-
-    link.SetCallTimeout(3000ms);
-    link.Channel().SetSendTimeout(3000ms);
     QElapsedTimer sinceExit;
     qint64 darkAfterMs = -1;
-    link.SetWaitHook([&] {
-        if (darkAfterMs < 0 && !probe.IsMapped(audience))
-            darkAfterMs = sinceExit.elapsed();
-    });
+    const uint32_t audience = PresentHeld(link, bBus, sinceExit, darkAfterMs);
+    ASSERT_NE(audience, 0u) << "presenting on a held viewer";
     sinceExit.start();
     link.Exit();
     link.SetWaitHook({});
