@@ -852,6 +852,26 @@ std::vector<Point> ReachingCubics(int count, int span) {
     return points;
 }
 
+// A chain of `count` short cubics around the page's edges: each from a point 20 pixels inside an edge, its control
+// points 80 pixels past the edge, to a point 20 pixels inside it 90 pixels on.
+std::vector<Point> EdgeCurvePoints(int count) {
+    const int perimeter = 2 * (kWidth + kHeight);
+    const auto along = [&](int d, int inward) {
+        d %= perimeter;
+        if (d < kWidth)
+            return Point(d, inward);
+        if ((d -= kWidth) < kHeight)
+            return Point(kWidth - inward, d);
+        if ((d -= kHeight) < kWidth)
+            return Point(kWidth - d, kHeight - inward);
+        return Point(inward, kHeight - (d - kWidth));
+    };
+    std::vector<Point> points{along(0, 20)};
+    for (int i = 0; i < count; ++i)
+        points.insert(points.end(), {along(90 * i + 30, -80), along(90 * i + 60, -80), along(90 * i + 90, 20)});
+    return points;
+}
+
 // Dashed curves that lie mostly off the view: their cost should follow what shows, beside the painter laying each
 // cubic as a path of its own (its dasher passes over what lies off its device).
 void OffViewCurveRows(QImage* image, int runs) {
@@ -865,19 +885,21 @@ void OffViewCurveRows(QImage* image, int runs) {
     EllipseRecordRow("dashed 3 far ellipse, 10,000", FarEllipsePoints(), platform::PS_DASH, 3, image, runs);
 
     // Tight dashed curves on an opaque background: the gaps in the background colour, then the dashes over them.
-    const char* opaque = "opaque dashed 3 U-turns, 3,000";
-    if (!Skipped(opaque)) {
+    for (const int width : {3, 30}) {
+        const std::string opaque = "opaque dashed " + std::to_string(width) + " U-turns, 3,000";
+        if (Skipped(opaque.c_str()))
+            continue;
         const std::vector<Point> turns = EllipsePoints(3000, EllipseKind::UTurns);
         ZoomRows(
-            opaque, image, runs,
+            opaque.c_str(), image, runs,
             [&](platform::DeviceContext& dc) {
-                dc.SelectPen(platform::Pen::Create(platform::PS_DASH, 3, platform::MakeRGB(200, 0, 0)));
+                dc.SelectPen(platform::Pen::Create(platform::PS_DASH, width, platform::MakeRGB(200, 0, 0)));
                 dc.SetBkMode(platform::OPAQUE);
                 dc.SetBkColor(platform::MakeRGB(0, 0, 200));
                 dc.PolyBezier(turns.data(), int(turns.size()));
             },
             [&](QPainter& painter, double zoom) {
-                const QPen pen = PeerPenAt(platform::PS_DASH, 3, zoom);
+                const QPen pen = PeerPenAt(platform::PS_DASH, width, zoom);
                 painter.setPen(pen);
                 painter.setBackgroundMode(Qt::OpaqueMode);
                 painter.setBackground(QColor(0, 0, 200));
@@ -890,6 +912,42 @@ void OffViewCurveRows(QImage* image, int runs) {
                     path.cubicTo(at(i + 1), at(i + 2), at(i + 3));
                     painter.drawPath(path);
                 }
+            });
+    }
+
+    // Short dashed curves crossing the view's edge: 3,000 cubics in a chain around the page, each from a point just
+    // inside its edge out 80 pixels past it and back in 90 pixels on.
+    for (const int width : {3, 30}) {
+        const std::string name = "dashed " + std::to_string(width) + " short curves over the edge";
+        EllipseRecordRow(name.c_str(), EdgeCurvePoints(3000), platform::PS_DASH, width, image, runs);
+    }
+
+    // A star of 500 solid lines through the view, each 400,000 pixels long (a dashed pen along them comes to more
+    // than 10,000 periods and is drawn solid), beside the painter stroking the same polyline solid.
+    const char* star = "dashed 3 star of long lines";
+    if (!Skipped(star)) {
+        std::vector<Point> points;
+        for (int i = 0; i < 500; ++i) {
+            const double a = M_PI * i / 500, r = 200000;
+            const int dx = int(std::lround(r * std::cos(a))), dy = int(std::lround(r * std::sin(a)));
+            points.insert(points.end(), {Point(960 + dx, 540 + dy), Point(960 - dx, 540 - dy)});
+        }
+        ZoomRows(
+            star, image, runs,
+            [&](platform::DeviceContext& dc) {
+                dc.SelectPen(platform::Pen::Create(platform::PS_DASH, 3, platform::MakeRGB(200, 0, 0)));
+                dc.Polyline(points.data(), int(points.size()));
+            },
+            [&](QPainter& painter, double zoom) {
+                QPen pen = PeerPenAt(platform::PS_SOLID, 3, zoom);
+                pen.setCapStyle(Qt::RoundCap);
+                pen.setJoinStyle(Qt::RoundJoin);
+                painter.setPen(pen);
+                const double offset = int(pen.widthF()) % 2 ? 0.5 : 0.0;
+                QPolygonF line;
+                for (const Point& p : points)
+                    line << QPointF(p.x * zoom + offset, p.y * zoom + offset);
+                painter.drawPolyline(line);
             });
     }
 

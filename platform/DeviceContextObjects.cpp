@@ -161,7 +161,20 @@ bool LongerThan(const QPainterPath& path, double length) {
     for (int i = 1; i < path.elementCount() && bound <= length; ++i)
         if (!path.elementAt(i).isMoveTo())
             bound += QLineF(path.elementAt(i - 1), path.elementAt(i)).length();
-    return bound > length && path.length() > length;
+    if (bound <= length)
+        return false;
+    // Nor is it shorter than its chords (a curve's from its start to its end): past them, it is longer.
+    double chords = 0;
+    for (int i = 1; i < path.elementCount() && chords <= length; ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.isLineTo()) {
+            chords += QLineF(path.elementAt(i - 1), e).length();
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            chords += QLineF(path.elementAt(i - 1), path.elementAt(i + 2)).length();
+            i += 2;
+        }
+    }
+    return chords > length * (1 + 1e-9) || path.length() > length;
 }
 
 // A wide pen's user pattern (in widths, dashes and gaps in turn) as it is laid: a dash shorter than a pixel with flat

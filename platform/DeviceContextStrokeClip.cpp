@@ -1048,7 +1048,7 @@ private:
         for (int i = 0; i <= kSamples; ++i) {
             const double t = double(i) / kSamples;
             const QPointF v = velocity(t), a = acceleration(t), p = at(t);
-            const double speed = std::hypot(v.x(), v.y());
+            const double speed = std::sqrt(v.x() * v.x() + v.y() * v.y());
             const double cross = std::abs(v.x() * a.y() - v.y() * a.x());
             if (speed * speed * speed < least * cross)
                 return true;
