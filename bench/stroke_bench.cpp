@@ -922,8 +922,8 @@ void OffViewCurveRows(QImage* image, int runs) {
         EllipseRecordRow(name.c_str(), EdgeCurvePoints(3000), platform::PS_DASH, width, image, runs);
     }
 
-    // A star of 500 solid lines through the view, each 400,000 pixels long (a dashed pen along them comes to more
-    // than 10,000 periods and is drawn solid), beside the painter stroking the same polyline solid.
+    // A star of 500 lines through the view, each 400,000 pixels long (a dashed pen along them comes to more than
+    // 10,000 periods and is drawn solid), beside the painter stroking the same polyline with the same dashes.
     const char* star = "dashed 3 star of long lines";
     if (!Skipped(star)) {
         std::vector<Point> points;
@@ -939,7 +939,7 @@ void OffViewCurveRows(QImage* image, int runs) {
                 dc.Polyline(points.data(), int(points.size()));
             },
             [&](QPainter& painter, double zoom) {
-                QPen pen = PeerPenAt(platform::PS_SOLID, 3, zoom);
+                QPen pen = PeerPenAt(platform::PS_DASH, 3, zoom);
                 pen.setCapStyle(Qt::RoundCap);
                 pen.setJoinStyle(Qt::RoundJoin);
                 painter.setPen(pen);
