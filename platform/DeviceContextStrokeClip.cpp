@@ -394,6 +394,20 @@ bool SeparateLines(const QPainterPath& path) {
 // strokes any path, not by its thick-line shortcut (the path drops such a line as it is added: it is added a pixel
 // long and then moved onto its start).
 void EndInLineOfNoLength(QPainterPath* path) {
+    // A point alone at the end strokes to nothing and would hold the line (a dot with the pen's caps): it goes.
+    if (path->elementAt(path->elementCount() - 1).isMoveTo()) {
+        QPainterPath lines;
+        for (int i = 0; i + 1 < path->elementCount(); ++i) {
+            const QPainterPath::Element& e = path->elementAt(i);
+            if (e.isMoveTo())
+                lines.moveTo(e);
+            else
+                lines.lineTo(e);
+        }
+        *path = lines;
+        if (path->isEmpty())
+            return;
+    }
     const QPointF end = path->currentPosition();
     path->lineTo(end + QPointF(1, 0));
     path->setElementPositionAt(path->elementCount() - 1, end.x(), end.y());
