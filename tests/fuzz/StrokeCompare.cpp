@@ -435,6 +435,16 @@ Rect ReferenceBox(const Case& c) {
     return Rect(int(l - reach), int(t - reach), int(r + reach), int(b + reach));
 }
 
+// The surface the painter strokes the whole figures on: the reference box, for a wider pen with 128 pixels more on
+// every side. The painter's own pixels on the device move with where the surface's edges lie, also when it holds
+// the figures whole (a pen 2 wide of dots along curves near the box's edge: 17 pixels on the device as the edge
+// moves 100 pixels out), and settle once the edges lie some 64 pixels further off.
+Rect PaintedBox(const Case& c) {
+    const Rect box = ReferenceBox(c);
+    const int more = DeviceWidth(c.pen) > 1 ? 128 : 0;
+    return Rect(box.left - more, box.top - more, box.right + more, box.bottom + more);
+}
+
 QImage Blank(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(kSurface);
@@ -777,7 +787,7 @@ void PaintFigures(const Case& c, QImage* image, const Point& origin, bool split 
 } // namespace
 
 QImage PaintedWhole(const Case& c) {
-    const Rect box = ReferenceBox(c);
+    const Rect box = PaintedBox(c);
     QImage whole = Blank(box.right - box.left, box.bottom - box.top);
     if (DeviceWidth(c.pen) <= 1)
         DrawCase(c, &whole, Point(-box.left, -box.top));
@@ -789,7 +799,7 @@ QImage PaintedWhole(const Case& c) {
 QImage PaintedWholeSplitNear(const Case& c) {
     if (DeviceWidth(c.pen) <= 1)
         return QImage();
-    const Rect box = ReferenceBox(c);
+    const Rect box = PaintedBox(c);
     QImage whole = Blank(box.right - box.left, box.bottom - box.top);
     PaintFigures(c, &whole, Point(-box.left, -box.top), true);
     return whole.copy(-box.left, -box.top, c.deviceWidth, c.deviceHeight);
