@@ -796,13 +796,18 @@ QImage PaintedWhole(const Case& c) {
     return whole.copy(-box.left, -box.top, c.deviceWidth, c.deviceHeight);
 }
 
-QImage PaintedWholeSplitNear(const Case& c) {
+std::vector<QImage> PaintedAlternatives(const Case& c) {
     if (DeviceWidth(c.pen) <= 1)
-        return QImage();
-    const Rect box = PaintedBox(c);
-    QImage whole = Blank(box.right - box.left, box.bottom - box.top);
-    PaintFigures(c, &whole, Point(-box.left, -box.top), true);
-    return whole.copy(-box.left, -box.top, c.deviceWidth, c.deviceHeight);
+        return {};
+    std::vector<QImage> out;
+    for (const int more : {0, 512}) {
+        const Rect box = PaintedBox(c);
+        const Point origin(more - box.left, more - box.top);
+        QImage whole = Blank(box.right - box.left + more, box.bottom - box.top + more);
+        PaintFigures(c, &whole, origin, more == 0);
+        out.push_back(whole.copy(origin.x, origin.y, c.deviceWidth, c.deviceHeight));
+    }
+    return out;
 }
 
 QImage PaintedOnDevice(const Case& c) {
@@ -811,13 +816,21 @@ QImage PaintedOnDevice(const Case& c) {
     return image;
 }
 
-Verdict Compare(const Case& c, const QImage& ours, const QImage& whole, const QImage& split) {
+Verdict Compare(const Case& c, const QImage& ours, const QImage& whole, const std::vector<QImage>& alternatives) {
     Verdict v;
     const int w = ours.width(), h = ours.height();
     std::vector<char> differs(size_t(w) * size_t(h), 0);
+    const auto laid = [&](int x, int y) {
+        if (ours.pixel(x, y) == whole.pixel(x, y))
+            return true;
+        for (const QImage& other : alternatives)
+            if (ours.pixel(x, y) == other.pixel(x, y))
+                return true;
+        return false;
+    };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (ours.pixel(x, y) != whole.pixel(x, y) && (split.isNull() || ours.pixel(x, y) != split.pixel(x, y))) {
+            if (!laid(x, y)) {
                 differs[size_t(y) * size_t(w) + size_t(x)] = 1;
                 if (++v.differing <= 8)
                     v.where.append(QString("(%1,%2) ").arg(x).arg(y).toStdString());

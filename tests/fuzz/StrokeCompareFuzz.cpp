@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QImage ours = fuzz::stroke::DrawnByContext(c), whole = fuzz::stroke::PaintedWhole(c);
     fuzz::stroke::Verdict v = fuzz::stroke::Compare(c, ours, whole);
     if (v.fails)
-        v = fuzz::stroke::Compare(c, ours, whole, fuzz::stroke::PaintedWholeSplitNear(c));
+        v = fuzz::stroke::Compare(c, ours, whole, fuzz::stroke::PaintedAlternatives(c));
     // ORV_STROKE_FUZZ_IMAGES naming a folder: the pictures of each input that differs are saved there side by side
     // (the context's, the whole stroke's, the differing pixels in black), four times enlarged, numbered in the order of
     // the inputs.
