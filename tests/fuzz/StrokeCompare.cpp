@@ -800,7 +800,7 @@ std::vector<QImage> PaintedAlternatives(const Case& c) {
     if (DeviceWidth(c.pen) <= 1)
         return {};
     std::vector<QImage> out;
-    for (const int more : {0, 512}) {
+    for (const int more : {0, 100, 512}) {
         const Rect box = PaintedBox(c);
         const Point origin(more - box.left, more - box.top);
         QImage whole = Blank(box.right - box.left + more, box.bottom - box.top + more);

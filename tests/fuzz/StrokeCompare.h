@@ -55,9 +55,10 @@ QImage PaintedWhole(const Case& c);
 // The painter's stroke of the whole figures as it also lays it (none for a one-pixel pen): with the figures' long
 // lines split where they come near the device (the pixels of a line thousands of pixels long move by up to a tenth of
 // a pixel with where its far end lies: its raster steps along an edge from the edge's start by a rounded slope, a
-// column of pixels beside a long steep line), and on a surface 512 pixels larger up and to the left (pixels on a
-// dash's round end move with the size of the surface that holds the figures: 12 of them for a pen 2 wide as its top
-// edge moves 500 pixels). The figures are the same: a pixel laid as any of these lays it is theirs.
+// column of pixels beside a long steep line), and on surfaces 100 and 512 pixels larger up and to the left (pixels on
+// dashes' round ends move with the size of the surface that holds the figures: 12-19 of them for pens 2 wide as its
+// top edge moves 100 or 500 pixels, and back as it moves on). The figures are the same: a pixel laid as any of these
+// lays it is theirs.
 std::vector<QImage> PaintedAlternatives(const Case& c);
 // The painter's stroke of every whole figure straight onto the device: what the context would cost were it to hand
 // the painter the whole path (the timing's peer; its dashes are not compared).
