@@ -438,7 +438,7 @@ Rect ReferenceBox(const Case& c) {
 // The surface the painter strokes the whole figures on: the reference box, for a wider pen with 128 pixels more on
 // every side. The painter's own pixels on the device move with where the surface's edges lie, also when it holds
 // the figures whole (a pen 2 wide of dots along curves near the box's edge: 17 pixels on the device as the edge
-// moves 100 pixels out), and settle once the edges lie some 64 pixels further off.
+// moves 100 pixels out); most settle once the edges lie some 64 pixels further off (see also PaintedAlternatives).
 Rect PaintedBox(const Case& c) {
     const Rect box = ReferenceBox(c);
     const int more = DeviceWidth(c.pen) > 1 ? 128 : 0;
