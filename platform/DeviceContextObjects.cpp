@@ -218,7 +218,8 @@ bool DasherWalksAll(const QPainterPath& path, const QRectF& device) {
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
         if (e.isLineTo()) {
-            if (!LineMeets(at, e, device))
+            // (A line of no length moves the pattern on by nothing, wherever it lies.)
+            if (QPointF(e) != at && !LineMeets(at, e, device))
                 return false;
         } else if (e.isCurveTo()) {
             if (!on(at) || !on(e) || (i + 1 < path.elementCount() && !on(path.elementAt(i + 1))) ||

@@ -165,6 +165,9 @@ bool FigureWithin(const FigureData& f, const QRectF& keep) {
     return true;
 }
 
+bool SeparateLines(const QPainterPath& path);
+void EndInLineOfNoLength(QPainterPath* path);
+
 } // namespace
 
 QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double offset, const QRectF& keep,
@@ -317,6 +320,18 @@ QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double off
         for (Run& run : runs)
             AppendFigure(&path, FigureData{run.start, std::move(run.segments), false}, 0, false);
     }
+    // Cut down to separate lines, the path would go by the painter's thick-line shortcut, whose pixels are not those
+    // of the stroke of the figures it was cut from, unless those are separate lines too (see SeparateLines).
+    if (!path.isEmpty() && SeparateLines(path)) {
+        for (const FigureData& f : figures) {
+            QPainterPath one;
+            AppendFigure(&one, f, 0, f.closed);
+            if (!SeparateLines(one)) {
+                EndInLineOfNoLength(&path);
+                break;
+            }
+        }
+    }
     return path;
 }
 
@@ -373,6 +388,29 @@ bool SeparateLines(const QPainterPath& path) {
         if (path.elementAt(i).type != (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement))
             return false;
     return true;
+}
+
+// Ends the path in a line of no length, which the stroker passes over: the painter then strokes separate lines as it
+// strokes any path, not by its thick-line shortcut (the path drops such a line as it is added: it is added a pixel
+// long and then moved onto its start).
+void EndInLineOfNoLength(QPainterPath* path) {
+    // A point alone at the end strokes to nothing and would hold the line (a dot with the pen's caps): it goes.
+    if (path->elementAt(path->elementCount() - 1).isMoveTo()) {
+        QPainterPath lines;
+        for (int i = 0; i + 1 < path->elementCount(); ++i) {
+            const QPainterPath::Element& e = path->elementAt(i);
+            if (e.isMoveTo())
+                lines.moveTo(e);
+            else
+                lines.lineTo(e);
+        }
+        *path = lines;
+        if (path->isEmpty())
+            return;
+    }
+    const QPointF end = path->currentPosition();
+    path->lineTo(end + QPointF(1, 0));
+    path->setElementPositionAt(path->elementCount() - 1, end.x(), end.y());
 }
 
 // The power of two times `v` no longer than `most` pixels nor than half of v: a step along an element's own
@@ -435,14 +473,10 @@ public:
     }
 
     void Flush() {
-        // A batch of separate lines from a path that is not ends in a line of no length, which the stroker passes
-        // over, so that the painter strokes it as it strokes the whole path (the path drops such a line as it is
-        // added: it is added a pixel long and then moved onto its start).
-        if (!m_separateLines && !m_batch.isEmpty() && SeparateLines(m_batch)) {
-            const QPointF end = m_batch.currentPosition();
-            m_batch.lineTo(end + QPointF(1, 0));
-            m_batch.setElementPositionAt(m_batch.elementCount() - 1, end.x(), end.y());
-        }
+        // A batch of separate lines from a path that is not ends in a line of no length, so that the painter strokes
+        // it as it strokes the whole path.
+        if (!m_separateLines && !m_batch.isEmpty() && SeparateLines(m_batch))
+            EndInLineOfNoLength(&m_batch);
         if (!m_batch.isEmpty())
             m_out->batches.push_back(StrokeBatch{m_batch, m_batchPhase, m_flatPieces});
         m_batch = QPainterPath();

@@ -435,6 +435,16 @@ Rect ReferenceBox(const Case& c) {
     return Rect(int(l - reach), int(t - reach), int(r + reach), int(b + reach));
 }
 
+// The surface the painter strokes the whole figures on: the reference box, for a wider pen with 128 pixels more on
+// every side. The painter's own pixels on the device move with where the surface's edges lie, also when it holds
+// the figures whole (a pen 2 wide of dots along curves near the box's edge: 17 pixels on the device as the edge
+// moves 100 pixels out); most settle once the edges lie some 64 pixels further off (see also PaintedAlternatives).
+Rect PaintedBox(const Case& c) {
+    const Rect box = ReferenceBox(c);
+    const int more = DeviceWidth(c.pen) > 1 ? 128 : 0;
+    return Rect(box.left - more, box.top - more, box.right + more, box.bottom + more);
+}
+
 QImage Blank(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(kSurface);
@@ -678,9 +688,67 @@ QImage DrawnByContext(const Case& c) {
 
 namespace {
 
+// The parameters [t0, t1] of the line a-b that lie in r; false when none does.
+bool Within(const QPointF& a, const QPointF& b, const QRectF& r, double* t0, double* t1) {
+    *t0 = 0;
+    *t1 = 1;
+    const QPointF d = b - a;
+    const double p[] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double q[] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            *t0 = std::max(*t0, t);
+        else
+            *t1 = std::min(*t1, t);
+    }
+    return *t0 <= *t1;
+}
+
+// The same path with each line that comes into `near` from outside it split where it crosses near's edges: the
+// painter's raster reckons where an edge crosses each scan line from the edge's start by a slope rounded to a fixed
+// step, so the pixels of a line thousands of pixels long move by up to a tenth of a pixel with where its far end
+// lies, which the figure does not say. A path of separate lines is kept (the painter lays those by a shortcut of its
+// own, which a split would leave).
+QPainterPath SplitNear(const QPainterPath& path, const QRectF& near) {
+    bool separate = true;
+    for (int i = 0; i < path.elementCount() && separate; ++i)
+        separate = path.elementAt(i).type == (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement);
+    if (separate)
+        return path;
+    QPainterPath out;
+    QPointF at;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            out.moveTo(e);
+        } else if (e.isLineTo()) {
+            double t0 = 0, t1 = 1;
+            if (Within(at, e, near, &t0, &t1)) {
+                if (t0 > 0)
+                    out.lineTo(at + (QPointF(e) - at) * t0);
+                if (t1 < 1)
+                    out.lineTo(at + (QPointF(e) - at) * t1);
+            }
+            out.lineTo(e);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            out.cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+        at = path.elementAt(i);
+    }
+    return out;
+}
+
 // The painter's stroke of each whole figure on the image, the figures moved by `origin`; a one-pixel pen as a
-// cosmetic pen of the painter's (the platform's dashes are not the painter's; for the timing only).
-void PaintFigures(const Case& c, QImage* image, const Point& origin) {
+// cosmetic pen of the painter's (the platform's dashes are not the painter's; for the timing only). With `split`, the
+// figures' long lines split near the device (see SplitNear).
+void PaintFigures(const Case& c, QImage* image, const Point& origin, bool split = false) {
     const int width = DeviceWidth(c.pen);
     if (c.rop2 == R2_NOP)
         return;
@@ -703,7 +771,10 @@ void PaintFigures(const Case& c, QImage* image, const Point& origin) {
     painter.setCompositionMode(mode);
     painter.setBrush(Qt::NoBrush);
     for (const Figure& f : c.figures) {
-        const QPainterPath path = DevicePath(f, QPointF(half + origin.x, half + origin.y));
+        const QRectF near = QRectF(origin.x, origin.y, c.deviceWidth, c.deviceHeight)
+                                .adjusted(-2 * width - 8, -2 * width - 8, 2 * width + 8, 2 * width + 8);
+        const QPainterPath path = split ? SplitNear(DevicePath(f, QPointF(half + origin.x, half + origin.y)), near)
+                                        : DevicePath(f, QPointF(half + origin.x, half + origin.y));
         if (styled && c.bkMode == OPAQUE) {
             painter.setPen(gaps);
             painter.drawPath(path);
@@ -716,7 +787,7 @@ void PaintFigures(const Case& c, QImage* image, const Point& origin) {
 } // namespace
 
 QImage PaintedWhole(const Case& c) {
-    const Rect box = ReferenceBox(c);
+    const Rect box = PaintedBox(c);
     QImage whole = Blank(box.right - box.left, box.bottom - box.top);
     if (DeviceWidth(c.pen) <= 1)
         DrawCase(c, &whole, Point(-box.left, -box.top));
@@ -725,19 +796,41 @@ QImage PaintedWhole(const Case& c) {
     return whole.copy(-box.left, -box.top, c.deviceWidth, c.deviceHeight);
 }
 
+std::vector<QImage> PaintedAlternatives(const Case& c) {
+    if (DeviceWidth(c.pen) <= 1)
+        return {};
+    std::vector<QImage> out;
+    for (const int more : {0, 100, 512}) {
+        const Rect box = PaintedBox(c);
+        const Point origin(more - box.left, more - box.top);
+        QImage whole = Blank(box.right - box.left + more, box.bottom - box.top + more);
+        PaintFigures(c, &whole, origin, more == 0);
+        out.push_back(whole.copy(origin.x, origin.y, c.deviceWidth, c.deviceHeight));
+    }
+    return out;
+}
+
 QImage PaintedOnDevice(const Case& c) {
     QImage image = Blank(c.deviceWidth, c.deviceHeight);
     PaintFigures(c, &image, Point(0, 0));
     return image;
 }
 
-Verdict Compare(const Case& c, const QImage& ours, const QImage& whole) {
+Verdict Compare(const Case& c, const QImage& ours, const QImage& whole, const std::vector<QImage>& alternatives) {
     Verdict v;
     const int w = ours.width(), h = ours.height();
     std::vector<char> differs(size_t(w) * size_t(h), 0);
+    const auto laid = [&](int x, int y) {
+        if (ours.pixel(x, y) == whole.pixel(x, y))
+            return true;
+        for (const QImage& other : alternatives)
+            if (ours.pixel(x, y) == other.pixel(x, y))
+                return true;
+        return false;
+    };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (ours.pixel(x, y) != whole.pixel(x, y)) {
+            if (!laid(x, y)) {
                 differs[size_t(y) * size_t(w) + size_t(x)] = 1;
                 if (++v.differing <= 8)
                     v.where.append(QString("(%1,%2) ").arg(x).arg(y).toStdString());

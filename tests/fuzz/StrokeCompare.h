@@ -52,6 +52,14 @@ QImage DrawnByContext(const Case& c);
 // pen one pixel wide follows the platform's pixel rules, which are not the painter's: its reference is the context's
 // own line on that surface.
 QImage PaintedWhole(const Case& c);
+// The painter's stroke of the whole figures as it also lays it (none for a one-pixel pen): with the figures' long
+// lines split where they come near the device (the pixels of a line thousands of pixels long move by up to a tenth of
+// a pixel with where its far end lies: its raster steps along an edge from the edge's start by a rounded slope, a
+// column of pixels beside a long steep line), and on surfaces 100 and 512 pixels larger up and to the left (pixels on
+// dashes' round ends move with the size of the surface that holds the figures: 12-19 of them for pens 2 wide as its
+// top edge moves 100 or 500 pixels, and back as it moves on). The figures are the same: a pixel laid as any of these
+// lays it is theirs.
+std::vector<QImage> PaintedAlternatives(const Case& c);
 // The painter's stroke of every whole figure straight onto the device: what the context would cost were it to hand
 // the painter the whole path (the timing's peer; its dashes are not compared).
 QImage PaintedOnDevice(const Case& c);
@@ -63,7 +71,8 @@ struct Verdict {
     std::string where; // the first few differing pixels
 };
 // Whether the two differ beyond what cutting a stroke may (see the comment in Compare).
-Verdict Compare(const Case& c, const QImage& ours, const QImage& whole);
+// A pixel differs when it differs from the whole stroke's and from each of `alternatives` (see PaintedAlternatives).
+Verdict Compare(const Case& c, const QImage& ours, const QImage& whole, const std::vector<QImage>& alternatives = {});
 
 // The case in words: the device, the pen, the mode and every figure's points.
 std::string Describe(const Case& c);

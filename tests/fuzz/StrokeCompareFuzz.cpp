@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fuzz::stroke::Decode(data, size, &c))
         return 0;
     const QImage ours = fuzz::stroke::DrawnByContext(c), whole = fuzz::stroke::PaintedWhole(c);
-    const fuzz::stroke::Verdict v = fuzz::stroke::Compare(c, ours, whole);
+    fuzz::stroke::Verdict v = fuzz::stroke::Compare(c, ours, whole);
+    if (v.fails)
+        v = fuzz::stroke::Compare(c, ours, whole, fuzz::stroke::PaintedAlternatives(c));
     // ORV_STROKE_FUZZ_IMAGES naming a folder: the pictures of each input that differs are saved there side by side
     // (the context's, the whole stroke's, the differing pixels in black), four times enlarged, numbered in the order of
     // the inputs.

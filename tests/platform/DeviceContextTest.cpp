@@ -2004,3 +2004,35 @@ TEST(DeviceContextTest, DashedFiguresLeavingTheSurfaceOrCutInBatchesLayThePainte
                 EXPECT_EQ(Differences(ours, whole.copy(0, 0, c.w, c.h)), "");
             }
 }
+
+// A figure of several lines that comes onto the surface as separate lines once cut (each line crossing it, the corners
+// far off) lays the pixels of the painter's stroke of the figure, not those of its shortcut for separate lines, whose
+// ends and sides fall otherwise on pixels' centres (a row off at every dash's end before: 15-25 pixels); a figure
+// that is a line by itself keeps the shortcut's pixels, as the painter lays it.
+TEST(DeviceContextTest, FiguresCutDownToSeparateLinesLayTheFiguresStroke) {
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        int wholeW, wholeH; // a surface that holds the whole figure
+    };
+    const int flatMiter = PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER;
+    const Stroke strokes[] = {
+        {"dashed 5", flatMiter | PS_USERSTYLE, 5, Qt::FlatCap, Qt::MiterJoin, {20, 10}},
+        {"dotted 5", flatMiter | PS_USERSTYLE, 5, Qt::FlatCap, Qt::MiterJoin, {5, 10}},
+        {"solid 5", flatMiter | PS_SOLID, 5, Qt::FlatCap, Qt::MiterJoin},
+    };
+    const Case cases[] = {
+        {"a line on from a corner far below", {{12, 3754}, {12, 3626}, {7, 0}}, 120, 3780},
+        {"a line down far below and back", {{89, 29}, {5, 7436}, {5, 7436}, {86, 12}}, 120, 7460},
+        {"a line by itself from far below", {{12, 3626}, {7, 0}}, 120, 3650},
+    };
+    for (const Case& c : cases)
+        for (const Stroke& stroke : strokes)
+            for (const int bkMode : {TRANSPARENT, OPAQUE}) {
+                SCOPED_TRACE(testing::Message() << c.name << ", " << stroke.name << ", background " << bkMode);
+                const QImage ours = DrawnLine(c.points, false, false, stroke.OurPen(), R2_COPYPEN, nullptr, 100, 80, bkMode);
+                const QImage whole = PaintedLine(c.points, false, false, stroke.PaintersPen(),
+                                                 QPainter::CompositionMode_SourceOver, c.wholeW, c.wholeH, bkMode);
+                EXPECT_EQ(Differences(ours, whole.copy(0, 0, 100, 80)), "");
+            }
+}
