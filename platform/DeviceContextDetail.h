@@ -135,16 +135,20 @@ constexpr double StrokeBatchRows = 3072;
 
 // A batch of a wide stroke: pieces of the path that the painter strokes by themselves, where the pen's dash pattern
 // stands at its start (pixels into the pattern; negative: where the pen's own offset puts it), whether it is to be
-// stroked with flat caps (its cut ends; see StrokeCut::ends), and whether solid, whatever the pen's pattern (a long
-// dash laid apart).
+// stroked with flat caps (its cut ends; see StrokeCut::ends), whether solid, whatever the pen's pattern (a long
+// dash laid apart), and the joint fill it belongs to (-1: none): the batches of one joint fill, one after another,
+// are the pieces of a cluster of tight curves, whose stroke outlines are filled together in one fill (winding rule),
+// as the whole stroke fills them.
 struct StrokeBatch {
     QPainterPath path;
     double phase = -1;
     bool flatCaps = false;
     bool solid = false;
+    int joint = -1;
 };
 struct StrokeCut {
     std::vector<StrokeBatch> batches;
+    int joints = 0; // the joint fills made
     // The real ends of subpaths cut into batches of flat caps: a short step in and back out from each, to be stroked
     // solid with the pen's caps and a bevel join, in paths of about as much as a batch holds. Empty when the pen's
     // caps are flat or nothing was cut.
@@ -170,9 +174,13 @@ struct StrokeCut {
 // fill takes out what it overlaps) while the cluster holds up to twice StrokeBatchElements elements and StrokeBatchRows
 // rows: it starts a batch of its own where that would hold more, and a subpath within that bound goes whole when a
 // cluster reaches its ends. A cluster past the bound is cut all the same, where a batch holds twice StrokeBatchElements
-// elements or StrokeBatchRows rows, and each cut among its tight curves may fill up to about 20 pixels that the whole
-// stroke's fill takes out (the bound wins: one stroke of thousands of tight curves costs the painter many times what
-// they lay); a real end among tight curves keeps the pen's cap in its batch where the batch's cut can take the cap too.
+// elements or StrokeBatchRows rows. Within 128 pixels either way its pieces make one joint fill (StrokeBatch::joint)
+// of up to 64 times what a batch takes, cut in the middle of a line where there is one (the flat ends there take each
+// other out), and a subpath with tight curves within that bound goes whole: the fill sums the windings of the pieces'
+// outlines as the whole stroke's does. Elsewhere each cut among tight curves may fill up to about 20 pixels that the
+// whole stroke's fill takes out (the bound wins: one fill of tight curves spread along the device's lines or down its
+// rows costs the painter about the square of what they lay); a real end among tight curves keeps the pen's cap in its
+// batch where the batch's cut can take the cap too.
 // A path of up to twice StrokeBatchElements elements and StrokeBatchRows rows is one batch with the pen as it is.
 // Batches overlap a little at their cuts, and a self-crossing path crosses itself between batches: only a mode that
 // lays the same pixels again unchanged can draw them one by one.

@@ -242,9 +242,9 @@ bool DasherWalksAll(const QPainterPath& path, const QRectF& device) {
 // would pass over is laid as that outline, which dashes all of it (as the painter does a path that lies on its
 // device), filled; the batch is no longer than a batch's length of dashes (see CutStroke). A batch whose elements all
 // come onto the device the painter strokes, to the same pixels and at a fraction of the cost. Other engines (a
-// printer's) stroke.
+// printer's) stroke. A batch with a pen of no line is an outline already (a joint fill, see CutStroke), filled.
 void LayBatch(QPainter& painter, const QPainterPath& batch, const QPen& pen, bool filled, const QRectF& device) {
-    if (filled) {
+    if (filled || pen.style() == Qt::NoPen) {
         painter.fillPath(batch, pen.brush());
     } else if (pen.style() != Qt::SolidLine && !DasherWalksAll(batch, device) &&
                painter.paintEngine()->type() == QPaintEngine::Raster &&
@@ -457,13 +457,26 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
                               pen.capStyle() == Qt::FlatCap, QRectF(DeviceBounds().ToQRect()));
         QPen flat = pen;
         flat.setCapStyle(Qt::FlatCap);
-        for (const detail::StrokeBatch& batch : pieces.batches) {
+        for (size_t i = 0; i < pieces.batches.size(); ++i) {
+            const detail::StrokeBatch& batch = pieces.batches[i];
             QPen batchPen = batch.flatCaps ? flat : pen;
             if (batch.solid)
                 batchPen.setStyle(Qt::SolidLine);
             else if (dashed && batch.phase >= 0)
                 batchPen.setDashOffset(batch.phase / width);
-            draws.emplace_back(batch.path, batchPen);
+            if (batch.joint < 0) {
+                draws.emplace_back(batch.path, batchPen);
+                continue;
+            }
+            // The pieces of a joint fill: their outlines, as the painter makes them, in one path, filled with the
+            // pen's colour (a pen of no line).
+            const QPainterPath outline = QPainterPathStroker(batchPen).createStroke(batch.path);
+            if (i > 0 && pieces.batches[i - 1].joint == batch.joint) {
+                draws.back().first.addPath(outline);
+                continue;
+            }
+            batchPen.setStyle(Qt::NoPen);
+            draws.emplace_back(outline, batchPen);
         }
         QPen ends = pen;
         ends.setStyle(Qt::SolidLine);
@@ -511,7 +524,8 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         if (outline->m_outlines.empty() || outline->m_pen != qpen || outline->m_line != path) {
             outline->m_outlines.clear();
             for (const auto& [batch, pen] : batches(path, qpen, false))
-                outline->m_outlines.push_back(QPainterPathStroker(pen).createStroke(batch));
+                outline->m_outlines.push_back(pen.style() == Qt::NoPen ? batch
+                                                                       : QPainterPathStroker(pen).createStroke(batch));
             outline->m_line = path;
             outline->m_pen = qpen;
         }
@@ -542,7 +556,8 @@ void DeviceContext::DrawStrokeBatches(std::vector<std::pair<QPainterPath, QPen>>
             count += path.elementAt(i).isMoveTo();
         return count;
     };
-    if (replaces || (batches.size() == 1 && (filled || subpaths(batches.front().first) == 1))) {
+    if (replaces || (batches.size() == 1 && (filled || batches.front().second.style() == Qt::NoPen ||
+                                             subpaths(batches.front().first) == 1))) {
         const QRectF device = DeviceBounds().ToQRect();
         for (auto& [batch, pen] : batches) {
             LayBatch(*m_painter, batch, pen, filled, device);

@@ -478,8 +478,9 @@ public:
         if (!m_separateLines && !m_batch.isEmpty() && SeparateLines(m_batch))
             EndInLineOfNoLength(&m_batch);
         if (!m_batch.isEmpty())
-            m_out->batches.push_back(StrokeBatch{m_batch, m_batchPhase, m_flatPieces});
+            m_out->batches.push_back(StrokeBatch{m_batch, m_batchPhase, m_flatPieces, false, m_joint});
         m_batch = QPainterPath();
+        m_joint = -1;
         m_count = 0;
         m_load = Load();
         m_length = 0;
@@ -570,13 +571,24 @@ private:
         std::vector<char> crowded; // the elements near a tight curve
         const std::vector<Stretch> stretches = TightStretches(start, elements, &crowded);
         Load whole;
-        for (int k = 0; k < n && n <= 2 * StrokeBatchElements; ++k)
+        for (int k = 0; k < n && n <= kJointTimes * StrokeBatchElements; ++k)
             whole.Add(from(k), elements[size_t(k)], m_width, m_top, m_bottom);
         const bool fits = n <= 2 * StrokeBatchElements && !whole.Heavy(2);
-        if (fits && std::any_of(stretches.begin(), stretches.end(),
-                                [&](const Stretch& s) { return s.from <= 0 || s.to >= n - 1; })) {
+        // (What a joint fill may hold, see JointHolds.)
+        double top = start.y(), bottom = start.y();
+        for (int k = 0; k < n && n <= kJointTimes * StrokeBatchElements; ++k) {
+            const PathElement& e = elements[size_t(k)];
+            top = std::min({top, e.to.y(), e.curve ? e.c1.y() : top, e.curve ? e.c2.y() : top});
+            bottom = std::max({bottom, e.to.y(), e.curve ? e.c1.y() : bottom, e.curve ? e.c2.y() : bottom});
+        }
+        const QRectF box(QPointF(whole.left, top), QPointF(whole.right, bottom));
+        const bool jointFits = n <= kJointTimes * StrokeBatchElements && JointHolds(n, whole, box);
+        const bool endTight = std::any_of(stretches.begin(), stretches.end(),
+                                          [&](const Stretch& s) { return s.from <= 0 || s.to >= n - 1; });
+        if (!stretches.empty() && (jointFits || (fits && endTight))) {
             // A tight curve near an end: the stroke's cap there is its own; a subpath within what a batch may hold
-            // goes whole.
+            // goes whole, and so does one with tight curves anywhere within what a joint fill holds (its real ends
+            // and the join at a start it comes back to are the whole stroke's then).
             m_batch.moveTo(start);
             for (const PathElement& e : elements)
                 Append(e);
@@ -648,6 +660,32 @@ private:
             const bool full = crowded[size_t(k)] || crowded[size_t(k + 1)]
                                   ? m_count >= 2 * StrokeBatchElements || m_load.Heavy()
                                   : Full();
+            const bool tightCut = crowded[size_t(k)] || crowded[size_t(k + 1)];
+            if (tightCut && full && !beforeStretch && !kept[size_t(k)] && JointTakesBatch()) {
+                // Among tight curves the batches of a joint fill are cut in the middle of a line, where the flat
+                // ends of the pieces either side lie on one another, wind opposite ways and take each other out: the
+                // pieces' outlines filled together wind as the whole stroke's does. A batch waits for such a line up
+                // to twice as long again.
+                const bool midLine = line(k + 1) && length(k + 1) > 0;
+                if (!midLine && m_count < 4 * StrokeBatchElements)
+                    continue;
+                if (midLine) {
+                    const int joint = Joint();
+                    const QPointF middle = (e.to + elements[size_t(k + 1)].to) / 2;
+                    m_batch.lineTo(middle);
+                    if (flatCuts && !m_flatPieces) {
+                        m_flatPieces = true;
+                        addStart();
+                    }
+                    capsAtCut = false;
+                    Flush();
+                    m_joint = joint;
+                    m_flatPieces = flatCuts;
+                    m_batch.moveTo(middle);
+                    m_count = 1;
+                    continue;
+                }
+            }
             if (!cuttable || !(full || beforeStretch))
                 continue;
             const QPointF v = e.to;
@@ -657,7 +695,9 @@ private:
                 m_flatPieces = true;
                 addStart();
             }
+            const int joint = tightCut && JointTakesBatch() ? Joint() : -1;
             Flush();
+            m_joint = joint;
             m_flatPieces = flatCuts;
             OverlapBehind(start, elements, k, reach, step(k, false));
         }
@@ -673,6 +713,46 @@ private:
                     break;
                 }
         Flush();
+    }
+
+    // The joint fill that the batch, cut among tight curves, belongs to, and that the batch after it goes on with while
+    // the fill holds up to kJointTimes what a batch takes (elements or rows); -1 past that, where the next batch
+    // starts afresh. The fill of the whole stroke sums the windings of its outline: where a tight curve's outline winds
+    // back over the rest, pieces filled one by one would each fill what the whole stroke leaves out.
+    int Joint() {
+        if (m_joint < 0) {
+            m_joint = m_out->joints++;
+            m_jointLoad = Load();
+            m_jointCount = 0;
+            m_jointBox = QRectF();
+        }
+        m_jointLoad.Add(m_load);
+        m_jointCount += m_count;
+        m_jointBox |= m_batch.controlPointRect();
+        return JointHolds(m_jointCount, m_jointLoad, m_jointBox) ? m_joint : -1;
+    }
+
+    // Whether the batch so far goes into a joint fill: the batch's own, or the one it goes on with.
+    bool JointTakesBatch() const {
+        Load load = m_load;
+        int count = m_count;
+        QRectF box = m_batch.controlPointRect();
+        if (m_joint >= 0) {
+            load.Add(m_jointLoad);
+            count += m_jointCount;
+            box |= m_jointBox;
+        }
+        return JointHolds(count, load, box);
+    }
+
+    // Whether a joint fill holds `count` elements that cost `load` with their control points in `box`: up to
+    // kJointTimes what a batch takes (elements and rows), within kJointSpan pixels either way. The fill sorts the
+    // edges it meets on each scan line by their pixel, the edges on one pixel together: a cluster within a few dozen
+    // pixels either way costs it about what its batches would, where elements spread along the device's lines or down
+    // its rows cost it about the square of those it meets on a line.
+    bool JointHolds(int count, const Load& load, const QRectF& box) const {
+        return count < kJointTimes * StrokeBatchElements && !load.Heavy(kJointTimes) && box.width() <= kJointSpan &&
+               box.height() <= kJointSpan;
     }
 
     // Ends the batch past its cut at `vertex` (the end of element k): along the lines after it for `reach` pixels,
@@ -1142,6 +1222,12 @@ private:
     Load m_endsLoad; // and the last path of the real ends
     double m_batchPhase = -1;
     bool m_flatPieces = false;
+    int m_joint = -1; // the joint fill of the batch (see StrokeBatch)
+    Load m_jointLoad; // and what the batches of that fill so far cost, elements and rows, and where they lie
+    int m_jointCount = 0;
+    QRectF m_jointBox;
+    static constexpr int kJointTimes = 64;
+    static constexpr double kJointSpan = 4 * StrokeBatchElements;
     double m_longest = 0; // the longest path a dashed batch holds (see DashedBatchLength)
     double m_length = 0;  // and the batch's, along the painter's flattening of its curves (at most, for short subpaths)
 };

@@ -943,7 +943,9 @@ public:
     void drawPath(const QPainterPath& path) override {
         ++calls;
         elements += path.elementCount();
-        largest = std::max(largest, path.elementCount());
+        // (A fill: of a stroke's outline, see below.)
+        int& most = m_pen.style() == Qt::NoPen ? largestFill : largest;
+        most = std::max(most, path.elementCount());
         // Each element over the rows of the surface its stroke reaches (control points' span and half the pen's
         // width): the painter's fill meets its edges on every one of them.
         const double reach = m_pen.widthF() / 2, rows = paintDevice() ? paintDevice()->height() : 0;
@@ -963,7 +965,8 @@ public:
                 crossed += std::max(0.0, std::min(high + reach, rows) - std::max(low - reach, 0.0));
             at = path.elementAt(i);
         }
-        largestRows = std::max(largestRows, crossed);
+        double& mostRows = m_pen.style() == Qt::NoPen ? largestFillRows : largestRows;
+        mostRows = std::max(mostRows, crossed);
         if (m_pen.style() == Qt::NoPen) {
             // A fill: of a dashed stroke's outline, one contour a dash.
             int contours = 0;
@@ -999,8 +1002,10 @@ public:
     bool raster = false;
     int calls = 0;
     qsizetype elements = 0;
-    int largest = 0;        // elements in the largest call
-    double largestRows = 0; // the most scan lines the elements of one call cross in all
+    int largest = 0;        // elements in the largest stroke
+    double largestRows = 0; // the most scan lines the elements of one stroke cross in all
+    int largestFill = 0;    // and of one fill
+    double largestFillRows = 0;
     double dashPeriods = 0;
     double mostPeriods = 0; // the most dash periods along the path of one stroke
     double longest = 0;     // the longest path of one dashed stroke
@@ -1221,6 +1226,10 @@ TEST(DeviceContextTest, LongWideStrokesGiveThePainterWorkInStepWithWhatShows) {
             const bool solid = c.pen.Style() == PS_SOLID;
             EXPECT_LE(work.largest, c.bezier ? 200 : solid ? 80 : 140);
             EXPECT_LE(work.largestRows, (solid || c.bezier ? 2 : 4) * 3072.0 + 512);
+            // The pieces of a cluster of tight curves within 128 pixels either way are filled as one outline, up to
+            // 64 batches of them (the outline of a curve is a few dozen elements).
+            EXPECT_LE(work.largestFill, 64 * 200);
+            EXPECT_LE(work.largestFillRows, 64 * 3072.0);
             if (c.showsNothing) {
                 EXPECT_EQ(work.elements, 0);
             } else {
@@ -1580,6 +1589,12 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
     std::vector<Point> cusps{Point(60, 45)};
     for (int i = 0; i < 100; ++i)
         cusps.insert(cusps.end(), {Point(63, 45), Point(60, 45), Point(60, 45)});
+    // 260 cubics turning back at one point, in pairs: a short cusp out and a loop far to the left and back, where
+    // the outlines of the turns wind back over the rest of the stroke (a cluster far past twice a batch).
+    std::vector<Point> turnsBack{Point(60, 45)};
+    for (int i = 0; i < 130; ++i)
+        turnsBack.insert(turnsBack.end(),
+                         {Point(61, 45), Point(60, 45), Point(43, 49), Point(-4, 46), Point(61, 45), Point(60, 45)});
     // A figure goes to the painter in one call up to twice a batch's elements (64) and rows, and so does a cluster of
     // tight curves within a longer one; past that it is cut all the same, and each cut among tight curves may fill up
     // to about 20 pixels that the whole stroke's fill takes out, and a real end among them whose cap is laid apart
@@ -1609,6 +1624,7 @@ TEST(DeviceContextTest, WideCurvesDrawnInBatchesLayTheWholeStrokesPixels) {
         {"80 narrow U-turns side by side", UTurns(80, 10, 100, kH)},
         {"rows of arches", arches, 200, 40},
         {"cusps turning back at one point", cusps},
+        {"260 cusps and loops turning back at one point", turnsBack},
     };
     const int squareMiter = PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_SQUARE | PS_JOIN_MITER;
     const Stroke strokes[] = {
