@@ -227,12 +227,14 @@ bool DasherWalksAll(const QPainterPath& path, const QRectF& device) {
 // filling the outline a stroker makes of the path (winding rule): there a dashed batch with an element its dasher
 // would pass over is laid as that outline, which dashes all of it (as the painter does a path that lies on its
 // device), filled; the batch is no longer than a batch's length of dashes (see CutStroke). A batch whose elements all
-// come onto the device the painter strokes, to the same pixels and at a fraction of the cost. Other engines (a
-// printer's) stroke.
+// come onto the device the painter strokes, to the same pixels and at a fraction of the cost, and so does a batch of
+// separate lines with flat or square caps, whose dashes the painter lays line by line, each dash by itself (no
+// dasher; see SeparateLines). Other engines (a printer's) stroke.
 void LayBatch(QPainter& painter, const QPainterPath& batch, const QPen& pen, bool filled, const QRectF& device) {
     if (filled) {
         painter.fillPath(batch, pen.brush());
     } else if (pen.style() != Qt::SolidLine && !DasherWalksAll(batch, device) &&
+               (pen.capStyle() == Qt::RoundCap || !detail::SeparateLines(batch)) &&
                painter.paintEngine()->type() == QPaintEngine::Raster &&
                painter.combinedTransform().type() <= QTransform::TxTranslate) {
         painter.fillPath(QPainterPathStroker(pen).createStroke(batch), pen.brush());
@@ -467,12 +469,16 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         path = strokePath(false);
     }
     const bool replaces = !DependsOnDestination(mode, color.alpha() == 255);
+    // Figures that are each one line, with flat or square caps: the painter lays every line of the whole path by
+    // itself (see SeparateLines).
+    const bool linesApart = qpen.capStyle() != Qt::RoundCap && detail::SeparateLines(BuildPath(figures, offset, false));
     if (styled && m_state.bkMode == OPAQUE) {
         QPen gaps = qpen;
         gaps.setStyle(Qt::SolidLine);
         gaps.setColor(ToQColor(m_state.bkColor));
         const bool gapsReplace = !DependsOnDestination(mode, gaps.color().alpha() == 255);
-        DrawStrokeBatches(batches(laysDashes ? strokePath(false) : path, gaps, false), gapsReplace, false);
+        DrawStrokeBatches(batches(laysDashes ? strokePath(false) : path, gaps, false), gapsReplace, false,
+                          linesApart);
     }
     if (!laysDashes) {
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -480,7 +486,7 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
     }
     if (styled) {
         // Dashes are laid along no more than MaxDashPeriods periods, in batches cut where the pattern goes on.
-        DrawStrokeBatches(batches(path, qpen, true), replaces, false);
+        DrawStrokeBatches(batches(path, qpen, true), replaces, false, linesApart);
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return true;
     }
@@ -514,21 +520,28 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
 }
 
 // Batches of a wide stroke, each drawn with its pen (`filled`: the batches are the stroke's outlines, to be filled
-// with the pen's colour; `replaces`: the mode lays the same pixels again unchanged). In a mode that lays the same
-// pixels again unchanged each is drawn by itself; otherwise the pixels they cover are found first (on a mask of their
-// bounds on the device) and drawn once, as one stroke of the whole path draws them. Each batch is let go once drawn:
-// the painter keeps a converted copy of a path it draws with the path, and a line of many batches would hold them all.
-void DeviceContext::DrawStrokeBatches(std::vector<std::pair<QPainterPath, QPen>> batches, bool replaces, bool filled) {
+// with the pen's colour; `replaces`: the mode lays the same pixels again unchanged; `linesApart`: the whole path is
+// lines that the painter lays each by itself, see SeparateLines). In a mode that lays the same pixels again unchanged
+// each is drawn by itself, and so are batches of separate lines where the whole path's lines are laid apart;
+// otherwise the pixels they cover are found first (on a mask of their bounds on the device) and drawn once, as one
+// stroke of the whole path draws them. Each batch is let go once drawn: the painter keeps a converted copy of a path
+// it draws with the path, and a line of many batches would hold them all.
+void DeviceContext::DrawStrokeBatches(std::vector<std::pair<QPainterPath, QPen>> batches, bool replaces, bool filled,
+                                      bool linesApart) {
     if (batches.empty())
         return;
-    // (The painter strokes the subpaths of one path each by itself in such a mode, a pixel that two cover twice.)
+    // (The painter lays the lines of a path of separate lines each by itself in such a mode, a pixel that two cover
+    // twice; a batch of them cut from a path that is not would do the same.)
     const auto subpaths = [](const QPainterPath& path) {
         int count = 0;
         for (int i = 0; i < path.elementCount() && count < 2; ++i)
             count += path.elementAt(i).isMoveTo();
         return count;
     };
-    if (replaces || (batches.size() == 1 && (filled || subpaths(batches.front().first) == 1))) {
+    const bool apart = linesApart && !filled && m_painter->paintEngine()->type() == QPaintEngine::Raster &&
+                       std::all_of(batches.begin(), batches.end(),
+                                   [](const auto& b) { return detail::SeparateLines(b.first); });
+    if (replaces || apart || (batches.size() == 1 && (filled || subpaths(batches.front().first) == 1))) {
         const QRectF device = DeviceBounds().ToQRect();
         for (auto& [batch, pen] : batches) {
             LayBatch(*m_painter, batch, pen, filled, device);

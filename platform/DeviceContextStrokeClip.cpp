@@ -366,14 +366,6 @@ struct Load {
     bool Heavy(int times = 1) const { return rows >= times * StrokeBatchRows && right - left > 8; }
 };
 
-// Whether the path is lines only, each a subpath of its own: the painter draws such a path with a wide pen by its
-// thick-line shortcut, whose pixels are not those of its stroke.
-bool SeparateLines(const QPainterPath& path) {
-    for (int i = 0; i < path.elementCount(); ++i)
-        if (path.elementAt(i).type != (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement))
-            return false;
-    return true;
-}
 
 // The power of two times `v` no longer than `most` pixels nor than half of v: a step along an element's own
 // direction, so that the painter finds that very direction in it (scaling by a power of two is exact).
@@ -1113,6 +1105,13 @@ private:
 };
 
 } // namespace
+
+bool SeparateLines(const QPainterPath& path) {
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).type != (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement))
+            return false;
+    return true;
+}
 
 StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps,
                     const QRectF& shows) {
