@@ -426,11 +426,19 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         for (qsizetype i = 0; i < count; ++i)
             pattern << std::max(widths[i], qreal(0)) * width;
     }
-    // Cut for the dashes when `dashed`, for a solid stroke otherwise; uncut, the two paths are the same.
+    // Figures that are each one line, with flat or square caps: the painter lays every line of the whole path by
+    // itself (see SeparateLines).
+    const bool linesApart = qpen.capStyle() != Qt::RoundCap && detail::SeparateLines(BuildPath(figures, offset, false));
+    // Cut for the dashes when `dashed`, for a solid stroke otherwise; uncut, the two paths are the same. Figures cut
+    // to separate lines are stroked as the whole path is.
     const auto strokePath = [&](bool dashed) {
-        return cut ? StrokePathWithin(figures, offset, keep, dashed ? pattern : QList<qreal>(),
-                                      qpen.dashOffset() * width)
-                   : BuildPath(figures, offset, false);
+        if (!cut)
+            return BuildPath(figures, offset, false);
+        QPainterPath within =
+            StrokePathWithin(figures, offset, keep, dashed ? pattern : QList<qreal>(), qpen.dashOffset() * width);
+        if (!linesApart && !within.isEmpty() && detail::SeparateLines(within))
+            detail::EndInNoLine(&within);
+        return within;
     };
     // Strokes are drawn in batches, each with its pen (see CutStroke); a painter with a transform of its own strokes
     // the path whole (the batches' mask is laid on the device).
@@ -469,9 +477,6 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         path = strokePath(false);
     }
     const bool replaces = !DependsOnDestination(mode, color.alpha() == 255);
-    // Figures that are each one line, with flat or square caps: the painter lays every line of the whole path by
-    // itself (see SeparateLines).
-    const bool linesApart = qpen.capStyle() != Qt::RoundCap && detail::SeparateLines(BuildPath(figures, offset, false));
     if (styled && m_state.bkMode == OPAQUE) {
         QPen gaps = qpen;
         gaps.setStyle(Qt::SolidLine);

@@ -427,14 +427,9 @@ public:
     }
 
     void Flush() {
-        // A batch of separate lines from a path that is not ends in a line of no length, which the stroker passes
-        // over, so that the painter strokes it as it strokes the whole path (the path drops such a line as it is
-        // added: it is added a pixel long and then moved onto its start).
-        if (!m_separateLines && !m_batch.isEmpty() && SeparateLines(m_batch)) {
-            const QPointF end = m_batch.currentPosition();
-            m_batch.lineTo(end + QPointF(1, 0));
-            m_batch.setElementPositionAt(m_batch.elementCount() - 1, end.x(), end.y());
-        }
+        // A batch of separate lines from a path that is not is stroked as the whole path is.
+        if (!m_separateLines && !m_batch.isEmpty() && SeparateLines(m_batch))
+            EndInNoLine(&m_batch);
         if (!m_batch.isEmpty())
             m_out->batches.push_back(StrokeBatch{m_batch, m_batchPhase, m_flatPieces});
         m_batch = QPainterPath();
@@ -1111,6 +1106,12 @@ bool SeparateLines(const QPainterPath& path) {
         if (path.elementAt(i).type != (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement))
             return false;
     return true;
+}
+
+void EndInNoLine(QPainterPath* path) {
+    const QPointF end = path->currentPosition();
+    path->lineTo(end + QPointF(1, 0));
+    path->setElementPositionAt(path->elementCount() - 1, end.x(), end.y());
 }
 
 StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps,
