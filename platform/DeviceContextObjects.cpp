@@ -427,8 +427,12 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
             pattern << std::max(widths[i], qreal(0)) * width;
     }
     // Figures that are each one line, with flat or square caps: the painter lays every line of the whole path by
-    // itself (see SeparateLines).
-    const bool linesApart = qpen.capStyle() != Qt::RoundCap && detail::SeparateLines(BuildPath(figures, offset, false));
+    // itself (see SeparateLines). (A figure with a curve is no line: the path is not built for it.)
+    const auto curved = [](const FigureData& f) {
+        return std::any_of(f.segments.begin(), f.segments.end(), [](const detail::Segment& s) { return s.bezier; });
+    };
+    const bool linesApart = qpen.capStyle() != Qt::RoundCap && std::none_of(figures.begin(), figures.end(), curved) &&
+                            detail::SeparateLines(BuildPath(figures, offset, false));
     // Cut for the dashes when `dashed`, for a solid stroke otherwise; uncut, the two paths are the same. Figures cut
     // to separate lines are stroked as the whole path is.
     const auto strokePath = [&](bool dashed) {
