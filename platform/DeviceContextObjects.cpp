@@ -539,8 +539,8 @@ void DeviceContext::DrawStrokeBatches(std::vector<std::pair<QPainterPath, QPen>>
                                       bool linesApart) {
     if (batches.empty())
         return;
-    // (The painter lays the lines of a path of separate lines each by itself in such a mode, a pixel that two cover
-    // twice; a batch of them cut from a path that is not would do the same.)
+    // (The painter lays a path of separate lines line by line, a pixel that two cover twice in such a mode: a batch
+    // of several subpaths goes through the mask unless the whole path's lines are laid apart.)
     const auto subpaths = [](const QPainterPath& path) {
         int count = 0;
         for (int i = 0; i < path.elementCount() && count < 2; ++i)

@@ -366,7 +366,6 @@ struct Load {
     bool Heavy(int times = 1) const { return rows >= times * StrokeBatchRows && right - left > 8; }
 };
 
-
 // The power of two times `v` no longer than `most` pixels nor than half of v: a step along an element's own
 // direction, so that the painter finds that very direction in it (scaling by a power of two is exact).
 QPointF Step(const QPointF& v, double most) {
