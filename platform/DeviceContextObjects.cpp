@@ -523,7 +523,7 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return true;
     }
-    DrawStrokeBatches(batches(path, qpen, false), replaces, false);
+    DrawStrokeBatches(batches(path, qpen, false), replaces, false, linesApart);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     return true;
 }

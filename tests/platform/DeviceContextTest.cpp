@@ -1930,9 +1930,9 @@ std::vector<Point> SpiralOfLines(int count, int cx, int cy, double step, double 
 // stood out 140-256 pixels, round ones with bevel joins 40-56), and the join at the first point of a figure that ends
 // where it starts and leaves the surface, dashed or solid (lost before: 64-390 pixels, 810-2,474 in a mode that
 // combines). Separate lines with flat or square caps the painter lays each by itself, dash by dash, and a pixel that
-// two cover changes twice in a mode that combines (once before: 1,380-2,852 pixels off in XOR); a figure cut to one
-// line near the surface is stroked as the whole figure, its overlapping square-capped dashes changing a pixel once
-// (twice before: 98 pixels).
+// two cover changes twice in a mode that combines (once before: 1,380-2,852 pixels off in XOR, 674 solid); a figure
+// cut to one line near the surface is stroked as the whole figure, its overlapping square-capped dashes changing a
+// pixel once (twice before: 98 pixels).
 TEST(DeviceContextTest, DashedFiguresLeavingTheSurfaceOrCutInBatchesLayThePaintersWholeStroke) {
     struct Case {
         const char* name;
@@ -2006,6 +2006,8 @@ TEST(DeviceContextTest, DashedFiguresLeavingTheSurfaceOrCutInBatchesLayThePainte
          100, 100, true, true},
         {"two lines apart crossing off the surface", {{0, 2}, {312, 314}, {624, 338}, {2, 32}}, false, false,
          dashDotDot39, 93, 80, 700, 400, true, true},
+        {"two lines apart over each other", {{0, 2}, {1, 78}, {4, 80}, {20, 0}}, false, false, solidMiter21, 100, 80,
+         100, 100, false, true},
         {"a polyline cut to one line", {{14, 11}, {1240, 11}, {1240, 400}}, false, false, squareDashes14, 28, 28, 1260,
          420},
     };
