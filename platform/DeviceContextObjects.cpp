@@ -427,9 +427,16 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
             pattern << std::max(widths[i], qreal(0)) * width;
     }
     // Figures that are each one line, with flat or square caps: the painter lays every line of the whole path by
-    // itself (see SeparateLines). (A figure with a curve is no line: the path is not built for it.)
+    // itself (see SeparateLines). (A figure with a curve is no line: the path is not built for it. The path drops a
+    // curve of no length.)
     const auto curved = [](const FigureData& f) {
-        return std::any_of(f.segments.begin(), f.segments.end(), [](const detail::Segment& s) { return s.bezier; });
+        QPointF at = f.start;
+        for (const detail::Segment& s : f.segments) {
+            if (s.bezier && (s.c1 != at || s.c2 != at || s.end != at))
+                return true;
+            at = s.end;
+        }
+        return false;
     };
     const bool linesApart = qpen.capStyle() != Qt::RoundCap && std::none_of(figures.begin(), figures.end(), curved) &&
                             detail::SeparateLines(BuildPath(figures, offset, false));

@@ -1108,6 +1108,16 @@ bool SeparateLines(const QPainterPath& path) {
 }
 
 void EndInNoLine(QPainterPath* path) {
+    // A move at the end goes (a line after it would be a subpath of no length, which the pen's caps mark).
+    const int last = path->elementCount() - 1;
+    if (last >= 0 && path->elementAt(last).isMoveTo()) {
+        QPainterPath lines;
+        for (int i = 0; i < last; ++i)
+            i % 2 ? lines.lineTo(path->elementAt(i)) : lines.moveTo(path->elementAt(i));
+        *path = lines;
+    }
+    if (path->isEmpty())
+        return;
     const QPointF end = path->currentPosition();
     path->lineTo(end + QPointF(1, 0));
     path->setElementPositionAt(path->elementCount() - 1, end.x(), end.y());
