@@ -368,7 +368,8 @@ private:
     void PreparePainter();
     bool Rop2Draws() const { return m_state.rop2 != R2_NOP; }
     bool StrokeDevice(const std::vector<PathPoint>& figure, StrokeOutline* outline = nullptr);
-    void DrawStrokeBatches(std::vector<std::pair<QPainterPath, QPen>> batches, bool replaces, bool filled);
+    void DrawStrokeBatches(std::vector<std::pair<QPainterPath, QPen>> batches, bool replaces, bool filled,
+                           bool linesApart = false);
     bool FillDevice(const QPainterPath& path);
     bool Figure(std::vector<PathPoint>&& outline, double fillOffset, bool canFill);
     QPainterPath FillOf(const std::vector<PathPoint>& figures, double offset = 0) const;

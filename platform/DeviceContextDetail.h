@@ -187,4 +187,13 @@ struct StrokeCut {
 StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps,
                     const QRectF& shows = QRectF());
 
+// Whether the path is lines only, each a subpath of its own (a move and a line, in turn): the painter draws such a path
+// with a wide pen of flat or square caps by its thick-line shortcut, whose pixels are not those of its stroke, and lays
+// each line (each dash of it) on the destination by itself.
+bool SeparateLines(const QPainterPath& path);
+// Ends the path in a line of no length, which the stroker passes over: a path of separate lines cut from one that is
+// not is then stroked as the whole path is (the path drops such a line as it is added: it is added a pixel long and
+// then moved onto its start).
+void EndInNoLine(QPainterPath* path);
+
 } // namespace platform::detail

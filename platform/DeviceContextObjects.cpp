@@ -241,12 +241,15 @@ bool DasherWalksAll(const QPainterPath& path, const QRectF& device) {
 // filling the outline a stroker makes of the path (winding rule): there a dashed batch with an element its dasher
 // would pass over is laid as that outline, which dashes all of it (as the painter does a path that lies on its
 // device), filled; the batch is no longer than a batch's length of dashes (see CutStroke). A batch whose elements all
-// come onto the device the painter strokes, to the same pixels and at a fraction of the cost. Other engines (a
-// printer's) stroke. A batch with a pen of no line is an outline already (a joint fill, see CutStroke), filled.
+// come onto the device the painter strokes, to the same pixels and at a fraction of the cost, and so does a batch of
+// separate lines with flat or square caps, whose dashes the painter lays line by line, each dash by itself (no
+// dasher; see SeparateLines). Other engines (a printer's) stroke. A batch with a pen of no line is an outline already
+// (a joint fill, see CutStroke), filled.
 void LayBatch(QPainter& painter, const QPainterPath& batch, const QPen& pen, bool filled, const QRectF& device) {
     if (filled || pen.style() == Qt::NoPen) {
         painter.fillPath(batch, pen.brush());
     } else if (pen.style() != Qt::SolidLine && !DasherWalksAll(batch, device) &&
+               (pen.capStyle() == Qt::RoundCap || !detail::SeparateLines(batch)) &&
                painter.paintEngine()->type() == QPaintEngine::Raster &&
                painter.combinedTransform().type() <= QTransform::TxTranslate) {
         painter.fillPath(QPainterPathStroker(pen).createStroke(batch), pen.brush());
@@ -438,11 +441,30 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         for (qsizetype i = 0; i < count; ++i)
             pattern << std::max(widths[i], qreal(0)) * width;
     }
-    // Cut for the dashes when `dashed`, for a solid stroke otherwise; uncut, the two paths are the same.
+    // Figures that are each one line, with flat or square caps: the painter lays every line of the whole path by
+    // itself (see SeparateLines). (A figure with a curve is no line: the path is not built for it. The path drops a
+    // curve of no length.)
+    const auto curved = [](const FigureData& f) {
+        QPointF at = f.start;
+        for (const detail::Segment& s : f.segments) {
+            if (s.bezier && (s.c1 != at || s.c2 != at || s.end != at))
+                return true;
+            at = s.end;
+        }
+        return false;
+    };
+    const bool linesApart = qpen.capStyle() != Qt::RoundCap && std::none_of(figures.begin(), figures.end(), curved) &&
+                            detail::SeparateLines(BuildPath(figures, offset, false));
+    // Cut for the dashes when `dashed`, for a solid stroke otherwise; uncut, the two paths are the same. Figures cut
+    // to separate lines are stroked as the whole path is.
     const auto strokePath = [&](bool dashed) {
-        return cut ? StrokePathWithin(figures, offset, keep, dashed ? pattern : QList<qreal>(),
-                                      qpen.dashOffset() * width)
-                   : BuildPath(figures, offset, false);
+        if (!cut)
+            return BuildPath(figures, offset, false);
+        QPainterPath within =
+            StrokePathWithin(figures, offset, keep, dashed ? pattern : QList<qreal>(), qpen.dashOffset() * width);
+        if (!linesApart && !within.isEmpty() && detail::SeparateLines(within))
+            detail::EndInNoLine(&within);
+        return within;
     };
     // Strokes are drawn in batches, each with its pen (see CutStroke); a painter with a transform of its own strokes
     // the path whole (the batches' mask is laid on the device).
@@ -499,7 +521,8 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         gaps.setStyle(Qt::SolidLine);
         gaps.setColor(ToQColor(m_state.bkColor));
         const bool gapsReplace = !DependsOnDestination(mode, gaps.color().alpha() == 255);
-        DrawStrokeBatches(batches(laysDashes ? strokePath(false) : path, gaps, false), gapsReplace, false);
+        DrawStrokeBatches(batches(laysDashes ? strokePath(false) : path, gaps, false), gapsReplace, false,
+                          linesApart);
     }
     if (!laysDashes) {
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -507,7 +530,7 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
     }
     if (styled) {
         // Dashes are laid along no more than MaxDashPeriods periods, in batches cut where the pattern goes on.
-        DrawStrokeBatches(batches(path, qpen, true), replaces, false);
+        DrawStrokeBatches(batches(path, qpen, true), replaces, false, linesApart);
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return true;
     }
@@ -536,28 +559,36 @@ bool DeviceContext::StrokeDevice(const std::vector<PathPoint>& points, StrokeOut
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return true;
     }
-    DrawStrokeBatches(batches(path, qpen, false), replaces, false);
+    DrawStrokeBatches(batches(path, qpen, false), replaces, false, linesApart);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     return true;
 }
 
 // Batches of a wide stroke, each drawn with its pen (`filled`: the batches are the stroke's outlines, to be filled
-// with the pen's colour; `replaces`: the mode lays the same pixels again unchanged). In a mode that lays the same
-// pixels again unchanged each is drawn by itself; otherwise the pixels they cover are found first (on a mask of their
-// bounds on the device) and drawn once, as one stroke of the whole path draws them. Each batch is let go once drawn:
-// the painter keeps a converted copy of a path it draws with the path, and a line of many batches would hold them all.
-void DeviceContext::DrawStrokeBatches(std::vector<std::pair<QPainterPath, QPen>> batches, bool replaces, bool filled) {
+// with the pen's colour; `replaces`: the mode lays the same pixels again unchanged; `linesApart`: the whole path is
+// lines that the painter lays each by itself, see SeparateLines). In a mode that lays the same pixels again unchanged
+// each is drawn by itself, and so are batches of separate lines where the whole path's lines are laid apart;
+// otherwise the pixels they cover are found first (on a mask of their bounds on the device) and drawn once, as one
+// stroke of the whole path draws them. Each batch is let go once drawn: the painter keeps a converted copy of a path
+// it draws with the path, and a line of many batches would hold them all.
+void DeviceContext::DrawStrokeBatches(std::vector<std::pair<QPainterPath, QPen>> batches, bool replaces, bool filled,
+                                      bool linesApart) {
     if (batches.empty())
         return;
-    // (The painter strokes the subpaths of one path each by itself in such a mode, a pixel that two cover twice.)
+    // (The painter lays a path of separate lines line by line, a pixel that two cover twice in such a mode: a batch
+    // of several subpaths goes through the mask unless the whole path's lines are laid apart.)
     const auto subpaths = [](const QPainterPath& path) {
         int count = 0;
         for (int i = 0; i < path.elementCount() && count < 2; ++i)
             count += path.elementAt(i).isMoveTo();
         return count;
     };
-    if (replaces || (batches.size() == 1 && (filled || batches.front().second.style() == Qt::NoPen ||
-                                             subpaths(batches.front().first) == 1))) {
+    const bool apart = linesApart && !filled && m_painter->paintEngine()->type() == QPaintEngine::Raster &&
+                       std::all_of(batches.begin(), batches.end(),
+                                   [](const auto& b) { return detail::SeparateLines(b.first); });
+    if (replaces || apart ||
+        (batches.size() == 1 && (filled || batches.front().second.style() == Qt::NoPen ||
+                                 subpaths(batches.front().first) == 1))) {
         const QRectF device = DeviceBounds().ToQRect();
         for (auto& [batch, pen] : batches) {
             LayBatch(*m_painter, batch, pen, filled, device);

@@ -165,9 +165,6 @@ bool FigureWithin(const FigureData& f, const QRectF& keep) {
     return true;
 }
 
-bool SeparateLines(const QPainterPath& path);
-void EndInLineOfNoLength(QPainterPath* path);
-
 } // namespace
 
 QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double offset, const QRectF& keep,
@@ -320,18 +317,6 @@ QPainterPath StrokePathWithin(const std::vector<FigureData>& figures, double off
         for (Run& run : runs)
             AppendFigure(&path, FigureData{run.start, std::move(run.segments), false}, 0, false);
     }
-    // Cut down to separate lines, the path would go by the painter's thick-line shortcut, whose pixels are not those
-    // of the stroke of the figures it was cut from, unless those are separate lines too (see SeparateLines).
-    if (!path.isEmpty() && SeparateLines(path)) {
-        for (const FigureData& f : figures) {
-            QPainterPath one;
-            AppendFigure(&one, f, 0, f.closed);
-            if (!SeparateLines(one)) {
-                EndInLineOfNoLength(&path);
-                break;
-            }
-        }
-    }
     return path;
 }
 
@@ -380,38 +365,6 @@ struct Load {
     // Whether the run crosses `times` as many rows as a batch takes, over more than a few pixels across.
     bool Heavy(int times = 1) const { return rows >= times * StrokeBatchRows && right - left > 8; }
 };
-
-// Whether the path is lines only, each a subpath of its own: the painter draws such a path with a wide pen by its
-// thick-line shortcut, whose pixels are not those of its stroke.
-bool SeparateLines(const QPainterPath& path) {
-    for (int i = 0; i < path.elementCount(); ++i)
-        if (path.elementAt(i).type != (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement))
-            return false;
-    return true;
-}
-
-// Ends the path in a line of no length, which the stroker passes over: the painter then strokes separate lines as it
-// strokes any path, not by its thick-line shortcut (the path drops such a line as it is added: it is added a pixel
-// long and then moved onto its start).
-void EndInLineOfNoLength(QPainterPath* path) {
-    // A point alone at the end strokes to nothing and would hold the line (a dot with the pen's caps): it goes.
-    if (path->elementAt(path->elementCount() - 1).isMoveTo()) {
-        QPainterPath lines;
-        for (int i = 0; i + 1 < path->elementCount(); ++i) {
-            const QPainterPath::Element& e = path->elementAt(i);
-            if (e.isMoveTo())
-                lines.moveTo(e);
-            else
-                lines.lineTo(e);
-        }
-        *path = lines;
-        if (path->isEmpty())
-            return;
-    }
-    const QPointF end = path->currentPosition();
-    path->lineTo(end + QPointF(1, 0));
-    path->setElementPositionAt(path->elementCount() - 1, end.x(), end.y());
-}
 
 // The power of two times `v` no longer than `most` pixels nor than half of v: a step along an element's own
 // direction, so that the painter finds that very direction in it (scaling by a power of two is exact).
@@ -473,10 +426,9 @@ public:
     }
 
     void Flush() {
-        // A batch of separate lines from a path that is not ends in a line of no length, so that the painter strokes
-        // it as it strokes the whole path.
+        // A batch of separate lines from a path that is not is stroked as the whole path is.
         if (!m_separateLines && !m_batch.isEmpty() && SeparateLines(m_batch))
-            EndInLineOfNoLength(&m_batch);
+            EndInNoLine(&m_batch);
         if (!m_batch.isEmpty())
             m_out->batches.push_back(StrokeBatch{m_batch, m_batchPhase, m_flatPieces, false, m_joint});
         m_batch = QPainterPath();
@@ -1233,6 +1185,29 @@ private:
 };
 
 } // namespace
+
+bool SeparateLines(const QPainterPath& path) {
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).type != (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement))
+            return false;
+    return true;
+}
+
+void EndInNoLine(QPainterPath* path) {
+    // A move at the end goes (a line after it would be a subpath of no length, which the pen's caps mark).
+    const int last = path->elementCount() - 1;
+    if (last >= 0 && path->elementAt(last).isMoveTo()) {
+        QPainterPath lines;
+        for (int i = 0; i < last; ++i)
+            i % 2 ? lines.lineTo(path->elementAt(i)) : lines.moveTo(path->elementAt(i));
+        *path = lines;
+    }
+    if (path->isEmpty())
+        return;
+    const QPointF end = path->currentPosition();
+    path->lineTo(end + QPointF(1, 0));
+    path->setElementPositionAt(path->elementCount() - 1, end.x(), end.y());
+}
 
 StrokeCut CutStroke(const QPainterPath& path, double width, const QList<qreal>& pattern, double phase, bool flatCaps,
                     const QRectF& shows) {

@@ -1352,10 +1352,10 @@ TEST(DeviceContextTest, DashedStrokesGiveEachPainterCallABoundedLengthOfDashes) 
 
 namespace {
 
-// A w x h surface with a polyline (polygon when closed, Bezier curves when bezier) drawn by the context with the pen
-// in the mix mode, and the kept outline when given.
+// A w x h surface with a polyline (polygon when closed, Bezier curves when bezier, separate lines of each two points
+// in one PolyDraw when apart) drawn by the context with the pen in the mix mode, and the kept outline when given.
 QImage DrawnLine(const std::vector<Point>& points, bool closed, bool bezier, const Pen& pen, int rop2,
-                 StrokeOutline* outline, int w, int h, int bkMode = TRANSPARENT) {
+                 StrokeOutline* outline, int w, int h, int bkMode = TRANSPARENT, bool apart = false) {
     QImage image = Plain(kGrey, w, h);
     DeviceContext dc(&image);
     dc.SelectPen(pen);
@@ -1363,7 +1363,12 @@ QImage DrawnLine(const std::vector<Point>& points, bool closed, bool bezier, con
     dc.SetBkMode(bkMode);
     dc.SetBkColor(kBlue);
     dc.SetROP2(rop2);
-    if (closed)
+    std::vector<uint8_t> types;
+    for (size_t i = 0; apart && i < points.size(); ++i)
+        types.push_back(i % 2 ? PT_LINETO : PT_MOVETO);
+    if (apart)
+        dc.PolyDraw(points.data(), types.data(), int(points.size()));
+    else if (closed)
         dc.Polygon(points.data(), int(points.size()));
     else if (bezier)
         dc.PolyBezier(points.data(), int(points.size()));
@@ -1375,7 +1380,7 @@ QImage DrawnLine(const std::vector<Point>& points, bool closed, bool bezier, con
 // The same with plain QPainter stroking the whole path at once (with an opaque background, first the whole path
 // solid in the background's colour, then the pen's dashes over it).
 QImage PaintedLine(const std::vector<Point>& points, bool closed, bool bezier, const QPen& pen,
-                   QPainter::CompositionMode mode, int w, int h, int bkMode = TRANSPARENT) {
+                   QPainter::CompositionMode mode, int w, int h, int bkMode = TRANSPARENT, bool apart = false) {
     QImage image = Plain(kGrey, w, h);
     QPainter painter(&image);
     painter.setCompositionMode(mode);
@@ -1386,6 +1391,8 @@ QImage PaintedLine(const std::vector<Point>& points, bool closed, bool bezier, c
     for (size_t i = 1; i < points.size(); i += bezier ? 3 : 1) {
         if (bezier)
             path.cubicTo(at(i), at(i + 1), at(i + 2));
+        else if (apart && i % 2 == 0)
+            path.moveTo(at(i));
         else
             path.lineTo(at(i));
     }
@@ -1938,7 +1945,10 @@ std::vector<Point> SpiralOfLines(int count, int cx, int cy, double step, double 
 // its own flattening (84-550 pixels off before), a long dash cut in batches without caps at its cuts (square caps
 // stood out 140-256 pixels, round ones with bevel joins 40-56), and the join at the first point of a figure that ends
 // where it starts and leaves the surface, dashed or solid (lost before: 64-390 pixels, 810-2,474 in a mode that
-// combines).
+// combines). Separate lines with flat or square caps the painter lays each by itself, dash by dash, and a pixel that
+// two cover changes twice in a mode that combines (once before: 1,380-2,852 pixels off in XOR, 674 solid); a figure
+// cut to one line near the surface is stroked as the whole figure, its overlapping square-capped dashes changing a
+// pixel once (twice before: 98 pixels).
 TEST(DeviceContextTest, DashedFiguresLeavingTheSurfaceOrCutInBatchesLayThePaintersWholeStroke) {
     struct Case {
         const char* name;
@@ -1948,6 +1958,7 @@ TEST(DeviceContextTest, DashedFiguresLeavingTheSurfaceOrCutInBatchesLayThePainte
         int w, h;           // the surface
         int wholeW, wholeH; // one that holds the whole figure
         bool opaque = true; // drawn on an opaque background too
+        bool apart = false; // each two points a line of its own
     };
     const int user = PS_GEOMETRIC | PS_USERSTYLE;
     const Stroke flatBevel1 = {
@@ -1981,6 +1992,14 @@ TEST(DeviceContextTest, DashedFiguresLeavingTheSurfaceOrCutInBatchesLayThePainte
         "2000,3 square round 21", user | PS_ENDCAP_SQUARE | PS_JOIN_ROUND, 21, Qt::SquareCap, Qt::RoundJoin, {2000, 3}};
     const Stroke solidMiter21 = {"solid square miter 21", PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 21,
                                  Qt::SquareCap, Qt::MiterJoin};
+    const Stroke dashDotDot39 = {"dash-dot-dot flat bevel 39",
+                                 user | PS_ENDCAP_FLAT | PS_JOIN_BEVEL,
+                                 39,
+                                 Qt::FlatCap,
+                                 Qt::BevelJoin,
+                                 {117, 78, 39, 78, 39, 78}};
+    const Stroke squareDashes14 = {
+        "10,4 square round 14", user | PS_ENDCAP_SQUARE | PS_JOIN_ROUND, 14, Qt::SquareCap, Qt::RoundJoin, {10, 4}};
     const std::vector<Point> triangle = {{100, 40}, {40, 400}, {160, 400}};
     const std::vector<Point> triangleBack = {{100, 40}, {40, 400}, {160, 400}, {100, 40}};
     const Case cases[] = {
@@ -1999,6 +2018,14 @@ TEST(DeviceContextTest, DashedFiguresLeavingTheSurfaceOrCutInBatchesLayThePainte
         {"a polygon of two points", {{100, 40}, {100, 400}}, true, false, flatRound21, 200, 150, 200, 450},
         {"a polyline back to its start", triangleBack, false, false, flatRound21, 200, 150, 200, 450},
         {"a polyline back to its start", triangleBack, false, false, solidMiter21, 200, 150, 200, 450, false},
+        {"two lines apart over each other", {{0, 2}, {1, 78}, {4, 80}, {20, 0}}, false, false, dashDotDot39, 100, 80,
+         100, 100, true, true},
+        {"two lines apart crossing off the surface", {{0, 2}, {312, 314}, {624, 338}, {2, 32}}, false, false,
+         dashDotDot39, 93, 80, 700, 400, true, true},
+        {"two lines apart over each other", {{0, 2}, {1, 78}, {4, 80}, {20, 0}}, false, false, solidMiter21, 100, 80,
+         100, 100, false, true},
+        {"a polyline cut to one line", {{14, 11}, {1240, 11}, {1240, 400}}, false, false, squareDashes14, 28, 28, 1260,
+         420},
     };
     // (An opaque background's gaps are a solid stroke, cut among the rings' tight curves as a solid pen's is; see
     // DashedRingsOfSmallLoopsCutInBatchesLayTheWholeStrokesPixels. A solid pen has no gaps.)
@@ -2013,10 +2040,10 @@ TEST(DeviceContextTest, DashedFiguresLeavingTheSurfaceOrCutInBatchesLayThePainte
                     continue;
                 SCOPED_TRACE(testing::Message() << c.name << ", " << c.stroke.name << ", mix mode " << mix.rop2
                                                 << ", background " << bkMode);
-                const QImage ours =
-                    DrawnLine(c.points, c.closed, c.bezier, c.stroke.OurPen(), mix.rop2, nullptr, c.w, c.h, bkMode);
+                const QImage ours = DrawnLine(c.points, c.closed, c.bezier, c.stroke.OurPen(), mix.rop2, nullptr,
+                                              c.w, c.h, bkMode, c.apart);
                 const QImage whole = PaintedLine(c.points, c.closed, c.bezier, c.stroke.PaintersPen(), mix.mode,
-                                                 c.wholeW, c.wholeH, bkMode);
+                                                 c.wholeW, c.wholeH, bkMode, c.apart);
                 EXPECT_EQ(Differences(ours, whole.copy(0, 0, c.w, c.h)), "");
             }
 }
