@@ -1,5 +1,7 @@
 #include "StrokeCompare.h"
 
+#include "platform/DeviceContextDetail.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -688,38 +690,13 @@ QImage DrawnByContext(const Case& c) {
 
 namespace {
 
-// The parameters [t0, t1] of the line a-b that lie in r; false when none does.
-bool Within(const QPointF& a, const QPointF& b, const QRectF& r, double* t0, double* t1) {
-    *t0 = 0;
-    *t1 = 1;
-    const QPointF d = b - a;
-    const double p[] = {-d.x(), d.x(), -d.y(), d.y()};
-    const double q[] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            *t0 = std::max(*t0, t);
-        else
-            *t1 = std::min(*t1, t);
-    }
-    return *t0 <= *t1;
-}
-
 // The same path with each line that comes into `near` from outside it split where it crosses near's edges: the
 // painter's raster reckons where an edge crosses each scan line from the edge's start by a slope rounded to a fixed
 // step, so the pixels of a line thousands of pixels long move by up to a tenth of a pixel with where its far end
 // lies, which the figure does not say. A path of separate lines is kept (the painter lays those by a shortcut of its
 // own, which a split would leave).
 QPainterPath SplitNear(const QPainterPath& path, const QRectF& near) {
-    bool separate = true;
-    for (int i = 0; i < path.elementCount() && separate; ++i)
-        separate = path.elementAt(i).type == (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement);
-    if (separate)
+    if (platform::detail::SeparateLines(path))
         return path;
     QPainterPath out;
     QPointF at;
@@ -729,7 +706,7 @@ QPainterPath SplitNear(const QPainterPath& path, const QRectF& near) {
             out.moveTo(e);
         } else if (e.isLineTo()) {
             double t0 = 0, t1 = 1;
-            if (Within(at, e, near, &t0, &t1)) {
+            if (platform::detail::ClipRange(at, e, near, &t0, &t1)) {
                 if (t0 > 0)
                     out.lineTo(at + (QPointF(e) - at) * t0);
                 if (t1 < 1)
