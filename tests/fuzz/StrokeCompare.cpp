@@ -784,6 +784,12 @@ std::vector<QImage> PaintedAlternatives(const Case& c) {
         PaintFigures(c, &whole, origin, more == 0);
         out.push_back(whole.copy(origin.x, origin.y, c.deviceWidth, c.deviceHeight));
     }
+    // Where the figures lie within a few thousand pixels, the painter's stroke of them straight onto the device is
+    // their whole stroke too: its dasher keeps the phase of the dashes it skips off the device, and it draws a dashed
+    // path solid only past 10,000 periods, which no figure that small has at these widths.
+    const Rect reach = ReferenceBox(c);
+    if (reach.right - reach.left <= 4096 && reach.bottom - reach.top <= 4096)
+        out.push_back(PaintedOnDevice(c));
     return out;
 }
 
