@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -725,7 +726,7 @@ QPainterPath SplitNear(const QPainterPath& path, const QRectF& near) {
 // The painter's stroke of each whole figure on the image, the figures moved by `origin`; a one-pixel pen as a
 // cosmetic pen of the painter's (the platform's dashes are not the painter's; for the timing only). With `split`, the
 // figures' long lines split near the device (see SplitNear).
-void PaintFigures(const Case& c, QImage* image, const Point& origin, bool split = false) {
+void PaintFigures(const Case& c, QImage* image, const Point& origin, bool split = false, bool outlined = false) {
     const int width = DeviceWidth(c.pen);
     if (c.rop2 == R2_NOP)
         return;
@@ -756,6 +757,10 @@ void PaintFigures(const Case& c, QImage* image, const Point& origin, bool split 
             painter.setPen(gaps);
             painter.drawPath(path);
         }
+        if (outlined && styled) {
+            painter.fillPath(QPainterPathStroker(pen).createStroke(path), pen.brush());
+            continue;
+        }
         painter.setPen(pen);
         painter.drawPath(path);
     }
@@ -784,12 +789,15 @@ std::vector<QImage> PaintedAlternatives(const Case& c) {
         PaintFigures(c, &whole, origin, more == 0);
         out.push_back(whole.copy(origin.x, origin.y, c.deviceWidth, c.deviceHeight));
     }
-    // Where the figures lie within a few thousand pixels, the painter's stroke of them straight onto the device is
-    // their whole stroke too: its dasher keeps the phase of the dashes it skips off the device, and it draws a dashed
-    // path solid only past 10,000 periods, which no figure that small has at these widths.
+    // Where the figures lie within a few thousand pixels, their whole stroke laid straight onto the device, where
+    // they stand on it: the dashes as the stroker makes them along all of each figure (not the painter's dasher on
+    // its device, which reckons the pattern on past what lies off it otherwise), the outline filled.
     const Rect reach = ReferenceBox(c);
-    if (reach.right - reach.left <= 4096 && reach.bottom - reach.top <= 4096)
-        out.push_back(PaintedOnDevice(c));
+    if (reach.right - reach.left <= 4096 && reach.bottom - reach.top <= 4096) {
+        QImage image = Blank(c.deviceWidth, c.deviceHeight);
+        PaintFigures(c, &image, Point(0, 0), false, true);
+        out.push_back(image);
+    }
     return out;
 }
 

@@ -57,9 +57,10 @@ QImage PaintedWhole(const Case& c);
 // a pixel with where its far end lies: its raster steps along an edge from the edge's start by a rounded slope, a
 // column of pixels beside a long steep line), and on surfaces 100 and 512 pixels larger up and to the left (pixels on
 // dashes' round ends move with the size of the surface that holds the figures: 12-19 of them for pens 2 wide as its
-// top edge moves 100 or 500 pixels, and back as it moves on), and, for figures within a few thousand pixels, straight
-// onto the device (round dots 2 wide on a pixel edge flip between 3 and 4 pixels with where their surface lies). The
-// figures are the same: a pixel laid as any of these lays it is theirs.
+// top edge moves 100 or 500 pixels, and back as it moves on), and, for figures within a few thousand pixels, laid
+// straight onto the device from the stroker's outline of each whole figure (round dots 2 wide on a pixel edge flip
+// between 3 and 4 pixels with where their surface lies). The figures are the same: a pixel laid as any of these lays
+// it is theirs.
 std::vector<QImage> PaintedAlternatives(const Case& c);
 // The painter's stroke of every whole figure straight onto the device: what the context would cost were it to hand
 // the painter the whole path (the timing's peer; its dashes are not compared).
