@@ -5,6 +5,8 @@
 
 #include "annotation/canvas/FOToolStates.h"
 #include "annotation/model/FOShapeTypes.h"
+#include "annotation/shapes/CFOCompProperties.h"
+#include "annotation/shapes/CFOEllipseShape.h"
 #include "annotation/shapes/CFOFreeLineShape.h"
 #include "annotation/shapes/CFOLineShape.h"
 #include "annotation/shapes/CFOPaintLineShape.h"
@@ -478,6 +480,56 @@ TEST(PointerEditing, ShiftClickDeselectsAndTheDragThatFollowsMovesTheRest) {
     PointerGesture(v).Drag({{40, 40}, {50, 40}, {60, 40}});
     EXPECT_EQ(a->GetBoundRect().left, 50);
     EXPECT_EQ(b->GetBoundRect().left, 100);
+}
+
+// A click selects by the shape's geometry, whatever width its outline is drawn with and at any zoom: a closed outline
+// is hit inside it only, so the outer half of a wide band is not; a line is hit up to 8 units to either side.
+TEST(PointerEditing, AClickHitsAWideOutlineByItsGeometryNotItsWidth) {
+    struct Click {
+        const char* where;
+        Point logical;
+        bool hit;
+    };
+    struct Case {
+        const char* name;
+        int kind; // 0 rectangle, 1 ellipse, 2 line
+        std::vector<Click> clicks;
+    };
+    // The rectangle and the ellipse fill (100, 100, 300, 250); the line runs from (100, 175) to (300, 175).
+    const Case cases[] = {
+        {"rectangle", 0, {{"inside half", {110, 175}, true}, {"outer half", {90, 175}, false},
+                          {"past the band", {80, 175}, false}}},
+        {"ellipse", 1, {{"inside half", {110, 175}, true}, {"outer half", {90, 175}, false},
+                        {"past the band", {80, 175}, false}}},
+        {"line", 2, {{"within 8", {200, 182}, true}, {"outer band past 8", {200, 187}, false},
+                     {"past the band", {200, 195}, false}}},
+    };
+    for (const Case& c : cases) {
+        for (const int width : {3, 30}) {
+            for (const double percent : {100.0, 200.0}) {
+                ViewFixture f;
+                TestView& v = *f.view;
+                v.ZoomTo(percent, false);
+                const Rect box(100, 100, 300, 250);
+                CFODrawShape* shape = nullptr;
+                if (c.kind == 0)
+                    shape = Add<CFORectShape>(*f.model, box);
+                else if (c.kind == 1)
+                    shape = Add<CFOEllipseShape>(*f.model, box);
+                else
+                    shape = AddLine(*f.model, {Point(100, 175), Point(300, 175)});
+                shape->GetCompProperties()->SetPenWidth(width);
+                for (const Click& click : c.clicks) {
+                    SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width) + ", " +
+                                 std::to_string(int(percent)) + " %, " + click.where);
+                    v.ClearSelection();
+                    const Point device = v.LogicalToDevice(click.logical);
+                    PointerGesture(v).Drag({{device.x, device.y}});
+                    EXPECT_EQ(v.GetSelection().Find(shape) != nullptr, click.hit);
+                }
+            }
+        }
+    }
 }
 
 TEST(PointerTools, PanFollowsThePointerAndReturnsToItsReadyState) {
