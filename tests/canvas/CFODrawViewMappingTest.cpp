@@ -304,6 +304,11 @@ TEST(Zoom, FitsThePageKeepingItsAspect) {
     tall.view->ZoomToFitPage();
     EXPECT_EQ(tall.view->GetZoomScale(), 0.5);
     EXPECT_EQ(tall.view->GetTotalDeviceSize(), Size(200, 500));
+
+    // The page takes the width the fit gives it, though 1,001 / 300 times 300 is 1,000.9999999999999 in doubles.
+    ViewFixture area(1024, 768, 300, 230);
+    area.view->ZoomToFitPage();
+    EXPECT_EQ(area.view->GetTotalDeviceSize(), Size(1001, 767));
 }
 
 TEST(Zoom, FitIsNotHeldWithinTheZoomLimitsButNeverReachesZero) {
