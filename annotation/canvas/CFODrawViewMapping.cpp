@@ -31,6 +31,15 @@ int TruncToInt(double v) {
         std::clamp(std::trunc(v), double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
+// The truncation of a zoomed size or scroll position that exact figures make a whole number: 1,024 / 300 times 300
+// gives 1,023.9999999999999 in doubles, and a step in and out again (x 1.25, / 1.25) can leave the scale a unit of
+// the last place off. A value within such noise of a whole number counts as that number (so a zoom in and out gives
+// the page back at the size it had); any other value is truncated toward zero.
+int TruncZoomed(double v) {
+    const double whole = std::round(v);
+    return TruncToInt(std::abs(v - whole) <= std::abs(v) * 1e-12 ? whole : v);
+}
+
 // An extent of the mapping: never 0 (the context refuses a zero extent). A canvas zoomed below a pixel still maps
 // to one.
 int Extent(int size) {
@@ -86,7 +95,7 @@ void CFODrawView::UpdateBarSizes() {
 }
 
 void CFODrawView::ApplyScale() {
-    m_totalDev = Size(TruncToInt(m_baseSize.cx * m_zoomScale), TruncToInt(m_baseSize.cy * m_zoomScale));
+    m_totalDev = Size(TruncZoomed(m_baseSize.cx * m_zoomScale), TruncZoomed(m_baseSize.cy * m_zoomScale));
     UpdateBarSizes();
     OnScrollSizesChanged();
 }
@@ -265,7 +274,7 @@ void CFODrawView::ZoomToScale(double dScale, bool bKeepPointer) {
     ApplyScale();
     Point next = scroll;
     if (bKeepPointer)
-        next = Point(TruncToInt(ax * scale - pointer.x), TruncToInt(ay * scale - pointer.y));
+        next = Point(TruncZoomed(ax * scale - pointer.x), TruncZoomed(ay * scale - pointer.y));
     AdjustScrollPosition(next);
     ScrollToDevicePosition(next, false);
     OnZoomChanged(2);

@@ -227,6 +227,71 @@ TEST(Zoom, KeepsTheCanvasPointUnderThePointer) {
     EXPECT_EQ(f.view->DeviceToLogical(f.view->pointer), under);
 }
 
+// Zooming in and back out by as many steps, the pointer resting, gives the view back: the same total device size and
+// mapping, at the scroll position that the zoom about the pointer gives, S' = trunc (A x s_new - P) with
+// A = (P + S) / s_old. At 100 % with P + S a multiple of 4 on an axis that is S again; elsewhere the steps in
+// truncate, and the way back lands a pixel short of S (the view a pixel further left or up). A fitted scale such as
+// 1,024 / 300 is no binary fraction: the steps' double arithmetic must not take a pixel from the page, nor from the
+// scroll position where the exact figures give it back.
+TEST(Zoom, InAndOutAgainGivesTheViewBack) {
+    struct Case {
+        Size canvas;
+        Size client;
+        double percent; // 0: fitted; -1: fitted, then a step in
+        Point scroll;
+        Point pointer;
+        int steps;
+        Point back; // the scroll position after the steps out
+    };
+    const Case cases[] = {
+        {{1600, 900}, {400, 300}, 100, {0, 0}, {200, 100}, 1, {0, 0}},
+        {{1600, 900}, {400, 300}, 100, {0, 0}, {50, 210}, 2, {0, 0}},
+        {{1600, 900}, {400, 300}, 100, {300, 200}, {100, 100}, 1, {300, 200}},
+        {{1600, 900}, {400, 300}, 100, {300, 200}, {100, 100}, 2, {300, 199}},
+        {{1600, 900}, {400, 300}, 100, {100, 100}, {50, 210}, 1, {99, 99}},
+        {{1600, 900}, {400, 300}, 125, {100, 100}, {50, 210}, 1, {99, 99}},
+        // Fitted and centred: the steps out centre the page again.
+        {{300, 200}, {1024, 768}, 0, {0, 0}, {512, 384}, 1, {0, -43}},
+        {{300, 200}, {1024, 768}, 0, {0, 0}, {50, 210}, 2, {0, -43}},
+        {{310, 410}, {1024, 768}, 0, {0, 0}, {100, 700}, 2, {-222, 0}},
+        {{1008, 100}, {501, 300}, 0, {0, 0}, {250, 150}, 1, {0, -125}},
+        // A step in from a fit, scrolled: (P + S) x 1.25 is whole, so the way back is exact.
+        {{300, 200}, {1024, 768}, -1, {100, 40}, {100, 40}, 1, {100, 40}},
+        {{300, 200}, {1024, 768}, -1, {100, 40}, {300, 300}, 2, {100, 39}},
+    };
+    for (const Case& c : cases) {
+        ViewFixture f(c.client.cx, c.client.cy, c.canvas.cx, c.canvas.cy);
+        if (c.percent <= 0)
+            f.view->ZoomToFitPage();
+        else
+            f.view->ZoomTo(c.percent, false);
+        if (c.percent < 0)
+            f.view->ZoomIn();
+        f.view->ScrollToDevicePosition(c.scroll, false);
+        f.view->pointer = c.pointer;
+        const Size total = f.view->GetTotalDeviceSize();
+        const Point scroll = f.view->GetScrollPosition();
+        const Point corners[] = {{0, 0}, {c.canvas.cx / 2, c.canvas.cy / 2}, {c.canvas.cx, c.canvas.cy}};
+        std::vector<Point> before;
+        for (const Point& p : corners)
+            before.push_back(f.view->LogicalToDevice(p));
+        SCOPED_TRACE(testing::Message() << c.canvas.cx << " x " << c.canvas.cy << " at " << c.percent << " %, scroll "
+                                        << c.scroll.x << ", " << c.scroll.y << ", pointer " << c.pointer.x << ", "
+                                        << c.pointer.y << ", " << c.steps << " steps, scale "
+                                        << f.view->GetZoomScale());
+
+        for (int i = 0; i < c.steps; ++i)
+            f.view->ZoomIn();
+        for (int i = 0; i < c.steps; ++i)
+            f.view->ZoomOut();
+        EXPECT_EQ(f.view->GetTotalDeviceSize(), total);
+        EXPECT_EQ(f.view->GetScrollPosition(), c.back);
+        const Size moved(scroll.x - c.back.x, scroll.y - c.back.y);
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(f.view->LogicalToDevice(corners[i]), Point(before[i].x + moved.cx, before[i].y + moved.cy));
+    }
+}
+
 TEST(Zoom, FitsThePageKeepingItsAspect) {
     ViewFixture f(1000, 1000);
     f.view->ZoomToFitPage();
@@ -239,6 +304,11 @@ TEST(Zoom, FitsThePageKeepingItsAspect) {
     tall.view->ZoomToFitPage();
     EXPECT_EQ(tall.view->GetZoomScale(), 0.5);
     EXPECT_EQ(tall.view->GetTotalDeviceSize(), Size(200, 500));
+
+    // The page takes the width the fit gives it, though 1,001 / 300 times 300 is 1,000.9999999999999 in doubles.
+    ViewFixture area(1024, 768, 300, 230);
+    area.view->ZoomToFitPage();
+    EXPECT_EQ(area.view->GetTotalDeviceSize(), Size(1001, 767));
 }
 
 TEST(Zoom, FitIsNotHeldWithinTheZoomLimitsButNeverReachesZero) {
