@@ -694,10 +694,10 @@ namespace {
 // The same path with each line that comes into `near` from outside it split where it crosses near's edges: the
 // painter's raster reckons where an edge crosses each scan line from the edge's start by a slope rounded to a fixed
 // step, so the pixels of a line thousands of pixels long move by up to a tenth of a pixel with where its far end
-// lies, which the figure does not say. A path of separate lines is kept (the painter lays those by a shortcut of its
-// own, which a split would leave).
-QPainterPath SplitNear(const QPainterPath& path, const QRectF& near) {
-    if (platform::detail::SeparateLines(path))
+// lies, which the figure does not say. A path of separate lines is kept where the pen's caps are flat or square (the
+// painter lays those by a shortcut of its own, which a split would leave); with round caps it strokes them as any path.
+QPainterPath SplitNear(const QPainterPath& path, const QRectF& near, bool roundCaps) {
+    if (!roundCaps && platform::detail::SeparateLines(path))
         return path;
     QPainterPath out;
     QPointF at;
@@ -751,7 +751,8 @@ void PaintFigures(const Case& c, QImage* image, const Point& origin, bool split 
     for (const Figure& f : c.figures) {
         const QRectF near = QRectF(origin.x, origin.y, c.deviceWidth, c.deviceHeight)
                                 .adjusted(-2 * width - 8, -2 * width - 8, 2 * width + 8, 2 * width + 8);
-        const QPainterPath path = split ? SplitNear(DevicePath(f, QPointF(half + origin.x, half + origin.y)), near)
+        const QPainterPath path = split ? SplitNear(DevicePath(f, QPointF(half + origin.x, half + origin.y)), near,
+                                                    pen.capStyle() == Qt::RoundCap)
                                         : DevicePath(f, QPointF(half + origin.x, half + origin.y));
         if (styled && c.bkMode == OPAQUE) {
             painter.setPen(gaps);
@@ -829,12 +830,20 @@ Verdict Compare(const Case& c, const QImage& ours, const QImage& whole, const st
     // Clusters of differing pixels, 8-connected; those of one row, column or diagonal no longer than the pen is wide
     // (see below) apart.
     const int width = DeviceWidth(c.pen);
+    // Round ends of a pattern two pixels wide: see below.
+    bool styled = false;
+    const bool roundDots = width == 2 && PaintersPen(c.pen, &styled).capStyle() == Qt::RoundCap && styled;
+    struct RoundEnd {
+        int x, y;
+        bool darker;
+    };
+    std::vector<RoundEnd> ends;
     int ties = 0, others = 0;
     std::vector<int> stack;
     for (int start = 0; start < w * h; ++start) {
         if (differs[size_t(start)] != 1)
             continue;
-        int size = 0;
+        int size = 0, darker = 0; // darker: pixels where ours is below the whole stroke's
         int left = w, right = -1, top = h, bottom = -1;
         int lowSum = w + h, highSum = -1, lowDifference = w, highDifference = -h; // x + y and x - y
         stack.assign(1, start);
@@ -844,6 +853,7 @@ Verdict Compare(const Case& c, const QImage& ours, const QImage& whole, const st
             stack.pop_back();
             ++size;
             const int x = at % w, y = at / w;
+            darker += ours.pixel(x, y) < whole.pixel(x, y);
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);
@@ -862,6 +872,11 @@ Verdict Compare(const Case& c, const QImage& ours, const QImage& whole, const st
                 }
         }
         const bool line = left == right || top == bottom || lowSum == highSum || lowDifference == highDifference;
+        // A round end (see below), the same way at each of its pixels.
+        if (roundDots && (size == 1 || (line && size <= width + 1)) && (darker == 0 || darker == size)) {
+            ends.push_back(RoundEnd{(left + right) / 2, (top + bottom) / 2, darker > 0});
+            continue;
+        }
         if (line && size <= width + 1 && size > 1) {
             ++ties;
             continue;
@@ -883,11 +898,25 @@ Verdict Compare(const Case& c, const QImage& ours, const QImage& whole, const st
     // pixels to one side or the other by where the device's edges lie, as its raster clips what reaches past them, so
     // a line drawn on the device and the same line on a larger surface can differ by one row, column or diagonal of
     // pixels across the pen. Up to four such lines of pixels are let pass; a pattern shifted along a line moves every dash's end.
+    // The round ends of a pattern two pixels wide are the painter's own knife edge: its stroke of one straight dotted
+    // line along a pixel's edge lays its dots three or four pixels long by where they lie (four up to x = 64 and three
+    // past it, where coordinates round to coarser steps) and by a change of the dash offset of a billionth of a pixel
+    // (not steadily: none, a millionth and a thousandth give three, a billionth either way four), so a cut figure, its
+    // dashes reckoned from another start, gets either at any end. Such an end, the dot one pixel longer or shorter, is
+    // let pass in any number; a dot moved along its line changes both its ends the opposite ways, and counts.
     // A pen one pixel wide lays the platform's pixels by integer steps, cut or not, and its reference is the context's
     // own line on the larger surface, the figure moved there by whole pixels: its curves' halvings and the rounding of
     // their points to pixels give the same pixels moved, so it lays the same pixels. Two are let pass for an
     // ellipse's points, which are not whole, computed from another origin; a pixel or a few off along a cut (a dash
     // pattern moved by one step) is what a fault looks like.
+    // A round end that differs alone is let pass; ends that differ the opposite ways within a dot's reach of each other
+    // are a dot moved, each counted as a line of pixels across an end.
+    for (const RoundEnd& a : ends)
+        for (const RoundEnd& b : ends)
+            if (a.darker != b.darker && std::abs(a.x - b.x) <= 3 * width && std::abs(a.y - b.y) <= 3 * width) {
+                ++ties;
+                break;
+            }
     v.fails = width <= 1 ? v.differing > 2 : ties > 4 || v.largestCluster > 4 || others > 12;
     return v;
 }
